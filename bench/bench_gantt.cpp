@@ -283,12 +283,15 @@ void BM_GanttOpen30000Tasks(benchmark::State& state)
     drainEvents();
     double longest = 0;
     double opening = 0;
+    double first = -1;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         gantt->createGanttChart();
         const double open = t.nsecsElapsed() / 1e6;
         const double rest = drainEvents();
+        if (first < 0)
+            first = qMax(open, rest);
         longest = qMax(longest, qMax(open, rest));
         opening = qMax(opening, open);
         state.PauseTiming();
@@ -298,6 +301,7 @@ void BM_GanttOpen30000Tasks(benchmark::State& state)
     }
     state.counters["rows"] = gantt->ganttGraphicsView()->model()->rows().size();
     state.counters["longest_hold_ms"] = longest;
+    state.counters["first_open_hold_ms"] = first;
     state.counters["open_call_ms"] = opening;
 }
 BENCHMARK(BM_GanttOpen30000Tasks)->Unit(benchmark::kMillisecond)->Iterations(5);

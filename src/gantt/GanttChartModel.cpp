@@ -243,11 +243,6 @@ void GanttChartModel::buildTree()
         }
     }
     m_rows = ordered;
-    for (GanttTaskRow* r : m_rows)
-        if (r->summary)
-            for (uint d : r->taskDescendants)
-                if (GanttTaskRow* c = rowByTopicId(d); c && c->ganttParentId == r->topicId)
-                    r->taskChildren.append(d);
 }
 
 void GanttChartModel::appendSubtree(GanttTaskRow* row, QList<GanttTaskRow*>& out)
@@ -259,6 +254,7 @@ void GanttChartModel::appendSubtree(GanttTaskRow* row, QList<GanttTaskRow*>& out
             continue;
         c->ganttParentId = row->topicId;
         row->lastTaskChildId = c->topicId;
+        row->taskChildren.append(c->topicId);
         appendSubtree(c, out);
     }
 }
@@ -266,8 +262,15 @@ void GanttChartModel::appendSubtree(GanttTaskRow* row, QList<GanttTaskRow*>& out
 void GanttChartModel::applyCollapse()
 {
     m_laidOut.clear();
+    // An open row only frees rows it hid before: none to free, nothing to do.
+    QSet<uint> hiders;
+    for (const GanttTaskRow* r : qAsConst(m_rows))
+        if (r->hiddenBy)
+            hiders.insert(r->hiddenBy);
     for (int i = m_rows.size() - 1; i >= 0; --i) {
         GanttTaskRow* r = m_rows.at(i);
+        if (!r->collapsed && !hiders.contains(r->topicId))
+            continue;
         for (uint d : r->taskDescendants) {
             GanttTaskRow* c = rowByTopicId(d);
             if (!c)

@@ -84,6 +84,7 @@ void GanttTableModel::reset(const GanttChartModel* rows)
     m_children.clear();
     m_place.clear();
     if (rows) {
+        m_place.reserve(rows->rows().size());
         // Rows come parents first: a row is placed before its children are.
         for (const GanttTaskRow* r : rows->rows()) {
             if (r->ganttParentId == 0) {
