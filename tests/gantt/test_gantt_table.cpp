@@ -593,6 +593,43 @@ private slots:
         const QRect lastRect = f.table->visualItemRect(f.item(last));
         QVERIFY(lastRect.top() >= 0 && lastRect.center().y() < f.table->viewport()->height());
     }
+
+    // Summaries open or closed as their tasks say, also far down; closing one
+    // in the table hides its rows in the chart and stays closed after a refill.
+    void collapseFarDown()
+    {
+        TableFixture f;
+        for (int i = 0; i < 300; ++i)
+            f.topic(f.root(), kMonday, 1);
+        JXMMShape* open = f.topic(f.root(), kMonday, 3);
+        f.topic(open, kMonday, 1);
+        f.topic(open, kMonday.addDays(1), 1);
+        JXMMShape* closed = f.topic(f.root(), kMonday, 3);
+        JXMMShape* hidden = f.topic(closed, kMonday, 1);
+        JXTaskInfo info = closed->taskInfo();
+        info.collapsed = true;
+        closed->setTaskInfo(info);
+        f.show();
+        QTRY_VERIFY(f.table->verticalScrollBar()->maximum() > 0);
+        QVERIFY(f.item(open)->isExpanded());
+        QVERIFY(!f.item(closed)->isExpanded());
+        QCOMPARE(f.model->visibleRows, 304);
+        QVERIFY(!f.row(hidden)->isVisible());
+        f.chart->verticalScrollBar()->setValue(f.chart->verticalScrollBar()->maximum());
+        QVERIFY(f.table->visualItemRect(f.item(hidden)).isEmpty());
+
+        f.item(open)->setExpanded(false);
+        QCOMPARE(f.model->visibleRows, 302);
+        QVERIFY(open->taskInfo().collapsed);
+        QCOMPARE(f.chart->sceneRect().height(), 32.0 + 32 * 302);
+        f.refresh();
+        QVERIFY(!f.item(open)->isExpanded());
+        QCOMPARE(f.model->visibleRows, 302);
+        f.item(closed)->setExpanded(true);
+        QVERIFY(f.row(hidden)->isVisible());
+        QVERIFY(!closed->taskInfo().collapsed);
+        QCOMPARE(f.model->visibleRows, 303);
+    }
 };
 
 QTEST_MAIN(TestGanttTable)
