@@ -115,12 +115,13 @@ void ComboBox::mousePressEvent(QMouseEvent* event)
 GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeView(parent)
 {
     m_model = new GanttTableModel(this);
-    setModel(m_model);
     // Every row is as high as the first: the scroll range needs no row's cells.
     setUniformRowHeights(true);
     m_window = AppFrame::ofWindow(parent);
-    if (!m_window)
+    if (!m_window) {
+        setModel(m_model);
         return;
+    }
     const double s = UnitUtil::dpiScale96();
     setObjectName(QStringLiteral("ganttTaskTable"));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -133,6 +134,8 @@ GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeView(parent)
     header()->setFixedHeight(int(40 * s + 2));
     header()->setDefaultSectionSize(int(150 * s));
     header()->setSectionsMovable(true);
+    // The columns come with the default width set above.
+    setModel(m_model);
     setItemDelegate(new NoFocusDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(header(), &QHeaderView::sectionResized, this, &GtTreeWidget::headerResized);
