@@ -153,7 +153,8 @@ void BM_GanttTableScrollFrame(benchmark::State& state)
         table->viewport()->repaint();
         w.chart->viewport()->repaint();
     }
-    state.counters["items"] = w.chart->treeItems().size();
+    // Rows whose cells the scrolling made.
+    state.counters["made_rows"] = table->tableModel()->madeItems().size();
 }
 BENCHMARK(BM_GanttTableScrollFrame)->Unit(benchmark::kMillisecond);
 
