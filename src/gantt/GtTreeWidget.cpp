@@ -160,19 +160,6 @@ GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeView(parent)
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { collapseRow(index, true); });
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { collapseRow(index, false); });
 
-    m_dateEdit = new DateTimeEdit(this);
-    m_dateEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_dateEdit->setObjectName(QStringLiteral("timeedit"));
-    m_dateEdit->setFont(font);
-    m_dateEdit->setCalendarPopup(true);
-    if (QCalendarWidget* cal = m_dateEdit->calendarWidget()) {
-        cal->setGridVisible(false);
-        connect(cal, &QCalendarWidget::clicked, this, &GtTreeWidget::newWayDateSetUpdate);
-    }
-    connect(m_dateEdit, &QDateTimeEdit::editingFinished, this, &GtTreeWidget::dateTimeEditingFinished);
-    connect(m_dateEdit, &QDateTimeEdit::dateTimeChanged, this, &GtTreeWidget::dateTimeEditingFinished);
-    m_dateEdit->hide();
-
     m_priorityBox = new ComboBox(this);
     m_priorityBox->hide();
     m_priorityBox->setFont(font);
@@ -218,6 +205,27 @@ GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeView(parent)
     layout->addWidget(m_resourcesButton);
     m_resourcesEdit->hide();
     m_resourcesEdit->blockSignals(false);
+}
+
+DateTimeEdit* GtTreeWidget::dateEditor()
+{
+    if (m_dateEdit || !m_window)
+        return m_dateEdit;
+    // Made when first needed: its calendar takes a while to build.
+    m_dateEdit = new DateTimeEdit(this);
+    m_dateEdit->hide();
+    m_dateEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_dateEdit->setObjectName(QStringLiteral("timeedit"));
+    m_dateEdit->setFont(JXVersion::menuFont());
+    m_dateEdit->setCalendarPopup(true);
+    if (QCalendarWidget* cal = m_dateEdit->calendarWidget()) {
+        cal->setGridVisible(false);
+        cal->setStyleSheet(m_calendarStyle);
+        connect(cal, &QCalendarWidget::clicked, this, &GtTreeWidget::newWayDateSetUpdate);
+    }
+    connect(m_dateEdit, &QDateTimeEdit::editingFinished, this, &GtTreeWidget::dateTimeEditingFinished);
+    connect(m_dateEdit, &QDateTimeEdit::dateTimeChanged, this, &GtTreeWidget::dateTimeEditingFinished);
+    return m_dateEdit;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -402,13 +410,14 @@ void GtTreeWidget::applyThemeStyle(const QString& baseStyle)
         return;
     const bool dark = Qtitan::OfficeStyle::s_isOffice2013Dark;
     const QString border = dark ? QStringLiteral("#595b5c") : QStringLiteral("#bebebe");
-    if (QCalendarWidget* cal = m_dateEdit->calendarWidget())
-        cal->setStyleSheet(dark ? QStringLiteral("QTableView{alternate-background-color: rgb(128, 128, 128);"
-                                                 "selection-background-color: rgb(89, 91, 92); background-color: "
-                                                 "rgb(53, 55, 56); color: rgb(228, 228, 228);}")
-                                : QStringLiteral("QTableView{alternate-background-color: rgb(233, 231, 227);"
-                                                 "selection-background-color: rgb(51, 153, 255); background-color: "
-                                                 "rgb(255, 255, 255); color: rgb(30, 30, 30);}"));
+    m_calendarStyle = dark ? QStringLiteral("QTableView{alternate-background-color: rgb(128, 128, 128);"
+                                            "selection-background-color: rgb(89, 91, 92); background-color: "
+                                            "rgb(53, 55, 56); color: rgb(228, 228, 228);}")
+                           : QStringLiteral("QTableView{alternate-background-color: rgb(233, 231, 227);"
+                                            "selection-background-color: rgb(51, 153, 255); background-color: "
+                                            "rgb(255, 255, 255); color: rgb(30, 30, 30);}");
+    if (QCalendarWidget* cal = m_dateEdit ? m_dateEdit->calendarWidget() : nullptr)
+        cal->setStyleSheet(m_calendarStyle);
     // Colours named for both skins: what a skin leaves in the palette does not show through.
     header()->setStyleSheet(
         dark ? QStringLiteral("QHeaderView::section {background-color:#1f1f21; color:#e4e4e4;border: 1px "
@@ -450,7 +459,8 @@ void GtTreeWidget::gtItemClicked(GtTreeItem* item, int column)
     const int y = int(row->topY - 6 * s - verticalScrollBar()->value());
     const int x = columnViewportPosition(column);
     const QSize size(int(columnWidth(column) - s), int(32 * s - s));
-    const QSignalBlocker dates(m_dateEdit);
+    const bool dateColumn = column == Start || (column == Finish && !row->summary);
+    const QSignalBlocker dates(dateColumn ? dateEditor() : m_dateEdit);
     for (int c = 0; c < columnCount(); ++c) {
         const bool editable = c == Task || (!row->summary && (c == Duration || c == Progress));
         // Flags per item: only the named columns open the in-place editor.
@@ -461,7 +471,7 @@ void GtTreeWidget::gtItemClicked(GtTreeItem* item, int column)
     }
     JXDocument* doc = document();
     const QString fmt = GanttGraphicsView::currentDateFormat() + QStringLiteral(" hh:mm");
-    if (column == Start || (column == Finish && !row->summary)) {
+    if (dateColumn) {
         m_priorityBox->hide();
         m_resourcesEdit->hide();
         m_dateEdit->move(x, y);
@@ -473,7 +483,8 @@ void GtTreeWidget::gtItemClicked(GtTreeItem* item, int column)
         m_dateEdit->raise();
         m_dateEdit->setFocus();
     } else if (column == Priority) {
-        m_dateEdit->hide();
+        if (m_dateEdit)
+            m_dateEdit->hide();
         m_resourcesEdit->hide();
         m_priorityBox->move(x, y);
         m_priorityBox->setFixedSize(size);
@@ -483,7 +494,8 @@ void GtTreeWidget::gtItemClicked(GtTreeItem* item, int column)
         m_priorityBox->raise();
         m_priorityBox->setFocus();
     } else if (column == Resources) {
-        m_dateEdit->hide();
+        if (m_dateEdit)
+            m_dateEdit->hide();
         m_priorityBox->hide();
         m_resourcesEdit->setText(currentItem() ? currentItem()->text(Resources) : item->text(Resources));
         updateResourcesMenu();

@@ -79,7 +79,8 @@ public:
     static QString durationText(const JXDocument* doc, double value, int unit);
     static QString progressText(double percent);
 
-    DateTimeEdit* dateEditor() const { return m_dateEdit; }
+    // The floating date editor (made on first use).
+    DateTimeEdit* dateEditor();
     ComboBox* priorityBox() const { return m_priorityBox; }
     CustomLineEdit* resourcesEditor() const { return m_resourcesEdit; }
     Menu* resourcesMenu() const { return m_resourcesMenu; }
@@ -131,6 +132,7 @@ private:
     GanttTableModel* m_model = nullptr;
     QPointer<GanttGraphicsView> m_chart;
     DateTimeEdit* m_dateEdit = nullptr;
+    QString m_calendarStyle;
     ComboBox* m_priorityBox = nullptr;
     CustomLineEdit* m_resourcesEdit = nullptr;
     StyleButton* m_resourcesButton = nullptr;
