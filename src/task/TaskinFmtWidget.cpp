@@ -153,8 +153,6 @@ void TaskinFmtWidget::createUI()
     m_ganttModel = m_ganttView ? m_ganttView->model() : nullptr;
     if (!m_ganttModel)
         return;
-    m_optionWidget = new GanttOptionWidget(m_ganttView, m_mainWindow->frameWindow());
-    m_optionWidget->hide();
 
     const double s = UnitUtil::dpiScale96();
     const int rowHeight = int(23 * s);
@@ -1050,6 +1048,9 @@ bool TaskinFmtWidget::taskInfoIsEmpty()
 void TaskinFmtWidget::settingTask()
 {
     DataFormat::data_event2("NavigationBar", "TaskPanel", "Ganttchart_Option");
+    // The options window is made on its first use.
+    if (!m_optionWidget && m_ganttView)
+        m_optionWidget = new GanttOptionWidget(m_ganttView, m_mainWindow->frameWindow());
     if (!m_optionWidget)
         return;
     m_optionWidget->loadOptions();
