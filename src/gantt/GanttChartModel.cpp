@@ -107,10 +107,13 @@ void GanttChartModel::setCurrentTopic(JXOpeObject* object)
 
 void GanttChartModel::rebuildRows()
 {
+    const int previous = m_rows.size();
     clearRows();
     JXPage* p = page();
     if (!p)
         return;
+    // Room for as many rows as last time.
+    m_byId.reserve(previous);
     QVector<GanttTaskRow*> open;
     for (JXItem* item : p->topShapesAll()) {
         if (!item || item->type() == JXKind::Callout)
@@ -189,6 +192,7 @@ void GanttChartModel::buildTree()
     // Depth: ancestors (through the Gantt parent chain) that have rows. Each
     // topic's count (itself included) is kept for the rows below it.
     QHash<uint, int> rowsUpTo;
+    rowsUpTo.reserve(m_rows.size());
     QVector<uint> chain;
     for (GanttTaskRow* r : m_rows) {
         r->depth = 0;
@@ -233,9 +237,11 @@ void GanttChartModel::buildTree()
         if (r->depth == 0)
             appendSubtree(r, ordered);
     m_laidOut.clear();
-    const QSet<GanttTaskRow*> reached(ordered.begin(), ordered.end());
+    // Each row is placed once at most: as many placed as there are means all were.
+    const QSet<GanttTaskRow*> reached =
+        ordered.size() == before.size() ? QSet<GanttTaskRow*>() : QSet<GanttTaskRow*>(ordered.begin(), ordered.end());
     for (GanttTaskRow* r : before) {
-        if (!reached.contains(r)) {
+        if (ordered.size() != before.size() && !reached.contains(r)) {
             m_byId.remove(r->topicId);
             if (m_current == r)
                 m_current = nullptr;
