@@ -325,11 +325,12 @@ void GanttChartModel::relayoutAll(int viewWidth)
     applyCollapse();
     computeSpan();
     computeWidth();
-    layoutBars();
-    autoScale();
+    // The bars are laid out once, for the scale and span chosen first.
+    autoScaleSpan();
     const double s = UnitUtil::dpiScale96();
     if (viewWidth > 0 && chartWidth <= viewWidth + 30 * s)
-        fillView(viewWidth, minorUnit());
+        fillViewSpan(viewWidth, minorUnit());
+    layoutBars();
 }
 
 // ---------------------------------------------------------------- links

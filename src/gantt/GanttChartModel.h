@@ -217,6 +217,9 @@ private:
     void appendSubtree(GanttTaskRow* row, QList<GanttTaskRow*>& out);
     bool leadsToImpl(GanttTaskRow* from, GanttTaskRow* to, QSet<quint64>& seen);
     uint unitSpanEnd(uint end, int minor) const;
+    // autoScale and fillView without laying the bars out; true when they changed the chart.
+    bool autoScaleSpan();
+    bool fillViewSpan(int viewWidth, int minor);
     // Chart end plus one unit minus chart start, remembered per span.
     qint64 spanSecs(int minor) const;
     void collectRows(JXMMShape* topic, QVector<GanttTaskRow*>& open);
