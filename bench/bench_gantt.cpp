@@ -285,6 +285,7 @@ void BM_GanttOpen30000Tasks(benchmark::State& state)
     double longest = 0;
     double opening = 0;
     double first = -1;
+    double later = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -293,6 +294,8 @@ void BM_GanttOpen30000Tasks(benchmark::State& state)
         const double rest = drainEvents();
         if (first < 0)
             first = qMax(open, rest);
+        else
+            later = qMax(later, qMax(open, rest));
         longest = qMax(longest, qMax(open, rest));
         opening = qMax(opening, open);
         state.PauseTiming();
@@ -302,7 +305,9 @@ void BM_GanttOpen30000Tasks(benchmark::State& state)
     }
     state.counters["rows"] = gantt->ganttGraphicsView()->model()->rows().size();
     state.counters["longest_hold_ms"] = longest;
+    // The first open builds the chart's and the task page's widgets too.
     state.counters["first_open_hold_ms"] = first;
+    state.counters["later_open_hold_ms"] = later;
     state.counters["open_call_ms"] = opening;
 }
 BENCHMARK(BM_GanttOpen30000Tasks)->Unit(benchmark::kMillisecond)->Iterations(5);
