@@ -266,14 +266,21 @@ QVariant GanttTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return QVariant();
     const int c = index.column();
+    // The cells are made here, when the view first asks for them.
+    const GtTreeItem* it = nullptr;
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole || role == Qt::DecorationRole) {
+        it = const_cast<GanttTableModel*>(this)->item(index);
+        if (!it)
+            return QVariant();
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return const_cast<GanttTableModel*>(this)->item(index)->text(c);
+        return it->text(c);
     case Qt::ToolTipRole:
-        return const_cast<GanttTableModel*>(this)->item(index)->toolTip(c);
+        return it->toolTip(c);
     case Qt::DecorationRole: {
-        const QIcon icon = const_cast<GanttTableModel*>(this)->item(index)->icon(c);
+        const QIcon icon = it->icon(c);
         return icon.isNull() ? QVariant() : QVariant(icon);
     }
     case Qt::TextAlignmentRole:
