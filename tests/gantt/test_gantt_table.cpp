@@ -16,6 +16,7 @@
 #include "JXMarkData.h"
 #include "JXMarkGroup.h"
 #include "JXMarkSheet.h"
+#include "OfficeStyle.h"
 #include "TaskDuration.h"
 #include "gantt_fixture.h"
 
@@ -316,6 +317,24 @@ private slots:
         QCOMPARE(bool(f.item(s)->flags() & Qt::ItemIsEditable), editable);
         QCOMPARE(f.table->dateEditor()->isVisible(), dateEditor);
         QCOMPARE(f.table->currentTopicId(), qint64(s->id()));
+    }
+
+    // The date editor, made on its first use, takes the skin's calendar colours then and after.
+    void dateEditorCalendarFollowsTheSkin()
+    {
+        TableFixture f;
+        JXMMShape* t = f.topic(f.root(), kMonday, 2);
+        const auto restore = qScopeGuard([] { Qtitan::OfficeStyle::s_isOffice2013Dark = false; });
+        Qtitan::OfficeStyle::s_isOffice2013Dark = true;
+        f.table->applyThemeStyle(QString());
+        f.show();
+        f.press(t, GtTreeWidget::Start);
+        QCalendarWidget* calendar = f.table->dateEditor()->calendarWidget();
+        QVERIFY(calendar);
+        QVERIFY2(calendar->styleSheet().contains("rgb(53, 55, 56)"), qPrintable(calendar->styleSheet()));
+        Qtitan::OfficeStyle::s_isOffice2013Dark = false;
+        f.table->applyThemeStyle(QString());
+        QVERIFY2(calendar->styleSheet().contains("rgb(255, 255, 255)"), qPrintable(calendar->styleSheet()));
     }
 
     void priorityNone()
