@@ -57,6 +57,8 @@ public:
     uint lastTaskChildId = 0;
     int depth = 0;
     uint hiddenBy = 0;
+    // Where the task table placed the row (a hint the table checks).
+    int tablePlace = -1;
 
     double leftX = 0;
     double topY = 0;

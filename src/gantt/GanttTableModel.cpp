@@ -80,38 +80,70 @@ void GanttTableModel::reset(const GanttChartModel* rows)
     beginResetModel();
     m_rows = rows;
     m_made.clear();
-    m_top.clear();
-    m_children.clear();
-    m_place.clear();
+    m_lookup.clear();
+    for (QVector<int>* v : {&m_parent, &m_row, &m_kidsFrom, &m_kidCount, &m_kids, &m_top})
+        v->clear();
+    m_ids.clear();
     if (rows) {
-        m_place.reserve(rows->rows().size());
+        const QList<GanttTaskRow*>& all = rows->rows();
+        for (GanttTaskRow* r : all)
+            r->tablePlace = -1;
+        const int n = all.size();
+        for (QVector<int>* v : {&m_parent, &m_row, &m_kidsFrom, &m_kidCount, &m_kids})
+            v->reserve(n);
+        m_ids.reserve(n);
+        auto place = [this](GanttTaskRow* r, int parent, int row) {
+            r->tablePlace = m_ids.size();
+            m_ids.append(r->topicId);
+            m_parent.append(parent);
+            m_row.append(row);
+            m_kidsFrom.append(0);
+            m_kidCount.append(0);
+        };
         // Rows come parents first: a row is placed before its children are.
-        for (const GanttTaskRow* r : rows->rows()) {
-            if (r->ganttParentId == 0) {
-                m_place.insert(r->topicId, {0, m_top.size()});
-                m_top.append(r->topicId);
+        for (GanttTaskRow* r : all) {
+            if (r->ganttParentId == 0 && r->tablePlace < 0) {
+                m_top.append(m_ids.size());
+                place(r, -1, m_top.size() - 1);
             }
-            if (r->taskChildren.isEmpty() || !m_place.contains(r->topicId))
+            const int at = r->tablePlace;
+            if (r->taskChildren.isEmpty() || at < 0)
                 continue;
-            QVector<uint>& kids = m_children[r->topicId];
+            m_kidsFrom[at] = m_kids.size();
             for (uint id : r->taskChildren) {
-                if (!rows->rowByTopicId(id) || m_place.contains(id))
+                GanttTaskRow* c = rows->rowByTopicId(id);
+                if (!c || c->tablePlace >= 0)
                     continue;
-                m_place.insert(id, {r->topicId, kids.size()});
-                kids.append(id);
+                m_kids.append(m_ids.size());
+                place(c, at, m_kidCount[at]++);
             }
         }
+        m_made.resize(size_t(m_ids.size()));
     }
     endResetModel();
 }
 
-const QVector<uint>& GanttTableModel::childrenOf(uint topicId) const
+int GanttTableModel::positionOf(uint topicId) const
 {
-    static const QVector<uint> none;
-    if (!topicId)
-        return m_top;
-    auto it = m_children.constFind(topicId);
-    return it == m_children.constEnd() ? none : *it;
+    if (!topicId || m_ids.isEmpty())
+        return -1;
+    const GanttTaskRow* r = m_rows ? m_rows->rowByTopicId(topicId) : nullptr;
+    if (r && r->tablePlace >= 0 && r->tablePlace < m_ids.size() && m_ids.at(r->tablePlace) == topicId)
+        return r->tablePlace;
+    // The task rows were built anew since: the places by topic once.
+    if (m_lookup.isEmpty())
+        for (int i = 0; i < m_ids.size(); ++i)
+            m_lookup.insert(m_ids.at(i), i);
+    return m_lookup.value(topicId, -1);
+}
+
+int GanttTableModel::childAt(int parent, int row) const
+{
+    if (parent < 0)
+        return row >= 0 && row < m_top.size() ? m_top.at(row) : -1;
+    if (parent >= m_ids.size() || row < 0 || row >= m_kidCount.at(parent))
+        return -1;
+    return m_kids.at(m_kidsFrom.at(parent) + row);
 }
 
 QIcon GanttTableModel::priorityIcon(int priority)
@@ -154,20 +186,20 @@ void GanttTableModel::fill(GtTreeItem* item, const GanttTaskRow* r) const
 
 GtTreeItem* GanttTableModel::madeItem(uint topicId) const
 {
-    auto it = m_made.find(topicId);
-    return it == m_made.end() ? nullptr : it->second.get();
+    const int at = positionOf(topicId);
+    return at >= 0 ? m_made[size_t(at)].get() : nullptr;
 }
 
-GtTreeItem* GanttTableModel::item(uint topicId)
+GtTreeItem* GanttTableModel::itemAt(int at)
 {
-    if (GtTreeItem* made = madeItem(topicId))
-        return made;
-    if (!m_place.contains(topicId))
+    if (at < 0 || at >= m_ids.size())
         return nullptr;
-    auto made = std::make_unique<GtTreeItem>(this, topicId);
-    GtTreeItem* item = made.get();
-    m_made.emplace(topicId, std::move(made));
-    if (const GanttTaskRow* r = m_rows ? m_rows->rowByTopicId(topicId) : nullptr) {
+    if (GtTreeItem* made = m_made[size_t(at)].get())
+        return made;
+    const uint id = m_ids.at(at);
+    m_made[size_t(at)] = std::make_unique<GtTreeItem>(this, id);
+    GtTreeItem* item = m_made[size_t(at)].get();
+    if (const GanttTaskRow* r = m_rows ? m_rows->rowByTopicId(id) : nullptr) {
         // Written before the row is known as made: no repaint of a row being painted.
         const QSignalBlocker quiet(this);
         fill(item, r);
@@ -175,51 +207,65 @@ GtTreeItem* GanttTableModel::item(uint topicId)
     return item;
 }
 
+GtTreeItem* GanttTableModel::item(uint topicId)
+{
+    return itemAt(positionOf(topicId));
+}
+
 GtTreeItem* GanttTableModel::item(const QModelIndex& index)
 {
-    return index.isValid() && index.model() == this ? item(uint(index.internalId())) : nullptr;
+    return index.isValid() && index.model() == this ? itemAt(int(index.internalId())) : nullptr;
 }
 
 QList<GtTreeItem*> GanttTableModel::madeItems() const
 {
     QList<GtTreeItem*> out;
-    out.reserve(int(m_made.size()));
-    for (const auto& entry : m_made)
-        out.append(entry.second.get());
+    for (const auto& made : m_made)
+        if (made)
+            out.append(made.get());
     return out;
 }
 
-void GanttTableModel::appendSubtree(uint topicId, QList<GtTreeItem*>& out)
+void GanttTableModel::appendSubtree(int at, QList<GtTreeItem*>& out)
 {
-    out.append(item(topicId));
-    for (uint id : childrenOf(topicId))
-        appendSubtree(id, out);
+    out.append(itemAt(at));
+    for (int i = 0; i < m_kidCount.at(at); ++i)
+        appendSubtree(m_kids.at(m_kidsFrom.at(at) + i), out);
 }
 
 QList<GtTreeItem*> GanttTableModel::allItems()
 {
     QList<GtTreeItem*> out;
-    for (uint id : qAsConst(m_top))
-        appendSubtree(id, out);
+    for (int at : qAsConst(m_top))
+        appendSubtree(at, out);
     return out;
 }
 
 QModelIndex GanttTableModel::indexOf(uint topicId, int column) const
 {
-    auto it = m_place.constFind(topicId);
-    if (it == m_place.constEnd() || column < 0 || column >= GtTreeItem::Columns)
+    const int at = positionOf(topicId);
+    if (at < 0 || column < 0 || column >= GtTreeItem::Columns)
         return QModelIndex();
-    return createIndex(it->position, column, quintptr(topicId));
+    return createIndex(m_row.at(at), column, quintptr(at));
+}
+
+uint GanttTableModel::topicAt(const QModelIndex& index) const
+{
+    const int at = index.isValid() && index.model() == this ? int(index.internalId()) : -1;
+    return at >= 0 && at < m_ids.size() ? m_ids.at(at) : 0;
 }
 
 uint GanttTableModel::parentOf(uint topicId) const
 {
-    return m_place.value(topicId).parent;
+    const int at = positionOf(topicId);
+    const int up = at >= 0 ? m_parent.at(at) : -1;
+    return up >= 0 ? m_ids.at(up) : 0;
 }
 
 int GanttTableModel::childCount(uint topicId) const
 {
-    return topicId ? childrenOf(topicId).size() : 0;
+    const int at = positionOf(topicId);
+    return at >= 0 ? m_kidCount.at(at) : 0;
 }
 
 void GanttTableModel::cellChanged(GtTreeItem* item, int column, bool edit)
@@ -235,25 +281,23 @@ QModelIndex GanttTableModel::index(int row, int column, const QModelIndex& paren
 {
     if (column < 0 || column >= GtTreeItem::Columns || (parent.isValid() && parent.column() != 0))
         return QModelIndex();
-    const QVector<uint>& list = childrenOf(parent.isValid() ? uint(parent.internalId()) : 0);
-    if (row < 0 || row >= list.size())
-        return QModelIndex();
-    return createIndex(row, column, quintptr(list.at(row)));
+    const int at = childAt(parent.isValid() ? int(parent.internalId()) : -1, row);
+    return at >= 0 ? createIndex(row, column, quintptr(at)) : QModelIndex();
 }
 
 QModelIndex GanttTableModel::parent(const QModelIndex& child) const
 {
-    if (!child.isValid())
-        return QModelIndex();
-    const uint up = parentOf(uint(child.internalId()));
-    return up ? indexOf(up, 0) : QModelIndex();
+    const int at = child.isValid() ? int(child.internalId()) : -1;
+    const int up = at >= 0 && at < m_parent.size() ? m_parent.at(at) : -1;
+    return up >= 0 ? createIndex(m_row.at(up), 0, quintptr(up)) : QModelIndex();
 }
 
 int GanttTableModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid())
         return m_top.size();
-    return parent.column() == 0 ? childCount(uint(parent.internalId())) : 0;
+    const int at = int(parent.internalId());
+    return parent.column() == 0 && at >= 0 && at < m_kidCount.size() ? m_kidCount.at(at) : 0;
 }
 
 int GanttTableModel::columnCount(const QModelIndex&) const
@@ -305,10 +349,12 @@ Qt::ItemFlags GanttTableModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    const uint id = uint(index.internalId());
-    const GtTreeItem* made = madeItem(id);
+    const int at = int(index.internalId());
+    if (at < 0 || at >= m_ids.size())
+        return Qt::NoItemFlags;
+    const GtTreeItem* made = m_made[size_t(at)].get();
     Qt::ItemFlags f = made ? made->flags() : (Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    if (!m_children.contains(id))
+    if (m_kidCount.at(at) == 0)
         f |= Qt::ItemNeverHasChildren;
     return f;
 }

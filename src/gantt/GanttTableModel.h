@@ -10,7 +10,7 @@
 #include <QVector>
 
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 class GanttChartModel;
 class GanttTableModel;
@@ -67,7 +67,7 @@ public:
     // The tree anew from the chart's rows (null: empty); no cell is made yet.
     void reset(const GanttChartModel* rows);
     const GanttChartModel* chartModel() const { return m_rows; }
-    bool contains(uint topicId) const { return m_place.contains(topicId); }
+    bool contains(uint topicId) const { return positionOf(topicId) >= 0; }
     // The row's cells, made from its task row on first use; null when the topic has no row here.
     GtTreeItem* item(uint topicId);
     GtTreeItem* item(const QModelIndex& index);
@@ -77,6 +77,8 @@ public:
     // Every row's cells in table order (makes them all).
     QList<GtTreeItem*> allItems();
     QModelIndex indexOf(uint topicId, int column = 0) const;
+    // The topic of a table index (0: none).
+    uint topicAt(const QModelIndex& index) const;
     uint parentOf(uint topicId) const;
     int childCount(uint topicId) const;
     GtTreeWidget* table() const { return m_table; }
@@ -96,18 +98,24 @@ public:
 private:
     friend class GtTreeItem;
     void cellChanged(GtTreeItem* item, int column, bool edit);
-    const QVector<uint>& childrenOf(uint topicId) const;
-    void appendSubtree(uint topicId, QList<GtTreeItem*>& out);
+    // A row's place in the arrays below (-1: none); the task row keeps it as a hint.
+    int positionOf(uint topicId) const;
+    int childAt(int parent, int row) const;
+    GtTreeItem* itemAt(int position);
+    void appendSubtree(int position, QList<GtTreeItem*>& out);
 
-    struct Place
-    {
-        uint parent = 0;
-        int position = 0;
-    };
     QPointer<GtTreeWidget> m_table;
     const GanttChartModel* m_rows = nullptr;
-    QVector<uint> m_top;
-    QHash<uint, QVector<uint>> m_children;
-    QHash<uint, Place> m_place;
-    std::unordered_map<uint, std::unique_ptr<GtTreeItem>> m_made;
+    // Per place: the topic, the parent's place (-1: top level), the row under
+    // the parent, and the span of its children's places in m_kids.
+    QVector<uint> m_ids;
+    QVector<int> m_parent;
+    QVector<int> m_row;
+    QVector<int> m_kidsFrom;
+    QVector<int> m_kidCount;
+    QVector<int> m_kids;
+    QVector<int> m_top;
+    // Places by topic, for task rows that no longer carry theirs (made when needed).
+    mutable QHash<uint, int> m_lookup;
+    std::vector<std::unique_ptr<GtTreeItem>> m_made;
 };

@@ -851,7 +851,7 @@ void GtTreeWidget::collapseRow(const QModelIndex& index, bool collapsed)
     if (!view || !view->model() || !index.isValid())
         return;
     const QSignalBlocker table(this);
-    view->model()->setCollapsed(uint(index.internalId()), collapsed);
+    view->model()->setCollapsed(m_model->topicAt(index), collapsed);
     view->updateSceneRect();
     view->viewport()->update();
 }
