@@ -211,10 +211,8 @@ void TaskinFmtWidget::createUI()
     };
     m_startDateEdit = dateEdit();
     m_finishDateEdit = dateEdit();
-    if (QCalendarWidget* c = m_startDateEdit->calendarWidget())
-        connect(c, &QCalendarWidget::clicked, this, &TaskinFmtWidget::startDateEditChanged);
-    if (QCalendarWidget* c = m_finishDateEdit->calendarWidget())
-        connect(c, &QCalendarWidget::clicked, this, &TaskinFmtWidget::finishDateEditChanged);
+    connect(m_startDateEdit, &CustomDateTimeEdit::calendarClicked, this, &TaskinFmtWidget::startDateEditChanged);
+    connect(m_finishDateEdit, &CustomDateTimeEdit::calendarClicked, this, &TaskinFmtWidget::finishDateEditChanged);
     connect(m_startDateEdit, &QDateTimeEdit::editingFinished, this, &TaskinFmtWidget::startDateEditFinished);
     connect(m_finishDateEdit, &QDateTimeEdit::editingFinished, this, &TaskinFmtWidget::finishDateEditFinished);
 
