@@ -597,8 +597,7 @@ void GanttChartModel::recomputeSummary(GanttTaskRow* summary, bool push)
             finish = c->finish;
     }
     if (start && finish && summary->topic) {
-        summary->setStart(start, true);
-        summary->setFinish(finish, true);
+        summary->setSpan(start, finish, true);
         summary->setDurationSecs(JXTaskInfo::durationSecs(document(), start, finish, summary->durationUnit));
         summary->leftX = int(xOfTime(start));
         summary->rightX = int(xOfTime(finish));
@@ -618,8 +617,7 @@ void GanttChartModel::normalizeToWorkdays()
         const uint b = nextWorkdayFinish(r->finish);
         if (a != r->start) {
             const uint shifted = uint(qint64(r->finish) + qint64(a) - qint64(r->start));
-            r->setStart(a, true);
-            r->setFinish(nextWorkdayFinish(shifted), true);
+            r->setSpan(a, nextWorkdayFinish(shifted), true);
             for (int i = r->successorIds.size() - 1; i >= 0; --i) {
                 GanttTaskRow* s = rowByTopicId(r->successorIds.at(i));
                 if (s && s->start < r->finish)

@@ -78,6 +78,7 @@ public:
     // Setters; with store the topic's task record follows (when it is not empty).
     void setStart(uint t, bool store);
     void setFinish(uint t, bool store);
+    void setSpan(uint from, uint to, bool store);
     void setDurationSecs(uint secs);
     void setDurationUnit(int unit);
     void setPriority(int index);

@@ -53,6 +53,7 @@ private slots:
     void undoRestoresExactly_data();
     void undoRestoresExactly();
     void pendingRecordWithoutChangeLeavesNoStep();
+    void tasksBelowAndEditedInPlace();
     void clipboardRoundTrip();
     void pastedLinesKeepTheirLevels_data();
     void pastedLinesKeepTheirLevels();
@@ -396,6 +397,43 @@ void TestModelDocument::undoRestoresExactly()
     QCOMPARE(QString::fromUtf8(ModelFixture::contentOf(doc.get())), QString::fromUtf8(after));
     QVERIFY(doc->actionManager()->undo(1));
     QCOMPARE(ModelFixture::contentOf(doc.get()), before);
+}
+
+void TestModelDocument::tasksBelowAndEditedInPlace()
+{
+    std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
+    JXMMShape* a = topicA(doc.get());
+    JXMMShape* b = topicB(doc.get());
+    for (JXMMShape* t : {a, b})
+        for (JXMMShape* s : t->allBranchShapes(true))
+            s->setTaskInfo(JXTaskInfo());
+    // A task three levels down, below a second child: found past the first branch.
+    a->addSubTopic(nullptr, false, false);
+    JXMMShape* mid = a->addSubTopic(nullptr, false, false);
+    JXMMShape* deep = mid->addSubTopic(nullptr, false, false)->addSubTopic(nullptr, false, false);
+    QVERIFY(!a->subHasTask());
+    JXTaskInfo info;
+    info.isTask = true;
+    info.start = 86400 * 3;
+    deep->setTaskInfo(info);
+    QVERIFY(a->subHasTask());
+    QVERIFY(mid->subHasTask());
+    QVERIFY(!deep->subHasTask());
+    QVERIFY(!b->subHasTask());
+    QVERIFY(doc->pageByIndex(0)->centerTopic(true)->subHasTask());
+
+    // An edit in place changes a record there is and makes none where there is none.
+    QVERIFY(deep->editTaskInfo([](JXTaskInfo& t) { t.finish = 86400 * 5; }));
+    JXTaskInfo want = info;
+    want.finish = 86400 * 5;
+    QVERIFY(deep->taskInfo() == want);
+    bool called = false;
+    QVERIFY(!b->editTaskInfo([&](JXTaskInfo& t) {
+        called = true;
+        t.isTask = true;
+    }));
+    QVERIFY(!called);
+    QVERIFY(!b->hasTask());
 }
 
 void TestModelDocument::pendingRecordWithoutChangeLeavesNoStep()
