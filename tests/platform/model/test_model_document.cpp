@@ -54,6 +54,8 @@ private slots:
     void undoRestoresExactly();
     void pendingRecordWithoutChangeLeavesNoStep();
     void tasksBelowAndEditedInPlace();
+    void workdayDurations_data();
+    void workdayDurations();
     void clipboardRoundTrip();
     void pastedLinesKeepTheirLevels_data();
     void pastedLinesKeepTheirLevels();
@@ -434,6 +436,39 @@ void TestModelDocument::tasksBelowAndEditedInPlace()
     }));
     QVERIFY(!called);
     QVERIFY(!b->hasTask());
+}
+
+void TestModelDocument::workdayDurations_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");     // inclusive
+    QTest::addColumn<QString>("workdays"); // Monday first
+    QTest::addColumn<int>("days");
+    const QString week = QStringLiteral("1111100");
+    QTest::newRow("one day") << QDate(2026, 1, 5) << QDate(2026, 1, 5) << week << 1;
+    QTest::newRow("a weekend") << QDate(2026, 1, 10) << QDate(2026, 1, 11) << week << 0;
+    QTest::newRow("monday to monday") << QDate(2026, 1, 5) << QDate(2026, 1, 12) << week << 6;
+    QTest::newRow("friday to tuesday") << QDate(2026, 1, 9) << QDate(2026, 1, 13) << week << 3;
+    QTest::newRow("whole year") << QDate(2026, 1, 1) << QDate(2026, 12, 31) << week << 261;
+    QTest::newRow("weeks and a rest from sunday") << QDate(2026, 1, 4) << QDate(2026, 1, 20) << week << 12;
+    QTest::newRow("saturdays only") << QDate(2026, 1, 1) << QDate(2026, 1, 31) << QStringLiteral("0000010") << 5;
+    QTest::newRow("no working day") << QDate(2026, 1, 1) << QDate(2026, 3, 31) << QStringLiteral("0000000") << 0;
+}
+
+void TestModelDocument::workdayDurations()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QString, workdays);
+    QFETCH(int, days);
+    JXDocument doc(true);
+    for (int w = 0; w < 7; ++w)
+        doc.gantt.workdays[w] = workdays.at(w) == QLatin1Char('1');
+    const uint start = uint(QDateTime(first, QTime(0, 0)).toSecsSinceEpoch());
+    const uint finish = uint(QDateTime(last.addDays(1), QTime(0, 0)).toSecsSinceEpoch());
+    QCOMPARE(JXTaskInfo::durationSecs(&doc, start, finish, 4), uint(days) * 86400u);
+    // A finish within the last day counts that day as well.
+    QCOMPARE(JXTaskInfo::durationSecs(&doc, start, finish - 3600, 4), uint(days) * 86400u);
 }
 
 void TestModelDocument::pendingRecordWithoutChangeLeavesNoStep()
