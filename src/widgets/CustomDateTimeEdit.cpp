@@ -132,7 +132,9 @@ void CustomDateTimeEdit::applyEditStyleSheet()
 bool CustomDateTimeEdit::event(QEvent* e)
 {
     if (e->type() == QEvent::Show) {
-        applyEditStyleSheet();
+        // Polished with the sheet it was made with, unless the skin changed since.
+        if (styleSheet() != editStyleSheet())
+            applyEditStyleSheet();
         // The base still refreshes the edit text on show.
         return QDateTimeEdit::event(e);
     }
