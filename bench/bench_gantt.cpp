@@ -2,7 +2,10 @@
 // a chain of links every fifth task): a full refresh after a task change, a
 // painted frame while scrolling and while zooming the time scale, and a moved
 // task with its successors; the task table scrolled frame by frame, and a bar
-// dragged with the mouse (preview frames and the committing release).
+// dragged with the mouse (preview frames and the committing release). Opening
+// the chart on a page where all 30,000 topics are tasks: the time until the
+// window is idle again and the longest single hold of its event loop.
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <benchmark/benchmark.h>
 
@@ -150,7 +153,8 @@ void BM_GanttTableScrollFrame(benchmark::State& state)
         table->viewport()->repaint();
         w.chart->viewport()->repaint();
     }
-    state.counters["items"] = w.chart->treeItems().size();
+    // Rows whose cells the scrolling made.
+    state.counters["made_rows"] = table->tableModel()->madeItems().size();
 }
 BENCHMARK(BM_GanttTableScrollFrame)->Unit(benchmark::kMillisecond);
 
@@ -219,9 +223,101 @@ void BM_GanttDragCommit(benchmark::State& state)
 }
 BENCHMARK(BM_GanttDragCommit)->Unit(benchmark::kMillisecond);
 
+// A page where every one of 30,000 topics is a task (summaries down five levels).
+struct OpenWindow
+{
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(main.get());
+    JXDocument* doc = nullptr;
+
+    OpenWindow()
+    {
+        MdiView& view = *frame.mdiView();
+        doc = view.newDocument(QString());
+        fillPage(view.page(), 30000);
+        const QDate first(2026, 1, 5);
+        int k = 0;
+        view.page()->forEachTopic([&](JXMMShape* t) {
+            JXTaskInfo info;
+            info.isTask = true;
+            info.start = uint(QDateTime(first.addDays(k % 200), QTime(0, 0)).toSecsSinceEpoch());
+            info.finish = info.start + 86400 * (1 + k % 5);
+            info.progress = (k % 10) / 10.0;
+            t->setTaskInfo(info);
+            ++k;
+        });
+        main->resize(1920, 1080);
+        main->show();
+        QTest::qWaitForWindowExposed(main.get());
+    }
+    ~OpenWindow()
+    {
+        doc->setModified(false, false);
+        frame.mdiView()->removeDocument(doc);
+    }
+};
+
+std::unique_ptr<OpenWindow> g_open;
+
+// Events until none are left; the longest single pass in ms.
+double drainEvents()
+{
+    double longest = 0;
+    QElapsedTimer t;
+    for (int quiet = 0; quiet < 3;) {
+        t.start();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const double ms = t.nsecsElapsed() / 1e6;
+        longest = qMax(longest, ms);
+        quiet = ms < 1 ? quiet + 1 : 0;
+    }
+    return longest;
+}
+
+void BM_GanttOpen30000Tasks(benchmark::State& state)
+{
+    if (!g_open)
+        g_open = std::make_unique<OpenWindow>();
+    OpenWindow& w = *g_open;
+    auto* gantt = w.frame.commands<GanttCommands>();
+    drainEvents();
+    double longest = 0;
+    double opening = 0;
+    double first = -1;
+    double later = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        gantt->createGanttChart();
+        const double open = t.nsecsElapsed() / 1e6;
+        const double rest = drainEvents();
+        if (first < 0)
+            first = qMax(open, rest);
+        else
+            later = qMax(later, qMax(open, rest));
+        longest = qMax(longest, qMax(open, rest));
+        opening = qMax(opening, open);
+        state.PauseTiming();
+        gantt->createGanttChart();
+        drainEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = gantt->ganttGraphicsView()->model()->rows().size();
+    state.counters["longest_hold_ms"] = longest;
+    // The first open builds the chart's and the task page's widgets too.
+    state.counters["first_open_hold_ms"] = first;
+    state.counters["later_open_hold_ms"] = later;
+    state.counters["open_call_ms"] = opening;
+}
+BENCHMARK(BM_GanttOpen30000Tasks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runQtBenchmarks(argc, argv, [] { g_window.reset(); });
+    return runQtBenchmarks(argc, argv, [] {
+        g_window.reset();
+        g_open.reset();
+    });
 }

@@ -33,7 +33,7 @@ QString dateTimeText(uint t)
 
 QString itemText(const GtTreeItem* item, int column)
 {
-    return item ? static_cast<const QTreeWidgetItem*>(item)->text(column).toHtmlEscaped() : QString();
+    return item ? item->text(column).toHtmlEscaped() : QString();
 }
 
 // Moves t back to the end of the last working day (t exclusive).

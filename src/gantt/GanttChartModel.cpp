@@ -40,6 +40,7 @@ JXPage* GanttChartModel::page() const
 
 void GanttChartModel::clearRows()
 {
+    m_laidOut.clear();
     qDeleteAll(m_rows);
     m_rows.clear();
     m_byId.clear();
@@ -106,10 +107,13 @@ void GanttChartModel::setCurrentTopic(JXOpeObject* object)
 
 void GanttChartModel::rebuildRows()
 {
+    const int previous = m_rows.size();
     clearRows();
     JXPage* p = page();
     if (!p)
         return;
+    // Room for as many rows as last time.
+    m_byId.reserve(previous);
     QVector<GanttTaskRow*> open;
     for (JXItem* item : p->topShapesAll()) {
         if (!item || item->type() == JXKind::Callout)
@@ -185,17 +189,42 @@ bool GanttChartModel::isAncestor(const GanttTaskRow* ancestor, const GanttTaskRo
 void GanttChartModel::buildTree()
 {
     JXPage* p = page();
-    // Depth: ancestors (through the Gantt parent chain) that have rows.
+    // Depth: ancestors (through the Gantt parent chain) that have rows. Each
+    // topic's count (itself included) is kept for the rows below it.
+    QHash<uint, int> rowsUpTo;
+    rowsUpTo.reserve(m_rows.size());
+    QVector<uint> chain;
     for (GanttTaskRow* r : m_rows) {
         r->depth = 0;
-        QSet<uint> seen;
+        chain.clear();
         uint id = ganttParentId(r->topic);
-        while (id && !seen.contains(id)) {
-            seen.insert(id);
-            if (m_byId.contains(id))
-                ++r->depth;
+        int above = 0;
+        bool loop = false;
+        while (id) {
+            auto known = rowsUpTo.constFind(id);
+            if (known != rowsUpTo.constEnd()) {
+                above = *known;
+                break;
+            }
+            if (chain.contains(id)) {
+                loop = true;
+                break;
+            }
+            chain.append(id);
             JXMMShape* t = p ? p->getMMShapeByID(id) : nullptr;
             id = t ? ganttParentId(t) : 0;
+        }
+        if (loop) {
+            // A parent chain that comes back on itself counts each topic once.
+            QSet<uint> seen(chain.begin(), chain.end());
+            for (uint c : seen)
+                r->depth += m_byId.contains(c) ? 1 : 0;
+        } else {
+            for (int i = chain.size() - 1; i >= 0; --i) {
+                above += m_byId.contains(chain.at(i)) ? 1 : 0;
+                rowsUpTo.insert(chain.at(i), above);
+            }
+            r->depth = above;
         }
         r->summary = !r->taskDescendants.isEmpty();
         r->ganttParentId = 0;
@@ -207,9 +236,12 @@ void GanttChartModel::buildTree()
     for (GanttTaskRow* r : before)
         if (r->depth == 0)
             appendSubtree(r, ordered);
-    const QSet<GanttTaskRow*> reached(ordered.begin(), ordered.end());
+    m_laidOut.clear();
+    // Each row is placed once at most: as many placed as there are means all were.
+    const QSet<GanttTaskRow*> reached =
+        ordered.size() == before.size() ? QSet<GanttTaskRow*>() : QSet<GanttTaskRow*>(ordered.begin(), ordered.end());
     for (GanttTaskRow* r : before) {
-        if (!reached.contains(r)) {
+        if (ordered.size() != before.size() && !reached.contains(r)) {
             m_byId.remove(r->topicId);
             if (m_current == r)
                 m_current = nullptr;
@@ -217,11 +249,6 @@ void GanttChartModel::buildTree()
         }
     }
     m_rows = ordered;
-    for (GanttTaskRow* r : m_rows)
-        if (r->summary)
-            for (uint d : r->taskDescendants)
-                if (GanttTaskRow* c = rowByTopicId(d); c && c->ganttParentId == r->topicId)
-                    r->taskChildren.append(d);
 }
 
 void GanttChartModel::appendSubtree(GanttTaskRow* row, QList<GanttTaskRow*>& out)
@@ -233,14 +260,23 @@ void GanttChartModel::appendSubtree(GanttTaskRow* row, QList<GanttTaskRow*>& out
             continue;
         c->ganttParentId = row->topicId;
         row->lastTaskChildId = c->topicId;
+        row->taskChildren.append(c->topicId);
         appendSubtree(c, out);
     }
 }
 
 void GanttChartModel::applyCollapse()
 {
+    m_laidOut.clear();
+    // An open row only frees rows it hid before: none to free, nothing to do.
+    QSet<uint> hiders;
+    for (const GanttTaskRow* r : qAsConst(m_rows))
+        if (r->hiddenBy)
+            hiders.insert(r->hiddenBy);
     for (int i = m_rows.size() - 1; i >= 0; --i) {
         GanttTaskRow* r = m_rows.at(i);
+        if (!r->collapsed && !hiders.contains(r->topicId))
+            continue;
         for (uint d : r->taskDescendants) {
             GanttTaskRow* c = rowByTopicId(d);
             if (!c)
@@ -289,11 +325,12 @@ void GanttChartModel::relayoutAll(int viewWidth)
     applyCollapse();
     computeSpan();
     computeWidth();
-    layoutBars();
-    autoScale();
+    // The bars are laid out once, for the scale and span chosen first.
+    autoScaleSpan();
     const double s = UnitUtil::dpiScale96();
     if (viewWidth > 0 && chartWidth <= viewWidth + 30 * s)
-        fillView(viewWidth, minorUnit());
+        fillViewSpan(viewWidth, minorUnit());
+    layoutBars();
 }
 
 // ---------------------------------------------------------------- links
@@ -560,8 +597,7 @@ void GanttChartModel::recomputeSummary(GanttTaskRow* summary, bool push)
             finish = c->finish;
     }
     if (start && finish && summary->topic) {
-        summary->setStart(start, true);
-        summary->setFinish(finish, true);
+        summary->setSpan(start, finish, true);
         summary->setDurationSecs(JXTaskInfo::durationSecs(document(), start, finish, summary->durationUnit));
         summary->leftX = int(xOfTime(start));
         summary->rightX = int(xOfTime(finish));
@@ -581,8 +617,7 @@ void GanttChartModel::normalizeToWorkdays()
         const uint b = nextWorkdayFinish(r->finish);
         if (a != r->start) {
             const uint shifted = uint(qint64(r->finish) + qint64(a) - qint64(r->start));
-            r->setStart(a, true);
-            r->setFinish(nextWorkdayFinish(shifted), true);
+            r->setSpan(a, nextWorkdayFinish(shifted), true);
             for (int i = r->successorIds.size() - 1; i >= 0; --i) {
                 GanttTaskRow* s = rowByTopicId(r->successorIds.at(i));
                 if (s && s->start < r->finish)

@@ -57,6 +57,8 @@ public:
     uint lastTaskChildId = 0;
     int depth = 0;
     uint hiddenBy = 0;
+    // Where the task table placed the row (a hint the table checks).
+    int tablePlace = -1;
 
     double leftX = 0;
     double topY = 0;
@@ -76,6 +78,7 @@ public:
     // Setters; with store the topic's task record follows (when it is not empty).
     void setStart(uint t, bool store);
     void setFinish(uint t, bool store);
+    void setSpan(uint from, uint to, bool store);
     void setDurationSecs(uint secs);
     void setDurationUnit(int unit);
     void setPriority(int index);
@@ -119,6 +122,9 @@ public:
     GanttTaskRow* rowAt(int index) const { return index >= 0 && index < m_rows.size() ? m_rows.at(index) : nullptr; }
     GanttTaskRow* rowByTopicId(uint id) const { return id ? m_byId.value(id, nullptr) : nullptr; }
     GanttTaskRow* visibleRowAt(int n) const;
+    // The rows shown (none collapsed above them) top to bottom, as the last
+    // bar layout placed them; empty after the rows or their collapse changed.
+    const QVector<GanttTaskRow*>& laidOutRows() const { return m_laidOut; }
     // The n-th visible row under view point (x, y); on the bar only when asked.
     GanttTaskRow* rowAtPoint(int x, int y, bool onBarOnly, int vScroll, int hScroll) const;
     JXMMShape* topicById(uint id) const;
@@ -214,6 +220,9 @@ private:
     void appendSubtree(GanttTaskRow* row, QList<GanttTaskRow*>& out);
     bool leadsToImpl(GanttTaskRow* from, GanttTaskRow* to, QSet<quint64>& seen);
     uint unitSpanEnd(uint end, int minor) const;
+    // autoScale and fillView without laying the bars out; true when they changed the chart.
+    bool autoScaleSpan();
+    bool fillViewSpan(int viewWidth, int minor);
     // Chart end plus one unit minus chart start, remembered per span.
     qint64 spanSecs(int minor) const;
     void collectRows(JXMMShape* topic, QVector<GanttTaskRow*>& open);
@@ -222,6 +231,7 @@ private:
     GanttGraphicsView* m_chart = nullptr;
     AppFrame* m_window = nullptr;
     QList<GanttTaskRow*> m_rows;
+    QVector<GanttTaskRow*> m_laidOut;
     QHash<uint, GanttTaskRow*> m_byId;
     GanttTaskRow* m_current = nullptr;
     mutable uint m_spanKey[3] = {1, 0, 0};

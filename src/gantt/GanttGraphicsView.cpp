@@ -71,6 +71,9 @@ GanttGraphicsView::GanttGraphicsView(QGraphicsScene* scene, QWidget* parent) : Q
 
 GanttGraphicsView::~GanttGraphicsView()
 {
+    // The table's rows read the task rows about to go.
+    if (m_table && m_table->tableModel()->chartModel() == m_model)
+        m_table->tableModel()->reset(nullptr);
     delete m_model;
 }
 
@@ -322,18 +325,31 @@ void GanttGraphicsView::paintEvent(QPaintEvent* event)
             paintGrid(p);
             paintSelectionBands(p);
             const GanttTaskRow* source = nullptr;
-            for (GanttTaskRow* r : m_model->rows()) {
+            for (GanttTaskRow* r : m_model->rows())
+                if (r->isVisible() && r->highlighted)
+                    source = r;
+            // Only the rows in view are drawn (all of them before the bars are laid out).
+            const QVector<GanttTaskRow*>& laidOut = m_model->laidOutRows();
+            const double step = 32 * s;
+            int first = 0;
+            int last = laidOut.size() - 1;
+            if (step > 0) {
+                first = qMax(0, int(std::floor((m_v - 48 * s - 24 * s) / step)) - 1);
+                last = qMin(last, int(std::ceil((m_v + viewport()->height() - 48 * s + 8 * s) / step)) + 1);
+            }
+            const QList<GanttTaskRow*> all = laidOut.isEmpty() ? m_model->rows() : QList<GanttTaskRow*>();
+            const int count = laidOut.isEmpty() ? all.size() : last + 1;
+            for (int i = laidOut.isEmpty() ? 0 : first; i < count; ++i) {
+                GanttTaskRow* r = laidOut.isEmpty() ? all.at(i) : laidOut.at(i);
                 if (!r->isVisible())
                     continue;
                 p.setPen(gridPen());
                 const int y = int(r->topY - 8 * s + 32 * s - m_v);
                 p.drawLine(0, y, w, y);
                 paintBar(p, r);
-                if (r->highlighted)
-                    source = r;
-                if (m_dragState == 2)
-                    paintLinkFeedback(p, source);
             }
+            if (m_dragState == 2)
+                paintLinkFeedback(p, source);
             paintLinks(p);
         }
         paintHeaderBackground(p);
@@ -620,6 +636,9 @@ void GanttGraphicsView::paintLinks(QPainter& p)
         for (uint id : S->successorIds) {
             const GanttTaskRow* T = m_model->rowByTopicId(id);
             if (!T || !T->isVisible())
+                continue;
+            // Links wholly above or below the view are not drawn.
+            if (qMax(S->topY, T->topY) + 24 * s - m_v < 0 || qMin(S->topY, T->topY) - 8 * s - m_v > viewport()->height())
                 continue;
             const double corner = S->milestone ? S->leftX + (off ? off + 15 * s : 0) : S->leftX + S->width;
             const double e = S->milestone ? corner : S->rightX;

@@ -68,14 +68,16 @@ public:
     // ---- the task table beside the chart
     void setTaskTable(GtTreeWidget* table);
     GtTreeWidget* taskTable() const { return m_table; }
+    // The table's rows anew from the task rows; their cells are made as they are shown.
     void rebuildTaskTable();
-    void addChildItems(GanttTaskRow* row, GtTreeItem* parent);
     void updateSummaryProgress();
     void updateTaskMarkColumns(JXMMShape* topic, const QString& groupName);
     void updateTaskDateColumns();
     void selectCurrentTreeItem();
+    // The table row of a topic (its cells made on first use); null without one.
     GtTreeItem* findTreeItem(uint topicId) const;
-    const QList<GtTreeItem*>& treeItems() const { return m_items; }
+    // Every table row in table order (makes all their cells).
+    QList<GtTreeItem*> treeItems() const;
     void refreshTaskPanel();
     void selectTaskRow(JXOpeObject* topic);
     void setScrollToCurrent(bool on) { m_scrollToCurrent = on; }
@@ -215,8 +217,6 @@ private:
     QString unitName(int* code) const;
     double milestoneX0(const GanttTaskRow* row) const;
     QPointer<GtTreeWidget> m_table;
-    QList<GtTreeItem*> m_items;
-    QHash<uint, GtTreeItem*> m_itemById;
     QMenu* m_contextMenu = nullptr;
     QAction* m_showTodayAction = nullptr;
     DependOrDependOnMenu* m_linkMenu = nullptr;

@@ -389,9 +389,11 @@ void GanttChartModel::layoutBars()
 {
     const double s = UnitUtil::dpiScale96();
     int k = 0;
+    m_laidOut.clear();
     for (GanttTaskRow* r : m_rows) {
         if (!r->isVisible())
             continue;
+        m_laidOut.append(r);
         r->leftX = barStartX(r);
         r->rightX = barEndX(r);
         r->width = r->rightX - r->leftX;
@@ -423,9 +425,16 @@ int GanttChartModel::autoMinorUnit(qint64 days)
 
 void GanttChartModel::autoScale()
 {
+    if (autoScaleSpan())
+        layoutBars();
+}
+
+bool GanttChartModel::autoScaleSpan()
+{
     JXDocument* doc = document();
     if (!doc || !m_window || !m_window->isGanttShown())
-        return;
+        return false;
+    bool ran = false;
     JXGanttSettings& g = doc->gantt;
     if (!g.unitsSetByUser || s_ganttFirstAutoScale) {
         uint start = 0;
@@ -435,7 +444,9 @@ void GanttChartModel::autoScale()
         if (g.majorUnit == gantt::Year || target > g.majorUnit)
             g.setMinorUnit(target);
         g.scalePercent = 100;
-        relayout();
+        computeSpan();
+        computeWidth();
+        ran = true;
     }
     const double limit = 1300 * UnitUtil::dpiScale96();
     while (chartWidth > limit && (s_ganttFirstAutoScale || !g.unitsSetByUser)) {
@@ -453,21 +464,30 @@ void GanttChartModel::autoScale()
             g.setMinorUnit(minor - 1);
             g.scalePercent = 100;
         }
-        relayout();
+        computeSpan();
+        computeWidth();
+        ran = true;
     }
     s_ganttFirstAutoScale = false;
+    return ran;
 }
 
 void GanttChartModel::fillView(int viewWidth, int minor)
 {
+    if (fillViewSpan(viewWidth, minor))
+        layoutBars();
+}
+
+bool GanttChartModel::fillViewSpan(int viewWidth, int minor)
+{
     if (chartWidth == 0)
-        return;
+        return false;
     const double s = UnitUtil::dpiScale96();
     const qint64 span = qint64(chartEnd) - qint64(chartStart);
     const qint64 add = qint64((viewWidth + 200 * s) / double(chartWidth) * double(span));
     chartEnd = alignChartEnd(uint(qBound<qint64>(0, qint64(chartStart) + add, 0xFFFFFFFFll)), minor);
     computeWidth();
-    layoutBars();
+    return true;
 }
 
 // ---------------------------------------------------------------- working time

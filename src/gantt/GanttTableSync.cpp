@@ -17,43 +17,6 @@
 #include <QScrollBar>
 #include <QSet>
 
-namespace {
-
-
-QIcon priorityIcon(int priority)
-{
-    JXMarkGroup* g = JXMarkSheet::getInstance().groupAt(0);
-    JXMarkData* m = g && priority > 0 ? g->markAt(priority - 1) : nullptr;
-    return m ? QIcon(m->pixmap()) : QIcon();
-}
-
-void fillItem(GtTreeItem* item, const GanttTaskRow* r, const JXDocument* doc, bool topLevel)
-{
-    const double s = UnitUtil::dpiScale96();
-    item->shownStart = r->start;
-    item->shownFinish = r->finish;
-    item->shownDuration = r->durationSecs;
-    item->shownUnit = r->durationUnit;
-    JXMMShape* t = r->topic;
-    const QString name = t ? (t->text() ? t->plainText() : t->typeNameU()) : QString();
-    item->setText(GtTreeWidget::Task, name);
-    item->setText(GtTreeWidget::Start, GtTreeWidget::dateText(doc, r->start, true));
-    item->setText(GtTreeWidget::Finish, GtTreeWidget::dateText(doc, r->finish, false));
-    item->setText(GtTreeWidget::Duration,
-                  GtTreeWidget::durationText(doc, JXTaskInfo::getDurationValue(doc, r->durationSecs, r->durationUnit),
-                                             r->durationUnit));
-    item->setText(GtTreeWidget::Progress, GtTreeWidget::progressText(r->progress * 100));
-    item->setIcon(GtTreeWidget::Priority, priorityIcon(r->priority));
-    item->setText(GtTreeWidget::Resources, t ? t->taskInfo().resources : QString());
-    for (int c = 0; c < 7; ++c) {
-        if (c > 0)
-            item->setTextAlignment(c, GtTreeWidget::Centred);
-        item->setSizeHint(c, QSize(1, int(32 * s)));
-        if (topLevel || c == GtTreeWidget::Task || c == GtTreeWidget::Duration || c == GtTreeWidget::Resources)
-            item->setToolTip(c, item->text(c));
-    }
-}
-} // namespace
 
 void GanttGraphicsView::setTaskTable(GtTreeWidget* table)
 {
@@ -64,7 +27,12 @@ void GanttGraphicsView::setTaskTable(GtTreeWidget* table)
 
 GtTreeItem* GanttGraphicsView::findTreeItem(uint topicId) const
 {
-    return m_itemById.value(topicId, nullptr);
+    return m_table ? m_table->tableModel()->item(topicId) : nullptr;
+}
+
+QList<GtTreeItem*> GanttGraphicsView::treeItems() const
+{
+    return m_table ? m_table->tableModel()->allItems() : QList<GtTreeItem*>();
 }
 
 void GanttGraphicsView::rebuildTaskTable()
@@ -72,36 +40,22 @@ void GanttGraphicsView::rebuildTaskTable()
     GtTreeWidget* table = m_table;
     if (!table)
         return;
-    m_items.clear();
-    m_itemById.clear();
     table->hideEditors();
+    GanttTableModel* rows = table->tableModel();
     if (!m_canvas || !m_model) {
         const QSignalBlocker b(table);
-        table->clear();
+        rows->reset(nullptr);
         return;
     }
     const QSignalBlocker tb(table);
     table->setUpdatesEnabled(false);
-    table->clear();
     connect(table, &GtTreeWidget::dateChange, this, &GanttGraphicsView::gtDateTimeChaged, Qt::UniqueConnection);
-    JXDocument* doc = m_model->document();
-    QList<QTreeWidgetItem*> top;
-    for (GanttTaskRow* r : m_model->rows()) {
-        if (r->ganttParentId != 0)
-            continue;
-        auto* item = new GtTreeItem(r->topicId);
-        fillItem(item, r, doc, true);
-        m_itemById.insert(r->topicId, item);
-        top.append(item);
-        addChildItems(r, item);
-    }
-    table->addTopLevelItems(top);
+    rows->reset(m_model);
     table->fitDateColumns();
-    // Items take their expanded state once they are in the tree.
-    for (GtTreeItem* item : qAsConst(m_items)) {
-        const GanttTaskRow* r = m_model->rowByTopicId(item->topicId);
-        item->setExpanded(!(r && r->collapsed));
-    }
+    // Summaries open unless collapsed (stored before the table lays its rows out).
+    for (GanttTaskRow* r : m_model->rows())
+        if (!r->collapsed && rows->childCount(r->topicId) > 0)
+            table->expand(rows->indexOf(r->topicId));
     updateSummaryProgress();
     table->verticalScrollBar()->setValue(verticalScrollBar()->value());
     table->setUpdatesEnabled(true);
@@ -120,7 +74,8 @@ void GanttGraphicsView::refreshTaskRows(const QVector<JXMMShape*>& topics)
         if (!t)
             continue;
         GanttTaskRow* r = m_model->rowByTopicId(t->id());
-        if (bool(r) != t->hasTask() || (r && (r->collapsed != t->taskInfo().collapsed || !findTreeItem(r->topicId)))) {
+        if (bool(r) != t->hasTask()
+            || (r && (r->collapsed != t->taskInfo().collapsed || !m_table->tableModel()->contains(r->topicId)))) {
             refreshGantt();
             return;
         }
@@ -155,8 +110,9 @@ void GanttGraphicsView::refreshTaskRows(const QVector<JXMMShape*>& topics)
         m_model->fillView(viewport()->width(), m_model->minorUnit());
     updateTaskDateColumns();
     {
+        // Rows not made yet take the new values when they are shown.
         const QSignalBlocker b(m_table);
-        JXDocument* doc = m_model->document();
+        GanttTableModel* table = m_table->tableModel();
         QSet<GanttTaskRow*> touched;
         for (GanttTaskRow* r : qAsConst(rows)) {
             touched.insert(r);
@@ -164,32 +120,14 @@ void GanttGraphicsView::refreshTaskRows(const QVector<JXMMShape*>& topics)
                 touched.insert(a);
         }
         for (GanttTaskRow* r : qAsConst(touched))
-            if (GtTreeItem* item = findTreeItem(r->topicId))
-                fillItem(item, r, doc, !item->parent());
+            if (GtTreeItem* item = table->madeItem(r->topicId))
+                table->fill(item, r);
     }
     updateSummaryProgress();
     readScaleSettings();
     updateSceneRect();
     viewport()->update();
     blockSignals(blocked);
-}
-
-void GanttGraphicsView::addChildItems(GanttTaskRow* row, GtTreeItem* parent)
-{
-    m_items.append(parent);
-    if (!row || !m_model)
-        return;
-    JXDocument* doc = m_model->document();
-    for (uint id : row->taskChildren) {
-        GanttTaskRow* c = m_model->rowByTopicId(id);
-        if (!c)
-            continue;
-        auto* item = new GtTreeItem(id);
-        fillItem(item, c, doc, false);
-        m_itemById.insert(id, item);
-        parent->addChild(item);
-        addChildItems(c, item);
-    }
 }
 
 void GanttGraphicsView::updateSummaryProgress()
@@ -214,10 +152,13 @@ void GanttGraphicsView::updateSummaryProgress()
         // Only the means: a task's own cell is written by its edit ("None" leaves it empty).
         const QSignalBlocker b(m_table);
         for (GanttTaskRow* r : qAsConst(summaries))
-            if (GtTreeItem* item = findTreeItem(r->topicId)) {
+            if (GtTreeItem* item = m_table->tableModel()->madeItem(r->topicId)) {
                 const QString text = GtTreeWidget::progressText(r->progress * 100);
                 if (item->text(GtTreeWidget::Progress) != text)
                     item->setText(GtTreeWidget::Progress, text);
+                // A top-level row's tooltip shows the mean too, as a row made after this does.
+                if (!m_table->tableModel()->parentOf(r->topicId) && item->toolTip(GtTreeWidget::Progress) != text)
+                    item->setToolTip(GtTreeWidget::Progress, text);
             }
     }
     viewport()->update();
@@ -242,8 +183,7 @@ void GanttGraphicsView::updateTaskMarkColumns(JXMMShape* topic, const QString& g
         updateSummaryProgress();
     } else if (groupName == QLatin1String("priority")) {
         r->setPriority(task.priority);
-        item->setIcon(GtTreeWidget::Priority, priorityIcon(task.priority));
-        item->setTextAlignment(GtTreeWidget::Priority, GtTreeWidget::Centred);
+        item->setIcon(GtTreeWidget::Priority, GanttTableModel::priorityIcon(task.priority));
     } else if (groupName == QLatin1String("resource")) {
         item->setText(GtTreeWidget::Resources, task.resources);
         item->setToolTip(GtTreeWidget::Resources, task.resources);
@@ -256,7 +196,9 @@ void GanttGraphicsView::updateTaskDateColumns()
         return;
     const QSignalBlocker b(m_table);
     JXDocument* doc = m_model->document();
-    for (GtTreeItem* item : qAsConst(m_items)) {
+    // Rows not made yet are written from their task rows when they are shown.
+    const QList<GtTreeItem*> made = m_table->tableModel()->madeItems();
+    for (GtTreeItem* item : made) {
         const GanttTaskRow* r = m_model->rowByTopicId(item->topicId);
         if (!r)
             continue;
@@ -274,7 +216,7 @@ void GanttGraphicsView::updateTaskDateColumns()
                       GtTreeWidget::durationText(
                           doc, JXTaskInfo::getDurationValue(doc, r->durationSecs, r->durationUnit), r->durationUnit));
         // The tooltips a refill gives these cells.
-        if (!item->parent()) {
+        if (!m_table->tableModel()->parentOf(item->topicId)) {
             item->setToolTip(GtTreeWidget::Start, item->text(GtTreeWidget::Start));
             item->setToolTip(GtTreeWidget::Finish, item->text(GtTreeWidget::Finish));
         }

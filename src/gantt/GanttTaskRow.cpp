@@ -33,15 +33,8 @@ void GanttTaskRow::readTopic()
 
 void GanttTaskRow::store(const std::function<void(JXTaskInfo&)>& change)
 {
-    if (!topic)
-        return;
-    JXTaskInfo info = topic->taskInfo();
-    if (info.isEmpty())
-        return;
-    const JXTaskInfo before = info;
-    change(info);
-    if (info != before)
-        topic->setTaskInfo(info);
+    if (topic)
+        topic->editTaskInfo(change);
 }
 
 void GanttTaskRow::setStart(uint t, bool doStore)
@@ -49,6 +42,17 @@ void GanttTaskRow::setStart(uint t, bool doStore)
     start = t;
     if (doStore)
         store([t](JXTaskInfo& i) { i.start = t; });
+}
+
+void GanttTaskRow::setSpan(uint from, uint to, bool doStore)
+{
+    start = from;
+    finish = to;
+    if (doStore)
+        store([from, to](JXTaskInfo& i) {
+            i.start = from;
+            i.finish = to;
+        });
 }
 
 void GanttTaskRow::setFinish(uint t, bool doStore)

@@ -112,11 +112,16 @@ void ComboBox::mousePressEvent(QMouseEvent* event)
 
 // ---------------------------------------------------------------- construction
 
-GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeWidget(parent)
+GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeView(parent)
 {
+    m_model = new GanttTableModel(this);
+    // Every row is as high as the first: the scroll range needs no row's cells.
+    setUniformRowHeights(true);
     m_window = AppFrame::ofWindow(parent);
-    if (!m_window)
+    if (!m_window) {
+        setModel(m_model);
         return;
+    }
     const double s = UnitUtil::dpiScale96();
     setObjectName(QStringLiteral("ganttTaskTable"));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -129,6 +134,8 @@ GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeWidget(parent)
     header()->setFixedHeight(int(40 * s + 2));
     header()->setDefaultSectionSize(int(150 * s));
     header()->setSectionsMovable(true);
+    // The columns come with the default width set above.
+    setModel(m_model);
     setItemDelegate(new NoFocusDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(header(), &QHeaderView::sectionResized, this, &GtTreeWidget::headerResized);
@@ -138,37 +145,20 @@ GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeWidget(parent)
     const QFont font = JXVersion::menuFont();
     setFont(font);
     header()->setFont(font);
-    setColumnCount(6);
     const int widths[] = {270, 125, 125, 60, 60, 60};
     for (int c = 0; c < 6; ++c)
         setColumnWidth(c, int(widths[c] * s));
-    setHeaderLabels({tr("Task"), tr("Start"), tr("Finish"), tr("Duration"), tr("Progress"), tr("Priority"),
-                     tr("Resources")});
     header()->setStretchLastSection(true);
-    for (int c = 0; c < columnCount(); ++c)
-        headerItem()->setTextAlignment(c, GtTreeWidget::Centred);
     m_fittedDateWidth = columnWidth(Start);
     fitDateColumns();
 
-    connect(this, &QTreeWidget::itemPressed, this, &GtTreeWidget::gtItemClicked);
-    connect(this, &QTreeWidget::itemChanged, this, &GtTreeWidget::gtItemChanged);
+    connect(this, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex& index) { gtItemClicked(itemFromIndex(index), index.column()); });
+    connect(this, &GtTreeWidget::itemChanged, this, &GtTreeWidget::gtItemChanged);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &GtTreeWidget::vTreeScrollBarChange);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &GtTreeWidget::hTreeScrollBarChange);
-    connect(this, &QTreeWidget::itemCollapsed, this, &GtTreeWidget::gtItemCollapsed);
-    connect(this, &QTreeWidget::itemExpanded, this, &GtTreeWidget::gtItemExpanded);
-
-    m_dateEdit = new DateTimeEdit(this);
-    m_dateEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_dateEdit->setObjectName(QStringLiteral("timeedit"));
-    m_dateEdit->setFont(font);
-    m_dateEdit->setCalendarPopup(true);
-    if (QCalendarWidget* cal = m_dateEdit->calendarWidget()) {
-        cal->setGridVisible(false);
-        connect(cal, &QCalendarWidget::clicked, this, &GtTreeWidget::newWayDateSetUpdate);
-    }
-    connect(m_dateEdit, &QDateTimeEdit::editingFinished, this, &GtTreeWidget::dateTimeEditingFinished);
-    connect(m_dateEdit, &QDateTimeEdit::dateTimeChanged, this, &GtTreeWidget::dateTimeEditingFinished);
-    m_dateEdit->hide();
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { collapseRow(index, true); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { collapseRow(index, false); });
 
     m_priorityBox = new ComboBox(this);
     m_priorityBox->hide();
@@ -215,6 +205,27 @@ GtTreeWidget::GtTreeWidget(QWidget* parent) : QTreeWidget(parent)
     layout->addWidget(m_resourcesButton);
     m_resourcesEdit->hide();
     m_resourcesEdit->blockSignals(false);
+}
+
+DateTimeEdit* GtTreeWidget::dateEditor()
+{
+    if (m_dateEdit || !m_window)
+        return m_dateEdit;
+    // Made when first needed: its calendar takes a while to build.
+    m_dateEdit = new DateTimeEdit(this);
+    m_dateEdit->hide();
+    m_dateEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_dateEdit->setObjectName(QStringLiteral("timeedit"));
+    m_dateEdit->setFont(JXVersion::menuFont());
+    m_dateEdit->setCalendarPopup(true);
+    if (QCalendarWidget* cal = m_dateEdit->calendarWidget()) {
+        cal->setGridVisible(false);
+        cal->setStyleSheet(m_calendarStyle);
+        connect(cal, &QCalendarWidget::clicked, this, &GtTreeWidget::newWayDateSetUpdate);
+    }
+    connect(m_dateEdit, &QDateTimeEdit::editingFinished, this, &GtTreeWidget::dateTimeEditingFinished);
+    connect(m_dateEdit, &QDateTimeEdit::dateTimeChanged, this, &GtTreeWidget::dateTimeEditingFinished);
+    return m_dateEdit;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -288,13 +299,43 @@ QString GtTreeWidget::progressText(double percent)
     return DataFormat::formatNumber(percent, 0, 1, 1) + QLatin1Char('%');
 }
 
-GanttTaskRow* GtTreeWidget::getTaskRow(QTreeWidgetItem* item) const
+GanttTaskRow* GtTreeWidget::getTaskRow(GtTreeItem* item) const
 {
-    auto* it = static_cast<GtTreeItem*>(item);
     GanttGraphicsView* c = chart();
-    if (!it || !m_window || !c || !c->model())
+    if (!item || !m_window || !c || !c->model())
         return nullptr;
-    return c->model()->rowByTopicId(it->topicId);
+    return c->model()->rowByTopicId(item->topicId);
+}
+
+GtTreeItem* GtTreeWidget::itemFromIndex(const QModelIndex& index) const
+{
+    return m_model ? m_model->item(index) : nullptr;
+}
+
+QModelIndex GtTreeWidget::indexOf(const GtTreeItem* item, int column) const
+{
+    return item && m_model ? m_model->indexOf(item->topicId, column) : QModelIndex();
+}
+
+void GtTreeWidget::setCurrentItem(GtTreeItem* item)
+{
+    const QModelIndex index = indexOf(item);
+    if (index.isValid())
+        setCurrentIndex(index);
+    else
+        setCurrentIndex(QModelIndex());
+}
+
+QRect GtTreeWidget::visualItemRect(const GtTreeItem* item) const
+{
+    const QModelIndex index = indexOf(item);
+    if (!index.isValid())
+        return QRect();
+    // The whole row, as wide as its columns.
+    QRect r = visualRect(index);
+    r.setLeft(-horizontalScrollBar()->value());
+    r.setWidth(header()->length());
+    return r;
 }
 
 int GtTreeWidget::indexOfPercent(double fraction)
@@ -369,13 +410,14 @@ void GtTreeWidget::applyThemeStyle(const QString& baseStyle)
         return;
     const bool dark = Qtitan::OfficeStyle::s_isOffice2013Dark;
     const QString border = dark ? QStringLiteral("#595b5c") : QStringLiteral("#bebebe");
-    if (QCalendarWidget* cal = m_dateEdit->calendarWidget())
-        cal->setStyleSheet(dark ? QStringLiteral("QTableView{alternate-background-color: rgb(128, 128, 128);"
-                                                 "selection-background-color: rgb(89, 91, 92); background-color: "
-                                                 "rgb(53, 55, 56); color: rgb(228, 228, 228);}")
-                                : QStringLiteral("QTableView{alternate-background-color: rgb(233, 231, 227);"
-                                                 "selection-background-color: rgb(51, 153, 255); background-color: "
-                                                 "rgb(255, 255, 255); color: rgb(30, 30, 30);}"));
+    m_calendarStyle = dark ? QStringLiteral("QTableView{alternate-background-color: rgb(128, 128, 128);"
+                                            "selection-background-color: rgb(89, 91, 92); background-color: "
+                                            "rgb(53, 55, 56); color: rgb(228, 228, 228);}")
+                           : QStringLiteral("QTableView{alternate-background-color: rgb(233, 231, 227);"
+                                            "selection-background-color: rgb(51, 153, 255); background-color: "
+                                            "rgb(255, 255, 255); color: rgb(30, 30, 30);}");
+    if (QCalendarWidget* cal = m_dateEdit ? m_dateEdit->calendarWidget() : nullptr)
+        cal->setStyleSheet(m_calendarStyle);
     // Colours named for both skins: what a skin leaves in the palette does not show through.
     header()->setStyleSheet(
         dark ? QStringLiteral("QHeaderView::section {background-color:#1f1f21; color:#e4e4e4;border: 1px "
@@ -405,7 +447,7 @@ void GtTreeWidget::applyThemeStyle(const QString& baseStyle)
 
 // ---------------------------------------------------------------- pressing a cell
 
-void GtTreeWidget::gtItemClicked(QTreeWidgetItem* item, int column)
+void GtTreeWidget::gtItemClicked(GtTreeItem* item, int column)
 {
     if (!m_window || !document())
         return;
@@ -417,7 +459,8 @@ void GtTreeWidget::gtItemClicked(QTreeWidgetItem* item, int column)
     const int y = int(row->topY - 6 * s - verticalScrollBar()->value());
     const int x = columnViewportPosition(column);
     const QSize size(int(columnWidth(column) - s), int(32 * s - s));
-    const QSignalBlocker dates(m_dateEdit);
+    const bool dateColumn = column == Start || (column == Finish && !row->summary);
+    const QSignalBlocker dates(dateColumn ? dateEditor() : m_dateEdit);
     for (int c = 0; c < columnCount(); ++c) {
         const bool editable = c == Task || (!row->summary && (c == Duration || c == Progress));
         // Flags per item: only the named columns open the in-place editor.
@@ -428,7 +471,7 @@ void GtTreeWidget::gtItemClicked(QTreeWidgetItem* item, int column)
     }
     JXDocument* doc = document();
     const QString fmt = GanttGraphicsView::currentDateFormat() + QStringLiteral(" hh:mm");
-    if (column == Start || (column == Finish && !row->summary)) {
+    if (dateColumn) {
         m_priorityBox->hide();
         m_resourcesEdit->hide();
         m_dateEdit->move(x, y);
@@ -440,7 +483,8 @@ void GtTreeWidget::gtItemClicked(QTreeWidgetItem* item, int column)
         m_dateEdit->raise();
         m_dateEdit->setFocus();
     } else if (column == Priority) {
-        m_dateEdit->hide();
+        if (m_dateEdit)
+            m_dateEdit->hide();
         m_resourcesEdit->hide();
         m_priorityBox->move(x, y);
         m_priorityBox->setFixedSize(size);
@@ -450,7 +494,8 @@ void GtTreeWidget::gtItemClicked(QTreeWidgetItem* item, int column)
         m_priorityBox->raise();
         m_priorityBox->setFocus();
     } else if (column == Resources) {
-        m_dateEdit->hide();
+        if (m_dateEdit)
+            m_dateEdit->hide();
         m_priorityBox->hide();
         m_resourcesEdit->setText(currentItem() ? currentItem()->text(Resources) : item->text(Resources));
         updateResourcesMenu();
@@ -465,7 +510,7 @@ void GtTreeWidget::gtItemClicked(QTreeWidgetItem* item, int column)
 
 // ---------------------------------------------------------------- in-place edits
 
-void GtTreeWidget::gtItemChanged(QTreeWidgetItem* treeItem, int column)
+void GtTreeWidget::gtItemChanged(GtTreeItem* item, int column)
 {
     MdiView* c = canvas();
     GanttGraphicsView* view = chart();
@@ -475,7 +520,6 @@ void GtTreeWidget::gtItemChanged(QTreeWidgetItem* treeItem, int column)
     RefreshOff refresh;
     view->setScrollToCurrent(false);
     s_ganttFirstAutoScale = false;
-    auto* item = static_cast<GtTreeItem*>(treeItem);
     GanttTaskRow* row = getTaskRow(item);
     JXMMShape* topic = row ? c->page()->getMMShapeByID(row->topicId) : nullptr;
     if (row && topic) {
@@ -547,7 +591,6 @@ void GtTreeWidget::applyDuration(GtTreeItem* item, GanttTaskRow* row, const QStr
         const uint finish = uint(end.toSecsSinceEpoch()) + 1;
         JXTaskInfo::s_isSetTime = true;
         view->gtDateTimeChaged(QDateTime::fromSecsSinceEpoch(finish - 1), item, Finish);
-        item->setTextAlignment(Finish, GtTreeWidget::Centred);
         task = topic->taskInfo();
         task.duration = JXTaskInfo::durationSecs(doc, start, finish, unit);
         task.milestone = false;
@@ -606,11 +649,11 @@ void GtTreeWidget::applyProgress(GtTreeItem* item, GanttTaskRow* row, const QStr
 void GtTreeWidget::dateTimeEditingFinished()
 {
     JXDocument* doc = document();
-    auto* item = static_cast<GtTreeItem*>(currentItem());
+    GtTreeItem* item = currentItem();
     GanttGraphicsView* view = chart();
     if (!m_window || !doc || !item || !m_dateEdit || !view || !m_dateEdit->isVisible())
         return;
-    const int column = currentColumn();
+    const int column = currentIndex().column();
     if (column != Start && column != Finish)
         return;
     const uint v = uint(m_dateEdit->dateTime().toSecsSinceEpoch());
@@ -653,7 +696,6 @@ void GtTreeWidget::priorityBoxChanged(int index)
     {
         const QSignalBlocker table(this);
         item->setIcon(Priority, index > 0 ? m_priorityBox->itemIcon(index) : QIcon());
-        item->setTextAlignment(Priority, GtTreeWidget::Centred);
     }
     RefreshOff refresh;
     // One undo step: the mark command's, and the task's when the mark left
@@ -795,34 +837,23 @@ void GtTreeWidget::resourcesEditFinished()
     c->repaintView();
     m_window->setViewFocus();
     const QSignalBlocker table(this);
-    if (QTreeWidgetItem* it = currentItem()) {
+    if (GtTreeItem* it = currentItem()) {
         it->setText(Resources, text);
         it->setToolTip(Resources, text);
-        it->setTextAlignment(Resources, GtTreeWidget::Centred);
     }
 }
 
 // ---------------------------------------------------------------- collapse, scroll, header
 
-void GtTreeWidget::collapseRow(QTreeWidgetItem* treeItem, bool collapsed)
+void GtTreeWidget::collapseRow(const QModelIndex& index, bool collapsed)
 {
     GanttGraphicsView* view = chart();
-    if (!view || !view->model() || !treeItem)
+    if (!view || !view->model() || !index.isValid())
         return;
     const QSignalBlocker table(this);
-    view->model()->setCollapsed(static_cast<GtTreeItem*>(treeItem)->topicId, collapsed);
+    view->model()->setCollapsed(m_model->topicAt(index), collapsed);
     view->updateSceneRect();
     view->viewport()->update();
-}
-
-void GtTreeWidget::gtItemCollapsed(QTreeWidgetItem* item)
-{
-    collapseRow(item, true);
-}
-
-void GtTreeWidget::gtItemExpanded(QTreeWidgetItem* item)
-{
-    collapseRow(item, false);
 }
 
 void GtTreeWidget::vTreeScrollBarChange(int value)
@@ -864,7 +895,7 @@ void GtTreeWidget::mousePressEvent(QMouseEvent* event)
     if (!m_window || !c || !c->document() || !view)
         return;
     RefreshOff refresh;
-    auto* item = static_cast<GtTreeItem*>(itemAt(event->pos()));
+    GtTreeItem* item = itemAt(event->pos());
     if (item && c->page()) {
         m_currentTopicId = item->topicId;
         if (JXMMShape* topic = c->page()->getMMShapeByID(item->topicId)) {
@@ -885,7 +916,7 @@ void GtTreeWidget::mousePressEvent(QMouseEvent* event)
         c->repaintView();
     }
     view->viewport()->update();
-    QTreeWidget::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
 }
 
 void GtTreeWidget::mouseMoveEvent(QMouseEvent* event)
@@ -899,7 +930,7 @@ void GtTreeWidget::mouseMoveEvent(QMouseEvent* event)
     } else {
         setCursor(Qt::ArrowCursor);
     }
-    QTreeWidget::mouseMoveEvent(event);
+    QTreeView::mouseMoveEvent(event);
 }
 
 void GtTreeWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -909,5 +940,5 @@ void GtTreeWidget::mouseReleaseEvent(QMouseEvent* event)
     if (m_lastX != 0 || m_lastY != 0)
         setCursor(Qt::ArrowCursor);
     stopPanning();
-    QTreeWidget::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
 }

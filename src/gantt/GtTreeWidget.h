@@ -4,9 +4,10 @@
 // priority, resources). Its vertical scrolling follows the chart's.
 #include <QComboBox>
 #include <QPointer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "CustomDateTimeEdit.h"
+#include "GanttTableModel.h"
 
 class CustomLineEdit;
 class GanttGraphicsView;
@@ -18,18 +19,6 @@ class MdiView;
 class QAction;
 class QScrollBar;
 class StyleButton;
-
-class GtTreeItem : public QTreeWidgetItem
-{
-public:
-    explicit GtTreeItem(uint id) : topicId(id) {}
-    uint topicId = 0;
-    // The row values the date cells were last written from.
-    uint shownStart = 0;
-    uint shownFinish = 0;
-    uint shownDuration = 0;
-    int shownUnit = -1;
-};
 
 // Date editor of the table; a press on it keeps it open when it loses the focus.
 class DateTimeEdit : public CustomDateTimeEdit
@@ -58,7 +47,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-class GtTreeWidget : public QTreeWidget
+class GtTreeWidget : public QTreeView
 {
     Q_OBJECT
 public:
@@ -72,7 +61,17 @@ public:
     // date format, unless the user has given them another width.
     void fitDateColumns();
     void hideEditors();
-    GanttTaskRow* getTaskRow(QTreeWidgetItem* item) const;
+    GanttTaskRow* getTaskRow(GtTreeItem* item) const;
+    GanttTableModel* tableModel() const { return m_model; }
+    int columnCount() const { return GtTreeItem::Columns; }
+    // The row's cells at an index or a viewport point (made when first asked for).
+    GtTreeItem* itemFromIndex(const QModelIndex& index) const;
+    GtTreeItem* itemAt(const QPoint& pos) const { return itemFromIndex(indexAt(pos)); }
+    QModelIndex indexOf(const GtTreeItem* item, int column = 0) const;
+    GtTreeItem* currentItem() const { return itemFromIndex(currentIndex()); }
+    // The current and only selected row (null: none).
+    void setCurrentItem(GtTreeItem* item);
+    QRect visualItemRect(const GtTreeItem* item) const;
     static int indexOfPercent(double fraction);
 
     // Cell texts as every writer of the table formats them.
@@ -80,7 +79,8 @@ public:
     static QString durationText(const JXDocument* doc, double value, int unit);
     static QString progressText(double percent);
 
-    DateTimeEdit* dateEditor() const { return m_dateEdit; }
+    // The floating date editor (made on first use).
+    DateTimeEdit* dateEditor();
     ComboBox* priorityBox() const { return m_priorityBox; }
     CustomLineEdit* resourcesEditor() const { return m_resourcesEdit; }
     Menu* resourcesMenu() const { return m_resourcesMenu; }
@@ -93,21 +93,21 @@ public:
 
 signals:
     void dateChange(QDateTime value, GtTreeItem* item, int column);
+    // A cell written while the table's signals are not blocked (typed in, or set by an edit).
+    void itemChanged(GtTreeItem* item, int column);
 
 public slots:
     // Which rows are shown (not under a collapsed summary), in table order.
     void showOrHideList(QList<bool>& shown);
-    void gtItemChanged(QTreeWidgetItem* item, int column);
+    void gtItemChanged(GtTreeItem* item, int column);
     void resourcesTriggered(int totalIdx, int idx);
     void resourcesEditFinished();
     void updateResourcesMenu();
 
 private slots:
-    void gtItemClicked(QTreeWidgetItem* item, int column);
+    void gtItemClicked(GtTreeItem* item, int column);
     void vTreeScrollBarChange(int value);
     void hTreeScrollBarChange(int value);
-    void gtItemCollapsed(QTreeWidgetItem* item);
-    void gtItemExpanded(QTreeWidgetItem* item);
     void dateTimeEditingFinished();
     void priorityBoxChanged(int index);
     void newWayDateSetUpdate(QDate realDateTime);
@@ -125,12 +125,14 @@ private:
     JXDocument* document() const;
     void applyDuration(GtTreeItem* item, GanttTaskRow* row, const QString& text);
     void applyProgress(GtTreeItem* item, GanttTaskRow* row, const QString& text);
-    void collapseRow(QTreeWidgetItem* item, bool collapsed);
+    void collapseRow(const QModelIndex& index, bool collapsed);
     static double readNumber(QString text);
 
     AppFrame* m_window = nullptr;
+    GanttTableModel* m_model = nullptr;
     QPointer<GanttGraphicsView> m_chart;
     DateTimeEdit* m_dateEdit = nullptr;
+    QString m_calendarStyle;
     ComboBox* m_priorityBox = nullptr;
     CustomLineEdit* m_resourcesEdit = nullptr;
     StyleButton* m_resourcesButton = nullptr;

@@ -153,8 +153,6 @@ void TaskinFmtWidget::createUI()
     m_ganttModel = m_ganttView ? m_ganttView->model() : nullptr;
     if (!m_ganttModel)
         return;
-    m_optionWidget = new GanttOptionWidget(m_ganttView, m_mainWindow->frameWindow());
-    m_optionWidget->hide();
 
     const double s = UnitUtil::dpiScale96();
     const int rowHeight = int(23 * s);
@@ -213,10 +211,8 @@ void TaskinFmtWidget::createUI()
     };
     m_startDateEdit = dateEdit();
     m_finishDateEdit = dateEdit();
-    if (QCalendarWidget* c = m_startDateEdit->calendarWidget())
-        connect(c, &QCalendarWidget::clicked, this, &TaskinFmtWidget::startDateEditChanged);
-    if (QCalendarWidget* c = m_finishDateEdit->calendarWidget())
-        connect(c, &QCalendarWidget::clicked, this, &TaskinFmtWidget::finishDateEditChanged);
+    connect(m_startDateEdit, &CustomDateTimeEdit::calendarClicked, this, &TaskinFmtWidget::startDateEditChanged);
+    connect(m_finishDateEdit, &CustomDateTimeEdit::calendarClicked, this, &TaskinFmtWidget::finishDateEditChanged);
     connect(m_startDateEdit, &QDateTimeEdit::editingFinished, this, &TaskinFmtWidget::startDateEditFinished);
     connect(m_finishDateEdit, &QDateTimeEdit::editingFinished, this, &TaskinFmtWidget::finishDateEditFinished);
 
@@ -1050,6 +1046,9 @@ bool TaskinFmtWidget::taskInfoIsEmpty()
 void TaskinFmtWidget::settingTask()
 {
     DataFormat::data_event2("NavigationBar", "TaskPanel", "Ganttchart_Option");
+    // The options window is made on its first use.
+    if (!m_optionWidget && m_ganttView)
+        m_optionWidget = new GanttOptionWidget(m_ganttView, m_mainWindow->frameWindow());
     if (!m_optionWidget)
         return;
     m_optionWidget->loadOptions();

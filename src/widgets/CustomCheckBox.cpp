@@ -10,6 +10,8 @@
 CustomCheckBox::CustomCheckBox(QWidget* parent) : QCheckBox(parent)
 {
     setFont(JXVersion::menuFont());
+    // Polished once with its sheet when first shown.
+    setStyleSheet(radioCheckStyleSheet(CheckStyleParams(21)));
 }
 
 CustomCheckBox::CustomCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
@@ -58,8 +60,8 @@ void CustomCheckBox::setPixmap(const QPixmap& picture, int maxWidth, bool keepEx
 
 bool CustomCheckBox::event(QEvent* event)
 {
-    if (WidgetSkin::takeRestyleEvent(event, false, [this] {
-            setStyleSheet(radioCheckStyleSheet(CheckStyleParams(21)));
+    if (WidgetSkin::takeRestyleEvent(event, false, [this, event] {
+            WidgetSkin::restyleWith(this, event, radioCheckStyleSheet(CheckStyleParams(21)));
         }))
         return true;
     return QCheckBox::event(event);

@@ -41,7 +41,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void restyle();
+    // For a Show event the sheets the widgets already have are kept.
+    void restyle(const QEvent* event = nullptr);
 
     bool m_popupOpen = false;
     QFrame* m_popupFrame = nullptr;

@@ -34,9 +34,24 @@ CustomDateTimeEdit::CustomDateTimeEdit(QWidget* parent)
     setFont(JXVersion::menuFont());
     applyEditStyleSheet();
     setCalendarPopup(true);
-    setCalendarWidget(new CustomCalendarWidget(this));
+}
 
-    m_popup = findChild<QWidget*>(QStringLiteral("qt_datetimedit_calendar"));
+void CustomDateTimeEdit::makeCalendar()
+{
+    if (m_calendar || !calendarPopup())
+        return;
+    // Made with the skin of the time it is first used.
+    m_calendar = new CustomCalendarWidget(this);
+    setCalendarWidget(m_calendar);
+    if (QDateTimeEdit::calendarWidget() != m_calendar) {
+        // A format without a date has no calendar: the widget is not kept.
+        delete m_calendar;
+        m_calendar = nullptr;
+        return;
+    }
+    connect(m_calendar, &QCalendarWidget::clicked, this, &CustomDateTimeEdit::calendarClicked);
+
+    m_popup = m_calendar->parentWidget();
     if (!m_popup)
         return;
     const double d = UnitUtil::dpiScale();
@@ -64,9 +79,28 @@ CustomDateTimeEdit::CustomDateTimeEdit(QWidget* parent)
     layout->addWidget(body);
 }
 
+QCalendarWidget* CustomDateTimeEdit::calendarWidget() const
+{
+    const_cast<CustomDateTimeEdit*>(this)->makeCalendar();
+    return m_calendar ? m_calendar : QDateTimeEdit::calendarWidget();
+}
+
 CustomCalendarWidget* CustomDateTimeEdit::customCalendar() const
 {
-    return qobject_cast<CustomCalendarWidget*>(calendarWidget());
+    const_cast<CustomDateTimeEdit*>(this)->makeCalendar();
+    return m_calendar;
+}
+
+QWidget* CustomDateTimeEdit::popupContainer() const
+{
+    const_cast<CustomDateTimeEdit*>(this)->makeCalendar();
+    return m_popup;
+}
+
+QWidget* CustomDateTimeEdit::shadowHost() const
+{
+    const_cast<CustomDateTimeEdit*>(this)->makeCalendar();
+    return m_shadowHost;
 }
 
 QString CustomDateTimeEdit::editStyleSheet()
@@ -98,7 +132,9 @@ void CustomDateTimeEdit::applyEditStyleSheet()
 bool CustomDateTimeEdit::event(QEvent* e)
 {
     if (e->type() == QEvent::Show) {
-        applyEditStyleSheet();
+        // Polished with the sheet it was made with, unless the skin changed since.
+        if (styleSheet() != editStyleSheet())
+            applyEditStyleSheet();
         // The base still refreshes the edit text on show.
         return QDateTimeEdit::event(e);
     }
@@ -160,8 +196,11 @@ bool CustomDateTimeEdit::inEditArea(const QPoint& pos) const
 
 void CustomDateTimeEdit::mousePressEvent(QMouseEvent* event)
 {
-    if (inEditArea(event->pos()))
-        QDateTimeEdit::mousePressEvent(event);
+    if (!inEditArea(event->pos()))
+        return;
+    // The base opens its own plain calendar when none was set.
+    makeCalendar();
+    QDateTimeEdit::mousePressEvent(event);
 }
 
 void CustomDateTimeEdit::mouseDoubleClickEvent(QMouseEvent* event)

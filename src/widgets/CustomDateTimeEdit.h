@@ -2,8 +2,10 @@
 #include <QDateTimeEdit>
 
 class CustomCalendarWidget;
+class QCalendarWidget;
 
 // Date-time edit with a styled frame whose calendar drop-down floats on a shadow.
+// The calendar is made on first use: the first press or a call that asks for it.
 class CustomDateTimeEdit : public QDateTimeEdit
 {
     Q_OBJECT
@@ -13,15 +15,22 @@ public:
     static QString editStyleSheet();
     void applyEditStyleSheet();
 
-    QWidget* popupContainer() const { return m_popup; }
-    QWidget* shadowHost() const { return m_shadowHost; }
+    QWidget* popupContainer() const;
+    QWidget* shadowHost() const;
+    // Hides the base's: the calendar asked for is always the styled one.
+    QCalendarWidget* calendarWidget() const;
     CustomCalendarWidget* customCalendar() const;
+    bool hasCalendar() const { return m_calendar; }
 
     // Places the calendar drop-down for an edit whose top-left corner is at
     // editTopLeft (screen) within the screen rectangle; returns the shadow
     // host position, the popup goes to that plus (10, 15) times d.
     static QPoint popupPlacement(const QRect& popup, const QPoint& editTopLeft, int editHeight,
                                  const QRect& screen);
+
+signals:
+    // A day clicked in the calendar drop-down.
+    void calendarClicked(const QDate& date);
 
 protected:
     bool event(QEvent* event) override;
@@ -31,7 +40,9 @@ protected:
 
 private:
     bool inEditArea(const QPoint& pos) const;
+    void makeCalendar();
 
+    CustomCalendarWidget* m_calendar = nullptr;
     QWidget* m_popup = nullptr;
     QWidget* m_shadowHost = nullptr;
 };

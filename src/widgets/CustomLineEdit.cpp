@@ -7,11 +7,13 @@
 CustomLineEdit::CustomLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setFont(JXVersion::menuFont());
+    // Polished once with its sheet when first shown.
+    setStyleSheet(lineEditStyleSheet(0));
 }
 
 bool CustomLineEdit::event(QEvent* event)
 {
-    if (WidgetSkin::takeRestyleEvent(event, false, [this] { setStyleSheet(lineEditStyleSheet(0)); }))
+    if (WidgetSkin::takeRestyleEvent(event, false, [this, event] { WidgetSkin::restyleWith(this, event, lineEditStyleSheet(0)); }))
         return true;
     return QLineEdit::event(event);
 }

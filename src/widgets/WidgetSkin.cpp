@@ -1,5 +1,7 @@
 #include "WidgetSkin.h"
 
+#include <QWidget>
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QIcon>
@@ -33,6 +35,13 @@ bool isRestyleEvent(const QEvent* event, bool alwaysOnStyle)
     if (event->type() == QEvent::Show)
         return true;
     return event->type() == QEvent::StyleChange && (alwaysOnStyle || isThemeSwitch());
+}
+
+void restyleWith(QWidget* widget, const QEvent* event, const QString& sheet)
+{
+    if (event && event->type() == QEvent::Show && widget->styleSheet() == sheet)
+        return;
+    widget->setStyleSheet(sheet);
 }
 
 QString skinPicturePath(const QString& objectName, bool large, bool dark)

@@ -4,6 +4,7 @@
 class QAbstractButton;
 class QEvent;
 class QPixmap;
+class QWidget;
 
 // Skin state and the picture rule shared by the themed controls.
 namespace WidgetSkin
@@ -25,6 +26,10 @@ template <typename F>
 bool takeRestyleEvent(QEvent* event, bool alwaysOnStyle, F refresh);
 
 bool isRestyleEvent(const QEvent* event, bool alwaysOnStyle);
+
+// Sets the style sheet for a restyle event; on Show a widget that has the
+// sheet already keeps it (setting it again would only polish it once more).
+void restyleWith(QWidget* widget, const QEvent* event, const QString& sheet);
 
 // Light large-picture path (":/area/image32/...png") -> path for the skin and
 // scale. Empty when the name is not a ":/...png" resource path.

@@ -254,7 +254,7 @@ private slots:
             w.options(&entry);
         }
         QCoreApplication::processEvents();
-        QTreeWidget* table = AppFrame::of(&w)->commands<GanttCommands>()->ganttTaskTable();
+        QTreeView* table = AppFrame::of(&w)->commands<GanttCommands>()->ganttTaskTable();
         const QImage body = table->viewport()->grab().toImage();
         const QColor middle = body.pixelColor(body.width() / 2, body.height() * 3 / 4);
         QVERIFY2(middle.lightness() > 200, qPrintable(middle.name()));

@@ -267,6 +267,30 @@ private slots:
         QCOMPARE(img.pixelColor(tx, cy + 10), link);
     }
 
+    // Bars are drawn for the rows in view only, but a link between rows above
+    // and below the view still crosses it.
+    void linkAcrossTheView()
+    {
+        PaintedChart c(gantt::Week, gantt::Day, 100);
+        JXMMShape* a = c.topic(c.root(), kMonday, 1);
+        QVector<JXMMShape*> between;
+        for (int i = 0; i < 120; ++i)
+            between << c.topic(c.root(), kMonday.addDays(3), 1);
+        JXMMShape* b = c.topic(c.root(), kMonday.addDays(2), 1);
+        c.paint();
+        QVERIFY(c.model->addLink(c.row(a), c.row(b)));
+        c.paint();
+        JXMMShape* middle = between.at(60);
+        c.chart->verticalScrollBar()->setValue(int(c.row(middle)->topY) - c.chart->viewport()->height() / 2);
+        QVERIFY(c.y(a, 24) < 0 && c.y(b, -8) > c.chart->viewport()->height());
+        const QImage img = c.chart->viewport()->grab().toImage();
+        const int tx = c.x(c.row(b)->leftX) + 4;
+        QCOMPARE(img.pixelColor(tx, c.y(middle)), QColor(100, 100, 100));
+        // The rows in view have their bars.
+        const GanttTaskRow* r = c.row(middle);
+        QCOMPARE(img.pixelColor(c.x(r->leftX + r->width / 2), c.y(middle)), kNotDone);
+    }
+
     // The export leaves out the rows a collapsed summary hides.
     void exportHideList()
     {

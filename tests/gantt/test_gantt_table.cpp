@@ -16,6 +16,7 @@
 #include "JXMarkData.h"
 #include "JXMarkGroup.h"
 #include "JXMarkSheet.h"
+#include "OfficeStyle.h"
 #include "TaskDuration.h"
 #include "gantt_fixture.h"
 
@@ -71,12 +72,11 @@ private slots:
         f.refresh();
         f.refresh();
 
-        QTreeWidgetItem* h = f.table->headerItem();
         QStringList labels;
         for (int c = 0; c < f.table->columnCount(); ++c)
-            labels << h->text(c);
+            labels << f.table->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(labels, QStringList({"Task", "Start", "Finish", "Duration", "Progress", "Priority", "Resources"}));
-        QCOMPARE(f.table->topLevelItemCount(), 1);
+        QCOMPARE(f.table->model()->rowCount(), 1);
         QCOMPARE(f.item(s)->childCount(), 2);
         QCOMPARE(f.item(a)->text(GtTreeWidget::Progress), QStringLiteral("0%"));
         QCOMPARE(f.item(s)->text(GtTreeWidget::Progress), QStringLiteral("50%"));
@@ -319,6 +319,24 @@ private slots:
         QCOMPARE(f.table->currentTopicId(), qint64(s->id()));
     }
 
+    // The date editor, made on its first use, takes the skin's calendar colours then and after.
+    void dateEditorCalendarFollowsTheSkin()
+    {
+        TableFixture f;
+        JXMMShape* t = f.topic(f.root(), kMonday, 2);
+        const auto restore = qScopeGuard([] { Qtitan::OfficeStyle::s_isOffice2013Dark = false; });
+        Qtitan::OfficeStyle::s_isOffice2013Dark = true;
+        f.table->applyThemeStyle(QString());
+        f.show();
+        f.press(t, GtTreeWidget::Start);
+        QCalendarWidget* calendar = f.table->dateEditor()->calendarWidget();
+        QVERIFY(calendar);
+        QVERIFY2(calendar->styleSheet().contains("rgb(53, 55, 56)"), qPrintable(calendar->styleSheet()));
+        Qtitan::OfficeStyle::s_isOffice2013Dark = false;
+        f.table->applyThemeStyle(QString());
+        QVERIFY2(calendar->styleSheet().contains("rgb(255, 255, 255)"), qPrintable(calendar->styleSheet()));
+    }
+
     void priorityNone()
     {
         TableFixture f;
@@ -441,7 +459,7 @@ private slots:
         f.show();
         // The text room the table's style gives the cell.
         for (int column : {int(GtTreeWidget::Start), int(GtTreeWidget::Finish)}) {
-            const QModelIndex index = f.table->model()->index(f.table->indexOfTopLevelItem(f.item(t)), column);
+            const QModelIndex index = f.table->indexOf(f.item(t), column);
             QStyleOptionViewItem option;
             option.initFrom(f.table->viewport());
             option.widget = f.table;
@@ -478,6 +496,158 @@ private slots:
         QVERIFY(!f.table->dateEditor()->isVisible());
         f.chart->verticalScrollBar()->setValue(96);
         QCOMPARE(f.table->verticalScrollBar()->value(), 96);
+    }
+
+    // Of many rows only those in view get their cells; scrolled down, the
+    // rows then in view get theirs and the chart paints their bars.
+    void rowsMadeAsTheyComeIntoView()
+    {
+        TableFixture f;
+        QVector<JXMMShape*> tasks;
+        for (int i = 0; i < 400; ++i)
+            tasks << f.topic(f.root(), kMonday.addDays(i % 5), 1);
+        f.show();
+        QTRY_VERIFY(f.table->verticalScrollBar()->maximum() > 400 * 32 - f.table->viewport()->height() - 64);
+        f.table->viewport()->repaint();
+        GanttTableModel* rows = f.table->tableModel();
+        QCOMPARE(rows->rowCount(), 400);
+        const int inView = f.table->viewport()->height() / 32 + 2;
+        QVERIFY2(rows->madeItems().size() <= inView, qPrintable(QString::number(rows->madeItems().size())));
+        JXMMShape* last = tasks.last();
+        QVERIFY(!rows->madeItem(last->id()));
+
+        f.table->verticalScrollBar()->setValue(f.table->verticalScrollBar()->maximum());
+        QCOMPARE(f.chart->vScroll(), f.chart->verticalScrollBar()->value());
+        f.table->viewport()->repaint();
+        QVERIFY(rows->madeItem(last->id()));
+        QVERIFY(rows->madeItems().size() <= 2 * inView);
+        const QRect r = f.table->visualItemRect(f.item(last));
+        QVERIFY(r.top() >= 0 && r.center().y() < f.table->viewport()->height());
+        QCOMPARE(f.table->indexAt(QPoint(4, r.top() + 4)).data().toString(), last->plainText());
+        QCOMPARE(f.item(last)->text(GtTreeWidget::Start), GtTreeWidget::dateText(f.doc, f.row(last)->start, true));
+
+        // The chart draws the last row's bar where the table shows its row.
+        const GanttTaskRow* row = f.row(last);
+        f.chart->horizontalScrollBar()->setValue(int(row->leftX) - 10);
+        const QImage chart = f.chart->viewport()->grab().toImage();
+        const int y = int(row->topY - f.chart->vScroll() + 8);
+        const int x = int(row->leftX + qMin(row->width / 2, 20.0)) - f.chart->hScroll();
+        QVERIFY(chart.rect().contains(x, y));
+        QCOMPARE(chart.pixelColor(x, y), QColor(130, 193, 255));
+        const QPoint inTable = f.table->viewport()->mapTo(&f.window, QPoint(4, r.top() + 16));
+        const QPoint inChart = f.chart->viewport()->mapTo(&f.window, QPoint(x, y));
+        QVERIFY2(qAbs(inTable.y() - inChart.y()) <= 8, qPrintable(QStringLiteral("%1 %2").arg(inTable.y()).arg(inChart.y())));
+    }
+
+    // A row far down edits like the first: a duration typed into its cell, a
+    // date from the editor over its row.
+    void editFarDown()
+    {
+        TableFixture f;
+        QVector<JXMMShape*> tasks;
+        for (int i = 0; i < 400; ++i)
+            tasks << f.topic(f.root(), kMonday, 1);
+        f.show();
+        QTRY_VERIFY(f.table->verticalScrollBar()->maximum() > 0);
+        JXMMShape* t = tasks.at(390);
+        const uint before = t->taskInfo().finish;
+        // What the cell's editor writes back, on the first row and on one far down.
+        QVERIFY(f.table->model()->setData(f.table->indexOf(f.item(tasks.first()), GtTreeWidget::Duration), "3"));
+        f.chart->verticalScrollBar()->setValue(int(f.row(t)->topY - 200));
+        const int undo = f.undoCount();
+        QVERIFY(f.table->model()->setData(f.table->indexOf(f.item(t), GtTreeWidget::Duration), "3"));
+        QCOMPARE(f.undoCount(), undo + 1);
+        QVERIFY(t->taskInfo().finish > before);
+        QCOMPARE(t->taskInfo().finish, tasks.first()->taskInfo().finish);
+        QCOMPARE(f.row(t)->finish, t->taskInfo().finish);
+        QCOMPARE(f.item(t)->text(GtTreeWidget::Finish), GtTreeWidget::dateText(f.doc, t->taskInfo().finish, false));
+        QCOMPARE(tasks.at(389)->taskInfo().finish, before);
+
+        f.press(t, GtTreeWidget::Start);
+        DateTimeEdit* editor = f.table->dateEditor();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(f.table->currentTopicId(), qint64(t->id()));
+        const QRect r = f.table->visualItemRect(f.item(t));
+        QVERIFY2(qAbs(editor->geometry().center().y() - f.table->viewport()->mapTo(f.table, r.center()).y()) <= 8,
+                 qPrintable(QStringLiteral("%1 %2").arg(editor->geometry().center().y()).arg(r.center().y())));
+        editor->setDateTime(QDateTime(kMonday.addDays(7), editor->time()));
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(t->taskInfo().start).date(), kMonday.addDays(7));
+        QCOMPARE(f.item(t)->text(GtTreeWidget::Start), GtTreeWidget::dateText(f.doc, t->taskInfo().start, true));
+        QCOMPARE(f.undoCount(), undo + 2);
+    }
+
+    // Selection follows both ways for rows far down: a press in the table
+    // selects the topic, a topic selected on the map scrolls to its row.
+    void selectionFollowsAfterScrolling()
+    {
+        TableFixture f;
+        QVector<JXMMShape*> tasks;
+        for (int i = 0; i < 400; ++i)
+            tasks << f.topic(f.root(), kMonday.addDays(i % 5), 1);
+        f.show();
+        QTRY_VERIFY(f.table->verticalScrollBar()->maximum() > 0);
+        JXMMShape* far = tasks.at(300);
+        f.chart->verticalScrollBar()->setValue(int(f.row(far)->topY - 100));
+        f.press(far, GtTreeWidget::Task);
+        QCOMPARE(f.view.activeMMShape(), far);
+        QCOMPARE(f.table->currentItem(), f.item(far));
+        QCOMPARE(f.model->currentRow(), f.row(far));
+
+        JXMMShape* other = tasks.at(20);
+        f.view.selectObject(other, true);
+        f.gantt.refreshGanttView(false);
+        QCOMPARE(f.model->currentRow(), f.row(other));
+        QCOMPARE(f.table->currentItem(), f.item(other));
+        QCOMPARE(f.table->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(f.table->verticalScrollBar()->value(), f.chart->vScroll());
+        const QRect r = f.table->visualItemRect(f.item(other));
+        QVERIFY(r.top() >= 0 && r.bottom() < f.table->viewport()->height());
+
+        JXMMShape* last = tasks.last();
+        f.view.selectObject(last, true);
+        f.gantt.refreshGanttView(false);
+        QCOMPARE(f.table->currentItem(), f.item(last));
+        const double y = f.row(last)->topY - f.chart->vScroll();
+        QVERIFY(y > 40 && y + 16 < f.chart->viewport()->height());
+        const QRect lastRect = f.table->visualItemRect(f.item(last));
+        QVERIFY(lastRect.top() >= 0 && lastRect.center().y() < f.table->viewport()->height());
+    }
+
+    // Summaries open or closed as their tasks say, also far down; closing one
+    // in the table hides its rows in the chart and stays closed after a refill.
+    void collapseFarDown()
+    {
+        TableFixture f;
+        for (int i = 0; i < 300; ++i)
+            f.topic(f.root(), kMonday, 1);
+        JXMMShape* open = f.topic(f.root(), kMonday, 3);
+        f.topic(open, kMonday, 1);
+        f.topic(open, kMonday.addDays(1), 1);
+        JXMMShape* closed = f.topic(f.root(), kMonday, 3);
+        JXMMShape* hidden = f.topic(closed, kMonday, 1);
+        JXTaskInfo info = closed->taskInfo();
+        info.collapsed = true;
+        closed->setTaskInfo(info);
+        f.show();
+        QTRY_VERIFY(f.table->verticalScrollBar()->maximum() > 0);
+        QVERIFY(f.item(open)->isExpanded());
+        QVERIFY(!f.item(closed)->isExpanded());
+        QCOMPARE(f.model->visibleRows, 304);
+        QVERIFY(!f.row(hidden)->isVisible());
+        f.chart->verticalScrollBar()->setValue(f.chart->verticalScrollBar()->maximum());
+        QVERIFY(f.table->visualItemRect(f.item(hidden)).isEmpty());
+
+        f.item(open)->setExpanded(false);
+        QCOMPARE(f.model->visibleRows, 302);
+        QVERIFY(open->taskInfo().collapsed);
+        QCOMPARE(f.chart->sceneRect().height(), 32.0 + 32 * 302);
+        f.refresh();
+        QVERIFY(!f.item(open)->isExpanded());
+        QCOMPARE(f.model->visibleRows, 302);
+        f.item(closed)->setExpanded(true);
+        QVERIFY(f.row(hidden)->isVisible());
+        QVERIFY(!closed->taskInfo().collapsed);
+        QCOMPARE(f.model->visibleRows, 303);
     }
 };
 

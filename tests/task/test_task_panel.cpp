@@ -15,6 +15,7 @@
 #include "CustomLineEdit.h"
 #include "GanttChartModel.h"
 #include "GanttGraphicsView.h"
+#include "GanttOptionWidget.h"
 #include "GtTreeWidget.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
@@ -537,6 +538,22 @@ private slots:
         QCOMPARE(b->taskInfo().progress, 0.0);
         QCOMPARE(chart->findTreeItem(summary->id())->text(GtTreeWidget::Progress),
                  GtTreeWidget::progressText(progress * 50));
+    }
+
+    // The panel's option button opens the Gantt options, made on the first press and kept.
+    void optionButtonOpensOptions()
+    {
+        PanelFixture f;
+        QVERIFY(f.panel);
+        QVERIFY(!f.panel->optionWidget());
+        f.panel->optionButton()->click();
+        QPointer<GanttOptionWidget> options = f.panel->optionWidget();
+        QVERIFY(options && options->isVisible());
+        options->hide();
+        f.panel->optionButton()->click();
+        QCOMPARE(f.panel->optionWidget(), options.data());
+        QVERIFY(options->isVisible());
+        options->hide();
     }
 
     // Closing the last document takes the chart away and empties the panel.

@@ -71,6 +71,9 @@ private slots:
     void dropDownPlacement_data();
     void dropDownPlacement();
     void editHasShadowHost();
+    void calendarMadeOnFirstUse_data();
+    void calendarMadeOnFirstUse();
+    void calendarClickReported();
 };
 
 void TestCalendar::init()
@@ -217,6 +220,52 @@ void TestCalendar::editHasShadowHost()
     QVERIFY(edit.shadowHost()->windowFlags() & Qt::Popup);
     edit.show();
     QCOMPARE(edit.styleSheet(), CustomDateTimeEdit::editStyleSheet());
+}
+
+void TestCalendar::calendarMadeOnFirstUse_data()
+{
+    QTest::addColumn<bool>("onArrow");
+    QTest::newRow("press on arrow") << true;
+    QTest::newRow("press on the date") << false;
+}
+
+void TestCalendar::calendarMadeOnFirstUse()
+{
+    QFETCH(bool, onArrow);
+    CustomDateTimeEdit edit;
+    edit.setDate(QDate(2026, 3, 9));
+    edit.resize(160, 26);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QVERIFY(!edit.hasCalendar());
+    QVERIFY(edit.findChildren<QCalendarWidget*>().isEmpty());
+    // Keys alone open no calendar.
+    QTest::keyClick(&edit, Qt::Key_F4);
+    QVERIFY(edit.findChildren<QCalendarWidget*>().isEmpty());
+    const QPoint at(onArrow ? edit.width() - 6 : 12, edit.height() / 2);
+    QTest::mousePress(&edit, Qt::LeftButton, Qt::NoModifier, at);
+    // Never the base's plain calendar: the one made is the styled one, shown on the edit's date.
+    const QList<QCalendarWidget*> calendars = edit.findChildren<QCalendarWidget*>();
+    QCOMPARE(calendars.size(), 1);
+    QVERIFY(edit.hasCalendar());
+    QCOMPARE(calendars.first(), static_cast<QCalendarWidget*>(edit.customCalendar()));
+    QCOMPARE(edit.customCalendar()->selectedDate(), edit.date());
+    QVERIFY(edit.popupContainer());
+    QCOMPARE(edit.popupContainer()->isVisible(), onArrow);
+    QTest::mouseRelease(&edit, Qt::LeftButton, Qt::NoModifier, at);
+    edit.popupContainer()->hide();
+}
+
+void TestCalendar::calendarClickReported()
+{
+    CustomDateTimeEdit edit;
+    QSignalSpy clicked(&edit, &CustomDateTimeEdit::calendarClicked);
+    QCalendarWidget* calendar = edit.calendarWidget();
+    QVERIFY(qobject_cast<CustomCalendarWidget*>(calendar));
+    QCOMPARE(edit.calendarWidget(), calendar);
+    emit calendar->clicked(QDate(2026, 5, 4));
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.at(0).at(0).toDate(), QDate(2026, 5, 4));
 }
 
 QTEST_MAIN(TestCalendar)

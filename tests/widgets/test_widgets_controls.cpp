@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <memory>
+
 #include <QGridLayout>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -8,6 +10,8 @@
 #include "CustomBtn.h"
 #include "CustomCheckBox.h"
 #include "CustomComboBox.h"
+#include "CustomDateTimeEdit.h"
+#include "CustomLineEdit.h"
 #include "CustomDoubSpinBox.h"
 #include "CustomPushButton.h"
 #include "CustomSpinBox.h"
@@ -288,6 +292,46 @@ private slots:
         QVERIFY(!combo.isPopupOpen());
         QVERIFY(!combo.shadowPanel()->isVisible());
         QCOMPARE(spy.count(), 2);
+    }
+
+    void restyledOnShowOnlyWhenTheSheetChanged_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("line edit") << 0;
+        QTest::newRow("check box") << 1;
+        QTest::newRow("combo box") << 2;
+        QTest::newRow("date edit") << 3;
+    }
+
+    void restyledOnShowOnlyWhenTheSheetChanged()
+    {
+        QFETCH(int, kind);
+        std::unique_ptr<QWidget> w;
+        switch (kind) {
+        case 0: w = std::make_unique<CustomLineEdit>(); break;
+        case 1: w = std::make_unique<CustomCheckBox>(); break;
+        case 2: w = std::make_unique<CustomComboBox>(); break;
+        default: w = std::make_unique<CustomDateTimeEdit>(); break;
+        }
+        w->show();
+        const QString light = w->styleSheet();
+        QVERIFY(!light.isEmpty());
+        SheetCounter counter;
+        w->installEventFilter(&counter);
+        w->hide();
+        w->show();
+        QCOMPARE(counter.count, 0);
+        // A sheet set in between is replaced by the skin's at the next show.
+        w->hide();
+        w->setStyleSheet(QStringLiteral("QWidget{color: red}"));
+        w->show();
+        QCOMPARE(w->styleSheet(), light);
+        // A skin switched while hidden shows at the next show.
+        w->hide();
+        setDark(true, false);
+        w->show();
+        QVERIFY(w->styleSheet() != light);
+        setDark(false, false);
     }
 
     void comboFilledLook()

@@ -483,13 +483,23 @@ void JXMMShape::setTaskInfo(const JXTaskInfo& info)
     content().task = info;
 }
 
+bool JXMMShape::editTaskInfo(const std::function<void(JXTaskInfo&)>& change)
+{
+    if (!m_content || m_content->task.isEmpty())
+        return false;
+    change(m_content->task);
+    return true;
+}
+
 bool JXMMShape::hasTask() const { return m_content && m_content->task.isTask; }
 
 bool JXMMShape::subHasTask() const
 {
-    for (JXMMShape* s : allBranchShapes(false))
-        if (s->hasTask())
-            return true;
+    // Stops at the first task found: no list of the whole branch.
+    for (uint id : m_subIds)
+        if (JXMMShape* s = m_page ? m_page->getMMShapeByID(id) : nullptr)
+            if (s->hasTask() || s->subHasTask())
+                return true;
     return false;
 }
 

@@ -192,6 +192,8 @@ public:
     // task record
     JXTaskInfo taskInfo() const;
     void setTaskInfo(const JXTaskInfo& info);
+    // Changes a task record that is not empty in place; false when there is none.
+    bool editTaskInfo(const std::function<void(JXTaskInfo&)>& change);
     bool hasTask() const;
     bool subHasTask() const;
     // Descendant topics that are tasks, in branch order.

@@ -109,10 +109,18 @@ uint JXTaskInfo::durationSecs(const JXDocument* doc, uint start, uint finish, in
         return 0;
     const JXGanttSettings& g = settingsOf(doc);
     if (unit == 4) {
-        uint days = 0;
-        const QDate last = dateOf(finish - 1);
-        for (QDate d = dateOf(start); d <= last; d = d.addDays(1))
-            if (isWorkday(doc, weekdayOf(d)))
+        // Whole weeks hold each working weekday once; the rest is counted by day.
+        const QDate first = dateOf(start);
+        const qint64 count = first.daysTo(dateOf(finish - 1)) + 1;
+        if (count <= 0)
+            return 0;
+        int perWeek = 0;
+        for (int w = 0; w < 7; ++w)
+            perWeek += g.workdays[w] ? 1 : 0;
+        uint days = uint(count / 7) * uint(perWeek);
+        const int firstWeekday = weekdayOf(first);
+        for (int k = 0; k < count % 7; ++k)
+            if (g.workdays[(firstWeekday + k) % 7])
                 ++days;
         return days * 86400u;
     }

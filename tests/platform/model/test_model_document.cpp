@@ -53,6 +53,9 @@ private slots:
     void undoRestoresExactly_data();
     void undoRestoresExactly();
     void pendingRecordWithoutChangeLeavesNoStep();
+    void tasksBelowAndEditedInPlace();
+    void workdayDurations_data();
+    void workdayDurations();
     void clipboardRoundTrip();
     void pastedLinesKeepTheirLevels_data();
     void pastedLinesKeepTheirLevels();
@@ -396,6 +399,76 @@ void TestModelDocument::undoRestoresExactly()
     QCOMPARE(QString::fromUtf8(ModelFixture::contentOf(doc.get())), QString::fromUtf8(after));
     QVERIFY(doc->actionManager()->undo(1));
     QCOMPARE(ModelFixture::contentOf(doc.get()), before);
+}
+
+void TestModelDocument::tasksBelowAndEditedInPlace()
+{
+    std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
+    JXMMShape* a = topicA(doc.get());
+    JXMMShape* b = topicB(doc.get());
+    for (JXMMShape* t : {a, b})
+        for (JXMMShape* s : t->allBranchShapes(true))
+            s->setTaskInfo(JXTaskInfo());
+    // A task three levels down, below a second child: found past the first branch.
+    a->addSubTopic(nullptr, false, false);
+    JXMMShape* mid = a->addSubTopic(nullptr, false, false);
+    JXMMShape* deep = mid->addSubTopic(nullptr, false, false)->addSubTopic(nullptr, false, false);
+    QVERIFY(!a->subHasTask());
+    JXTaskInfo info;
+    info.isTask = true;
+    info.start = 86400 * 3;
+    deep->setTaskInfo(info);
+    QVERIFY(a->subHasTask());
+    QVERIFY(mid->subHasTask());
+    QVERIFY(!deep->subHasTask());
+    QVERIFY(!b->subHasTask());
+    QVERIFY(doc->pageByIndex(0)->centerTopic(true)->subHasTask());
+
+    // An edit in place changes a record there is and makes none where there is none.
+    QVERIFY(deep->editTaskInfo([](JXTaskInfo& t) { t.finish = 86400 * 5; }));
+    JXTaskInfo want = info;
+    want.finish = 86400 * 5;
+    QVERIFY(deep->taskInfo() == want);
+    bool called = false;
+    QVERIFY(!b->editTaskInfo([&](JXTaskInfo& t) {
+        called = true;
+        t.isTask = true;
+    }));
+    QVERIFY(!called);
+    QVERIFY(!b->hasTask());
+}
+
+void TestModelDocument::workdayDurations_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");     // inclusive
+    QTest::addColumn<QString>("workdays"); // Monday first
+    QTest::addColumn<int>("days");
+    const QString week = QStringLiteral("1111100");
+    QTest::newRow("one day") << QDate(2026, 1, 5) << QDate(2026, 1, 5) << week << 1;
+    QTest::newRow("a weekend") << QDate(2026, 1, 10) << QDate(2026, 1, 11) << week << 0;
+    QTest::newRow("monday to monday") << QDate(2026, 1, 5) << QDate(2026, 1, 12) << week << 6;
+    QTest::newRow("friday to tuesday") << QDate(2026, 1, 9) << QDate(2026, 1, 13) << week << 3;
+    QTest::newRow("whole year") << QDate(2026, 1, 1) << QDate(2026, 12, 31) << week << 261;
+    QTest::newRow("weeks and a rest from sunday") << QDate(2026, 1, 4) << QDate(2026, 1, 20) << week << 12;
+    QTest::newRow("saturdays only") << QDate(2026, 1, 1) << QDate(2026, 1, 31) << QStringLiteral("0000010") << 5;
+    QTest::newRow("no working day") << QDate(2026, 1, 1) << QDate(2026, 3, 31) << QStringLiteral("0000000") << 0;
+}
+
+void TestModelDocument::workdayDurations()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QString, workdays);
+    QFETCH(int, days);
+    JXDocument doc(true);
+    for (int w = 0; w < 7; ++w)
+        doc.gantt.workdays[w] = workdays.at(w) == QLatin1Char('1');
+    const uint start = uint(QDateTime(first, QTime(0, 0)).toSecsSinceEpoch());
+    const uint finish = uint(QDateTime(last.addDays(1), QTime(0, 0)).toSecsSinceEpoch());
+    QCOMPARE(JXTaskInfo::durationSecs(&doc, start, finish, 4), uint(days) * 86400u);
+    // A finish within the last day counts that day as well.
+    QCOMPARE(JXTaskInfo::durationSecs(&doc, start, finish - 3600, 4), uint(days) * 86400u);
 }
 
 void TestModelDocument::pendingRecordWithoutChangeLeavesNoStep()
