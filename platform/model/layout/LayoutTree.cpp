@@ -220,11 +220,25 @@ private:
         const int c = N(i).children[k];
         return N(c).extent.translated(N(i).offsets[k]);
     }
+    // Children are mostly asked for in their order: the search starts after
+    // the one found last in the same parent.
     int indexOf(int i, int c)
     {
         const auto& ch = N(i).children;
-        return int(std::find(ch.begin(), ch.end(), c) - ch.begin());
+        const size_t from = i == m_foundParent && m_foundNext < ch.size() ? m_foundNext : 0;
+        auto it = std::find(ch.begin() + long(from), ch.end(), c);
+        if (it == ch.end() && from > 0) {
+            it = std::find(ch.begin(), ch.begin() + long(from), c);
+            if (it == ch.begin() + long(from))
+                it = ch.end();
+        }
+        const size_t k = size_t(it - ch.begin());
+        m_foundParent = i;
+        m_foundNext = k + 1;
+        return int(k);
     }
+    int m_foundParent = -1;
+    size_t m_foundNext = 0;
 };
 
 void LayoutRules::measure(int i, int rule)

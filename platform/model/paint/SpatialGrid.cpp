@@ -32,7 +32,14 @@ void SpatialGrid::link(int e)
         en.x1 = std::min(en.x1, en.x0 + 255);
         en.y1 = std::min(en.y1, en.y0 + 255);
     }
-    en.setPlaceCount(size_t(en.x1 - en.x0 + 1) * size_t(en.y1 - en.y0 + 1));
+    const size_t cells = size_t(en.x1 - en.x0 + 1) * size_t(en.y1 - en.y0 + 1);
+    if (cells > kTallCells) {
+        en.setPlaceCount(0);
+        en.tallAt = int(m_tall.size());
+        m_tall.push_back(e);
+        return;
+    }
+    en.setPlaceCount(cells);
     size_t k = 0;
     for (int x = en.x0; x <= en.x1; ++x)
         for (int y = en.y0; y <= en.y1; ++y) {
@@ -49,6 +56,15 @@ void SpatialGrid::link(int e)
 void SpatialGrid::unlink(int e)
 {
     Entry& en = m_entries[size_t(e)];
+    if (en.tallAt >= 0) {
+        const int last = m_tall.back();
+        m_tall[size_t(en.tallAt)] = last;
+        m_entries[size_t(last)].tallAt = en.tallAt;
+        m_tall.pop_back();
+        en.tallAt = -1;
+        en.x1 = en.x0 - 1;
+        return;
+    }
     size_t k = 0;
     for (int x = en.x0; x <= en.x1; ++x) {
         for (int y = en.y0; y <= en.y1; ++y, ++k) {
@@ -178,6 +194,7 @@ void SpatialGrid::clear()
     m_freeEntries.clear();
     m_index.clear();
     m_cells.clear();
+    m_tall.clear();
     m_last.list = nullptr;
 }
 
@@ -218,6 +235,9 @@ std::vector<void*> SpatialGrid::query(const QRectF& r) const
                 }
             }
     }
+    for (int e : m_tall)
+        if (m_entries[size_t(e)].rect.intersects(r) || r.contains(m_entries[size_t(e)].rect.topLeft()))
+            hits.push_back(e);
     std::sort(hits.begin(), hits.end(),
               [this](int a, int b) { return m_entries[size_t(a)].z < m_entries[size_t(b)].z; });
     std::vector<void*> out;
@@ -250,6 +270,9 @@ std::vector<void*> SpatialGrid::at(const QPointF& p, double tolerance) const
                     hits.push_back(e);
             }
         }
+    for (int e : m_tall)
+        if (m_entries[size_t(e)].rect.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(p))
+            hits.push_back(e);
     std::sort(hits.begin(), hits.end(),
               [this](int a, int b) { return m_entries[size_t(a)].z > m_entries[size_t(b)].z; });
     std::vector<void*> out;

@@ -48,6 +48,7 @@ private:
         quint64 z = 0;
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // covered cells
         mutable quint32 stamp = 0;
+        int tallAt = -1; // place in m_tall, -1 when linked into cells
         // Place in each covered cell's list, column by column; most objects
         // cover few cells, so those places live in the entry itself.
         static constexpr size_t kInline = 4;
@@ -83,6 +84,12 @@ private:
     std::vector<int> m_freeEntries;
     QHash<void*, int> m_index;
     QHash<qint64, std::vector<int>> m_cells;
+    // Entries over more than kTallCells cells (the connectors of a long row
+    // of siblings): kept in one list that every query reads, so linking one
+    // costs the same as a small one and a row of n siblings needs no n*n
+    // cell places.
+    static constexpr size_t kTallCells = 64;
+    std::vector<int> m_tall;
     // The cell list last linked into: neighbours usually share a cell. Hash
     // nodes stay put until erased; copies (which share the hash) forget it.
     struct LastCell {

@@ -75,21 +75,48 @@ void LayoutAction::addChangedItem(JXItem* item, unsigned mask)
 
 void LayoutAction::addAddedItem(JXItem* item)
 {
-    if (item && !m_addedIds.contains(item->id()))
+    if (item && !m_addedSet.contains(item->id())) {
+        m_addedSet.insert(item->id());
         m_addedIds.append(item->id());
+    }
 }
 
-LayoutAction::Placement LayoutAction::placementOf(JXObject* o) const
+LayoutAction::Placement LayoutAction::placementOf(JXObject* o, SiblingIndex* siblings) const
 {
     Placement p;
     p.id = o->id();
     JXObject* parent = o->parentObj();
     p.parentObjId = (parent && !parent->isPageObject()) ? parent->id() : 0;
-    p.index = parent ? parent->indexOfChild(o) : -1;
+    if (parent && siblings) {
+        auto it = siblings->children.find(parent);
+        if (it == siblings->children.end()) {
+            it = siblings->children.insert(parent, {});
+            const std::vector<JXObject*>& kids = parent->children();
+            it->reserve(int(kids.size()));
+            for (size_t i = kids.size(); i-- > 0;)
+                it->insert(kids[i], int(i));   // from the end: the first of repeats wins
+        }
+        p.index = it->value(o, -1);
+    } else {
+        p.index = parent ? parent->indexOfChild(o) : -1;
+    }
     if (JXMMShape* t = o->objToMMShape()) {
         p.parentTopicId = t->parentId();
-        if (JXMMShape* pt = t->parentShape())
-            p.subIndex = pt->subIds().indexOf(t->id());
+        if (JXMMShape* pt = t->parentShape()) {
+            if (siblings) {
+                auto it = siblings->subtopics.find(pt);
+                if (it == siblings->subtopics.end()) {
+                    it = siblings->subtopics.insert(pt, {});
+                    const QVector<uint>& ids = pt->subIds();
+                    it->reserve(ids.size());
+                    for (int i = ids.size(); i-- > 0;)
+                        it->insert(ids.at(i), i);
+                }
+                p.subIndex = it->value(t->id(), -1);
+            } else {
+                p.subIndex = pt->subIds().indexOf(t->id());
+            }
+        }
     }
     return p;
 }
@@ -185,9 +212,10 @@ bool LayoutAction::close()
         return false;
     }
     // placements of added objects
+    SiblingIndex siblings;
     for (uint id : m_addedIds)
         if (JXObject* o = m_page->objectByID(id))
-            m_added.append(placementOf(o));
+            m_added.append(placementOf(o, &siblings));
     // after state of what was captured before
     m_after.mask = m_before.mask;
     if (m_before.mask & 0x1) {

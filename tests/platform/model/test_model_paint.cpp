@@ -25,6 +25,7 @@ class TestModelPaint : public QObject
 private slots:
     void gridQueriesMatchBruteForce();
     void gridPointOrderTopmostFirst();
+    void gridTallEntriesMatchBruteForce();
     void gridCopyKeepsItsOwnCells();
     void renderedPixelsInsideLayout_data();
     void renderedPixelsInsideLayout();
@@ -93,6 +94,47 @@ void TestModelPaint::gridQueriesMatchBruteForce()
         std::sort(want.begin(), want.end());
         QCOMPARE(got, want);
     }
+}
+
+// Entries over many cells (the connectors of a long column of siblings) among
+// small ones: queries and points find what a scan of every rectangle finds, in
+// z-order, while entries turn tall and small again and go.
+void TestModelPaint::gridTallEntriesMatchBruteForce()
+{
+    SpatialGrid g;
+    std::mt19937 rnd(7);
+    std::uniform_real_distribution<double> pos(-20000, 20000), len(1, 600), tall(40000, 90000);
+    std::vector<QRectF> rects(1500);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        rects[i] = i % 3 ? QRectF(pos(rnd), pos(rnd), len(rnd), len(rnd)) : QRectF(pos(rnd), -45000, len(rnd), tall(rnd));
+        g.insert(reinterpret_cast<void*>(i + 1), rects[i], i);
+    }
+    for (size_t i = 0; i < rects.size(); i += 5) {
+        rects[i] = i % 2 ? QRectF(pos(rnd), pos(rnd), 20, 20) : QRectF(pos(rnd), pos(rnd), 300, tall(rnd));
+        g.update(reinterpret_cast<void*>(i + 1), rects[i]);
+    }
+    for (size_t i = 2; i < rects.size(); i += 7) {
+        g.remove(reinterpret_cast<void*>(i + 1));
+        rects[i] = QRectF();
+    }
+    QCOMPARE(g.count(), int(std::count_if(rects.begin(), rects.end(), [](const QRectF& r) { return !r.isNull(); })));
+    for (int q = 0; q < 60; ++q) {
+        const QRectF area(pos(rnd), pos(rnd), len(rnd) * 4, len(rnd) * 3);
+        std::vector<void*> want;
+        for (size_t i = 0; i < rects.size(); ++i)
+            if (!rects[i].isNull() && rects[i].intersects(area))
+                want.push_back(reinterpret_cast<void*>(i + 1));
+        // bottom first: z is the insertion number
+        QCOMPARE(g.query(area), want);
+        const QPointF p = area.center();
+        std::vector<void*> under;
+        for (size_t i = rects.size(); i-- > 0;)
+            if (!rects[i].isNull() && rects[i].contains(p))
+                under.push_back(reinterpret_cast<void*>(i + 1));
+        QCOMPARE(g.at(p), under);
+    }
+    g.clear();
+    QCOMPARE(g.query(QRectF(-50000, -50000, 100000, 100000)).size(), size_t(0));
 }
 
 void TestModelPaint::gridPointOrderTopmostFirst()
