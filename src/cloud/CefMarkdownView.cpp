@@ -1,5 +1,7 @@
 #include "CefMarkdownView.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -257,16 +259,27 @@ void CefMarkdownView::takeMath(QString& text, QStringList& blocks)
     makeValidUtf16(text);
     static const RE p(QStringLiteral("<p class=\"editormd-tex\".*?>[\\s\\S]*?</p>"), RE::CaseInsensitiveOption);
     static const RE s(QStringLiteral("<span class=\"editormd-tex\".*?>[\\s\\S]*?</span>"));
-    // The next match of each pattern is kept while the text before it is all
-    // that changes (shifted by the replacement), so a long text is read once.
+    // Matched on the text as read and written once into a new text (in place
+    // each formula moved the rest of the text). Positions are in the text as
+    // read: all that is left to read is as it was.
+    const QString src = text;
     struct Hit
     {
         int start = -1; // -1: no match from here on; below pos: look again
         int length = 0;
     };
-    const auto find = [&text](const RE& re, int from) {
-        const QRegularExpressionMatch m = matchFrom(re, text, from);
+    const auto find = [&src](const RE& re, int from) {
+        const QRegularExpressionMatch m = matchFrom(re, src, from);
         return m.hasMatch() ? Hit{int(m.capturedStart()), int(m.capturedLength())} : Hit{};
+    };
+    QString out;
+    int copied = 0;
+    const auto take = [&](int start, int length, const QString& placeholder) {
+        blocks.append(src.mid(start, length));
+        if (out.isEmpty())
+            out.reserve(src.size());
+        out.append(src.midRef(copied, start - copied)).append(placeholder);
+        copied = start + length;
     };
     int pos = 0;
     Hit ph = find(p, pos);
@@ -274,23 +287,21 @@ void CefMarkdownView::takeMath(QString& text, QStringList& blocks)
     while (ph.start >= 0 || sh.start >= 0) {
         const int start = pos;
         if (sh.start < 0 || (ph.start > 0 && ph.start < sh.start)) {
-            blocks.append(text.mid(ph.start, ph.length));
-            text.replace(ph.start, ph.length, kMathP);
             const int end = ph.start + ph.length;
-            pos = ph.start + kMathP.size();
-            if (sh.start >= 0)
-                sh.start = sh.start < end ? -2 : sh.start + kMathP.size() - ph.length;
+            take(ph.start, ph.length, kMathP);
+            pos = end;
+            if (sh.start >= 0 && sh.start < end)
+                sh.start = -2;
             ph.start = -2;
         } else {
             while (sh.start >= 0) {
                 const int from = sh.start;
-                int endPos = spanEnd(text, from);
+                int endPos = spanEnd(src, from);
                 // An unbalanced fragment is taken to the pattern's own end.
                 if (endPos < 0)
                     endPos = from + sh.length;
-                blocks.append(text.mid(from, endPos - from));
-                text.replace(from, endPos - from, kMathSpan);
-                pos = from + kMathSpan.size();
+                take(from, endPos - from, kMathSpan);
+                pos = endPos;
                 sh = find(s, pos);
             }
             if (ph.start >= 0)
@@ -303,6 +314,10 @@ void CefMarkdownView::takeMath(QString& text, QStringList& blocks)
         if (sh.start != -1 && sh.start < pos)
             sh = find(s, pos);
     }
+    if (copied == 0)
+        return;
+    out.append(src.midRef(copied));
+    text = out;
 }
 
 void CefMarkdownView::closeVoidElements(QString& text)
@@ -356,31 +371,47 @@ void CefMarkdownView::blankDuplicateAttributes(QString& text)
 void CefMarkdownView::wrapLooseText(QString& text)
 {
     makeValidUtf16(text);
-    static const RE pattern(QStringLiteral("<([^<>]+)>([^<>]+)<([^<>]+)>"));
-    // Matched on the text as read, written once into a new text: time in step
-    // with the text's length (wrapping in place moved the rest each time).
+    // One pass over the text as read, written once into a new text. At each
+    // '<' from p a run "<t1>x<t3>" is looked for, each part up to the next
+    // angle bracket and none empty; text between two tags whose second does
+    // not close the first's element goes into an md element.
+    const int n = text.size();
+    const QChar* const c = text.constData();
+    const auto nextBracket = [c, n](int from) {
+        while (from < n && c[from] != QLatin1Char('<') && c[from] != QLatin1Char('>'))
+            ++from;
+        return from;
+    };
     QString out;
     int copied = 0;
     int p = 0;
-    for (QRegularExpressionMatch m = matchFrom(pattern, text, p); m.hasMatch(); m = matchFrom(pattern, text, p)) {
-        const QStringRef t1 = m.capturedRef(1);
-        const QStringRef x = m.capturedRef(2);
-        const QStringRef t3 = m.capturedRef(3);
+    while (p < n) {
+        const int i = int(std::find(c + p, c + n, QLatin1Char('<')) - c);
+        if (i >= n)
+            break;
+        const int j1 = nextBracket(i + 1);
+        const int j2 = j1 < n && c[j1] == QLatin1Char('>') && j1 > i + 1 ? nextBracket(j1 + 1) : n;
+        const int j3 = j2 < n && c[j2] == QLatin1Char('<') && j2 > j1 + 1 ? nextBracket(j2 + 1) : n;
+        if (j3 >= n || c[j3] != QLatin1Char('>') || j3 == j2 + 1) {
+            p = i + 1;
+            continue;
+        }
+        const QStringRef t1 = text.midRef(i + 1, j1 - i - 1);
+        const QStringRef x = text.midRef(j1 + 1, j2 - j1 - 1);
+        const QStringRef t3 = text.midRef(j2 + 1, j3 - j2 - 1);
         const int space = t1.indexOf(QLatin1Char(' '));
         const QStringRef word = space < 0 ? t1 : t1.left(space);
-        if (!word.isEmpty() && !t3.endsWith(word)) {
-            if (!x.trimmed().isEmpty()) {
-                if (out.isEmpty())
-                    out.reserve(text.size() + text.size() / 8);
-                out.append(text.midRef(copied, m.capturedStart(2) - copied));
-                out.append(QLatin1String("<md>")).append(x).append(QLatin1String("</md>"));
-                copied = m.capturedEnd(2);
-                p = copied;
-            } else {
-                p = m.capturedStart() + t1.size() + x.size() + 4;
-            }
+        if (word.isEmpty() || t3.endsWith(word)) {
+            p = j2;
+        } else if (x.trimmed().isEmpty()) {
+            p = j2 + 2;
         } else {
-            p = m.capturedStart() + t1.size() + x.size() + 1;
+            if (out.isEmpty())
+                out.reserve(n + n / 8);
+            out.append(text.midRef(copied, j1 + 1 - copied));
+            out.append(QLatin1String("<md>")).append(x).append(QLatin1String("</md>"));
+            copied = j2;
+            p = j2;
         }
     }
     if (copied == 0)

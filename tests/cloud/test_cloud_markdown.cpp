@@ -17,6 +17,9 @@
 #include "MdData.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
+#include "markdown_previous_passes.h"
+
+#include <random>
 
 namespace {
 
@@ -41,6 +44,24 @@ bool webEngine(QString* why)
     if (!available && qEnvironmentVariableIsSet("CI"))
         QTest::qFail(qPrintable(QStringLiteral("no web engine in CI: ") + *why), __FILE__, __LINE__);
     return available;
+}
+
+// Rendered HTML as the page gives it, in pieces joined at random: tags,
+// text, white space, stray angle brackets, formulas and taken-out blocks.
+QString generatedHtml(std::mt19937& rnd, int pieces)
+{
+    static const QStringList parts{
+        "<p>", "</p>", "<li>", "</li>", "<ul>\n", "</ul>\n", "<ol start=\"3\">", "</ol>", "text", "two words", " ",
+        "\n", "\t", "<strong>", "</strong>", "<em>", "</em>", "<code>", "</code>", "<a href=\"https://x.org/a b\">",
+        "</a>", "<span class=\"editormd-tex\">", "<span>", "</span>", "<p class=\"editormd-tex\">", "x^2",
+        "<pre></pre>", "<table></table>", "<h1>", "</h1>", "<blockquote>\n", "</blockquote>", "<div class=\"n\">",
+        "</div>", "<img src=\"a.png\"/>", "<br/>", "&amp;", "<", ">", "a < b", "c > d", "< sp>", "<>",
+        QString::fromUtf8("é"), QString::fromUtf8("\xF0\x9F\x98\x80"), QString(QChar(0x00A0)), "</ab>", "<b>"};
+    std::uniform_int_distribution<int> pick(0, parts.size() - 1);
+    QString out = QStringLiteral("<MD>");
+    for (int i = 0; i < pieces; ++i)
+        out += parts.at(pick(rnd));
+    return out + QStringLiteral("</MD>");
 }
 
 } // namespace
@@ -129,6 +150,68 @@ private slots:
         QStringList taken;
         QCOMPARE(normalized(html, &taken), expected);
         QCOMPARE(taken, blocks);
+    }
+
+    // The one-pass forms of two passes give the texts of their earlier forms:
+    // loose text between blocks, in lists, beside code and table blocks, in
+    // HTML blocks, with stray brackets and white space of every kind.
+    void passesGiveTheirEarlierTexts_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("empty") << "";
+        QTest::newRow("loose text between blocks") << "<MD><h1>A</h1>\ntext\n<ul>\n<li>x</li>\n</ul>\nmore<p>p</p></MD>";
+        QTest::newRow("list with runs") << "<MD><ul>\n<li>item <strong>b</strong> tail</li>\n<li><p>loose</p>\n</li>\n</ul></MD>";
+        QTest::newRow("nested lists") << "<MD><ol start=\"2\"><li>a<ul><li>b <em>c</em></li></ul>d</li></ol></MD>";
+        QTest::newRow("code blocks taken out") << "<MD><p>before</p><pre></pre>after<pre></pre>\n<p>x</p></MD>";
+        QTest::newRow("html block") << "<MD><div class=\"note\">raw <b>html</b> text</div>\n<!-- c -->tail</MD>";
+        QTest::newRow("tables") << "<MD><table></table>\n<p>x</p><table><thead><tr><th>a</th></tr></thead><tbody><tr>"
+                                   "<td>1</td><td> </td></tr></tbody></table></MD>";
+        QTest::newRow("formulas") << "<MD><p>a <span class=\"editormd-tex\">x<span>y</span>z</span> b</p>"
+                                     "<p class=\"editormd-tex\">\\frac{a}{b}</p><p class=\"editormd-tex\"></p></MD>";
+        QTest::newRow("unbalanced formula") << "<MD><p><span class=\"editormd-tex\">a<span>b</span></p>tail</MD>";
+        QTest::newRow("tag with a leading space") << "<MD>< p>x</p>y<q></MD>";
+        QTest::newRow("closing tag ends in the word") << "<MD><b>x</ab><li>a</li><li>b</li><em>e</em></MD>";
+        QTest::newRow("white space only") << "<MD><p>\t\n</p><p> </p>" + QString(QChar(0x00A0)) + "<p>" + QChar(0x3000) + "</p></MD>";
+        QTest::newRow("stray brackets") << "<MD><p>a > b</p><p>c < d</p>x<y>z<<a>>b<c><>q<r>s<t</MD>";
+        QTest::newRow("unclosed at the end") << "<MD><p>a<b";
+        QTest::newRow("pictures and breaks") << "<MD><p>a<img src=\"a.png\"/>b<br/>c</p></MD>";
+        QTest::newRow("non-Latin text") << QString::fromUtf8("<MD><p>标题 \xF0\x9F\x98\x80 <em>é</em> x</p></MD>");
+        QTest::newRow("lone surrogate") << QString("<MD><p>a") + QChar(0xD800) + "<b>c</b></p></MD>";
+    }
+    void passesGiveTheirEarlierTexts()
+    {
+        QFETCH(QString, html);
+        QString wrapped = html;
+        QString before = html;
+        CefMarkdownView::wrapLooseText(wrapped);
+        previous::wrapLooseText(before);
+        QCOMPARE(wrapped, before);
+        QString math = html;
+        QStringList blocks;
+        QString mathBefore = html;
+        QStringList blocksBefore;
+        CefMarkdownView::takeMath(math, blocks);
+        previous::takeMath(mathBefore, blocksBefore);
+        QCOMPARE(math, mathBefore);
+        QCOMPARE(blocks, blocksBefore);
+    }
+    void passesGiveTheirEarlierTextsOnGeneratedHtml()
+    {
+        std::mt19937 rnd(11);
+        for (int round = 0; round < 3000; ++round) {
+            const QString html = generatedHtml(rnd, 1 + round % 40);
+            QString wrapped = html;
+            QString before = html;
+            CefMarkdownView::wrapLooseText(wrapped);
+            previous::wrapLooseText(before);
+            QVERIFY2(wrapped == before, qPrintable(html));
+            QString math = html;
+            QString mathBefore = html;
+            QStringList blocks, blocksBefore;
+            CefMarkdownView::takeMath(math, blocks);
+            previous::takeMath(mathBefore, blocksBefore);
+            QVERIFY2(math == mathBefore && blocks == blocksBefore, qPrintable(html));
+        }
     }
 
     void emptyRenderGivesNoRows()
