@@ -7,6 +7,7 @@
 #include "BenchMaps.h"
 #include "BenchMarkdown.h"
 #include "CefMarkdownDialog.h"
+#include "CefMarkdownView.h"
 #include "CustomMsgBox.h"
 #include "ImportCommands.h"
 #include "MdiTitle.h"
@@ -383,6 +384,13 @@ void BM_MarkdownFileImport(benchmark::State& state)
         if (auto* box = qobject_cast<CustomMsgBox*>(QApplication::activeModalWidget()))
             box->reject();
     });
+    // The page's answer and the rows read from it, from the start.
+    CefMarkdownView* view = CefMarkdownDialog::reusable(window)->view();
+    double pageMs = 0, rowsMs = 0, endMs = 0;
+    const QMetaObject::Connection answered =
+        QObject::connect(view, &CefMarkdownView::htmlReceived, [&] { pageMs += beat.nsecsElapsed() / 1e6; });
+    const QMetaObject::Connection read = QObject::connect(CefMarkdownDialog::reusable(window), &CefMarkdownDialog::outputHtml,
+                                                         [&] { rowsMs += beat.nsecsElapsed() / 1e6; });
     for (auto _ : state) {
         beat.start();
         last = 0;
@@ -390,6 +398,7 @@ void BM_MarkdownFileImport(benchmark::State& state)
         const bool ok = frame->commands<ImportCommands>()->importOutlineFile(path, true);
         tick.stop();
         stall = std::max(stall, (beat.nsecsElapsed() - last) / 1e6);
+        endMs += beat.nsecsElapsed() / 1e6;
         state.PauseTiming();
         JXDocument* doc = frame->mdiView()->document();
         topics = ok && doc ? doc->firstPage()->topicCount() : 0;
@@ -404,8 +413,14 @@ void BM_MarkdownFileImport(benchmark::State& state)
             break;
         }
     }
+    QObject::disconnect(answered);
+    QObject::disconnect(read);
+    const double n = std::max<double>(1, state.iterations());
     state.counters["topics"] = topics;
     state.counters["stall_ms"] = stall;
+    state.counters["page_ms"] = pageMs / n;
+    state.counters["rows_ms"] = (rowsMs - pageMs) / n;
+    state.counters["map_ms"] = (endMs - rowsMs) / n;
 }
 BENCHMARK(BM_MarkdownFileImport)
     ->ArgsProduct({{0, 1}, {1, 2, 5}})

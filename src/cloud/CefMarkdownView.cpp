@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include "JXText.h"
@@ -145,16 +146,68 @@ void CefMarkdownView::cefLoadFinished()
     emit loadFinished();
 }
 
+CefMarkdownView::~CefMarkdownView()
+{
+    stopReading();
+}
+
 void CefMarkdownView::cefExportToMap(QString html)
+{
+    emit htmlReceived();
+    if (!m_readApart) {
+        finishReading(readRows(html));
+        return;
+    }
+    // A reading still going was for an earlier text.
+    stopReading();
+    m_stop = false;
+    m_progress = 0;
+    QThread* reader = QThread::create([this, html] { m_read = readRows(html); });
+    m_reader = reader;
+    connect(reader, &QThread::finished, this, [this, reader] {
+        if (m_reader != reader)
+            return;
+        m_reader = nullptr;
+        reader->wait();
+        delete reader;
+        const QString read = m_read;
+        m_read.clear();
+        finishReading(read);
+    });
+    reader->start();
+}
+
+void CefMarkdownView::stopReading()
+{
+    if (!m_reader)
+        return;
+    m_stop = true;
+    m_reader->wait();
+    delete m_reader;
+    m_reader = nullptr;
+    m_read.clear();
+    m_rows.clear(true);
+}
+
+QString CefMarkdownView::readRows(const QString& html)
 {
     QStringList blocks;
     const QString text = normalize(html, blocks);
+    m_read.clear();
     if (text.isEmpty()) {
         m_rows.clear(true);
-        emit nothingRendered();
-        return;
+        return {};
     }
     buildRows(text, blocks, 0);
+    return m_read;
+}
+
+void CefMarkdownView::finishReading(const QString& html)
+{
+    if (html.isEmpty())
+        emit nothingRendered();
+    else
+        emit exportHtml(html);
 }
 
 QString CefMarkdownView::normalize(const QString& html, QStringList& blocks) const
@@ -519,7 +572,9 @@ void CefMarkdownView::buildRows(const QString& html, QStringList taken, int dept
         return inlineElements.contains(n);
     };
 
-    while (!xml.atEnd()) {
+    const double length = qMax(1, html.size());
+    while (!xml.atEnd() && !m_stop) {
+        m_progress.store(int(double(xml.characterOffset()) * 1000 / length), std::memory_order_relaxed);
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             const QString n = xml.name().toString();
@@ -713,12 +768,12 @@ void CefMarkdownView::buildRows(const QString& html, QStringList taken, int dept
         buildRows(copy, blocks.left(), depth);
         if (depth == 2) {
             linkRows();
-            emit exportHtml(html);
+            m_read = html;
         }
         return;
     }
     linkRows();
-    emit exportHtml(html);
+    m_read = html;
 }
 
 void CefMarkdownView::linkRows()

@@ -344,7 +344,7 @@ public:
     virtual void addNewDocumentTab(JXDocument* doc) = 0;
     // The web engine's Markdown page: loaded ahead while the user picks a file;
     // reading a file into a new document (why tells when there is no web engine).
-    enum MarkdownResult { MarkdownNoPage, MarkdownImported, MarkdownEmpty, MarkdownTimedOut };
+    enum MarkdownResult { MarkdownNoPage, MarkdownImported, MarkdownEmpty, MarkdownTimedOut, MarkdownCanceled };
     virtual void prepareMarkdownPage() = 0;
     virtual MarkdownResult importMarkdownPage(const QString& path, QString* why) = 0;
     // The canvas view the ribbon's commands act on.

@@ -1,5 +1,7 @@
 // Markdown import: the rendered HTML made well-formed, the outline rows read
 // from it, and the hand-over to the page.
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QtTest>
 
 #include "AppFrame.h"
@@ -15,8 +17,11 @@
 #include "JXText.h"
 #include "JXView.h"
 #include "MdData.h"
+#include "MdiTitle.h"
 #include "MdiView.h"
+#include "ImportCommands.h"
 #include "TestConfigDir.h"
+#include "TestSupport.h"
 #include "markdown_previous_passes.h"
 
 #include <random>
@@ -212,6 +217,141 @@ private slots:
             previous::takeMath(mathBefore, blocksBefore);
             QVERIFY2(math == mathBefore && blocks == blocksBefore, qPrintable(html));
         }
+    }
+
+    // Rows read off the window's thread are the rows read at once; a reading
+    // stopped half way sends nothing.
+    void rowsReadApartAreTheRowsReadAtOnce()
+    {
+        QString html;
+        for (int i = 0; i < 400; ++i)
+            html += QStringLiteral("<h1>S%1</h1>\n<ul>\n<li>a <strong>b</strong> %1</li>\n<li>c<ul><li>d</li></ul></li>\n</ul>\n"
+                                   "<p>p <span class=\"editormd-tex\">x^2</span> q</p>\n<pre><code>c\n</code></pre>\n")
+                        .arg(i);
+        CefMarkdownView atOnce(nullptr, nullptr, 13, QString());
+        const QList<Row> expected = rowsOf(atOnce, html);
+        QVERIFY(expected.size() > 2000);
+        CefMarkdownView apart(nullptr, nullptr, 13, QString());
+        apart.setReadApart(true);
+        QSignalSpy done(&apart, &CefMarkdownView::exportHtml);
+        apart.cefExportToMap(html);
+        QVERIFY(apart.isReading());
+        QVERIFY(done.wait(30000));
+        QVERIFY(!apart.isReading());
+        QList<Row> got;
+        for (int i = 0; i < apart.rows().count(); ++i) {
+            const MdData* r = apart.rows().getAt(i);
+            got.append({r->level, r->parentId, r->text});
+        }
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got.at(i).level, expected.at(i).level);
+            QCOMPARE(got.at(i).parent, expected.at(i).parent);
+            QCOMPARE(got.at(i).text, expected.at(i).text);
+        }
+        QCOMPARE(apart.readingProgress(), 1000);
+        // Stopped: no rows and no signal, even once the events have run.
+        apart.cefExportToMap(html);
+        apart.stopReading();
+        QVERIFY(!apart.isReading());
+        QCOMPARE(apart.rows().count(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(done.count(), 1);
+        // An empty render ends as before.
+        QSignalSpy nothing(&apart, &CefMarkdownView::nothingRendered);
+        apart.cefExportToMap(QStringLiteral("  "));
+        QVERIFY(nothing.wait(10000));
+    }
+
+    // A file that cannot be imported is said in words, and the open maps stay.
+    void fileThatCannotBeImportedSaysWhy_data()
+    {
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("too large") << true << "too large to import";
+        QTest::newRow("page too slow") << false << "took too long";
+    }
+    void fileThatCannotBeImportedSaysWhy()
+    {
+        QFETCH(bool, large);
+        QFETCH(QString, said);
+        if (!large && !engineOrSkip())
+            return;
+        TestConfigDir config;
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir, "notes.md", "# Notes\n\n- one\n- two\n"));
+        if (large) {
+            QFile file(dir.filePath("notes.md"));
+            QVERIFY(file.resize(ImportCommands::kMaxMarkdownBytes + 1));
+        }
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        mainWindow->show();
+        frame.mdiView()->newDocument(QString());
+        const int documents = frame.tabStrip()->count();
+        // The page never gets the text, so it never answers.
+        CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(mainWindow.get());
+        disconnect(dialog->view(), &CefMarkdownView::loadFinished, dialog, nullptr);
+        dialog->setTimeout(50);
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        QVERIFY(!frame.commands<ImportCommands>()->importOutlineFile(dir.filePath("notes.md"), true));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY2(responder.seen().first().contains(said), qPrintable(responder.seen().first()));
+        QVERIFY(responder.seen().first().contains("notes.md"));
+        QVERIFY(!responder.seen().first().contains("did not answer"));
+        QCOMPARE(frame.tabStrip()->count(), documents);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // An import that takes over a second shows its progress, and its Cancel
+    // ends the import at once, with no rows and no message.
+    void slowImportShowsProgressAndCancels()
+    {
+        if (!engineOrSkip())
+            return;
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        CefMarkdownDialog dialog(&window, &window);
+        disconnect(dialog.view(), &CefMarkdownView::loadFinished, &dialog, nullptr);
+        int rows = 0;
+        connect(&dialog, &CefMarkdownDialog::outputHtml, this, [&rows] { ++rows; });
+        QElapsedTimer clock;
+        qint64 shownAfter = -1;
+        bool modal = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (QProgressDialog* progress = dialog.progress()) {
+                shownAfter = clock.elapsed();
+                modal = progress->windowModality() == Qt::WindowModal && progress->parentWidget() == &window;
+                watch.stop();
+                // as the user does (cancel() itself only resets the bar)
+                if (auto* button = progress->findChild<QPushButton*>())
+                    button->click();
+            }
+        });
+        watch.start(20);
+        clock.start();
+        dialog.exec();
+        QCOMPARE(int(dialog.outcome()), int(CefMarkdownDialog::Canceled));
+        QVERIFY(shownAfter >= CefMarkdownDialog::kProgressAfterMs - 50);
+        QVERIFY(modal);
+        QVERIFY(clock.elapsed() < CefMarkdownDialog::kDefaultTimeoutMs);
+        QCOMPARE(rows, 0);
+        QVERIFY(!dialog.progress());
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void timeoutGrowsWithTheText()
+    {
+        QWidget placement;
+        CefMarkdownDialog dialog(nullptr, &placement);
+        QCOMPARE(dialog.timeoutFor(1000), CefMarkdownDialog::kDefaultTimeoutMs);
+        QCOMPARE(dialog.timeoutFor(qint64(5) << 20), CefMarkdownDialog::kDefaultTimeoutMs + 5 * CefMarkdownDialog::kTimeoutPerMegabyteMs);
+        dialog.setTimeout(50);
+        QCOMPARE(dialog.timeoutFor(qint64(2) << 20), 50 + 2 * CefMarkdownDialog::kTimeoutPerMegabyteMs);
     }
 
     void emptyRenderGivesNoRows()
