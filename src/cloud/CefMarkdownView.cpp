@@ -228,11 +228,17 @@ QString CefMarkdownView::normalize(const QString& html, QStringList& blocks) con
         takeBlocks(text, QString::fromLatin1(tag), blocks);
     {
         static const RE debris(QStringLiteral("\"=\"[\\s]*\"[\\s]*>"));
-        int pos = 0;
-        for (QRegularExpressionMatch m = matchFrom(debris, text, pos); m.hasMatch(); m = matchFrom(debris, text, pos)) {
-            text.replace(m.capturedStart(), m.capturedLength(), QStringLiteral(">"));
-            pos = m.capturedStart() + 1;
+        // written into a new text: in place each one moved the rest
+        QString out;
+        int copied = 0;
+        for (auto it = debris.globalMatch(text, 0, RE::NormalMatch, RE::DontCheckSubjectStringMatchOption);
+             it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out.append(text.midRef(copied, m.capturedStart() - copied)).append(QLatin1Char('>'));
+            copied = m.capturedEnd();
         }
+        if (copied > 0)
+            text = out.append(text.midRef(copied));
     }
     takeMath(text, blocks);
     closeVoidElements(text);
@@ -379,12 +385,16 @@ void CefMarkdownView::closeVoidElements(QString& text)
         const QString t = QString::fromLatin1(tag);
         const RE pattern(QStringLiteral("<(") + t + QStringLiteral(")[^<>]+>|<(") + t + QStringLiteral(")>"),
                          RE::CaseInsensitiveOption);
-        QList<int> ends;
-        for (auto it = pattern.globalMatch(text); it.hasNext();)
-            ends.append(it.next().capturedEnd() - 1);
-        int shift = 0;
-        for (int end : ends)
-            text.insert(end + shift++, QLatin1Char('/'));
+        // written into a new text: in place each one moved the rest
+        QString out;
+        int copied = 0;
+        for (auto it = pattern.globalMatch(text); it.hasNext();) {
+            const int end = it.next().capturedEnd() - 1;
+            out.append(text.midRef(copied, end - copied)).append(QLatin1Char('/'));
+            copied = end;
+        }
+        if (copied > 0)
+            text = out.append(text.midRef(copied));
     }
 }
 
@@ -785,9 +795,13 @@ void CefMarkdownView::linkRows()
         row->childIds.clear();
         cleanText(row->text, true);
     }
+    // the last row before i at each level (the nearest one a row can go under)
+    QHash<int, int> lastAtLevel;
     for (int i = 0; i < count; ++i) {
         MdData* row = m_rows.getAt(i);
         MdData* prev = i > 0 ? m_rows.getAt(i - 1) : nullptr;
+        if (prev)
+            lastAtLevel.insert(prev->level, i - 1);
         if (isBlockText(row->text)) {
             if (!prev)
                 row->parentId = 0;
@@ -809,12 +823,8 @@ void CefMarkdownView::linkRows()
             row->parentId = r->id;
         } else if (r->level == row->level) {
             row->parentId = r->parentId;
-        } else {
-            for (int k = i - 1; k >= 0; --k)
-                if (m_rows.getAt(k)->level == row->level - 1) {
-                    row->parentId = m_rows.getAt(k)->id;
-                    break;
-                }
+        } else if (const int k = lastAtLevel.value(row->level - 1, -1); k >= 0) {
+            row->parentId = m_rows.getAt(k)->id;
         }
     }
     // Ids are row numbers: each row's children in row order, in one pass.

@@ -144,6 +144,12 @@ private slots:
             << "<MD><ul><li><md>a </md><em>b</em><md> c </md><code>d</code><md> e</md></li><li><strong>f</strong><md> "
                "g</md></li></ul><p><md>h </md><a href=\"x\">i</a></p></MD>"
             << QStringList();
+        QTest::newRow("void elements closed")
+            << "<p><img src=\"a\"><IMG src=\"b\"></p><hr><input disabled=\"\" type=\"checkbox\"> t<hr>"
+            << "<MD><p><img src=\"a\"/><IMG src=\"b\"/></p><hr/><input disabled=\"\" type=\"checkbox\"/><md> t</md><hr/></MD>"
+            << QStringList();
+        QTest::newRow("attribute debris") << "<p a=\"=\" \" >x</p><p b=\"=\"\">y</p>"
+                                          << "<MD><p a=>x</p><p b=>y</p></MD>" << QStringList();
         QTest::newRow("spaces between tags stay") << "<p><em>a</em> <em>b</em></p><p> </p>"
                                                   << "<MD><p><em>a</em> <em>b</em></p><p> </p></MD>" << QStringList();
     }
@@ -394,6 +400,11 @@ private slots:
             << QList<int>{0, 1} << QStringList{"one x", "two y"};
         QTest::newRow("heading with a run") << "<h1>Plan <em>B</em></h1><p>t</p>" << QList<int>{0, 1}
                                             << QList<int>{0, 1} << QStringList{"Plan B", "t"};
+        QTest::newRow("back up levels after deeper items")
+            << "<h1>A</h1><ul><li>p<ul><li>a<ul><li>x</li><li>y</li></ul></li><li>b<ul><li>z</li></ul></li><li>c</li>"
+               "</ul></li><li>q</li></ul>"
+            << QList<int>{0, 1, 2, 3, 3, 2, 3, 2, 1} << QList<int>{0, 1, 2, 3, 3, 2, 6, 2, 1}
+            << QStringList{"A", "p", "a", "x", "y", "b", "z", "c", "q"};
     }
     void rows()
     {
