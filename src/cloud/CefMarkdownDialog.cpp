@@ -41,10 +41,13 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
     connect(m_progressTick, &QTimer::timeout, this, &CefMarkdownDialog::updateProgress);
     connect(m_view, &CefMarkdownView::loadFinished, this, &CefMarkdownDialog::cefLoadFinished);
     // Once the page has answered only the reading of the rows is left.
-    connect(m_view, &CefMarkdownView::htmlReceived, m_timeout, &QTimer::stop);
+    connect(m_view, &CefMarkdownView::htmlReceived, this, [this] {
+        if (m_sent)
+            m_timeout->stop();
+    });
     connect(m_view, &CefMarkdownView::exportHtml, this, &CefMarkdownDialog::exporToMindMap);
     connect(m_view, &CefMarkdownView::nothingRendered, this, [this] {
-        if (m_running)
+        if (m_running && m_sent)
             finish(Empty);
     });
 }
@@ -242,11 +245,13 @@ void CefMarkdownDialog::sendText()
     m_view->runJavaScript(sendScript(m_text));
     m_view->runJavaScript(QStringLiteral("window.$qt.jsCallExportToMap(marked(data));"));
     m_text.clear();
+    m_sent = true;
 }
 
 void CefMarkdownDialog::exporToMindMap(QString html)
 {
-    if (!m_running || m_outcome != Pending)
+    // An answer before this run's text went is a late one of an earlier run.
+    if (!m_running || !m_sent || m_outcome != Pending)
         return;
     m_timeout->stop();
     m_outcome = Imported;
@@ -292,6 +297,7 @@ int CefMarkdownDialog::exec()
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     setResult(QDialog::Rejected);
     m_running = true;
+    m_sent = false;
     show();
     // The view makes its browser when shown; without an engine there is nothing to wait for.
     if (!m_view->hasBrowserHost()) {
@@ -314,5 +320,6 @@ int CefMarkdownDialog::exec()
         m_inputOpen = false;
     }
     m_running = false;
+    m_sent = false;
     return result();
 }

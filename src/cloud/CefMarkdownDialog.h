@@ -77,6 +77,7 @@ private:
     QTimer* m_progressTick = nullptr;
     QEventLoop* m_loop = nullptr;
     bool m_inputOpen = false;
+    bool m_sent = false;   // this run's text went to the page
     Outcome m_outcome = Pending;
     bool m_pageReady = false;
     bool m_running = false;

@@ -717,6 +717,36 @@ private slots:
         QVERIFY(!kept->isVisible());
     }
 
+    // An answer that comes before the run's text went to the page (a late
+    // one of a stopped import) is not taken for this run's rows.
+    void lateAnswerIsNotTheNextImports()
+    {
+        QWidget placement;
+        CefMarkdownDialog dialog(nullptr, &placement);
+        // The page never gets the text, so it never answers itself.
+        disconnect(dialog.view(), &CefMarkdownView::loadFinished, &dialog, nullptr);
+        dialog.setTimeout(300);
+        int rows = 0;
+        connect(&dialog, &CefMarkdownDialog::outputHtml, this, [&rows] { ++rows; });
+        bool answered = false;
+        QTimer late;
+        connect(&late, &QTimer::timeout, this, [&] {
+            if (dialog.isRunning() && !answered) {
+                answered = true;
+                dialog.view()->cefExportToMap(QStringLiteral("<h1>Earlier</h1><p>rows</p>"));
+            }
+        });
+        late.start(10);
+        dialog.exec();
+        QString why;
+        const bool engine = webEngine(&why);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(dialog.outcome(), engine ? CefMarkdownDialog::TimedOut : CefMarkdownDialog::NoEngine);
+        QCOMPARE(rows, 0);
+        QVERIFY(!dialog.view()->isReading());
+    }
+
     void silentPageTimesOut()
     {
         QWidget placement;
