@@ -153,6 +153,8 @@ bool CefMarkdownDialog::loadMarkdownFile(QString path)
     m_text.clear();
     if (path.isEmpty() || !m_view)
         return false;
+    // a late answer of an earlier run may still be read apart
+    m_view->stopReading();
     m_view->setFileName(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -70,6 +70,31 @@ void blankPairs(QString& text, int matchStart, QStringList& pieces)
     }
 }
 
+// Calls f(start, length) for each tag "<...>" with no angle bracket inside
+// and something between them, in order: one scan of the text. f may
+// overwrite characters inside the tag but no bracket.
+template <typename F>
+void forEachTag(const QString& text, F f)
+{
+    const int n = text.size();
+    int i = 0;
+    while (true) {
+        i = text.indexOf(QLatin1Char('<'), i);
+        if (i < 0)
+            return;
+        int j = i + 1;
+        const QChar* c = text.constData();
+        while (j < n && c[j] != QLatin1Char('<') && c[j] != QLatin1Char('>'))
+            ++j;
+        if (j < n && c[j] == QLatin1Char('>') && j > i + 1) {
+            f(i, j + 1 - i);
+            i = j + 1;
+        } else {
+            i = j < n && c[j] == QLatin1Char('<') ? j : i + 1;
+        }
+    }
+}
+
 // End of the balanced span starting at start; -1 when the count never closes.
 int spanEnd(const QString& text, int start)
 {
@@ -401,34 +426,22 @@ void CefMarkdownView::closeVoidElements(QString& text)
 void CefMarkdownView::blankRepeatedAttributes(QString& text)
 {
     makeValidUtf16(text);
-    static const RE tagPattern(QStringLiteral("<([^<>]+)>"));
-    int p = 0;
-    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, p); m.hasMatch(); m = matchFrom(tagPattern, text, p)) {
-        const QString whole = m.captured();
-        if (m.captured(1).size() > 10 && !whole.startsWith(QLatin1String("<!"))) {
-            QStringList pieces = whole.split(QLatin1Char(' '));
-            if (pieces.size() >= 2) {
-                blankPairs(text, m.capturedStart(), pieces);
-                p += whole.size();
-            } else {
-                p += pieces.isEmpty() ? 1 : pieces.first().size();
-            }
-        } else {
-            p += 3;
-        }
-    }
+    forEachTag(text, [&text](int start, int length) {
+        if (length - 2 <= 10 || text.at(start + 1) == QLatin1Char('!'))
+            return;
+        QStringList pieces = text.mid(start, length).split(QLatin1Char(' '));
+        if (pieces.size() >= 2)
+            blankPairs(text, start, pieces);
+    });
 }
 
 void CefMarkdownView::blankDuplicateAttributes(QString& text)
 {
     makeValidUtf16(text);
-    static const RE tagPattern(QStringLiteral("<([^<>]+)>"));
-    int p = 0;
-    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, p); m.hasMatch(); m = matchFrom(tagPattern, text, p)) {
-        QStringList pieces = m.captured().split(QLatin1Char(' '));
-        blankPairs(text, m.capturedStart(), pieces);
-        p += m.capturedLength() > 0 ? m.capturedLength() : 1;
-    }
+    forEachTag(text, [&text](int start, int length) {
+        QStringList pieces = text.mid(start, length).split(QLatin1Char(' '));
+        blankPairs(text, start, pieces);
+    });
 }
 
 void CefMarkdownView::wrapLooseText(QString& text)

@@ -1,7 +1,7 @@
 #pragma once
-// The earlier forms of two passes of the Markdown import's HTML rewrite:
-// regular expressions matched again from each stop, and the formulas taken
-// out in place. The passes of the program must give the same texts.
+// The earlier forms of passes of the Markdown import's HTML rewrite: regular
+// expressions matched again from each stop, and the formulas taken out in
+// place. The passes of the program must give the same texts.
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -24,6 +24,36 @@ inline void makeValidUtf16(QString& text)
             ++i;
         else if (c.isSurrogate())
             text[i] = QChar::ReplacementCharacter;
+    }
+}
+
+// Position of a piece of a tag split at single spaces.
+inline int piecePosition(int matchStart, const QStringList& pieces, int index)
+{
+    int pos = matchStart + index;
+    for (int k = 0; k < index; ++k)
+        pos += pieces.at(k).size();
+    return pos;
+}
+
+// Overwrites the earlier of two attributes of the same name with spaces.
+inline void blankPairs(QString& text, int matchStart, QStringList& pieces)
+{
+    for (int i = 0; i < pieces.size(); ++i) {
+        for (int j = i + 1; j < pieces.size(); ++j) {
+            const QString& a = pieces.at(i);
+            const QString& b = pieces.at(j);
+            if (a.isEmpty() || b.isEmpty() || !a.contains(QLatin1Char('=')) || !b.contains(QLatin1Char('=')))
+                continue;
+            const QString name = a.left(a.indexOf(QLatin1Char('=')));
+            if (name != b.left(b.indexOf(QLatin1Char('='))) || name.size() <= 1 || name.startsWith(QLatin1Char('-')))
+                continue;
+            const int at = piecePosition(matchStart, pieces, i);
+            const QString blank(a.size(), QLatin1Char(' '));
+            text.replace(at, a.size(), blank);
+            pieces[i] = blank;
+            break;
+        }
     }
 }
 
@@ -140,6 +170,39 @@ inline void wrapLooseText(QString& text)
         return;
     out.append(text.midRef(copied));
     text = out;
+}
+
+inline void blankRepeatedAttributes(QString& text)
+{
+    makeValidUtf16(text);
+    static const RE tagPattern(QStringLiteral("<([^<>]+)>"));
+    int p = 0;
+    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, p); m.hasMatch(); m = matchFrom(tagPattern, text, p)) {
+        const QString whole = m.captured();
+        if (m.captured(1).size() > 10 && !whole.startsWith(QLatin1String("<!"))) {
+            QStringList pieces = whole.split(QLatin1Char(' '));
+            if (pieces.size() >= 2) {
+                blankPairs(text, m.capturedStart(), pieces);
+                p += whole.size();
+            } else {
+                p += pieces.isEmpty() ? 1 : pieces.first().size();
+            }
+        } else {
+            p += 3;
+        }
+    }
+}
+
+inline void blankDuplicateAttributes(QString& text)
+{
+    makeValidUtf16(text);
+    static const RE tagPattern(QStringLiteral("<([^<>]+)>"));
+    int p = 0;
+    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, p); m.hasMatch(); m = matchFrom(tagPattern, text, p)) {
+        QStringList pieces = m.captured().split(QLatin1Char(' '));
+        blankPairs(text, m.capturedStart(), pieces);
+        p += m.capturedLength() > 0 ? m.capturedLength() : 1;
+    }
 }
 
 } // namespace previous

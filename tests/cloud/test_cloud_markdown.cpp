@@ -61,7 +61,9 @@ QString generatedHtml(std::mt19937& rnd, int pieces)
         "</a>", "<span class=\"editormd-tex\">", "<span>", "</span>", "<p class=\"editormd-tex\">", "x^2",
         "<pre></pre>", "<table></table>", "<h1>", "</h1>", "<blockquote>\n", "</blockquote>", "<div class=\"n\">",
         "</div>", "<img src=\"a.png\"/>", "<br/>", "&amp;", "<", ">", "a < b", "c > d", "< sp>", "<>",
-        QString::fromUtf8("é"), QString::fromUtf8("\xF0\x9F\x98\x80"), QString(QChar(0x00A0)), "</ab>", "<b>"};
+        QString::fromUtf8("é"), QString::fromUtf8("\xF0\x9F\x98\x80"), QString(QChar(0x00A0)), "</ab>", "<b>",
+        "<p class=\"a\" class=\"b\">", "<td align=\"l\" id=\"i\" align=\"r\">", " class=\"c\"", "<!x a=1 a=2>",
+        "a long run of text between the tags", "<q x=1 x=2>"};
     std::uniform_int_distribution<int> pick(0, parts.size() - 1);
     QString out = QStringLiteral("<MD>");
     for (int i = 0; i < pieces; ++i)
@@ -188,6 +190,12 @@ private slots:
         QTest::newRow("pictures and breaks") << "<MD><p>a<img src=\"a.png\"/>b<br/>c</p></MD>";
         QTest::newRow("non-Latin text") << QString::fromUtf8("<MD><p>标题 \xF0\x9F\x98\x80 <em>é</em> x</p></MD>");
         QTest::newRow("lone surrogate") << QString("<MD><p>a") + QChar(0xD800) + "<b>c</b></p></MD>";
+        QTest::newRow("repeated attributes") << "<MD>long text before the tag <p class=\"a\" class=\"b\" id=\"x\" class=\"c\">t</p>"
+                                                "<td align=\"left\" align=\"right\">1</td><!DOCTYPE a=1 a=2><a b=1 b=2></MD>";
+        QTest::newRow("attributes without values") << "<MD><input disabled=\"\" disabled=\"\" type=\"checkbox\"/>"
+                                                      "<x -a=1 -a=2 q=1 q=2 >y</x></MD>";
+        // ten characters in the tag are left, eleven are looked at
+        QTest::newRow("short tags") << "<MD><a bb=1 bb=>x</a><a bb=1 bb=2>y</a></MD>";
     }
     void passesGiveTheirEarlierTexts()
     {
@@ -205,6 +213,16 @@ private slots:
         previous::takeMath(mathBefore, blocksBefore);
         QCOMPARE(math, mathBefore);
         QCOMPARE(blocks, blocksBefore);
+        QString repeated = html;
+        QString repeatedBefore = html;
+        CefMarkdownView::blankRepeatedAttributes(repeated);
+        previous::blankRepeatedAttributes(repeatedBefore);
+        QCOMPARE(repeated, repeatedBefore);
+        QString duplicate = html;
+        QString duplicateBefore = html;
+        CefMarkdownView::blankDuplicateAttributes(duplicate);
+        previous::blankDuplicateAttributes(duplicateBefore);
+        QCOMPARE(duplicate, duplicateBefore);
     }
     void passesGiveTheirEarlierTextsOnGeneratedHtml()
     {
@@ -222,6 +240,16 @@ private slots:
             CefMarkdownView::takeMath(math, blocks);
             previous::takeMath(mathBefore, blocksBefore);
             QVERIFY2(math == mathBefore && blocks == blocksBefore, qPrintable(html));
+            QString repeated = html;
+            QString repeatedBefore = html;
+            CefMarkdownView::blankRepeatedAttributes(repeated);
+            previous::blankRepeatedAttributes(repeatedBefore);
+            QVERIFY2(repeated == repeatedBefore, qPrintable(html));
+            QString duplicate = html;
+            QString duplicateBefore = html;
+            CefMarkdownView::blankDuplicateAttributes(duplicate);
+            previous::blankDuplicateAttributes(duplicateBefore);
+            QVERIFY2(duplicate == duplicateBefore, qPrintable(html));
         }
     }
 
