@@ -652,6 +652,42 @@ private slots:
         view.removeDocument(doc);
     }
 
+    // Many code blocks and tables among text rows (their texts made on several
+    // threads) become topics in the rows' order, each with its own text.
+    void manyBlocksBecomeTopicsInOrder()
+    {
+        QString html;
+        QStringList want;
+        for (int i = 0; i < 1500; ++i) {
+            switch (i % 3) {
+            case 0:
+                html += QStringLiteral("<pre><code>int v%1 = %1 &lt; 2;\n</code></pre>\n").arg(i);
+                want.append(QStringLiteral("int v%1 = %1 < 2;").arg(i));
+                break;
+            case 1:
+                html += QStringLiteral("<table><tr><th>h%1</th></tr><tr><td>c%1</td></tr></table>\n").arg(i);
+                want.append(QStringLiteral("h%1\nc%1").arg(i));
+                break;
+            default:
+                html += QStringLiteral("<p>text %1</p>\n").arg(i);
+                want.append(QStringLiteral("text %1").arg(i));
+            }
+        }
+        CefMarkdownView rows(nullptr, nullptr, 13, QString());
+        rows.setFileName(QStringLiteral("many.md"));
+        rows.cefExportToMap(html);
+        JXView view;
+        JXDocument* doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        view.addMainIdea();
+        QCOMPARE(view.insertMarkdownData(rows.rows(), false, true, false), want.size());
+        QStringList got;
+        for (JXMMShape* t : view.page()->centerTopic(true)->allBranchShapes(false))
+            got.append(t->text()->plainText());
+        QCOMPARE(got, want);
+        view.removeDocument(doc);
+    }
+
     // The window's dialog keeps its loaded page: imports render at once, each
     // with its own file's rows and nothing of the one before.
     void pageIsKeptForTheNextImport()
