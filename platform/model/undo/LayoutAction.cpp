@@ -88,15 +88,21 @@ LayoutAction::Placement LayoutAction::placementOf(JXObject* o, SiblingIndex* sib
     JXObject* parent = o->parentObj();
     p.parentObjId = (parent && !parent->isPageObject()) ? parent->id() : 0;
     if (parent && siblings) {
-        auto it = siblings->children.find(parent);
-        if (it == siblings->children.end()) {
-            it = siblings->children.insert(parent, {});
-            const std::vector<JXObject*>& kids = parent->children();
-            it->reserve(int(kids.size()));
-            for (size_t i = kids.size(); i-- > 0;)
-                it->insert(kids[i], int(i));   // from the end: the first of repeats wins
+        const std::vector<JXObject*>& kids = parent->children();
+        int& last = siblings->lastChild[parent];
+        if (size_t(last) < kids.size() && kids[size_t(last)] == o) {
+            p.index = last++;
+        } else {
+            auto it = siblings->children.find(parent);
+            if (it == siblings->children.end()) {
+                it = siblings->children.insert(parent, {});
+                it->reserve(int(kids.size()));
+                for (size_t i = kids.size(); i-- > 0;)
+                    it->insert(kids[i], int(i));   // from the end: the first of repeats wins
+            }
+            p.index = it->value(o, -1);
+            last = p.index + 1;
         }
-        p.index = it->value(o, -1);
     } else {
         p.index = parent ? parent->indexOfChild(o) : -1;
     }
@@ -104,15 +110,21 @@ LayoutAction::Placement LayoutAction::placementOf(JXObject* o, SiblingIndex* sib
         p.parentTopicId = t->parentId();
         if (JXMMShape* pt = t->parentShape()) {
             if (siblings) {
-                auto it = siblings->subtopics.find(pt);
-                if (it == siblings->subtopics.end()) {
-                    it = siblings->subtopics.insert(pt, {});
-                    const QVector<uint>& ids = pt->subIds();
-                    it->reserve(ids.size());
-                    for (int i = ids.size(); i-- > 0;)
-                        it->insert(ids.at(i), i);
+                const QVector<uint>& ids = pt->subIds();
+                int& last = siblings->lastSubtopic[pt];
+                if (last >= 0 && last < ids.size() && ids.at(last) == t->id()) {
+                    p.subIndex = last++;
+                } else {
+                    auto it = siblings->subtopics.find(pt);
+                    if (it == siblings->subtopics.end()) {
+                        it = siblings->subtopics.insert(pt, {});
+                        it->reserve(ids.size());
+                        for (int i = ids.size(); i-- > 0;)
+                            it->insert(ids.at(i), i);
+                    }
+                    p.subIndex = it->value(t->id(), -1);
+                    last = p.subIndex + 1;
                 }
-                p.subIndex = it->value(t->id(), -1);
             } else {
                 p.subIndex = pt->subIds().indexOf(t->id());
             }
@@ -163,14 +175,23 @@ void LayoutAction::attachAll(const QVector<Placement>& list)
         if (JXMMShape* t = o->objToMMShape())
             t->setParentId(0);
     }
-    for (const Placement& p : list) {
-        JXMMShape* t = page->getMMShapeByID(p.id);
+    // in ascending place among the siblings: each goes where it was, also
+    // before one of its own step recorded earlier
+    QVector<const Placement*> links;
+    links.reserve(list.size());
+    for (const Placement& p : list)
+        links.append(&p);
+    std::stable_sort(links.begin(), links.end(), [](const Placement* a, const Placement* b) {
+        return a->subIndex < b->subIndex;
+    });
+    for (const Placement* p : links) {
+        JXMMShape* t = page->getMMShapeByID(p->id);
         if (!t)
             continue;
-        if (JXMMShape* pt = page->getMMShapeByID(p.parentTopicId))
-            pt->insertSubShape(t, p.subIndex < 0 ? pt->subShapeNum() : qMin(p.subIndex, pt->subShapeNum()));
+        if (JXMMShape* pt = page->getMMShapeByID(p->parentTopicId))
+            pt->insertSubShape(t, p->subIndex < 0 ? pt->subShapeNum() : qMin(p->subIndex, pt->subShapeNum()));
         else
-            t->setParentId(p.parentTopicId);
+            t->setParentId(p->parentTopicId);
     }
 }
 

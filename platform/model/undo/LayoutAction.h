@@ -53,11 +53,14 @@ protected:
         int subIndex = -1;
     };
     // Positions among siblings, each parent's read once: the placements of
-    // many children of one parent cost their number, not its square.
+    // many children of one parent cost their number, not its square. Children
+    // met in their order are found next to the one before, without the index.
     struct SiblingIndex
     {
         QHash<const JXObject*, QHash<const JXObject*, int>> children;
         QHash<const JXObject*, QHash<uint, int>> subtopics;
+        QHash<const JXObject*, int> lastChild;
+        QHash<const JXObject*, int> lastSubtopic;
     };
     Placement placementOf(JXObject* o, SiblingIndex* siblings = nullptr) const;
     void detach(const Placement& p);
