@@ -81,6 +81,12 @@ void LayoutAction::addAddedItem(JXItem* item)
     }
 }
 
+namespace {
+// How far past the sibling found last the next one is looked for before the
+// parent's siblings are indexed.
+constexpr size_t kNearSiblings = 8;
+}
+
 LayoutAction::Placement LayoutAction::placementOf(JXObject* o, SiblingIndex* siblings) const
 {
     Placement p;
@@ -90,8 +96,11 @@ LayoutAction::Placement LayoutAction::placementOf(JXObject* o, SiblingIndex* sib
     if (parent && siblings) {
         const std::vector<JXObject*>& kids = parent->children();
         int& last = siblings->lastChild[parent];
-        if (size_t(last) < kids.size() && kids[size_t(last)] == o) {
-            p.index = last++;
+        const size_t near = std::min(kids.size(), size_t(last) + kNearSiblings);
+        const auto found = std::find(kids.begin() + std::min(kids.size(), size_t(last)), kids.begin() + near, o);
+        if (found != kids.begin() + near) {
+            p.index = int(found - kids.begin());
+            last = p.index + 1;
         } else {
             auto it = siblings->children.find(parent);
             if (it == siblings->children.end()) {
@@ -112,8 +121,11 @@ LayoutAction::Placement LayoutAction::placementOf(JXObject* o, SiblingIndex* sib
             if (siblings) {
                 const QVector<uint>& ids = pt->subIds();
                 int& last = siblings->lastSubtopic[pt];
-                if (last >= 0 && last < ids.size() && ids.at(last) == t->id()) {
-                    p.subIndex = last++;
+                const int near = qMin(ids.size(), qMax(0, last) + int(kNearSiblings));
+                const auto found = std::find(ids.begin() + qMin(ids.size(), qMax(0, last)), ids.begin() + near, t->id());
+                if (found != ids.begin() + near) {
+                    p.subIndex = int(found - ids.begin());
+                    last = p.subIndex + 1;
                 } else {
                     auto it = siblings->subtopics.find(pt);
                     if (it == siblings->subtopics.end()) {

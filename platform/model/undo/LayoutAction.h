@@ -54,7 +54,7 @@ protected:
     };
     // Positions among siblings, each parent's read once: the placements of
     // many children of one parent cost their number, not its square. Children
-    // met in their order are found next to the one before, without the index.
+    // met in their order are found just after the one before, without the index.
     struct SiblingIndex
     {
         QHash<const JXObject*, QHash<const JXObject*, int>> children;
