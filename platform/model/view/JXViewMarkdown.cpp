@@ -112,6 +112,8 @@ QHash<QString, QString> footnoteTexts(const MdDataSheet& sheet)
         if (sheet.getAt(i)->tags.contains(QLatin1String("sup")))
             referenced.insert(sheet.getAt(i)->noteKey.section(QLatin1String("#$#"), 0, 0));
     QHash<QString, QString> out;
+    if (referenced.isEmpty())
+        return out;
     for (int i = 0; i < sheet.count(); ++i) {
         const MdData* row = sheet.getAt(i);
         const QString key = row->noteKey.section(QLatin1String("#$#"), 0, 0);
@@ -190,7 +192,7 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
         }
         if (t->text())
             t->text()->setPlainText(text);
-        const QString key = row->noteKey.section(QLatin1String("#$#"), 0, 0);
+        const QString key = row->noteKey.isEmpty() ? QString() : row->noteKey.section(QLatin1String("#$#"), 0, 0);
         if (row->tags.contains(QLatin1String("sup")) && footnotes.contains(key))
             t->setNoteHtml(noteHtml(footnotes.value(key)));
         else if (!row->noteKey.trimmed().isEmpty() && !footnotes.contains(key))
