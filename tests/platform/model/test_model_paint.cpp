@@ -31,6 +31,8 @@ private slots:
     void renderedPixelsInsideLayout();
     void exposedRectangleVisitsOnlyItsObjects();
     void collapsedBranchLeavesIndex();
+    void addedTopicsStackInPageOrder_data();
+    void addedTopicsStackInPageOrder();
     void selectionImageAndBitmap();
     void oversizedImageRefused();
     void marksShowTheirOwnPicture_data();
@@ -246,6 +248,38 @@ void TestModelPaint::collapsedBranchLeavesIndex()
     f.doc->actionManager()->undo(1);
     JXLayoutMindmap::reLayoutMindMap(f.page);
     QVERIFY(e->grid.contains(child));
+}
+
+void TestModelPaint::addedTopicsStackInPageOrder_data()
+{
+    QTest::addColumn<int>("added");
+    QTest::newRow("a few") << 30;
+    QTest::newRow("very many at once") << 6000;
+}
+
+// Topics added to a laid-out page, a few or very many before the next layout,
+// lie in the index in the order of the page's children (a point meets the
+// later one on top).
+void TestModelPaint::addedTopicsStackInPageOrder()
+{
+    QFETCH(int, added);
+    MapFixture f;
+    const auto mains = f.build(3, 2);
+    PageEngine* e = PageEngine::of(f.page);
+    for (int i = 0; i < added; ++i)
+        mains[i % 3]->addSubTopic(nullptr, false, false);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QHash<const void*, int> place;
+    for (size_t i = 0; i < f.page->shapes().size(); ++i)
+        place.insert(f.page->shapes()[i], int(i));
+    const std::vector<void*> stacked = e->grid.query(f.page->pageRect());
+    std::vector<int> order;
+    for (void* h : stacked)
+        if (static_cast<JXObject*>(h)->objToMMShape())
+            order.push_back(place.value(h, -1));
+    QCOMPARE(int(order.size()), f.page->getMMShapeAll(false).size());
+    QVERIFY(std::is_sorted(order.begin(), order.end()));
+    QVERIFY(order.front() >= 0);
 }
 
 void TestModelPaint::selectionImageAndBitmap()
