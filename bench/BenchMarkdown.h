@@ -35,3 +35,23 @@ inline QByteArray markdownLines(int lines)
     }
     return out;
 }
+
+// A Markdown file of about the given size: the same list line over and over
+// (mixed false) or the sections of markdownLines (mixed true).
+inline QByteArray markdownOfSize(int bytes, bool mixed)
+{
+    if (mixed) {
+        QByteArray out = markdownLines(26);
+        const int section = out.size();
+        out.reserve(bytes + section);
+        while (out.size() < bytes)
+            out += out.left(section);
+        return out;
+    }
+    const QByteArray line = "- a list line with some words in it\n";
+    QByteArray out;
+    out.reserve(bytes + line.size());
+    while (out.size() < bytes)
+        out += line;
+    return out;
+}

@@ -1,6 +1,17 @@
 // Import and export speed: a 10,000-topic FreeMind map read, built and laid out;
-// the 30,000-topic map written to the office formats, as picture and as PDF.
+// the 30,000-topic map written to the office formats, as picture and as PDF;
+// large Markdown files imported through the window.
+#include "AppFrame.h"
+#include "AppWindow.h"
+#include "BenchMain.h"
 #include "BenchMaps.h"
+#include "BenchMarkdown.h"
+#include "CefMarkdownDialog.h"
+#include "CefMarkdownView.h"
+#include "CustomMsgBox.h"
+#include "ImportCommands.h"
+#include "MdiTitle.h"
+#include "MdiView.h"
 #include "ExportPackage.h"
 #include "FreeMindImporter.h"
 #include "FreeMindReader.h"
@@ -23,7 +34,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -311,13 +326,117 @@ void BM_ExportPdf30k(benchmark::State& state)
 }
 BENCHMARK(BM_ExportPdf30k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The window of the Markdown imports, with its page loaded ahead (as File >
+// Import does while the file is picked). Null when no web engine runs here.
+QMainWindow* g_importWindow = nullptr;
+
+QMainWindow* importWindow()
+{
+    if (!g_importWindow) {
+        if (!CefMarkdownDialog::webEngineAvailable())
+            return nullptr;
+        g_importWindow = makeMainWindow().release();
+        g_importWindow->resize(1600, 1000);
+        g_importWindow->show();
+        AppFrame::of(g_importWindow)->prepareMarkdownPage();
+        CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(g_importWindow);
+        QElapsedTimer waited;
+        waited.start();
+        while (!dialog->isPageReady() && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return g_importWindow;
+}
+
+// A Markdown file of 1, 2 or 5 MB (second arg) of list lines (first arg 0) or
+// of mixed Markdown (1) imported as File > Import does: the page renders it,
+// the rows become the new map's topics. stall_ms is the longest the window's
+// event loop stayed away meanwhile (a timer of 10 ms that could not run).
+void BM_MarkdownFileImport(benchmark::State& state)
+{
+    const bool mixed = state.range(0) != 0;
+    const int megabytes = int(state.range(1));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.md"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(markdownOfSize(megabytes << 20, mixed)) < 0) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    file.close();
+    QMainWindow* window = importWindow();
+    if (!window) {
+        state.SkipWithError("no web engine");
+        return;
+    }
+    AppFrame* frame = AppFrame::of(window);
+    QElapsedTimer beat;
+    qint64 last = 0;
+    double stall = 0;
+    int topics = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = beat.nsecsElapsed();
+        stall = std::max(stall, (now - last) / 1e6);
+        last = now;
+        // A failure's message is answered at once; the run then has no topics.
+        if (auto* box = qobject_cast<CustomMsgBox*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    // The page's answer and the rows read from it, from the start.
+    CefMarkdownView* view = CefMarkdownDialog::reusable(window)->view();
+    double pageMs = 0, rowsMs = 0, endMs = 0;
+    const QMetaObject::Connection answered =
+        QObject::connect(view, &CefMarkdownView::htmlReceived, [&] { pageMs += beat.nsecsElapsed() / 1e6; });
+    const QMetaObject::Connection read = QObject::connect(CefMarkdownDialog::reusable(window), &CefMarkdownDialog::outputHtml,
+                                                         [&] { rowsMs += beat.nsecsElapsed() / 1e6; });
+    for (auto _ : state) {
+        beat.start();
+        last = 0;
+        tick.start();
+        const bool ok = frame->commands<ImportCommands>()->importOutlineFile(path, true);
+        tick.stop();
+        stall = std::max(stall, (beat.nsecsElapsed() - last) / 1e6);
+        endMs += beat.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        JXDocument* doc = frame->mdiView()->document();
+        topics = ok && doc ? doc->firstPage()->topicCount() : 0;
+        if (doc) {
+            doc->setModified(false, false);
+            frame->tabStrip()->closeDocument(doc);
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("the import failed");
+            break;
+        }
+    }
+    QObject::disconnect(answered);
+    QObject::disconnect(read);
+    const double n = std::max<double>(1, state.iterations());
+    state.counters["topics"] = topics;
+    state.counters["stall_ms"] = stall;
+    state.counters["page_ms"] = pageMs / n;
+    state.counters["rows_ms"] = (rowsMs - pageMs) / n;
+    state.counters["map_ms"] = (endMs - rowsMs) / n;
+}
+BENCHMARK(BM_MarkdownFileImport)
+    ->ArgsProduct({{0, 1}, {1, 2, 5}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    // The engine refuses to start as root with its sandbox on.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return runQtBenchmarks(argc, argv, [] {
+        delete g_importWindow;
+        g_importWindow = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
 }

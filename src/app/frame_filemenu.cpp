@@ -66,6 +66,8 @@ AppFrame::MarkdownResult WindowFrame::importMarkdownPage(const QString& path, QS
         return MarkdownEmpty;
     case CefMarkdownDialog::TimedOut:
         return MarkdownTimedOut;
+    case CefMarkdownDialog::Canceled:
+        return MarkdownCanceled;
     default:
         return MarkdownNoPage;
     }

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 
 
@@ -28,13 +29,25 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
         return;
     m_view = new CefMarkdownView(this, placement, 13,
                                  CefFormulaView::localPageUrl(QStringLiteral("/Config/SimpleMarkdown/index.html")));
+    m_view->setReadApart(true);
+    // Off screen where it is put: no window manager places it over the window.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
     move(-2000, -2000);
     resize(200, 200);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    m_progressTick = new QTimer(this);
+    m_progressTick->setInterval(100);
+    connect(m_progressTick, &QTimer::timeout, this, &CefMarkdownDialog::updateProgress);
     connect(m_view, &CefMarkdownView::loadFinished, this, &CefMarkdownDialog::cefLoadFinished);
+    // Once the page has answered only the reading of the rows is left.
+    connect(m_view, &CefMarkdownView::htmlReceived, this, [this] {
+        if (m_sent)
+            m_timeout->stop();
+    });
     connect(m_view, &CefMarkdownView::exportHtml, this, &CefMarkdownDialog::exporToMindMap);
     connect(m_view, &CefMarkdownView::nothingRendered, this, [this] {
-        if (m_running)
+        if (m_running && m_sent)
             finish(Empty);
     });
 }
@@ -85,7 +98,54 @@ bool CefMarkdownDialog::webEngineAvailable(QString* why)
 
 void CefMarkdownDialog::setTimeout(int ms)
 {
-    m_timeout->setInterval(ms);
+    m_timeoutMs = ms;
+}
+
+int CefMarkdownDialog::timeoutFor(qint64 textLength) const
+{
+    return int(qMin<qint64>(m_timeoutMs + textLength / (1 << 20) * kTimeoutPerMegabyteMs, 3600000));
+}
+
+QProgressDialog* CefMarkdownDialog::progress() const
+{
+    return m_progress && m_progress->isVisible() ? m_progress : nullptr;
+}
+
+void CefMarkdownDialog::startProgress()
+{
+    QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    m_progress = new QProgressDialog(tr("Converting the Markdown file..."), tr("Cancel"), 0, 1, window);
+    m_progress->setWindowTitle(tr("Import"));
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    m_progress->setMinimumDuration(kProgressAfterMs);
+    // starts the clock of its showing; then busy until the rows are read
+    m_progress->setValue(0);
+    m_progress->setRange(0, 0);
+    connect(m_progress, &QProgressDialog::canceled, this, [this] {
+        if (m_running && m_outcome == Pending)
+            finish(Canceled);
+    });
+    m_progressTick->start();
+}
+
+void CefMarkdownDialog::updateProgress()
+{
+    if (!m_progress)
+        return;
+    if (m_view && m_view->isReading()) {
+        if (m_progress->maximum() == 0) {
+            m_progress->setLabelText(tr("Reading the topics..."));
+            m_progress->setRange(0, 1000);
+        }
+        // Before its second, it shows when its own clock says (not at a value's guess).
+        if (m_progress->isVisible())
+            m_progress->setValue(m_view->readingProgress());
+    }
+    // Shown, it takes the user's input (Cancel); the window below is blocked by it.
+    if (m_progress->isVisible() && !m_inputOpen && m_loop)
+        m_loop->quit();
 }
 
 bool CefMarkdownDialog::loadMarkdownFile(QString path)
@@ -93,6 +153,8 @@ bool CefMarkdownDialog::loadMarkdownFile(QString path)
     m_text.clear();
     if (path.isEmpty() || !m_view)
         return false;
+    // a late answer of an earlier run may still be read apart
+    m_view->stopReading();
     m_view->setFileName(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -185,14 +247,23 @@ void CefMarkdownDialog::sendText()
     m_view->runJavaScript(sendScript(m_text));
     m_view->runJavaScript(QStringLiteral("window.$qt.jsCallExportToMap(marked(data));"));
     m_text.clear();
+    m_sent = true;
 }
 
 void CefMarkdownDialog::exporToMindMap(QString html)
 {
-    if (!m_running)
+    // An answer before this run's text went is a late one of an earlier run.
+    if (!m_running || !m_sent || m_outcome != Pending)
         return;
     m_timeout->stop();
     m_outcome = Imported;
+    if (m_progress) {
+        m_progress->setLabelText(tr("Building the map..."));
+        m_progress->setCancelButton(nullptr);
+        m_progress->setRange(0, 1);
+        m_progress->setValue(1);
+        m_progress->repaint();
+    }
     emit outputHtml(html, m_view->rows(), m_view->fileName(), true);
     m_view->rows().clear(true);
     reject();
@@ -203,10 +274,14 @@ void CefMarkdownDialog::finish(Outcome outcome)
     m_timeout->stop();
     if (m_outcome == Pending)
         m_outcome = outcome;
-    // A page that did not answer is loaded afresh for the next import.
-    if (outcome == TimedOut && m_view && m_pageReady) {
-        m_pageReady = false;
-        m_view->refresh();
+    // A page that did not answer, or whose answer is no longer awaited, is
+    // loaded afresh for the next import.
+    if ((outcome == TimedOut || outcome == Canceled) && m_view) {
+        m_view->stopReading();
+        if (m_pageReady) {
+            m_pageReady = false;
+            m_view->refresh();
+        }
     }
     reject();
 }
@@ -218,23 +293,35 @@ int CefMarkdownDialog::exec()
         m_outcome = NoEngine;
         return QDialog::Rejected;
     }
-    // Waits without a modal window (nothing to answer on screen) while taking
-    // no user input anywhere until the rows are in.
+    // Waits taking no user input anywhere until the rows are in, or until
+    // the progress shows: then its Cancel takes input, the window is blocked by it.
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     setResult(QDialog::Rejected);
     m_running = true;
+    m_sent = false;
     show();
     // The view makes its browser when shown; without an engine there is nothing to wait for.
     if (!m_view->hasBrowserHost()) {
         finish(NoEngine);
     } else {
+        m_timeout->setInterval(timeoutFor(m_text.size()));
         m_timeout->start();
+        startProgress();
         if (m_pageReady)
             sendText();
-        if (m_outcome == Pending)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        m_loop = &loop;
+        while (m_outcome == Pending) {
+            m_inputOpen = m_progress->isVisible();
+            loop.exec(m_inputOpen ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        }
+        m_loop = nullptr;
+        m_progressTick->stop();
+        delete m_progress;
+        m_progress = nullptr;
+        m_inputOpen = false;
     }
     m_running = false;
+    m_sent = false;
     return result();
 }

@@ -1,15 +1,19 @@
 #pragma once
 // Imports a Markdown file as outline rows through the hidden Markdown page:
-// reads the file, hands it to the page once loaded and passes the rows on.
-// Never on screen and never modal (user input waits meanwhile); ends on the
-// rows, an empty render or a time-out. The window's dialog is kept with its
-// loaded page, so later imports skip loading the page and the engine's start.
+// reads the file, hands it to the page once loaded and passes the rows on,
+// read off the window's thread. Never on screen itself: user input waits
+// until an import that takes over a second shows its progress, whose Cancel
+// ends it. Ends on the rows, an empty render, a time-out or Cancel. The
+// window's dialog is kept with its loaded page, so later imports skip loading
+// the page and the engine's start.
 #include <QDialog>
 #include <QString>
 
 #include "MdData.h"
 
 class CefMarkdownView;
+class QEventLoop;
+class QProgressDialog;
 class QTimer;
 
 class CefMarkdownDialog : public QDialog
@@ -37,11 +41,18 @@ public:
     // Whether a web page can be shown in this process at all.
     static bool webEngineAvailable(QString* why = nullptr);
     // How the last run ended.
-    enum Outcome { Pending, Imported, Empty, TimedOut, NoEngine };
+    enum Outcome { Pending, Imported, Empty, TimedOut, NoEngine, Canceled };
     Outcome outcome() const { return m_outcome; }
-    // How long the page may take before the import gives up.
+    // How long the page may take before the import gives up, with
+    // kTimeoutPerMegabyteMs more for each megabyte of the text.
     void setTimeout(int ms);
     static constexpr int kDefaultTimeoutMs = 15000;
+    static constexpr int kTimeoutPerMegabyteMs = 5000;
+    int timeoutFor(qint64 textLength) const;
+    // The progress of the running import once it has taken a second (null before and after).
+    QProgressDialog* progress() const;
+    // How long an import runs before its progress shows.
+    static constexpr int kProgressAfterMs = 1000;
 
 signals:
     void outputHtml(QString html, MdDataSheet& dataSheet, QString fileName, bool isMarkdown);
@@ -55,10 +66,18 @@ public slots:
 private:
     void finish(Outcome outcome);
     void sendText();
+    void startProgress();
+    void updateProgress();
 
     CefMarkdownView* m_view = nullptr;
     QString m_text;
     QTimer* m_timeout = nullptr;
+    int m_timeoutMs = kDefaultTimeoutMs;
+    QProgressDialog* m_progress = nullptr;
+    QTimer* m_progressTick = nullptr;
+    QEventLoop* m_loop = nullptr;
+    bool m_inputOpen = false;
+    bool m_sent = false;   // this run's text went to the page
     Outcome m_outcome = Pending;
     bool m_pageReady = false;
     bool m_running = false;

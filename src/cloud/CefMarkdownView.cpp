@@ -1,9 +1,12 @@
 #include "CefMarkdownView.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include "JXText.h"
@@ -63,6 +66,31 @@ void blankPairs(QString& text, int matchStart, QStringList& pieces)
             text.replace(at, a.size(), blank);
             pieces[i] = blank;
             break;
+        }
+    }
+}
+
+// Calls f(start, length) for each tag "<...>" with no angle bracket inside
+// and something between them, in order: one scan of the text. f may
+// overwrite characters inside the tag but no bracket.
+template <typename F>
+void forEachTag(const QString& text, F f)
+{
+    const int n = text.size();
+    int i = 0;
+    while (true) {
+        i = text.indexOf(QLatin1Char('<'), i);
+        if (i < 0)
+            return;
+        int j = i + 1;
+        const QChar* c = text.constData();
+        while (j < n && c[j] != QLatin1Char('<') && c[j] != QLatin1Char('>'))
+            ++j;
+        if (j < n && c[j] == QLatin1Char('>') && j > i + 1) {
+            f(i, j + 1 - i);
+            i = j + 1;
+        } else {
+            i = j < n && c[j] == QLatin1Char('<') ? j : i + 1;
         }
     }
 }
@@ -143,16 +171,68 @@ void CefMarkdownView::cefLoadFinished()
     emit loadFinished();
 }
 
+CefMarkdownView::~CefMarkdownView()
+{
+    stopReading();
+}
+
 void CefMarkdownView::cefExportToMap(QString html)
+{
+    emit htmlReceived();
+    if (!m_readApart) {
+        finishReading(readRows(html));
+        return;
+    }
+    // A reading still going was for an earlier text.
+    stopReading();
+    m_stop = false;
+    m_progress = 0;
+    QThread* reader = QThread::create([this, html] { m_read = readRows(html); });
+    m_reader = reader;
+    connect(reader, &QThread::finished, this, [this, reader] {
+        if (m_reader != reader)
+            return;
+        m_reader = nullptr;
+        reader->wait();
+        delete reader;
+        const QString read = m_read;
+        m_read.clear();
+        finishReading(read);
+    });
+    reader->start();
+}
+
+void CefMarkdownView::stopReading()
+{
+    if (!m_reader)
+        return;
+    m_stop = true;
+    m_reader->wait();
+    delete m_reader;
+    m_reader = nullptr;
+    m_read.clear();
+    m_rows.clear(true);
+}
+
+QString CefMarkdownView::readRows(const QString& html)
 {
     QStringList blocks;
     const QString text = normalize(html, blocks);
+    m_read.clear();
     if (text.isEmpty()) {
         m_rows.clear(true);
-        emit nothingRendered();
-        return;
+        return {};
     }
     buildRows(text, blocks, 0);
+    return m_read;
+}
+
+void CefMarkdownView::finishReading(const QString& html)
+{
+    if (html.isEmpty())
+        emit nothingRendered();
+    else
+        emit exportHtml(html);
 }
 
 QString CefMarkdownView::normalize(const QString& html, QStringList& blocks) const
@@ -173,11 +253,17 @@ QString CefMarkdownView::normalize(const QString& html, QStringList& blocks) con
         takeBlocks(text, QString::fromLatin1(tag), blocks);
     {
         static const RE debris(QStringLiteral("\"=\"[\\s]*\"[\\s]*>"));
-        int pos = 0;
-        for (QRegularExpressionMatch m = matchFrom(debris, text, pos); m.hasMatch(); m = matchFrom(debris, text, pos)) {
-            text.replace(m.capturedStart(), m.capturedLength(), QStringLiteral(">"));
-            pos = m.capturedStart() + 1;
+        // written into a new text: in place each one moved the rest
+        QString out;
+        int copied = 0;
+        for (auto it = debris.globalMatch(text, 0, RE::NormalMatch, RE::DontCheckSubjectStringMatchOption);
+             it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out.append(text.midRef(copied, m.capturedStart() - copied)).append(QLatin1Char('>'));
+            copied = m.capturedEnd();
         }
+        if (copied > 0)
+            text = out.append(text.midRef(copied));
     }
     takeMath(text, blocks);
     closeVoidElements(text);
@@ -257,16 +343,27 @@ void CefMarkdownView::takeMath(QString& text, QStringList& blocks)
     makeValidUtf16(text);
     static const RE p(QStringLiteral("<p class=\"editormd-tex\".*?>[\\s\\S]*?</p>"), RE::CaseInsensitiveOption);
     static const RE s(QStringLiteral("<span class=\"editormd-tex\".*?>[\\s\\S]*?</span>"));
-    // The next match of each pattern is kept while the text before it is all
-    // that changes (shifted by the replacement), so a long text is read once.
+    // Matched on the text as read and written once into a new text (in place
+    // each formula moved the rest of the text). Positions are in the text as
+    // read: all that is left to read is as it was.
+    const QString src = text;
     struct Hit
     {
         int start = -1; // -1: no match from here on; below pos: look again
         int length = 0;
     };
-    const auto find = [&text](const RE& re, int from) {
-        const QRegularExpressionMatch m = matchFrom(re, text, from);
+    const auto find = [&src](const RE& re, int from) {
+        const QRegularExpressionMatch m = matchFrom(re, src, from);
         return m.hasMatch() ? Hit{int(m.capturedStart()), int(m.capturedLength())} : Hit{};
+    };
+    QString out;
+    int copied = 0;
+    const auto take = [&](int start, int length, const QString& placeholder) {
+        blocks.append(src.mid(start, length));
+        if (out.isEmpty())
+            out.reserve(src.size());
+        out.append(src.midRef(copied, start - copied)).append(placeholder);
+        copied = start + length;
     };
     int pos = 0;
     Hit ph = find(p, pos);
@@ -274,23 +371,21 @@ void CefMarkdownView::takeMath(QString& text, QStringList& blocks)
     while (ph.start >= 0 || sh.start >= 0) {
         const int start = pos;
         if (sh.start < 0 || (ph.start > 0 && ph.start < sh.start)) {
-            blocks.append(text.mid(ph.start, ph.length));
-            text.replace(ph.start, ph.length, kMathP);
             const int end = ph.start + ph.length;
-            pos = ph.start + kMathP.size();
-            if (sh.start >= 0)
-                sh.start = sh.start < end ? -2 : sh.start + kMathP.size() - ph.length;
+            take(ph.start, ph.length, kMathP);
+            pos = end;
+            if (sh.start >= 0 && sh.start < end)
+                sh.start = -2;
             ph.start = -2;
         } else {
             while (sh.start >= 0) {
                 const int from = sh.start;
-                int endPos = spanEnd(text, from);
+                int endPos = spanEnd(src, from);
                 // An unbalanced fragment is taken to the pattern's own end.
                 if (endPos < 0)
                     endPos = from + sh.length;
-                blocks.append(text.mid(from, endPos - from));
-                text.replace(from, endPos - from, kMathSpan);
-                pos = from + kMathSpan.size();
+                take(from, endPos - from, kMathSpan);
+                pos = endPos;
                 sh = find(s, pos);
             }
             if (ph.start >= 0)
@@ -303,6 +398,10 @@ void CefMarkdownView::takeMath(QString& text, QStringList& blocks)
         if (sh.start != -1 && sh.start < pos)
             sh = find(s, pos);
     }
+    if (copied == 0)
+        return;
+    out.append(src.midRef(copied));
+    text = out;
 }
 
 void CefMarkdownView::closeVoidElements(QString& text)
@@ -311,76 +410,84 @@ void CefMarkdownView::closeVoidElements(QString& text)
         const QString t = QString::fromLatin1(tag);
         const RE pattern(QStringLiteral("<(") + t + QStringLiteral(")[^<>]+>|<(") + t + QStringLiteral(")>"),
                          RE::CaseInsensitiveOption);
-        QList<int> ends;
-        for (auto it = pattern.globalMatch(text); it.hasNext();)
-            ends.append(it.next().capturedEnd() - 1);
-        int shift = 0;
-        for (int end : ends)
-            text.insert(end + shift++, QLatin1Char('/'));
+        // written into a new text: in place each one moved the rest
+        QString out;
+        int copied = 0;
+        for (auto it = pattern.globalMatch(text); it.hasNext();) {
+            const int end = it.next().capturedEnd() - 1;
+            out.append(text.midRef(copied, end - copied)).append(QLatin1Char('/'));
+            copied = end;
+        }
+        if (copied > 0)
+            text = out.append(text.midRef(copied));
     }
 }
 
 void CefMarkdownView::blankRepeatedAttributes(QString& text)
 {
     makeValidUtf16(text);
-    static const RE tagPattern(QStringLiteral("<([^<>]+)>"));
-    int p = 0;
-    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, p); m.hasMatch(); m = matchFrom(tagPattern, text, p)) {
-        const QString whole = m.captured();
-        if (m.captured(1).size() > 10 && !whole.startsWith(QLatin1String("<!"))) {
-            QStringList pieces = whole.split(QLatin1Char(' '));
-            if (pieces.size() >= 2) {
-                blankPairs(text, m.capturedStart(), pieces);
-                p += whole.size();
-            } else {
-                p += pieces.isEmpty() ? 1 : pieces.first().size();
-            }
-        } else {
-            p += 3;
-        }
-    }
+    forEachTag(text, [&text](int start, int length) {
+        if (length - 2 <= 10 || text.at(start + 1) == QLatin1Char('!'))
+            return;
+        QStringList pieces = text.mid(start, length).split(QLatin1Char(' '));
+        if (pieces.size() >= 2)
+            blankPairs(text, start, pieces);
+    });
 }
 
 void CefMarkdownView::blankDuplicateAttributes(QString& text)
 {
     makeValidUtf16(text);
-    static const RE tagPattern(QStringLiteral("<([^<>]+)>"));
-    int p = 0;
-    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, p); m.hasMatch(); m = matchFrom(tagPattern, text, p)) {
-        QStringList pieces = m.captured().split(QLatin1Char(' '));
-        blankPairs(text, m.capturedStart(), pieces);
-        p += m.capturedLength() > 0 ? m.capturedLength() : 1;
-    }
+    forEachTag(text, [&text](int start, int length) {
+        QStringList pieces = text.mid(start, length).split(QLatin1Char(' '));
+        blankPairs(text, start, pieces);
+    });
 }
 
 void CefMarkdownView::wrapLooseText(QString& text)
 {
     makeValidUtf16(text);
-    static const RE pattern(QStringLiteral("<([^<>]+)>([^<>]+)<([^<>]+)>"));
-    // Matched on the text as read, written once into a new text: time in step
-    // with the text's length (wrapping in place moved the rest each time).
+    // One pass over the text as read, written once into a new text. At each
+    // '<' from p a run "<t1>x<t3>" is looked for, each part up to the next
+    // angle bracket and none empty; text between two tags whose second does
+    // not close the first's element goes into an md element.
+    const int n = text.size();
+    const QChar* const c = text.constData();
+    const auto nextBracket = [c, n](int from) {
+        while (from < n && c[from] != QLatin1Char('<') && c[from] != QLatin1Char('>'))
+            ++from;
+        return from;
+    };
     QString out;
     int copied = 0;
     int p = 0;
-    for (QRegularExpressionMatch m = matchFrom(pattern, text, p); m.hasMatch(); m = matchFrom(pattern, text, p)) {
-        const QStringRef t1 = m.capturedRef(1);
-        const QStringRef x = m.capturedRef(2);
-        const QStringRef t3 = m.capturedRef(3);
+    while (p < n) {
+        const int i = int(std::find(c + p, c + n, QLatin1Char('<')) - c);
+        if (i >= n)
+            break;
+        const int j1 = nextBracket(i + 1);
+        const int j2 = j1 < n && c[j1] == QLatin1Char('>') && j1 > i + 1 ? nextBracket(j1 + 1) : n;
+        const int j3 = j2 < n && c[j2] == QLatin1Char('<') && j2 > j1 + 1 ? nextBracket(j2 + 1) : n;
+        if (j3 >= n || c[j3] != QLatin1Char('>') || j3 == j2 + 1) {
+            p = i + 1;
+            continue;
+        }
+        const QStringRef t1 = text.midRef(i + 1, j1 - i - 1);
+        const QStringRef x = text.midRef(j1 + 1, j2 - j1 - 1);
+        const QStringRef t3 = text.midRef(j2 + 1, j3 - j2 - 1);
         const int space = t1.indexOf(QLatin1Char(' '));
         const QStringRef word = space < 0 ? t1 : t1.left(space);
-        if (!word.isEmpty() && !t3.endsWith(word)) {
-            if (!x.trimmed().isEmpty()) {
-                if (out.isEmpty())
-                    out.reserve(text.size() + text.size() / 8);
-                out.append(text.midRef(copied, m.capturedStart(2) - copied));
-                out.append(QLatin1String("<md>")).append(x).append(QLatin1String("</md>"));
-                copied = m.capturedEnd(2);
-                p = copied;
-            } else {
-                p = m.capturedStart() + t1.size() + x.size() + 4;
-            }
+        if (word.isEmpty() || t3.endsWith(word)) {
+            p = j2;
+        } else if (x.trimmed().isEmpty()) {
+            p = j2 + 2;
         } else {
-            p = m.capturedStart() + t1.size() + x.size() + 1;
+            if (out.isEmpty())
+                out.reserve(n + n / 8);
+            out.append(text.midRef(copied, j1 + 1 - copied));
+            out.append(QLatin1String("<md>")).append(x).append(QLatin1String("</md>"));
+            copied = j2;
+            p = j2;
         }
     }
     if (copied == 0)
@@ -488,7 +595,9 @@ void CefMarkdownView::buildRows(const QString& html, QStringList taken, int dept
         return inlineElements.contains(n);
     };
 
-    while (!xml.atEnd()) {
+    const double length = qMax(1, html.size());
+    while (!xml.atEnd() && !m_stop) {
+        m_progress.store(int(double(xml.characterOffset()) * 1000 / length), std::memory_order_relaxed);
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             const QString n = xml.name().toString();
@@ -682,12 +791,12 @@ void CefMarkdownView::buildRows(const QString& html, QStringList taken, int dept
         buildRows(copy, blocks.left(), depth);
         if (depth == 2) {
             linkRows();
-            emit exportHtml(html);
+            m_read = html;
         }
         return;
     }
     linkRows();
-    emit exportHtml(html);
+    m_read = html;
 }
 
 void CefMarkdownView::linkRows()
@@ -699,9 +808,13 @@ void CefMarkdownView::linkRows()
         row->childIds.clear();
         cleanText(row->text, true);
     }
+    // the last row before i at each level (the nearest one a row can go under)
+    QHash<int, int> lastAtLevel;
     for (int i = 0; i < count; ++i) {
         MdData* row = m_rows.getAt(i);
         MdData* prev = i > 0 ? m_rows.getAt(i - 1) : nullptr;
+        if (prev)
+            lastAtLevel.insert(prev->level, i - 1);
         if (isBlockText(row->text)) {
             if (!prev)
                 row->parentId = 0;
@@ -723,12 +836,8 @@ void CefMarkdownView::linkRows()
             row->parentId = r->id;
         } else if (r->level == row->level) {
             row->parentId = r->parentId;
-        } else {
-            for (int k = i - 1; k >= 0; --k)
-                if (m_rows.getAt(k)->level == row->level - 1) {
-                    row->parentId = m_rows.getAt(k)->id;
-                    break;
-                }
+        } else if (const int k = lastAtLevel.value(row->level - 1, -1); k >= 0) {
+            row->parentId = m_rows.getAt(k)->id;
         }
     }
     // Ids are row numbers: each row's children in row order, in one pass.

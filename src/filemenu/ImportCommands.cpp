@@ -337,8 +337,13 @@ bool ImportCommands::importOutlineFile(const QString& path, bool markdown)
                                   tr("\"%1\" could not be imported.").arg(name) + QStringLiteral("<br/>") + why);
         return false;
     };
-    if (!QFileInfo(path).isReadable())
+    const QFileInfo info(path);
+    if (!info.isReadable())
         return failed(tr("The file cannot be read."));
+    if (info.size() > kMaxMarkdownBytes)
+        return failed(tr("The file is too large to import: %1 MB, at most %2 MB. Split it into smaller files.")
+                          .arg(double(info.size()) / (1 << 20), 0, 'f', 1)
+                          .arg(kMaxMarkdownBytes >> 20));
     QString why;
     switch (frame().importMarkdownPage(path, &why)) {
     case AppFrame::MarkdownImported:
@@ -347,7 +352,10 @@ bool ImportCommands::importOutlineFile(const QString& path, bool markdown)
         CustomMsgBox::showInformation(window(), tr("Import"), tr("\"%1\" holds nothing to import.").arg(name));
         return false;
     case AppFrame::MarkdownTimedOut:
-        return failed(tr("The Markdown page did not answer."));
+        return failed(tr("Converting the file to topics took too long and was stopped. The file may be damaged or "
+                         "too large; try it split into smaller files."));
+    case AppFrame::MarkdownCanceled:
+        return false;
     default:
         break;
     }

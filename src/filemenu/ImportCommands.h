@@ -21,8 +21,11 @@ public:
     // Asks for files of one import kind and imports each (the Import page's cards).
     void runImportCommand(int kind);
     // Outline rows of a Markdown, HTML or OPML file into a new document.
-    // False when the file could not be read (the reason was shown).
+    // False when the file could not be read (the reason was shown) or the
+    // user stopped the import.
     bool importOutlineFile(const QString& path, bool markdown);
+    // The largest Markdown file imported.
+    static constexpr qint64 kMaxMarkdownBytes = qint64(64) << 20;
     // The chosen files of an import command, checked by suffix and imported
     // in order (a wrong suffix stops the rest); returns the number imported.
     int importFiles(int kind, const QStringList& paths);

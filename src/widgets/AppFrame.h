@@ -344,7 +344,7 @@ public:
     virtual void addNewDocumentTab(JXDocument* doc) = 0;
     // The web engine's Markdown page: loaded ahead for a Markdown file dragged
     // in; reading a file into a new document (why tells when there is no web engine).
-    enum MarkdownResult { MarkdownNoPage, MarkdownImported, MarkdownEmpty, MarkdownTimedOut };
+    enum MarkdownResult { MarkdownNoPage, MarkdownImported, MarkdownEmpty, MarkdownTimedOut, MarkdownCanceled };
     virtual void prepareMarkdownPage() = 0;
     // Only the engine's libraries, loaded while the user picks a file: the
     // engine itself starts once a file was picked.

@@ -1,5 +1,7 @@
 // Markdown import: the rendered HTML made well-formed, the outline rows read
 // from it, and the hand-over to the page.
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QtTest>
 
 #include "AppFrame.h"
@@ -15,8 +17,14 @@
 #include "JXText.h"
 #include "JXView.h"
 #include "MdData.h"
+#include "MdiTitle.h"
 #include "MdiView.h"
+#include "ImportCommands.h"
 #include "TestConfigDir.h"
+#include "TestSupport.h"
+#include "markdown_previous_passes.h"
+
+#include <random>
 
 namespace {
 
@@ -41,6 +49,26 @@ bool webEngine(QString* why)
     if (!available && qEnvironmentVariableIsSet("CI"))
         QTest::qFail(qPrintable(QStringLiteral("no web engine in CI: ") + *why), __FILE__, __LINE__);
     return available;
+}
+
+// Rendered HTML as the page gives it, in pieces joined at random: tags,
+// text, white space, stray angle brackets, formulas and taken-out blocks.
+QString generatedHtml(std::mt19937& rnd, int pieces)
+{
+    static const QStringList parts{
+        "<p>", "</p>", "<li>", "</li>", "<ul>\n", "</ul>\n", "<ol start=\"3\">", "</ol>", "text", "two words", " ",
+        "\n", "\t", "<strong>", "</strong>", "<em>", "</em>", "<code>", "</code>", "<a href=\"https://x.org/a b\">",
+        "</a>", "<span class=\"editormd-tex\">", "<span>", "</span>", "<p class=\"editormd-tex\">", "x^2",
+        "<pre></pre>", "<table></table>", "<h1>", "</h1>", "<blockquote>\n", "</blockquote>", "<div class=\"n\">",
+        "</div>", "<img src=\"a.png\"/>", "<br/>", "&amp;", "<", ">", "a < b", "c > d", "< sp>", "<>",
+        QString::fromUtf8("é"), QString::fromUtf8("\xF0\x9F\x98\x80"), QString(QChar(0x00A0)), "</ab>", "<b>",
+        "<p class=\"a\" class=\"b\">", "<td align=\"l\" id=\"i\" align=\"r\">", " class=\"c\"", "<!x a=1 a=2>",
+        "a long run of text between the tags", "<q x=1 x=2>"};
+    std::uniform_int_distribution<int> pick(0, parts.size() - 1);
+    QString out = QStringLiteral("<MD>");
+    for (int i = 0; i < pieces; ++i)
+        out += parts.at(pick(rnd));
+    return out + QStringLiteral("</MD>");
 }
 
 } // namespace
@@ -118,6 +146,12 @@ private slots:
             << "<MD><ul><li><md>a </md><em>b</em><md> c </md><code>d</code><md> e</md></li><li><strong>f</strong><md> "
                "g</md></li></ul><p><md>h </md><a href=\"x\">i</a></p></MD>"
             << QStringList();
+        QTest::newRow("void elements closed")
+            << "<p><img src=\"a\"><IMG src=\"b\"></p><hr><input disabled=\"\" type=\"checkbox\"> t<hr>"
+            << "<MD><p><img src=\"a\"/><IMG src=\"b\"/></p><hr/><input disabled=\"\" type=\"checkbox\"/><md> t</md><hr/></MD>"
+            << QStringList();
+        QTest::newRow("attribute debris") << "<p a=\"=\" \" >x</p><p b=\"=\"\">y</p>"
+                                          << "<MD><p a=>x</p><p b=>y</p></MD>" << QStringList();
         QTest::newRow("spaces between tags stay") << "<p><em>a</em> <em>b</em></p><p> </p>"
                                                   << "<MD><p><em>a</em> <em>b</em></p><p> </p></MD>" << QStringList();
     }
@@ -129,6 +163,229 @@ private slots:
         QStringList taken;
         QCOMPARE(normalized(html, &taken), expected);
         QCOMPARE(taken, blocks);
+    }
+
+    // The one-pass forms of two passes give the texts of their earlier forms:
+    // loose text between blocks, in lists, beside code and table blocks, in
+    // HTML blocks, with stray brackets and white space of every kind.
+    void passesGiveTheirEarlierTexts_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("empty") << "";
+        QTest::newRow("loose text between blocks") << "<MD><h1>A</h1>\ntext\n<ul>\n<li>x</li>\n</ul>\nmore<p>p</p></MD>";
+        QTest::newRow("list with runs") << "<MD><ul>\n<li>item <strong>b</strong> tail</li>\n<li><p>loose</p>\n</li>\n</ul></MD>";
+        QTest::newRow("nested lists") << "<MD><ol start=\"2\"><li>a<ul><li>b <em>c</em></li></ul>d</li></ol></MD>";
+        QTest::newRow("code blocks taken out") << "<MD><p>before</p><pre></pre>after<pre></pre>\n<p>x</p></MD>";
+        QTest::newRow("html block") << "<MD><div class=\"note\">raw <b>html</b> text</div>\n<!-- c -->tail</MD>";
+        QTest::newRow("tables") << "<MD><table></table>\n<p>x</p><table><thead><tr><th>a</th></tr></thead><tbody><tr>"
+                                   "<td>1</td><td> </td></tr></tbody></table></MD>";
+        QTest::newRow("formulas") << "<MD><p>a <span class=\"editormd-tex\">x<span>y</span>z</span> b</p>"
+                                     "<p class=\"editormd-tex\">\\frac{a}{b}</p><p class=\"editormd-tex\"></p></MD>";
+        QTest::newRow("unbalanced formula") << "<MD><p><span class=\"editormd-tex\">a<span>b</span></p>tail</MD>";
+        QTest::newRow("tag with a leading space") << "<MD>< p>x</p>y<q></MD>";
+        QTest::newRow("closing tag ends in the word") << "<MD><b>x</ab><li>a</li><li>b</li><em>e</em></MD>";
+        QTest::newRow("white space only") << "<MD><p>\t\n</p><p> </p>" + QString(QChar(0x00A0)) + "<p>" + QChar(0x3000) + "</p></MD>";
+        QTest::newRow("stray brackets") << "<MD><p>a > b</p><p>c < d</p>x<y>z<<a>>b<c><>q<r>s<t</MD>";
+        QTest::newRow("unclosed at the end") << "<MD><p>a<b";
+        QTest::newRow("pictures and breaks") << "<MD><p>a<img src=\"a.png\"/>b<br/>c</p></MD>";
+        QTest::newRow("non-Latin text") << QString::fromUtf8("<MD><p>标题 \xF0\x9F\x98\x80 <em>é</em> x</p></MD>");
+        QTest::newRow("lone surrogate") << QString("<MD><p>a") + QChar(0xD800) + "<b>c</b></p></MD>";
+        QTest::newRow("repeated attributes") << "<MD>long text before the tag <p class=\"a\" class=\"b\" id=\"x\" class=\"c\">t</p>"
+                                                "<td align=\"left\" align=\"right\">1</td><!DOCTYPE a=1 a=2><a b=1 b=2></MD>";
+        QTest::newRow("attributes without values") << "<MD><input disabled=\"\" disabled=\"\" type=\"checkbox\"/>"
+                                                      "<x -a=1 -a=2 q=1 q=2 >y</x></MD>";
+        // ten characters in the tag are left, eleven are looked at
+        QTest::newRow("short tags") << "<MD><a bb=1 bb=>x</a><a bb=1 bb=2>y</a></MD>";
+    }
+    void passesGiveTheirEarlierTexts()
+    {
+        QFETCH(QString, html);
+        QString wrapped = html;
+        QString before = html;
+        CefMarkdownView::wrapLooseText(wrapped);
+        previous::wrapLooseText(before);
+        QCOMPARE(wrapped, before);
+        QString math = html;
+        QStringList blocks;
+        QString mathBefore = html;
+        QStringList blocksBefore;
+        CefMarkdownView::takeMath(math, blocks);
+        previous::takeMath(mathBefore, blocksBefore);
+        QCOMPARE(math, mathBefore);
+        QCOMPARE(blocks, blocksBefore);
+        QString repeated = html;
+        QString repeatedBefore = html;
+        CefMarkdownView::blankRepeatedAttributes(repeated);
+        previous::blankRepeatedAttributes(repeatedBefore);
+        QCOMPARE(repeated, repeatedBefore);
+        QString duplicate = html;
+        QString duplicateBefore = html;
+        CefMarkdownView::blankDuplicateAttributes(duplicate);
+        previous::blankDuplicateAttributes(duplicateBefore);
+        QCOMPARE(duplicate, duplicateBefore);
+    }
+    void passesGiveTheirEarlierTextsOnGeneratedHtml()
+    {
+        std::mt19937 rnd(11);
+        for (int round = 0; round < 3000; ++round) {
+            const QString html = generatedHtml(rnd, 1 + round % 40);
+            QString wrapped = html;
+            QString before = html;
+            CefMarkdownView::wrapLooseText(wrapped);
+            previous::wrapLooseText(before);
+            QVERIFY2(wrapped == before, qPrintable(html));
+            QString math = html;
+            QString mathBefore = html;
+            QStringList blocks, blocksBefore;
+            CefMarkdownView::takeMath(math, blocks);
+            previous::takeMath(mathBefore, blocksBefore);
+            QVERIFY2(math == mathBefore && blocks == blocksBefore, qPrintable(html));
+            QString repeated = html;
+            QString repeatedBefore = html;
+            CefMarkdownView::blankRepeatedAttributes(repeated);
+            previous::blankRepeatedAttributes(repeatedBefore);
+            QVERIFY2(repeated == repeatedBefore, qPrintable(html));
+            QString duplicate = html;
+            QString duplicateBefore = html;
+            CefMarkdownView::blankDuplicateAttributes(duplicate);
+            previous::blankDuplicateAttributes(duplicateBefore);
+            QVERIFY2(duplicate == duplicateBefore, qPrintable(html));
+        }
+    }
+
+    // Rows read off the window's thread are the rows read at once; a reading
+    // stopped half way sends nothing.
+    void rowsReadApartAreTheRowsReadAtOnce()
+    {
+        QString html;
+        for (int i = 0; i < 400; ++i)
+            html += QStringLiteral("<h1>S%1</h1>\n<ul>\n<li>a <strong>b</strong> %1</li>\n<li>c<ul><li>d</li></ul></li>\n</ul>\n"
+                                   "<p>p <span class=\"editormd-tex\">x^2</span> q</p>\n<pre><code>c\n</code></pre>\n")
+                        .arg(i);
+        CefMarkdownView atOnce(nullptr, nullptr, 13, QString());
+        const QList<Row> expected = rowsOf(atOnce, html);
+        QVERIFY(expected.size() > 2000);
+        CefMarkdownView apart(nullptr, nullptr, 13, QString());
+        apart.setReadApart(true);
+        QSignalSpy done(&apart, &CefMarkdownView::exportHtml);
+        apart.cefExportToMap(html);
+        QVERIFY(apart.isReading());
+        QVERIFY(done.wait(30000));
+        QVERIFY(!apart.isReading());
+        QList<Row> got;
+        for (int i = 0; i < apart.rows().count(); ++i) {
+            const MdData* r = apart.rows().getAt(i);
+            got.append({r->level, r->parentId, r->text});
+        }
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got.at(i).level, expected.at(i).level);
+            QCOMPARE(got.at(i).parent, expected.at(i).parent);
+            QCOMPARE(got.at(i).text, expected.at(i).text);
+        }
+        QCOMPARE(apart.readingProgress(), 1000);
+        // Stopped: no rows and no signal, even once the events have run.
+        apart.cefExportToMap(html);
+        apart.stopReading();
+        QVERIFY(!apart.isReading());
+        QCOMPARE(apart.rows().count(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(done.count(), 1);
+        // An empty render ends as before.
+        QSignalSpy nothing(&apart, &CefMarkdownView::nothingRendered);
+        apart.cefExportToMap(QStringLiteral("  "));
+        QVERIFY(nothing.wait(10000));
+    }
+
+    // A file that cannot be imported is said in words, and the open maps stay.
+    void fileThatCannotBeImportedSaysWhy_data()
+    {
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("too large") << true << "too large to import";
+        QTest::newRow("page too slow") << false << "took too long";
+    }
+    void fileThatCannotBeImportedSaysWhy()
+    {
+        QFETCH(bool, large);
+        QFETCH(QString, said);
+        if (!large && !engineOrSkip())
+            return;
+        TestConfigDir config;
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir, "notes.md", "# Notes\n\n- one\n- two\n"));
+        if (large) {
+            QFile file(dir.filePath("notes.md"));
+            QVERIFY(file.resize(ImportCommands::kMaxMarkdownBytes + 1));
+        }
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        mainWindow->show();
+        frame.mdiView()->newDocument(QString());
+        const int documents = frame.tabStrip()->count();
+        // The page never gets the text, so it never answers.
+        CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(mainWindow.get());
+        disconnect(dialog->view(), &CefMarkdownView::loadFinished, dialog, nullptr);
+        dialog->setTimeout(50);
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        QVERIFY(!frame.commands<ImportCommands>()->importOutlineFile(dir.filePath("notes.md"), true));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY2(responder.seen().first().contains(said), qPrintable(responder.seen().first()));
+        QVERIFY(responder.seen().first().contains("notes.md"));
+        QVERIFY(!responder.seen().first().contains("did not answer"));
+        QCOMPARE(frame.tabStrip()->count(), documents);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // An import that takes over a second shows its progress, and its Cancel
+    // ends the import at once, with no rows and no message.
+    void slowImportShowsProgressAndCancels()
+    {
+        if (!engineOrSkip())
+            return;
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        CefMarkdownDialog dialog(&window, &window);
+        disconnect(dialog.view(), &CefMarkdownView::loadFinished, &dialog, nullptr);
+        int rows = 0;
+        connect(&dialog, &CefMarkdownDialog::outputHtml, this, [&rows] { ++rows; });
+        QElapsedTimer clock;
+        qint64 shownAfter = -1;
+        bool modal = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (QProgressDialog* progress = dialog.progress()) {
+                shownAfter = clock.elapsed();
+                modal = progress->windowModality() == Qt::WindowModal && progress->parentWidget() == &window;
+                watch.stop();
+                // as the user does (cancel() itself only resets the bar)
+                if (auto* button = progress->findChild<QPushButton*>())
+                    button->click();
+            }
+        });
+        watch.start(20);
+        clock.start();
+        dialog.exec();
+        QCOMPARE(int(dialog.outcome()), int(CefMarkdownDialog::Canceled));
+        QVERIFY(shownAfter >= CefMarkdownDialog::kProgressAfterMs - 50);
+        QVERIFY(modal);
+        QVERIFY(clock.elapsed() < CefMarkdownDialog::kDefaultTimeoutMs);
+        QCOMPARE(rows, 0);
+        QVERIFY(!dialog.progress());
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void timeoutGrowsWithTheText()
+    {
+        QWidget placement;
+        CefMarkdownDialog dialog(nullptr, &placement);
+        QCOMPARE(dialog.timeoutFor(1000), CefMarkdownDialog::kDefaultTimeoutMs);
+        QCOMPARE(dialog.timeoutFor(qint64(5) << 20), CefMarkdownDialog::kDefaultTimeoutMs + 5 * CefMarkdownDialog::kTimeoutPerMegabyteMs);
+        dialog.setTimeout(50);
+        QCOMPARE(dialog.timeoutFor(qint64(2) << 20), 50 + 2 * CefMarkdownDialog::kTimeoutPerMegabyteMs);
     }
 
     void emptyRenderGivesNoRows()
@@ -171,6 +428,11 @@ private slots:
             << QList<int>{0, 1} << QStringList{"one x", "two y"};
         QTest::newRow("heading with a run") << "<h1>Plan <em>B</em></h1><p>t</p>" << QList<int>{0, 1}
                                             << QList<int>{0, 1} << QStringList{"Plan B", "t"};
+        QTest::newRow("back up levels after deeper items")
+            << "<h1>A</h1><ul><li>p<ul><li>a<ul><li>x</li><li>y</li></ul></li><li>b<ul><li>z</li></ul></li><li>c</li>"
+               "</ul></li><li>q</li></ul>"
+            << QList<int>{0, 1, 2, 3, 3, 2, 3, 2, 1} << QList<int>{0, 1, 2, 3, 3, 2, 6, 2, 1}
+            << QStringList{"A", "p", "a", "x", "y", "b", "z", "c", "q"};
     }
     void rows()
     {
@@ -390,6 +652,42 @@ private slots:
         view.removeDocument(doc);
     }
 
+    // Many code blocks and tables among text rows (their texts made on several
+    // threads) become topics in the rows' order, each with its own text.
+    void manyBlocksBecomeTopicsInOrder()
+    {
+        QString html;
+        QStringList want;
+        for (int i = 0; i < 1500; ++i) {
+            switch (i % 3) {
+            case 0:
+                html += QStringLiteral("<pre><code>int v%1 = %1 &lt; 2;\n</code></pre>\n").arg(i);
+                want.append(QStringLiteral("int v%1 = %1 < 2;").arg(i));
+                break;
+            case 1:
+                html += QStringLiteral("<table><tr><th>h%1</th></tr><tr><td>c%1</td></tr></table>\n").arg(i);
+                want.append(QStringLiteral("h%1\nc%1").arg(i));
+                break;
+            default:
+                html += QStringLiteral("<p>text %1</p>\n").arg(i);
+                want.append(QStringLiteral("text %1").arg(i));
+            }
+        }
+        CefMarkdownView rows(nullptr, nullptr, 13, QString());
+        rows.setFileName(QStringLiteral("many.md"));
+        rows.cefExportToMap(html);
+        JXView view;
+        JXDocument* doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        view.addMainIdea();
+        QCOMPARE(view.insertMarkdownData(rows.rows(), false, true, false), want.size());
+        QStringList got;
+        for (JXMMShape* t : view.page()->centerTopic(true)->allBranchShapes(false))
+            got.append(t->text()->plainText());
+        QCOMPARE(got, want);
+        view.removeDocument(doc);
+    }
+
     // The window's dialog keeps its loaded page: imports render at once, each
     // with its own file's rows and nothing of the one before.
     void pageIsKeptForTheNextImport()
@@ -481,6 +779,36 @@ private slots:
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(kept->isPageReady(), 30000);
         QVERIFY(!kept->isVisible());
+    }
+
+    // An answer that comes before the run's text went to the page (a late
+    // one of a stopped import) is not taken for this run's rows.
+    void lateAnswerIsNotTheNextImports()
+    {
+        QWidget placement;
+        CefMarkdownDialog dialog(nullptr, &placement);
+        // The page never gets the text, so it never answers itself.
+        disconnect(dialog.view(), &CefMarkdownView::loadFinished, &dialog, nullptr);
+        dialog.setTimeout(300);
+        int rows = 0;
+        connect(&dialog, &CefMarkdownDialog::outputHtml, this, [&rows] { ++rows; });
+        bool answered = false;
+        QTimer late;
+        connect(&late, &QTimer::timeout, this, [&] {
+            if (dialog.isRunning() && !answered) {
+                answered = true;
+                dialog.view()->cefExportToMap(QStringLiteral("<h1>Earlier</h1><p>rows</p>"));
+            }
+        });
+        late.start(10);
+        dialog.exec();
+        QString why;
+        const bool engine = webEngine(&why);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(dialog.outcome(), engine ? CefMarkdownDialog::TimedOut : CefMarkdownDialog::NoEngine);
+        QCOMPARE(rows, 0);
+        QVERIFY(!dialog.view()->isReading());
     }
 
     void silentPageTimesOut()

@@ -214,8 +214,15 @@ public:
     // its neighbours' when it is first drawn; the others keep their order.
     void objectJoined(const JXObject* obj)
     {
-        if (!m_rankStale)
-            m_joined.insert(obj);
+        if (m_rankStale)
+            return;
+        // Many new children: all places are read again at once.
+        if (m_joined.size() >= kMaxJoined) {
+            m_joined.clear();
+            m_rankStale = true;
+            return;
+        }
+        m_joined.insert(obj);
     }
     void objectLeft(const JXObject* obj)
     {
@@ -261,6 +268,7 @@ private:
     quint64 m_z = 1;
     QHash<const JXObject*, qint64> m_rank;   // place among the page's children, spaced
     QSet<const JXObject*> m_joined;          // added since, not placed yet
+    static constexpr int kMaxJoined = 4096;
     bool m_rankStale = true;
 };
 

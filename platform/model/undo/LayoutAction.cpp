@@ -75,21 +75,72 @@ void LayoutAction::addChangedItem(JXItem* item, unsigned mask)
 
 void LayoutAction::addAddedItem(JXItem* item)
 {
-    if (item && !m_addedIds.contains(item->id()))
+    if (item && !m_addedSet.contains(item->id())) {
+        m_addedSet.insert(item->id());
         m_addedIds.append(item->id());
+    }
 }
 
-LayoutAction::Placement LayoutAction::placementOf(JXObject* o) const
+namespace {
+// How far past the sibling found last the next one is looked for before the
+// parent's siblings are indexed.
+constexpr size_t kNearSiblings = 8;
+}
+
+LayoutAction::Placement LayoutAction::placementOf(JXObject* o, SiblingIndex* siblings) const
 {
     Placement p;
     p.id = o->id();
     JXObject* parent = o->parentObj();
     p.parentObjId = (parent && !parent->isPageObject()) ? parent->id() : 0;
-    p.index = parent ? parent->indexOfChild(o) : -1;
+    if (parent && siblings) {
+        const std::vector<JXObject*>& kids = parent->children();
+        int& last = siblings->lastChild[parent];
+        const size_t near = std::min(kids.size(), size_t(last) + kNearSiblings);
+        const auto found = std::find(kids.begin() + std::min(kids.size(), size_t(last)), kids.begin() + near, o);
+        if (found != kids.begin() + near) {
+            p.index = int(found - kids.begin());
+            last = p.index + 1;
+        } else {
+            auto it = siblings->children.find(parent);
+            if (it == siblings->children.end()) {
+                it = siblings->children.insert(parent, {});
+                it->reserve(int(kids.size()));
+                for (size_t i = kids.size(); i-- > 0;)
+                    it->insert(kids[i], int(i));   // from the end: the first of repeats wins
+            }
+            p.index = it->value(o, -1);
+            last = p.index + 1;
+        }
+    } else {
+        p.index = parent ? parent->indexOfChild(o) : -1;
+    }
     if (JXMMShape* t = o->objToMMShape()) {
         p.parentTopicId = t->parentId();
-        if (JXMMShape* pt = t->parentShape())
-            p.subIndex = pt->subIds().indexOf(t->id());
+        if (JXMMShape* pt = t->parentShape()) {
+            if (siblings) {
+                const QVector<uint>& ids = pt->subIds();
+                int& last = siblings->lastSubtopic[pt];
+                const int near = qMin(ids.size(), qMax(0, last) + int(kNearSiblings));
+                const auto found = std::find(ids.begin() + qMin(ids.size(), qMax(0, last)), ids.begin() + near, t->id());
+                if (found != ids.begin() + near) {
+                    p.subIndex = int(found - ids.begin());
+                    last = p.subIndex + 1;
+                } else {
+                    auto it = siblings->subtopics.find(pt);
+                    if (it == siblings->subtopics.end()) {
+                        it = siblings->subtopics.insert(pt, {});
+                        it->reserve(ids.size());
+                        for (int i = ids.size(); i-- > 0;)
+                            it->insert(ids.at(i), i);
+                    }
+                    p.subIndex = it->value(t->id(), -1);
+                    last = p.subIndex + 1;
+                }
+            } else {
+                p.subIndex = pt->subIds().indexOf(t->id());
+            }
+        }
     }
     return p;
 }
@@ -136,14 +187,23 @@ void LayoutAction::attachAll(const QVector<Placement>& list)
         if (JXMMShape* t = o->objToMMShape())
             t->setParentId(0);
     }
-    for (const Placement& p : list) {
-        JXMMShape* t = page->getMMShapeByID(p.id);
+    // in ascending place among the siblings: each goes where it was, also
+    // before one of its own step recorded earlier
+    QVector<const Placement*> links;
+    links.reserve(list.size());
+    for (const Placement& p : list)
+        links.append(&p);
+    std::stable_sort(links.begin(), links.end(), [](const Placement* a, const Placement* b) {
+        return a->subIndex < b->subIndex;
+    });
+    for (const Placement* p : links) {
+        JXMMShape* t = page->getMMShapeByID(p->id);
         if (!t)
             continue;
-        if (JXMMShape* pt = page->getMMShapeByID(p.parentTopicId))
-            pt->insertSubShape(t, p.subIndex < 0 ? pt->subShapeNum() : qMin(p.subIndex, pt->subShapeNum()));
+        if (JXMMShape* pt = page->getMMShapeByID(p->parentTopicId))
+            pt->insertSubShape(t, p->subIndex < 0 ? pt->subShapeNum() : qMin(p->subIndex, pt->subShapeNum()));
         else
-            t->setParentId(p.parentTopicId);
+            t->setParentId(p->parentTopicId);
     }
 }
 
@@ -185,9 +245,10 @@ bool LayoutAction::close()
         return false;
     }
     // placements of added objects
+    SiblingIndex siblings;
     for (uint id : m_addedIds)
         if (JXObject* o = m_page->objectByID(id))
-            m_added.append(placementOf(o));
+            m_added.append(placementOf(o, &siblings));
     // after state of what was captured before
     m_after.mask = m_before.mask;
     if (m_before.mask & 0x1) {

@@ -52,7 +52,17 @@ protected:
         uint parentTopicId = 0;
         int subIndex = -1;
     };
-    Placement placementOf(JXObject* o) const;
+    // Positions among siblings, each parent's read once: the placements of
+    // many children of one parent cost their number, not its square. Children
+    // met in their order are found just after the one before, without the index.
+    struct SiblingIndex
+    {
+        QHash<const JXObject*, QHash<const JXObject*, int>> children;
+        QHash<const JXObject*, QHash<uint, int>> subtopics;
+        QHash<const JXObject*, int> lastChild;
+        QHash<const JXObject*, int> lastSubtopic;
+    };
+    Placement placementOf(JXObject* o, SiblingIndex* siblings = nullptr) const;
     void detach(const Placement& p);
     void attachAll(const QVector<Placement>& list);
     void apply(const JXPageState& state);
@@ -82,6 +92,7 @@ protected:
     JXPageState m_before;
     JXPageState m_after;
     QVector<uint> m_addedIds;
+    QSet<uint> m_addedSet;
     QVector<Placement> m_added;
     QVector<Placement> m_deleted;
     QHash<uint, JXObject*> m_pool;  // objects off the page by id, owned by the step

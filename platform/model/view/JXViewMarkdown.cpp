@@ -19,6 +19,11 @@
 #include <QHash>
 #include <QSet>
 #include <QTextDocument>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -41,18 +46,54 @@ void addLink(JXMMShape* t, const QString& address)
     t->hyperlinkSheet()->append(link);
 }
 
+bool isHtmlBlock(const QString& text)
+{
+    return text.contains(QLatin1String("<pre")) || text.contains(QLatin1String("<table"));
+}
+
 // The text a topic shows for a row: code blocks and tables (kept as their
 // HTML by the Markdown route) as plain text, line-break marks as line breaks.
 QString topicText(const MdData* row)
 {
     QString text = row->text;
-    if (text.contains(QLatin1String("<pre")) || text.contains(QLatin1String("<table"))) {
+    if (isHtmlBlock(text)) {
         QTextDocument doc;
         doc.setHtml(text);
         return doc.toPlainText().trimmed();
     }
     text.replace(QLatin1String("<br>"), QLatin1String("\n"));
     return text.trimmed();
+}
+
+// The topic texts of the rows from start on. Code blocks and tables go
+// through a text document each, many of them on several threads (the
+// documents touch no widget).
+QVector<QString> topicTexts(const MdDataSheet& sheet, int start)
+{
+    const int count = sheet.count();
+    QVector<QString> texts(qMax(0, count - start));
+    QVector<int> blocks;
+    for (int i = start; i < count; ++i) {
+        if (isHtmlBlock(sheet.getAt(i)->text))
+            blocks.append(i);
+        else
+            texts[i - start] = topicText(sheet.getAt(i));
+    }
+    constexpr int kBlocksPerThread = 256;
+    const int threads = qBound(1, blocks.size() / kBlocksPerThread, qMax(1, QThread::idealThreadCount()));
+    QString* out = texts.data();
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int k = next++; k < blocks.size(); k = next++)
+            out[blocks[k] - start] = topicText(sheet.getAt(blocks[k]));
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    return texts;
 }
 
 // A link of the Markdown route comes as "link text#$#address".
@@ -71,6 +112,8 @@ QHash<QString, QString> footnoteTexts(const MdDataSheet& sheet)
         if (sheet.getAt(i)->tags.contains(QLatin1String("sup")))
             referenced.insert(sheet.getAt(i)->noteKey.section(QLatin1String("#$#"), 0, 0));
     QHash<QString, QString> out;
+    if (referenced.isEmpty())
+        return out;
     for (int i = 0; i < sheet.count(); ++i) {
         const MdData* row = sheet.getAt(i);
         const QString key = row->noteKey.section(QLatin1String("#$#"), 0, 0);
@@ -131,12 +174,13 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
     QVector<JXItem*> added;
     bool changedRoot = start == 1;
     const QHash<QString, QString> footnotes = footnoteTexts(sheet);
+    const QVector<QString> texts = topicTexts(sheet, start);
     for (int i = start; i < sheet.count(); ++i) {
         const MdData* row = sheet.getAt(i);
         JXMMShape* parent = row->parentId > 0 ? topicOf.value(row->parentId, nullptr) : nullptr;
         if (!parent)
             parent = root;
-        const QString text = topicText(row);
+        const QString& text = texts[i - start];
         if (text.isEmpty() || !parent->isCanAddTopic()) {
             topicOf.insert(row->id, parent);
             continue;
@@ -148,7 +192,7 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
         }
         if (t->text())
             t->text()->setPlainText(text);
-        const QString key = row->noteKey.section(QLatin1String("#$#"), 0, 0);
+        const QString key = row->noteKey.isEmpty() ? QString() : row->noteKey.section(QLatin1String("#$#"), 0, 0);
         if (row->tags.contains(QLatin1String("sup")) && footnotes.contains(key))
             t->setNoteHtml(noteHtml(footnotes.value(key)));
         else if (!row->noteKey.trimmed().isEmpty() && !footnotes.contains(key))

@@ -11,11 +11,13 @@
   function footnoteId(label) { return 'fn-' + String(label).replace(/[^A-Za-z0-9_-]/g, '_'); }
 
   // A block extension can only cut the paragraph it is in: its start is
-  // looked for before the paragraph's end (a blank line), not in the rest of
-  // the file at every block.
+  // looked for in that paragraph (up to a blank line or a block that ends
+  // it), not in the rest of the file at every block. A paragraph whose first
+  // line is a single character is read from its second line.
+  var paragraphRule = lib.Lexer.rules.block.gfm.paragraph;
   function paragraphOf(src) {
-    var m = /\n[ \t]*\n/.exec(src);
-    return m ? src.substring(0, m.index) : src;
+    var m = paragraphRule.exec(src) || (src.charAt(0) === '\n' && paragraphRule.exec(src.substring(1)));
+    return m ? src.substring(0, m[0].length + (src.charAt(0) === '\n' ? 1 : 0)) : '';
   }
 
   var extensions = [
@@ -69,6 +71,17 @@
       }
     }
   ];
+  // The inline runs of the blocks read by index: shift() moved the rest of
+  // the queue each time, a file of many blocks took time in its square.
+  lib.Lexer.prototype.lex = function (src) {
+    src = src.replace(/\r\n|\r/g, '\n');
+    this.blockTokens(src, this.tokens);
+    for (var i = 0; i < this.inlineQueue.length; ++i)
+      this.inlineTokens(this.inlineQueue[i].src, this.inlineQueue[i].tokens);
+    this.inlineQueue = [];
+    return this.tokens;
+  };
+
   // Heading ids and mangled e-mail addresses are of no use to the rows.
   lib.marked.use({ gfm: true, headerIds: false, mangle: false, extensions: extensions });
 

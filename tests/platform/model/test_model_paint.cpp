@@ -25,6 +25,7 @@ class TestModelPaint : public QObject
 private slots:
     void gridQueriesMatchBruteForce();
     void gridPointOrderTopmostFirst();
+    void gridTallEntriesMatchBruteForce();
     void gridMixedSizesMatchBruteForce_data();
     void gridMixedSizesMatchBruteForce();
     void gridCopyKeepsItsOwnCells();
@@ -32,6 +33,8 @@ private slots:
     void renderedPixelsInsideLayout();
     void exposedRectangleVisitsOnlyItsObjects();
     void collapsedBranchLeavesIndex();
+    void addedTopicsStackInPageOrder_data();
+    void addedTopicsStackInPageOrder();
     void selectionImageAndBitmap();
     void oversizedImageRefused();
     void marksShowTheirOwnPicture_data();
@@ -97,6 +100,47 @@ void TestModelPaint::gridQueriesMatchBruteForce()
         std::sort(want.begin(), want.end());
         QCOMPARE(got, want);
     }
+}
+
+// Entries over many cells (the connectors of a long column of siblings) among
+// small ones: queries and points find what a scan of every rectangle finds, in
+// z-order, while entries turn tall and small again and go.
+void TestModelPaint::gridTallEntriesMatchBruteForce()
+{
+    SpatialGrid g;
+    std::mt19937 rnd(7);
+    std::uniform_real_distribution<double> pos(-20000, 20000), len(1, 600), tall(40000, 90000);
+    std::vector<QRectF> rects(1500);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        rects[i] = i % 3 ? QRectF(pos(rnd), pos(rnd), len(rnd), len(rnd)) : QRectF(pos(rnd), -45000, len(rnd), tall(rnd));
+        g.insert(reinterpret_cast<void*>(i + 1), rects[i], i);
+    }
+    for (size_t i = 0; i < rects.size(); i += 5) {
+        rects[i] = i % 2 ? QRectF(pos(rnd), pos(rnd), 20, 20) : QRectF(pos(rnd), pos(rnd), 300, tall(rnd));
+        g.update(reinterpret_cast<void*>(i + 1), rects[i]);
+    }
+    for (size_t i = 2; i < rects.size(); i += 7) {
+        g.remove(reinterpret_cast<void*>(i + 1));
+        rects[i] = QRectF();
+    }
+    QCOMPARE(g.count(), int(std::count_if(rects.begin(), rects.end(), [](const QRectF& r) { return !r.isNull(); })));
+    for (int q = 0; q < 60; ++q) {
+        const QRectF area(pos(rnd), pos(rnd), len(rnd) * 4, len(rnd) * 3);
+        std::vector<void*> want;
+        for (size_t i = 0; i < rects.size(); ++i)
+            if (!rects[i].isNull() && rects[i].intersects(area))
+                want.push_back(reinterpret_cast<void*>(i + 1));
+        // bottom first: z is the insertion number
+        QCOMPARE(g.query(area), want);
+        const QPointF p = area.center();
+        std::vector<void*> under;
+        for (size_t i = rects.size(); i-- > 0;)
+            if (!rects[i].isNull() && rects[i].contains(p))
+                under.push_back(reinterpret_cast<void*>(i + 1));
+        QCOMPARE(g.at(p), under);
+    }
+    g.clear();
+    QCOMPARE(g.query(QRectF(-50000, -50000, 100000, 100000)).size(), size_t(0));
 }
 
 // Boxes, long thin rectangles (a topic's line to a far parent) and huge
@@ -278,6 +322,38 @@ void TestModelPaint::collapsedBranchLeavesIndex()
     f.doc->actionManager()->undo(1);
     JXLayoutMindmap::reLayoutMindMap(f.page);
     QVERIFY(e->grid.contains(child));
+}
+
+void TestModelPaint::addedTopicsStackInPageOrder_data()
+{
+    QTest::addColumn<int>("added");
+    QTest::newRow("a few") << 30;
+    QTest::newRow("very many at once") << 6000;
+}
+
+// Topics added to a laid-out page, a few or very many before the next layout,
+// lie in the index in the order of the page's children (a point meets the
+// later one on top).
+void TestModelPaint::addedTopicsStackInPageOrder()
+{
+    QFETCH(int, added);
+    MapFixture f;
+    const auto mains = f.build(3, 2);
+    PageEngine* e = PageEngine::of(f.page);
+    for (int i = 0; i < added; ++i)
+        mains[i % 3]->addSubTopic(nullptr, false, false);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QHash<const void*, int> place;
+    for (size_t i = 0; i < f.page->shapes().size(); ++i)
+        place.insert(f.page->shapes()[i], int(i));
+    const std::vector<void*> stacked = e->grid.query(f.page->pageRect());
+    std::vector<int> order;
+    for (void* h : stacked)
+        if (static_cast<JXObject*>(h)->objToMMShape())
+            order.push_back(place.value(h, -1));
+    QCOMPARE(int(order.size()), f.page->getMMShapeAll(false).size());
+    QVERIFY(std::is_sorted(order.begin(), order.end()));
+    QVERIFY(order.front() >= 0);
 }
 
 void TestModelPaint::selectionImageAndBitmap()

@@ -43,6 +43,7 @@ private slots:
     void groupedMarkAndTaskComeBackTogether();
     void stepsFollowNoReplacedObject_data();
     void stepsFollowNoReplacedObject();
+    void addedSiblingsComeBackInPlace();
 };
 
 void TestModelUndo::kindComesBack_data()
@@ -498,3 +499,50 @@ void TestModelUndo::stepsFollowNoReplacedObject()
 
 QTEST_MAIN(TestModelUndo)
 #include "test_model_undo.moc"
+
+// Topics added in one step, recorded in their siblings' order and out of it
+// (appended, put before earlier ones, under two parents): undo takes them all
+// away, redo brings each back to its place among the siblings.
+void TestModelUndo::addedSiblingsComeBackInPlace()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(2, 3);
+    auto order = [&f]() {
+        QStringList out;
+        for (JXMMShape* t : f.root->allBranchShapes(false))
+            out << t->text()->plainText();
+        QVector<uint> shapes;
+        for (JXObject* o : f.page->shapes())
+            shapes << o->id();
+        return qMakePair(out, shapes);
+    };
+    const auto before = order();
+    ActionManager* undo = f.doc->actionManager();
+    ActionManager::preUndoAction(f.page, JXUndoKind::InsertTopic);
+    int n = 0;
+    const auto add = [&n](JXMMShape* parent, JXMMShape* reference, bool before) {
+        JXMMShape* t = parent->addSubTopic(reference, before, false);
+        t->text()->setPlainText(QStringLiteral("new %1").arg(++n));
+        ActionManager::addAddedItem(t);
+        return t;
+    };
+    JXMMShape* last = nullptr;
+    for (int i = 0; i < 40; ++i)
+        last = add(f.root, nullptr, false);
+    add(f.root, last, true);
+    add(mains[0], mains[0]->subShapeAt(0), true);
+    for (int i = 0; i < 5; ++i)
+        add(mains[0], nullptr, false);
+    add(f.root, mains[1], true);
+    add(mains[0], mains[0]->subShapeAt(2), true);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QVERIFY(ActionManager::addUndoAction());
+    const auto after = order();
+    QCOMPARE(after.first.size(), before.first.size() + n);
+
+    QVERIFY(undo->undo(1));
+    QCOMPARE(order(), before);
+    QVERIFY(undo->redo(1));
+    QCOMPARE(order().first, after.first);
+    QCOMPARE(order().second, after.second);
+}
