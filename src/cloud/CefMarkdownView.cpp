@@ -378,7 +378,9 @@ void CefMarkdownView::takeMath(QString& text, QStringList& blocks)
                 sh.start = -2;
             ph.start = -2;
         } else {
-            while (sh.start >= 0) {
+            // Inline formulas up to the next block formula: the blocks stay in
+            // the order of their places in the text.
+            while (sh.start >= 0 && (ph.start < 0 || sh.start < ph.start)) {
                 const int from = sh.start;
                 int endPos = spanEnd(src, from);
                 // An unbalanced fragment is taken to the pattern's own end.

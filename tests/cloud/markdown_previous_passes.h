@@ -113,7 +113,9 @@ inline void takeMath(QString& text, QStringList& blocks)
                 sh.start = sh.start < end ? -2 : sh.start + kMathP.size() - ph.length;
             ph.start = -2;
         } else {
-            while (sh.start >= 0) {
+            // Inline formulas up to the next block formula: the blocks stay in
+            // the order of their places in the text.
+            while (sh.start >= 0 && (ph.start < 0 || sh.start < ph.start)) {
                 const int from = sh.start;
                 int endPos = spanEnd(text, from);
                 // An unbalanced fragment is taken to the pattern's own end.

@@ -165,6 +165,24 @@ private slots:
         QCOMPARE(taken, blocks);
     }
 
+    // Inline formulas before and after block formulas: each formula is taken
+    // in the order of its place, so each comes back to its own topic.
+    void formulasAreTakenInTheirOrder()
+    {
+        const QString span = QStringLiteral("<span class=\"editormd-tex\">%1</span>");
+        const QString block = QStringLiteral("<p class=\"editormd-tex\">%1</p>");
+        QString text = QStringLiteral("<MD><p>a ") + span.arg("x^2") + QStringLiteral(" end</p>") + block.arg("F1")
+                       + QStringLiteral("<p>") + span.arg("y^2") + QStringLiteral("</p>") + block.arg("F2")
+                       + QStringLiteral("<p>b ") + span.arg("z^2") + QStringLiteral("</p></MD>");
+        QStringList blocks;
+        CefMarkdownView::takeMath(text, blocks);
+        QCOMPARE(blocks, QStringList({span.arg("x^2"), block.arg("F1"), span.arg("y^2"), block.arg("F2"), span.arg("z^2")}));
+        const QString p = QStringLiteral("<p class=\"editormd-tex\"></p>");
+        const QString s = QStringLiteral("<span class=\"editormd-tex\"></span>");
+        QCOMPARE(text, QStringLiteral("<MD><p>a ") + s + QStringLiteral(" end</p>") + p + QStringLiteral("<p>") + s
+                           + QStringLiteral("</p>") + p + QStringLiteral("<p>b ") + s + QStringLiteral("</p></MD>"));
+    }
+
     // The one-pass forms of two passes give the texts of their earlier forms:
     // loose text between blocks, in lists, beside code and table blocks, in
     // HTML blocks, with stray brackets and white space of every kind.
