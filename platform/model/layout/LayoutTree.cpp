@@ -220,14 +220,20 @@ private:
         const int c = N(i).children[k];
         return N(c).extent.translated(N(i).offsets[k]);
     }
-    // Place of c among i's children; children are mostly asked for in order.
+    // Place of c among i's children. Children are mostly asked for in order,
+    // or every other one (one side of a map's main topic): the search goes on
+    // from the place found last, then from the start.
     int indexOf(int i, int c)
     {
         const auto& ch = N(i).children;
-        const size_t next = m_lastIndex + 1;
-        if (next < ch.size() && ch[next] == c)
-            return int(m_lastIndex = next);
-        m_lastIndex = size_t(std::find(ch.begin(), ch.end(), c) - ch.begin());
+        const auto from = ch.begin() + long(std::min(m_lastIndex + 1, ch.size()));
+        auto it = std::find(from, ch.end(), c);
+        if (it == ch.end()) {
+            it = std::find(ch.begin(), from, c);
+            if (it == from)
+                it = ch.end();
+        }
+        m_lastIndex = size_t(it - ch.begin());
         return int(m_lastIndex);
     }
     size_t m_lastIndex = 0;
