@@ -2,7 +2,7 @@
 // the outline page after switching (web engine, offscreen), the switch back
 // to the map, and the memory the outline adds. BM_OutlineKeyUnderX: from the
 // F10 key in the main window to the page's first rows, in a process and an
-// Xvfb (xvfb-run, 1920x1080) of its own per run: the first entry starts the
+// Xvfb (1920x1080) of its own per run: the first entry starts the
 // web engine, the second comes back after the map (targets 1.5 s and 0.3 s).
 #include <QMainWindow>
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include "BenchMain.h"
 #include "BenchMaps.h"
 #include "BenchWeb.h"
+#include "BenchXvfb.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -441,7 +442,7 @@ qint64 msUntilNewRows(AppFrame& frame, const QElapsedTimer& timer)
     return poll->shownAt;
 }
 
-// One run of BM_OutlineKeyUnderX in this process (under xvfb-run): the main
+// One run of BM_OutlineKeyUnderX in this process (under an Xvfb of its own): the main
 // window at the screen's size with a page of the given topics, F10, the first
 // rows, F10 back to the map and F10 again. Prints the two times.
 int outlineKeyRun(int argc, char** argv, int topics)
@@ -534,16 +535,17 @@ double loadAverage()
 // the entry after going back to the map.
 void BM_OutlineKeyUnderX(benchmark::State& state)
 {
-    const QString runner = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (runner.isEmpty()) {
-        state.SkipWithError("xvfb-run not available (package xvfb)");
-        return;
-    }
     double first = 0, second = 0, worstFirst = 0, worstSecond = 0, load = 0;
     int runs = 0;
     for (auto _ : state) {
+        const Xvfb server(QSize(1920, 1080));
+        if (server.display().isEmpty()) {
+            state.SkipWithError("Xvfb not available");
+            return;
+        }
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), server.display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
@@ -552,9 +554,7 @@ void BM_OutlineKeyUnderX(benchmark::State& state)
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::SeparateChannels);
         load += loadAverage();
-        run.start(runner, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24 -nolisten tcp"),
-                           QCoreApplication::applicationFilePath(),
-                           QStringLiteral("--outline-key-run=%1").arg(state.range(0))});
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--outline-key-run=%1").arg(state.range(0))});
         const bool ended = run.waitForFinished(180000);
         const QByteArray out = run.readAllStandardOutput();
         const int at = out.indexOf("outline_first_ms=");

@@ -549,7 +549,7 @@ void DocumentCommands::dropStalePointers()
     static const panelcall::Member* const calls[] = {&byname::JXFullScreenView_dropStalePointers,
                                                      &byname::TaskinFmtWidget_dropStalePointers,
                                                      &byname::JXPlaySlideView_dropStalePointers};
-    const char* const classes[] = {"JXFullScreenView", "TaskinFmtWidget", "JXPlaySlideView"};
+    const char* const classes[] = {calls[0]->receiver, calls[1]->receiver, calls[2]->receiver};
     QObject* panels[3] = {};
     panelcall::findByClasses(window(), classes, 3, panels);
     for (int i = 0; i < 3; ++i)
