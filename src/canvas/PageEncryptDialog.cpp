@@ -120,8 +120,7 @@ void PageEncryptDialog::ensureIcons()
         m_closedEyeIcon = new QIcon(QStringLiteral(":/pro/image/pro/close-eye.svg"));
 }
 
-QLineEdit* PageEncryptDialog::makePasswordEdit(QToolButton** eye, const char* pressedSlot, const char* releasedSlot,
-                                                bool eyeTakesFocus)
+QLineEdit* PageEncryptDialog::makePasswordEdit(QToolButton** eye, bool eyeTakesFocus)
 {
     ensureIcons();
     auto* edit = new CustomLineEdit(this);
@@ -146,11 +145,37 @@ QLineEdit* PageEncryptDialog::makePasswordEdit(QToolButton** eye, const char* pr
         button->setCursor(Qt::ArrowCursor);
         if (!eyeTakesFocus)
             button->setFocusPolicy(Qt::NoFocus);
-        connect(button, SIGNAL(pressed()), this, pressedSlot);
-        connect(button, SIGNAL(released()), this, releasedSlot);
+        // The text shows while the button is held.
+        connect(button, &QToolButton::pressed, this, [this, edit, button] { showEye(edit, button, true); });
+        connect(button, &QToolButton::released, this, [this, edit, button] { showEye(edit, button, false); });
     }
     *eye = button;
     return edit;
+}
+
+QHBoxLayout* PageEncryptDialog::makeButtonRow(int spacing, void (PageEncryptDialog::*onOk)(), CustomToolBtn** okOut,
+                                              CustomToolBtn** cancelOut)
+{
+    auto* ok = new CustomToolBtn(true, tr("OK"), this);
+    ok->setObjectName(QStringLiteral("OK"));
+    auto* cancel = new CustomToolBtn(false, tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    for (CustomToolBtn* b : {ok, cancel}) {
+        b->setMinimumSize(dialogPx(80), dialogPx(25));
+        b->setMaximumHeight(dialogPx(25));
+    }
+    connect(ok, &QToolButton::clicked, this, onOk);
+    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    *okOut = ok;
+    if (cancelOut)
+        *cancelOut = cancel;
+    return row;
 }
 
 void PageEncryptDialog::showEye(QLineEdit* edit, QToolButton* eye, bool plain)
@@ -201,7 +226,7 @@ void PageEncryptDialog::buildSetOrChange()
         second->setMinimumWidth(w);
     }
 
-    m_newEdit = makePasswordEdit(&m_newEye, SLOT(pressedEyeInput()), SLOT(releasedEyeInput()), false);
+    m_newEdit = makePasswordEdit(&m_newEye, false);
     if (m_changeUse) {
         // The current password stays out of the field; a placeholder means "unchanged".
         m_newEdit->setText(placeholderText());
@@ -214,21 +239,13 @@ void PageEncryptDialog::buildSetOrChange()
                 dropPlaceholder();
         });
     }
-    m_confirmEdit = makePasswordEdit(&m_confirmEye, SLOT(pressedEyeConfirm()), SLOT(releasedEyeConfirm()), false);
-
-    auto* ok = new CustomToolBtn(true, tr("OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    auto* cancel = new CustomToolBtn(false, tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    cancel->setFocusPolicy(Qt::NoFocus);
-    for (CustomToolBtn* b : {ok, cancel}) {
-        b->setMinimumSize(dialogPx(80), dialogPx(25));
-        b->setMaximumHeight(dialogPx(25));
-    }
-    connect(ok, &QToolButton::clicked, this, &PageEncryptDialog::setPassword);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
+    m_confirmEdit = makePasswordEdit(&m_confirmEye, false);
 
     const int sp = dialogPx(10);
+    CustomToolBtn* ok = nullptr;
+    CustomToolBtn* cancel = nullptr;
+    QHBoxLayout* buttons = makeButtonRow(sp, &PageEncryptDialog::setPassword, &ok, &cancel);
+    cancel->setFocusPolicy(Qt::NoFocus);
     auto* labels = new QVBoxLayout;
     labels->setContentsMargins(0, 0, 0, 0);
     labels->setSpacing(sp);
@@ -244,12 +261,6 @@ void PageEncryptDialog::buildSetOrChange()
     fieldRow->setSpacing(sp);
     fieldRow->addLayout(labels);
     fieldRow->addLayout(fields);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(sp);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* column = new QVBoxLayout;
     column->setSpacing(sp);
     column->addWidget(intro);
@@ -272,32 +283,17 @@ void PageEncryptDialog::buildAsk(const QString& name)
     intro->setWordWrap(true);
     auto* label = new QLabel(tr("<p>Password\uFF1A</p>"), this);
     label->setWordWrap(true);
-    m_askEdit = makePasswordEdit(&m_askEye, SLOT(pressedEyeAsk()), SLOT(releasedEyeAsk()), true);
-
-    auto* ok = new CustomToolBtn(true, tr("OK"), this);
-    ok->setObjectName(QStringLiteral("OK"));
-    auto* cancel = new CustomToolBtn(false, tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    for (CustomToolBtn* b : {ok, cancel}) {
-        b->setMinimumSize(dialogPx(80), dialogPx(25));
-        b->setMaximumHeight(dialogPx(25));
-    }
-    ok->setShortcut(QKeySequence(Qt::Key_Enter));
-    connect(ok, &QToolButton::clicked, this, &PageEncryptDialog::checkPassword);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
+    m_askEdit = makePasswordEdit(&m_askEye, true);
 
     const int sp = dialogPx(6);
+    CustomToolBtn* ok = nullptr;
+    QHBoxLayout* buttons = makeButtonRow(sp, &PageEncryptDialog::checkPassword, &ok, nullptr);
+    ok->setShortcut(QKeySequence(Qt::Key_Enter));
     auto* fieldRow = new QHBoxLayout;
     fieldRow->setContentsMargins(0, 0, 0, 0);
     fieldRow->setSpacing(sp);
     fieldRow->addWidget(label);
     fieldRow->addWidget(m_askEdit);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(sp);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* column = new QVBoxLayout;
     column->setSpacing(sp);
     column->addWidget(intro);
@@ -411,13 +407,6 @@ void PageEncryptDialog::checkPassword()
     m_accepted = typed;
     accept();
 }
-
-void PageEncryptDialog::pressedEyeInput() { showEye(m_newEdit, m_newEye, true); }
-void PageEncryptDialog::releasedEyeInput() { showEye(m_newEdit, m_newEye, false); }
-void PageEncryptDialog::pressedEyeConfirm() { showEye(m_confirmEdit, m_confirmEye, true); }
-void PageEncryptDialog::releasedEyeConfirm() { showEye(m_confirmEdit, m_confirmEye, false); }
-void PageEncryptDialog::pressedEyeAsk() { showEye(m_askEdit, m_askEye, true); }
-void PageEncryptDialog::releasedEyeAsk() { showEye(m_askEdit, m_askEye, false); }
 
 bool PageEncryptDialog::eventFilter(QObject* watched, QEvent* event)
 {

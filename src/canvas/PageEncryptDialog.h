@@ -11,6 +11,8 @@
 
 class AppFrame;
 class QLineEdit;
+class CustomToolBtn;
+class QHBoxLayout;
 class QToolButton;
 class QLabel;
 
@@ -54,18 +56,14 @@ protected:
 private slots:
     void setPassword();
     void checkPassword();
-    void pressedEyeInput();
-    void releasedEyeInput();
-    void pressedEyeConfirm();
-    void releasedEyeConfirm();
-    void pressedEyeAsk();
-    void releasedEyeAsk();
 
 private:
     void buildSetOrChange();
     void buildAsk(const QString& name);
-    QLineEdit* makePasswordEdit(QToolButton** eye, const char* pressedSlot, const char* releasedSlot,
-                                bool eyeTakesFocus);
+    QLineEdit* makePasswordEdit(QToolButton** eye, bool eyeTakesFocus);
+    // OK (calling onOk) and Cancel, right-aligned.
+    QHBoxLayout* makeButtonRow(int spacing, void (PageEncryptDialog::*onOk)(), CustomToolBtn** okOut,
+                               CustomToolBtn** cancelOut);
     void ensureIcons();
     void showEye(QLineEdit* edit, QToolButton* eye, bool plain);
     void dropPlaceholder();
