@@ -66,6 +66,7 @@ struct FrameParts : QObject
     class QTimer* bubbleTimer = nullptr;
     int bubbleCount = 0;
     class ToolTipWgt* sharedToolTip = nullptr;
+    class JXCloudManager* cloudManager = nullptr;
     bool userSignedIn = false;
     QString userId;
     QString userNickName;

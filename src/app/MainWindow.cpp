@@ -72,6 +72,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_parts(new Fram
     placeWindow();
 
     registerCommands();
+    m_frame->cloudService();
     createCentralArea();
     setSplashProgress(25);
     DataFormat::data_event2("Start", "SL001_Start", JXVersion::productName().toUtf8().constData(), 0);

@@ -2,6 +2,7 @@
 // they ask of the window, and the calls of lower folders passed on to them.
 #include "WindowFrame.h"
 #include "FrameParts.h"
+#include "JXCloudManager.h"
 #include "ExportCommands.h"
 #include "FileMenuCommands.h"
 #include "DocumentCommands.h"
@@ -82,7 +83,9 @@ void WindowFrame::newCloudMap()
 
 JXCloudManager* WindowFrame::cloudService() const
 {
-    return commands<DocumentCommands>()->cloudManager();
+    if (!m_parts.cloudManager)
+        m_parts.cloudManager = new JXCloudManager(frameWindow());
+    return m_parts.cloudManager;
 }
 
 

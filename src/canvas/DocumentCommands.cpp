@@ -81,7 +81,7 @@ QString repairedText(const QString& path, const JXDocument::LoadReport& report)
 
 DocumentCommands::DocumentCommands(AppFrame& frame) : FrameCommands(frame)
 {
-    m_cloudManager = new JXCloudManager(window());
+    m_cloudManager = frame.cloudService();
 }
 
 int DocumentCommands::findOpenDocument(const QString& path, bool renameModifiedCopy)

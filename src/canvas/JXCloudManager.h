@@ -1,43 +1,113 @@
 #pragma once
-// The cloud file manager as far as the canvas needs it: the documents with
-// cloud transfers, the request counters the close waits for, and cancelling
-// a document's running requests.
+// The cloud file manager: the one object through which the program talks to
+// the cloud storage service. It holds the network managers and time-out
+// timers, the busy flags that keep two requests of one scope (the manager's
+// own, each document's, the share requests) from overlapping, and the
+// dispatcher that judges every reply and hands it to the kind's success step.
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <functional>
 
+#include "CloudRequestKind.h"
+#include "CloudServerStrings.h"
+
+class AppFrame;
 class JXDocument;
+class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
+class QTimer;
 
 class JXCloudManager : public QObject
 {
     Q_OBJECT
 public:
+    // With the main window's frame as parent the manager gets its network
+    // managers, timers and download file; with any other parent it has none
+    // and its requests are refused.
     explicit JXCloudManager(QObject* parent = nullptr);
+    ~JXCloudManager() override;
 
     // The signed-in user is SignInRecord::current() (id, token, object root).
     static bool isSignedIn();
 
+    // ---- request frame
+    enum class Verb { Get, Post, Put, Delete };
+    // The request time-out of the manager's and the share scope (30000 ms).
+    static int s_requestTimeoutMs;
+    // The longest blocking wait for one reply; the reply is aborted after it.
+    static int s_waitLimitMs;
+    // Sends a request of the kind in the document's scope (null: the manager's
+    // own); null when the scope's request still runs or there is no network
+    // manager. The reply is tagged with the document handle (and the save type
+    // when it is 0 or more) and goes to cloudRequestFinished.
+    QNetworkReply* sendRequest(int kind, const QNetworkRequest& request, Verb verb, const QByteArray& body = {},
+                               JXDocument* doc = nullptr, int saveType = -1);
+    // Waits for a reply sent by sendRequest (see CloudRequest::waitFor); its
+    // dispatch runs before the wait returns.
+    bool waitReply(QNetworkReply* reply);
+    // Marks a share request running and starts its time-out.
+    bool beginShareRequest(int kind);
+
+    // What the kind's success step does with a reply that passed the
+    // dispatcher: returns the result to report (CloudResultNone: the step
+    // reported itself). Kinds without a step report cloudSuccessResult(kind).
+    using SuccessStep = std::function<int(const QJsonDocument& reply, JXDocument* doc, int saveType)>;
+    void setSuccessStep(int kind, SuccessStep step);
+
+    // The document a reply tag or a timer tag names: its handle in decimal.
+    static QString documentHandle(const JXDocument* doc);
+    static JXDocument* documentOfHandle(const QString& handle);
+
+    // Wait loops: each step runs the event loop, so replies and timers go on.
+    // The running flag of the document (the manager's when doc is null):
+    // returns at its third clear reading in a row, or after about 30 s.
+    void waitIdle(JXDocument* doc);
+    void waitShareIdle();
+    // While 1 or 2 sub-uploads of a team save (1 of a personal save) have
+    // finished, waits in 100 ms steps (at most 51); then forgets the count.
+    void waitPendingUploads(bool coop);
+    // Clears the manager's running flag and the running and upload flags of
+    // the canvas view's document.
+    void clearBusyFlags();
+    // Forgets the listed cloud files and the team members (sign-out).
+    void clearCloudData();
+    // The shared package's document name without ".rmfx", and its address part.
+    QString shareFileBaseName() const;
+    QString shareAddress() const;
+
+    bool isBusy() const { return m_isOpeAsking; }
+    void setBusy(bool busy) { m_isOpeAsking = busy; }
+    bool isSharing() const { return m_isSharing; }
+    bool isProxyOk() const { return m_isProxyOk; }
+    int runningKind() const { return m_opeAskType; }
+    int uploadCount(bool coop) const { return coop ? m_coopUploadCount : m_uploadCount; }
+    void setUploadCount(bool coop, int count) { (coop ? m_coopUploadCount : m_uploadCount) = count; }
+    QNetworkAccessManager* networkManager() const { return m_netManager; }
+    QNetworkAccessManager* shareManager() const { return m_shareManager; }
+    QTimer* requestTimer() const { return m_requestTimer; }
+    QTimer* shareTimer() const { return m_shareTimer; }
+    CloudServerStrings& svgUploadInfo() { return m_svgUploadInfo; }
+    // Local files of downloads and saves; deleted with the manager.
+    void addLocalCopy(const QString& path) { m_localCopies.append(path); }
+
+    // ---- the canvas's cloud saves
     // Documents with cloud transfers.
     void addDocument(JXDocument* doc);
     void removeDocument(JXDocument* doc);
     void clearDocuments() { m_documents.clear(); }
     QList<JXDocument*> documents() const { return m_documents; }
-
-    // Requests of the personal and team folders still running (the close waits for them).
-    int pendingRequests(bool team) const { return team ? m_teamRequests : m_personalRequests; }
-    void setPendingRequests(bool team, int count) { (team ? m_teamRequests : m_personalRequests) = count; }
-    // Waits in 100 ms steps (at most 51) while 1..limit requests run, then forgets them.
-    void waitPendingUploads(bool team);
-    // Clears the running-request flag and the upload flag of the canvas's active document.
-    void clearBusyFlags(JXDocument* activeDocument);
-    bool isBusy() const { return m_requestRunning; }
-    void setBusy(bool busy) { m_requestRunning = busy; }
     bool isDriveSaving() const { return m_driveSaving; }
     void setDriveSaving(bool saving) { m_driveSaving = saving; }
 
@@ -68,17 +138,71 @@ public:
     void cancelTransfers(JXDocument* doc);
 
 signals:
+    // kind, result (CloudResult), the reply's JSON, an error text.
+    void requestFinished(uint kind, uint result, const QJsonDocument& reply, const QString& err);
     void transfersCancelled(JXDocument* doc);
     void uploadFinished(JXDocument* doc, bool ok, const QString& remotePath);
 
+public slots:
+    void cloudRequestFinished();
+    void requestTimedOut();
+    void replyShareTimeOut();
+    void requestThreadFinished();
+    void viewInvalidate();
+
 private:
+    struct Ticket
+    {
+        int kind = 0;
+        quint64 serial = 0;
+    };
+    void dispatch(QNetworkReply* reply);
+    void routeSuccessReply(int kind, const QJsonDocument& reply, JXDocument* doc, int saveType);
+    void closeDownloadFile();
+    bool& runningFlag(JXDocument* doc);
     bool startUpload(const QString& copy, const QString& folder, JXDocument* doc);
+    void setArrowCursors();
+
+    QNetworkAccessManager* m_netManager = nullptr;
+    QNetworkAccessManager* m_shareManager = nullptr;
+    AppFrame* m_mainWindow = nullptr;
+    QPointer<QFile> m_downloadFile;
+    QTimer* m_requestTimer = nullptr;
+    QTimer* m_shareTimer = nullptr;
+    QString m_cloudPath;
+    QString m_localFilePath;
+    QStringList m_localCopies;
+    QList<JXDocument*> m_savingDocs;
+    int m_opeAskType = 0;
+    int m_shareAskType = 0;
+    int m_currentTeamId = 0;
+    QString m_coopTeamId;
+    QMap<int, QJsonArray> m_teamMembers;
+    QThread m_workerThread;
+    QObject* m_worker = nullptr;
+    bool m_isOpeAsking = false;
+    bool m_isSharing = false;
+    bool m_isProxyOk = false;
+    bool m_isCachedUpload = false;
+    bool m_isShareUpdate = false;
+    QString m_shareMsg;
+    QString m_checkedETag;
+    int m_conflictAnswer = 2;
+    int m_uploadCount = 0;
+    int m_coopUploadCount = 0;
+    CloudServerStrings m_svgUploadInfo;
+    QJsonValue m_userCloudList = QJsonValue(QString());
+    QString m_userCloudListPath;
+
+    // Replies in flight: their kind and the serial of their scope's request.
+    QHash<const QNetworkReply*, Ticket> m_tickets;
+    QHash<const JXDocument*, quint64> m_scopeSerials;
+    quint64 m_nextSerial = 0;
+    QHash<int, SuccessStep> m_successSteps;
+
     QList<JXDocument*> m_documents;
     QMap<QString, QStringList> m_cloudFiles;
     Uploader m_uploader;
     QMultiMap<JXDocument*, QPointer<QNetworkReply>> m_replies;
-    int m_personalRequests = 0;
-    int m_teamRequests = 0;
-    bool m_requestRunning = false;
     bool m_driveSaving = false;
 };

@@ -250,7 +250,7 @@ bool MdiTitle::waitCloudTransfers(JXDocument* doc, bool closeAll)
     else if (doc->remotePath.contains(QLatin1String("/Team/")))
         cloud->waitPendingUploads(true);
     cloud->removeDocument(doc);
-    cloud->clearBusyFlags(m_view->document());
+    cloud->clearBusyFlags();
     return true;
 }
 

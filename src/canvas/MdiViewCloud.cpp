@@ -6,6 +6,7 @@
 #include "MdiView.h"
 
 #include "AppFrame.h"
+#include "CloudRequest.h"
 
 #include "CustomMsgBox.h"
 #include "JXCloudManager.h"
@@ -42,9 +43,7 @@ bool homeMarket()
 
 QNetworkRequest authorised(const QUrl& url)
 {
-    QNetworkRequest request(url);
-    request.setRawHeader("Authorization", "Bearer " + SignInRecord::current().token.toUtf8());
-    return request;
+    return CloudRequest::build(url, CloudRequest::Content::Form, SignInRecord::current().token);
 }
 
 QJsonObject replyData(QNetworkReply* reply)
@@ -126,11 +125,9 @@ bool MdiView::requestCloudUploadSign(JXDocument* doc, const QString& file, const
     in.close();
 
     QNetworkRequest request = authorised(QUrl(JXVersion::s_cloud
-                                                  + (homeMarket() ? QStringLiteral("api/oss/") : QStringLiteral("api/aws/"))
+                                                  + CloudRequest::storageSegment()
                                                   + QString::fromLatin1(QUrl::toPercentEncoding(user.userId)),
                                               QUrl::StrictMode));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setRawHeader("X-Requested-With", "XMLHttpRequest");
     QByteArray name = QUrl::toPercentEncoding(objectName, " ");
     name.replace(' ', '+');
     const QByteArray body = "obj=" + name + "&size=" + QByteArray::number(size) + "&platform=pc&encrypt="
@@ -175,10 +172,9 @@ bool MdiView::uploadSignedFile(JXDocument* doc, const QString& file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-    if (homeMarket())
-        request.setRawHeader("X-Requested-With", "XMLHttpRequest");
+    // Amazon S3 takes the upload without the services' own header.
+    const QNetworkRequest request = homeMarket() ? CloudRequest::build(QUrl(url), CloudRequest::Content::Octet)
+                                                 : CloudRequest::buildForeign(QUrl(url), CloudRequest::Content::Octet);
     auto* manager = new QNetworkAccessManager;
     QNetworkReply* reply = waitCloudReply(doc, manager, manager->put(request, &in));
     in.close();

@@ -407,7 +407,7 @@ void MdiView::closeEvent(QCloseEvent* event)
             else if (m_document->remotePath.contains(QLatin1String("/Team/")))
                 cloud->waitPendingUploads(true);
             cloud->removeDocument(m_document);
-            cloud->clearBusyFlags(m_document);
+            cloud->clearBusyFlags();
         }
         Qtitan::RibbonBar::s_isViewEditing = false;
         QWidget::closeEvent(event);

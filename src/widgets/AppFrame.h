@@ -402,6 +402,7 @@ public:
     virtual void startSignIn() = 0;
     // What the cloud pages ask of the documents and the File menu.
     virtual void newCloudMap() = 0;
+    // The one cloud file manager, a child of the window made with it.
     virtual JXCloudManager* cloudService() const = 0;
 
     // -- folder layers

@@ -1,0 +1,146 @@
+#include "CloudRequest.h"
+
+#include "CustomMsgBox.h"
+#include "JXVersion.h"
+
+#include <QEventLoop>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QMessageBox>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+namespace CloudRequest {
+
+QString storageSegment()
+{
+    return JXVersion::s_langPackingID == 4 ? QStringLiteral("api/oss/") : QStringLiteral("api/aws/");
+}
+
+namespace {
+QByteArray encodedPairs(const Pairs& pairs)
+{
+    QByteArray out;
+    for (const auto& pair : pairs) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(pair.first) + '=' + QUrl::toPercentEncoding(pair.second);
+    }
+    return out;
+}
+} // namespace
+
+QUrl address(const QString& base, const QString& path, const Pairs& query)
+{
+    if (base.isEmpty())
+        return QUrl();
+    QUrl url(base + path, QUrl::TolerantMode);
+    if (!query.isEmpty())
+        url.setQuery(QString::fromLatin1(encodedPairs(query)), QUrl::StrictMode);
+    return url;
+}
+
+QByteArray formBody(const Pairs& pairs)
+{
+    return encodedPairs(pairs);
+}
+
+QByteArray contentType(Content content)
+{
+    switch (content) {
+    case Content::Json: return QByteArrayLiteral("application/json");
+    case Content::Octet: return QByteArrayLiteral("application/octet-stream");
+    case Content::Multipart: return QByteArrayLiteral("multipart/form-data; boundary=JXATA170414");
+    case Content::Form: break;
+    }
+    return QByteArrayLiteral("application/x-www-form-urlencoded");
+}
+
+QNetworkRequest buildForeign(const QUrl& url, Content content)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType(content));
+    return request;
+}
+
+QNetworkRequest build(const QUrl& url, Content content, const QString& token)
+{
+    QNetworkRequest request = buildForeign(url, content);
+    request.setRawHeader("X-Requested-With", "XMLHttpRequest");
+    if (!token.isNull())
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    return request;
+}
+
+void parseEnvelope(Verdict& verdict)
+{
+    QJsonParseError error{};
+    verdict.json = QJsonDocument::fromJson(verdict.body, &error);
+    verdict.parsed = error.error == QJsonParseError::NoError && !verdict.json.isNull();
+    const QJsonObject envelope = verdict.json.object();
+    verdict.success = envelope.value(QStringLiteral("status")).toString() == QLatin1String("success");
+    verdict.data = envelope.value(QStringLiteral("data"));
+    verdict.msg = envelope.value(QStringLiteral("msg")).toString();
+}
+
+Verdict judge(QNetworkReply* reply)
+{
+    Verdict verdict;
+    if (!reply)
+        return verdict;
+    verdict.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    verdict.error = reply->error();
+    verdict.errorText = reply->errorString();
+    verdict.body = reply->readAll();
+    reply->deleteLater();
+    parseEnvelope(verdict);
+    return verdict;
+}
+
+bool waitFor(QNetworkReply* reply, int limitMs)
+{
+    if (!reply)
+        return false;
+    QPointer<QNetworkReply> guard(reply);
+    if (reply->isFinished())
+        return true;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(limitMs);
+    loop.exec();
+    if (guard && !guard->isFinished()) {
+        guard->abort();
+        return false;
+    }
+    return true;
+}
+
+} // namespace CloudRequest
+
+QString mimeTypeForSuffix(const QString& suffix)
+{
+    static const struct
+    {
+        const char* suffix;
+        const char* type;
+    } table[] = {
+        {"svg", "image/svg+xml"}, {"xml", "text/xml"},   {"png", "image/png"}, {"jpeg", "image/jpeg"},
+        {"jpg", "image/jpg"},     {"tiff", "image/tiff"}, {"tif", "image/tif"}, {"gif", "image/gif"},
+        {"bmp", "image/bmp"},     {"ppm", "image/ppm"},  {"pgm", "image/ppm"}, {"pbm", "image/ppm"},
+    };
+    const QString lower = suffix.toLower();
+    for (const auto& row : table)
+        if (lower == QLatin1String(row.suffix))
+            return QString::fromLatin1(row.type);
+    return QStringLiteral("text/html");
+}
+
+void showNetworkError(const QString& title, const QString& text)
+{
+    CustomMsgBox::showInformation(nullptr, title, text, QMessageBox::Ok);
+}
