@@ -215,7 +215,7 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
     bool failed = false;
     bool parsed = false;
     if (kind != CAT_None) {
-        const QByteArray body = reply->readAll();
+        const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
         if (kind == CAT_SVGPost) {
             if (status == 204) {
                 routeSuccessReply(kind, QJsonDocument(), doc, saveType);
