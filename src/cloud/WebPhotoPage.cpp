@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "CustomMsgBox.h"
+#include "CloudRequest.h"
 #include "JXCloudManager.h"
 #include "JXVersion.h"
 #include "JXView.h"
@@ -198,5 +198,5 @@ void WebPhotoPage::showNetWorkError(uint code)
 {
     const QString text = networkErrorText(int(code));
     if (!text.isEmpty())
-        CustomMsgBox::showInformation(nullptr, tr("Network"), text);
+        showNetworkError(tr("Network"), text);
 }

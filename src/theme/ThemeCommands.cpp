@@ -3,6 +3,8 @@
 // merge of the package, and the upload of the local themes.
 #include "ThemeCommands.h"
 
+#include "CloudRequest.h"
+
 #include "CustomLoadingDlg.h"
 #include "CustomThemeDialog.h"
 #include "CustomMsgBox.h"
@@ -83,11 +85,11 @@ int s_requestLimitMs = 15000;
 QNetworkRequest serviceRequest()
 {
     const SignInRecord& user = SignInRecord::current();
-    QNetworkRequest request(QUrl(JXVersion::s_cloud + QStringLiteral("api/oss/")
-                                 + QString::fromLatin1(QUrl::toPercentEncoding(user.userId))
-                                 + QStringLiteral("/themezip")));
-    // The token goes in the header, never in the address.
-    request.setRawHeader("Authorization", "Bearer " + user.token.toUtf8());
+    QNetworkRequest request = CloudRequest::build(
+            CloudRequest::address(JXVersion::s_cloud, QStringLiteral("api/oss/")
+                                          + QString::fromLatin1(QUrl::toPercentEncoding(user.userId))
+                                          + QStringLiteral("/themezip")),
+            CloudRequest::Content::Form, user.token);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(s_requestLimitMs);
     return request;

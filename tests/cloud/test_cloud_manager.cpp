@@ -116,6 +116,8 @@ private slots:
         QVERIFY(!m_cloud->requestTimer()->isActive());
         QVERIFY(!m_cloud->shareTimer()->isActive());
         QVERIFY(!m_cloud->isBusy());
+        // No firewall step at start: the rule state stays as it was.
+        QCOMPARE(JXDocument::s_config->firewallRuleState, 0);
         // Elsewhere it has no managers and sends nothing.
         QObject other;
         JXCloudManager loose(&other);
