@@ -8,6 +8,7 @@
 #include "CustomDialog.h"
 #include "JXVersion.h"
 #include "OfficeStyle.h"
+#include "RuningLog.h"
 #include "SensitiveData.h"
 #include "SignInRecord.h"
 #include "TestSupport.h"
@@ -373,6 +374,34 @@ private slots:
         // The state is spent and the listener closed.
         QVERIFY(d.attemptState().isEmpty());
         QCOMPARE(d.listeningPort(), quint16(0));
+    }
+
+    // A service that does not answer ends the exchange: nothing dispatched.
+    void googleExchangeTimesOut()
+    {
+        FakeHttpServer api;
+        api.reply("POST", "/public/api/google/pc", 200, R"({"status":"success","token":"tok"})", {}, 5000);
+        SensitiveData::s_viewerApi = api.url("").toString().chopped(1);
+        WebLoginDialog::s_googleClientId = QStringLiteral("id.apps.example");
+        WebLoginDialog::s_loopbackPort = 0;
+        const int before = WebLoginDialog::s_exchangeTimeoutMs;
+        QCOMPARE(before, 30000);
+        WebLoginDialog::s_exchangeTimeoutMs = 100;
+        WebLoginDialog d(nullptr);
+        QVERIFY(d.listenForGoogle());
+        QSignalSpy dispatched(&d, &WebLoginDialog::accessTokenDispatched);
+        const qint64 logBefore = QFileInfo(RuningLog::logFilePath()).size();
+        auto failureLogged = [logBefore] {
+            QFile log(RuningLog::logFilePath());
+            return log.open(QIODevice::ReadOnly) && log.readAll().mid(logBefore).contains("the code exchange failed");
+        };
+        askLoopback(d.listeningPort(),
+                    "GET /?state=" + d.attemptState().toLatin1() + "&code=4%2Fabc HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        QVERIFY(api.waitForRequests(1));
+        QTRY_VERIFY_WITH_TIMEOUT(failureLogged(), 3000);
+        QCOMPARE(dispatched.count(), 0);
+        WebLoginDialog::s_exchangeTimeoutMs = before;
+        SensitiveData::s_viewerApi.clear();
     }
 
     void accessTokenScriptEscapes()

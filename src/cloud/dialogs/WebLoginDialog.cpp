@@ -22,6 +22,7 @@
 #include "JXConfig.h"
 #include "JXVersion.h"
 #include "AppFrame.h"
+#include "CloudRequest.h"
 #include "RandomToken.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
@@ -32,6 +33,7 @@
 #endif
 
 quint16 WebLoginDialog::s_loopbackPort = 12345;
+int WebLoginDialog::s_exchangeTimeoutMs = 30000;
 QString WebLoginDialog::s_googleClientId = QStringLiteral(RF_GOOGLE_CLIENT_ID);
 
 namespace {
@@ -331,8 +333,10 @@ void WebLoginDialog::exchangeGoogleCode()
         RuningLog::errorLog(QStringLiteral("Google sign-in: no viewer service address is set up"));
         return;
     }
-    QNetworkRequest request(QUrl(base + QStringLiteral("/public/api/google/pc")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkRequest request = CloudRequest::buildForeign(QUrl(base + QStringLiteral("/public/api/google/pc")),
+                                                         CloudRequest::Content::Form);
+    // A silent service ends the exchange instead of leaving the sign-in waiting.
+    request.setTransferTimeout(s_exchangeTimeoutMs);
     const QByteArray body = "code=" + m_authCode.toUtf8() + "&redirect_uri=" + m_redirectUri.toUtf8()
                             + "&code_verifier=" + m_verifier.toUtf8();
     if (!m_network)

@@ -41,6 +41,8 @@ public:
     static QString s_googleClientId;
     // Port of the loopback listener (12345; tests use 0 for any free port).
     static quint16 s_loopbackPort;
+    // The longest wait for the service's answer to the code exchange (30000 ms).
+    static int s_exchangeTimeoutMs;
     // Starts listening for this attempt (new state and verifier); false when
     // the port cannot be bound or no client id is set.
     bool listenForGoogle();
