@@ -66,7 +66,8 @@ struct FrameParts : QObject
     class QTimer* bubbleTimer = nullptr;
     int bubbleCount = 0;
     class ToolTipWgt* sharedToolTip = nullptr;
-    class JXCloudManager* cloudManager = nullptr;
+    QPointer<class JXCloudManager> cloudManager;   // made once, with the window
+    bool cloudManagerMade = false;
     bool userSignedIn = false;
     QString userId;
     QString userNickName;

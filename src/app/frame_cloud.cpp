@@ -83,8 +83,10 @@ void WindowFrame::newCloudMap()
 
 JXCloudManager* WindowFrame::cloudService() const
 {
-    if (!m_parts.cloudManager)
+    if (!m_parts.cloudManagerMade) {
+        m_parts.cloudManagerMade = true;
         m_parts.cloudManager = new JXCloudManager(frameWindow());
+    }
     return m_parts.cloudManager;
 }
 
