@@ -289,8 +289,8 @@ private slots:
     // when it comes, is dropped and leaves the new request's flag alone.
     void staleReplyIsDropped()
     {
-        m_server->reply("GET", "/api/old", 200, R"({"status":"success"})", {}, 400);
-        m_server->reply("GET", "/api/new", 200, R"({"status":"success"})", {}, 1500);
+        m_server->reply("GET", "/api/old", 200, R"({"status":"success"})", {}, 1000);
+        m_server->reply("GET", "/api/new", 200, R"({"status":"success"})", {}, 2500);
         QSignalSpy spy(m_cloud, &JXCloudManager::requestFinished);
         QPointer<QNetworkReply> old = send(CAT_PersonalList, "/api/old");
         QVERIFY(old);
