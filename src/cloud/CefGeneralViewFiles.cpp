@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QStackedWidget>
 
+#include "CloudRequest.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "ExportCommands.h"
@@ -404,9 +405,7 @@ void CefGeneralView::saveClonedTemplate(JXDocument* doc)
     const QUrl address = community::cloudListAddress(user.userId, user.token, isHomeServers());
     if (address.isEmpty() || !JXCloudManager::isSignedIn())
         return;
-    QNetworkRequest request(address);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setRawHeader("X-Requested-With", "XMLHttpRequest");
+    QNetworkRequest request = CloudRequest::build(address, CloudRequest::Content::Form);
     request.setTransferTimeout(15000);
     auto* net = new QNetworkAccessManager(this);
     QNetworkReply* reply = net->get(request);

@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include "CloudRequest.h"
 #include "JXVersion.h"
 
 namespace ProxyCheck {
@@ -21,9 +22,7 @@ bool reaches(const QNetworkProxy& proxy, const QUrl& url, int timeoutMs)
         return false;
     QNetworkAccessManager manager;
     manager.setProxy(proxy);
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setRawHeader("X-Requested-With", "XMLHttpRequest");
+    QNetworkRequest request = CloudRequest::build(url, CloudRequest::Content::Form);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = manager.get(request);
 
