@@ -66,9 +66,6 @@ struct FrameParts : QObject
     class QTimer* bubbleTimer = nullptr;
     int bubbleCount = 0;
     class ToolTipWgt* sharedToolTip = nullptr;
-    bool userSignedIn = false;
-    QString userId;
-    QString userNickName;
     class MdiView* mdiView = nullptr;
     QList<class QShortcut*> quickShortcuts;
     class QGraphicsScene* canvasScene = nullptr;

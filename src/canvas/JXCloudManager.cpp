@@ -1,7 +1,6 @@
 #include "JXCloudManager.h"
 
 #include "JXDocument.h"
-#include "SignInRecord.h"
 #include "UnitUtil.h"
 
 #include <QFileInfo>
@@ -12,11 +11,7 @@
 JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("cloudManager"));
-}
-
-bool JXCloudManager::isSignedIn()
-{
-    return SignInRecord::current().isValid();
+    enterLive();
 }
 
 void JXCloudManager::addDocument(JXDocument* doc)
@@ -69,12 +64,7 @@ void JXCloudManager::cancelTransfers(JXDocument* doc)
 
 bool JXCloudManager::isTokenValid() const
 {
-    return SignInRecord::current().isValid();
-}
-
-QString JXCloudManager::cloudRoot() const
-{
-    return SignInRecord::current().objectRoot;
+    return m_isLogin && !m_userInfo.userId.isEmpty() && !m_userInfo.token.isEmpty();
 }
 
 bool JXCloudManager::findCloudFile(const QString& folder, const QString& name) const
