@@ -382,7 +382,7 @@ void CefGeneralView::googleLogin(bool inBrowser)
 
 void CefGeneralView::startGoogleSignIn()
 {
-    if (LoopbackSignIn::s_googleClientId.isEmpty()) {
+    if (LoopbackSignIn::googleClientId().isEmpty()) {
         CustomMsgBox::showInformation(this, tr("Account Login"), tr("Google sign-in is not available in this build."));
         return;
     }

@@ -596,6 +596,26 @@ private slots:
         QVERIFY(m_browser.opened.isEmpty());
     }
 
+    void clientIdComesFromTheEndpointTable_data()
+    {
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("table over build") << "build.id" << "table.id" << "table.id";
+        QTest::newRow("build only") << "build.id" << "" << "build.id";
+    }
+    void clientIdComesFromTheEndpointTable()
+    {
+        QFETCH(QString, build);
+        QFETCH(QString, table);
+        QFETCH(QString, sent);
+        LoopbackSignIn::s_googleClientId = build;
+        SensitiveData::s_googleClientId = table;
+        LoopbackSignIn loop;
+        QVERIFY(loop.listen());
+        QCOMPARE(QUrlQuery(loop.googleAuthUrl()).queryItemValue("client_id"), sent);
+    }
+
     void codeExchangeHasATimeLimit()
     {
         FakeHttpServer viewer;

@@ -29,6 +29,11 @@ constexpr int kMaxRequestHead = 16 * 1024;
 
 LoopbackSignIn::LoopbackSignIn(QObject* parent) : QObject(parent) {}
 
+QString LoopbackSignIn::googleClientId()
+{
+    return SensitiveData::s_googleClientId.isEmpty() ? s_googleClientId : SensitiveData::s_googleClientId;
+}
+
 LoopbackSignIn::~LoopbackSignIn() = default;
 
 QString LoopbackSignIn::codeChallenge(const QString& verifier)
@@ -46,7 +51,7 @@ bool LoopbackSignIn::listen()
 {
     if (!m_server) {
         m_server = new QTcpServer(this);
-        connect(m_server, &QTcpServer::newConnection, this, &LoopbackSignIn::takeConnections);
+        connect(m_server, &QTcpServer::newConnection, this, &LoopbackSignIn::listenFinished);
     }
     m_state = randomUrlToken(24);
     m_verifier = randomUrlToken(48);
@@ -72,7 +77,7 @@ QUrl LoopbackSignIn::googleAuthUrl() const
 {
     QUrl url(QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth"));
     QUrlQuery q;
-    q.addQueryItem(QStringLiteral("client_id"), s_googleClientId);
+    q.addQueryItem(QStringLiteral("client_id"), googleClientId());
     q.addQueryItem(QStringLiteral("scope"), QStringLiteral("email profile"));
     q.addQueryItem(QStringLiteral("state"), m_state);
     q.addQueryItem(QStringLiteral("access_type"), QStringLiteral("offline"));
@@ -84,7 +89,7 @@ QUrl LoopbackSignIn::googleAuthUrl() const
     return url;
 }
 
-void LoopbackSignIn::takeConnections()
+void LoopbackSignIn::listenFinished()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, this, &LoopbackSignIn::readRequest);
@@ -185,22 +190,26 @@ void LoopbackSignIn::exchangeCode()
         m_network = new QNetworkAccessManager(this);
     if (m_exchange)
         m_exchange->abort();
-    QNetworkReply* reply = m_network->post(request, body);
-    m_exchange = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        const QByteArray answer = reply->readAll();
-        const QJsonDocument doc = QJsonDocument::fromJson(answer);
-        if (reply->error() == QNetworkReply::NoError
-            && doc.object().value(QStringLiteral("status")).toString() == QLatin1String("success")) {
-            emit exchanged(answer);
-            return;
-        }
-        const QString reason = reply->error() == QNetworkReply::OperationCanceledError
-                                   ? QStringLiteral("timed out")
-                                   : reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                                              : QStringLiteral("refused");
-        RuningLog::errorLog(QStringLiteral("Google sign-in: the code exchange failed (%1)").arg(reason));
-        emit exchangeFailed(reason);
-    });
+    m_exchange = m_network->post(request, body);
+    connect(m_exchange, &QNetworkReply::finished, this, &LoopbackSignIn::halvexPostFinished);
+}
+
+void LoopbackSignIn::halvexPostFinished()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return;
+    reply->deleteLater();
+    const QByteArray answer = reply->readAll();
+    const QJsonDocument doc = QJsonDocument::fromJson(answer);
+    if (reply->error() == QNetworkReply::NoError
+        && doc.object().value(QStringLiteral("status")).toString() == QLatin1String("success")) {
+        emit exchanged(answer);
+        return;
+    }
+    const QString reason = reply->error() == QNetworkReply::OperationCanceledError ? QStringLiteral("timed out")
+                           : reply->error() != QNetworkReply::NoError              ? reply->errorString()
+                                                                                   : QStringLiteral("refused");
+    RuningLog::errorLog(QStringLiteral("Google sign-in: the code exchange failed (%1)").arg(reason));
+    emit exchangeFailed(reason);
 }

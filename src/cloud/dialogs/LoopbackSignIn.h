@@ -19,7 +19,9 @@ public:
     explicit LoopbackSignIn(QObject* parent = nullptr);
     ~LoopbackSignIn() override;
 
-    // Google sign-in's client id (a build setting); empty: not offered.
+    // Google sign-in's client id: the endpoint table's "googleClientId", else
+    // the build setting; empty: not offered.
+    static QString googleClientId();
     static QString s_googleClientId;
     // Time limit of the code exchange.
     static int s_exchangeTimeoutMs;
@@ -56,8 +58,12 @@ signals:
     // The exchange failed (no address, a network error, a time-out or a refusal).
     void exchangeFailed(const QString& reason);
 
+private slots:
+    // The listener's new connections; the code exchange's reply.
+    void listenFinished();
+    void halvexPostFinished();
+
 private:
-    void takeConnections();
     void readRequest();
     void exchangeCode();
 

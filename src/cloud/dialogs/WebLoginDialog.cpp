@@ -150,7 +150,7 @@ void WebLoginDialog::showEvent(QShowEvent* event)
 
 bool WebLoginDialog::listenForGoogle()
 {
-    if (LoopbackSignIn::s_googleClientId.isEmpty())
+    if (LoopbackSignIn::googleClientId().isEmpty())
         return false;
     if (!m_loopback) {
         m_loopback = new LoopbackSignIn(this);
@@ -165,7 +165,7 @@ void WebLoginDialog::hideTopButton(bool inBrowser)
     Q_UNUSED(inBrowser)
     if (!m_view)
         return;
-    if (LoopbackSignIn::s_googleClientId.isEmpty()) {
+    if (LoopbackSignIn::googleClientId().isEmpty()) {
         CustomMsgBox::showInformation(this, tr("Account Login"),
                                       tr("Google sign-in is not available in this build."));
         return;
