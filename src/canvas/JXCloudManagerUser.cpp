@@ -260,11 +260,14 @@ bool JXCloudManager::refreshUserToken()
         const QJsonValue data = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("data"));
         const QString token = data.isObject() ? data.toObject().value(QStringLiteral("token")).toString() : QString();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        bool refreshed = false;
         if (status != 200)
             RuningLog::errorLog(QStringLiteral("---refreshUserToken error ") + QString::number(status));
-        else if (!token.isEmpty() && token != QLatin1String("Expired token"))
+        else if (!token.isEmpty() && token != QLatin1String("Expired token") && m_userInfo.token == before) {
+            // Only for the user it was asked for (a sign-out or sign-in meanwhile wins).
             m_userInfo.token = token;
-        const bool refreshed = m_userInfo.token != before;
+            refreshed = token != before;
+        }
         if (refreshed) {
             saveSignIn();
             setLogin(true);

@@ -340,6 +340,31 @@ private slots:
         QCOMPARE(cloud.userInfo().token, saved.token);
     }
 
+    void signOutDuringTheRefreshWins()
+    {
+        FakeHttpServer api;
+        SensitiveData::s_cn_userapi = api.url("/").toString();
+        FakeHttpServer::Reply slow;
+        slow.delayMs = 3000;
+        slow.body = R"({"data":{"token":"late"}})";
+        api.reply("POST", "/api/user/42/refresh", slow);
+        JXCloudManager cloud;
+        SignInRecord saved;
+        saved.userId = "42";
+        saved.userName = "ann@x.org";
+        saved.token = testJwt(10);
+        QVERIFY(saved.save());
+        cloud.restoreSavedSignIn();
+        QSignalSpy checked(&cloud, &JXCloudManager::tokenChecked);
+        cloud.checkTokenExpiry();
+        QVERIFY(api.waitForRequests(1));
+        cloud.signOut();
+        QTRY_COMPARE(checked.count(), 1);
+        QCOMPARE(checked.at(0).at(0).toBool(), false);
+        QVERIFY(!cloud.isLogin());
+        QVERIFY(cloud.userInfo().token.isEmpty());
+    }
+
     void exp_data()
     {
         QTest::addColumn<QString>("token");
