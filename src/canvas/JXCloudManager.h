@@ -107,9 +107,12 @@ public:
     void checkTokenExpiry(qint64 now = -1);
     // The "exp" of the token's payload; -1 when the token has no second part.
     static qint64 tokenExpiry(const QString& token);
+public slots:
     // Starts the token refresh; false when none starts (signed in already, no
     // user API address, nothing to refresh). The end comes through tokenChecked.
     bool refreshUserToken();
+
+public:
     // The user-info JSON for pages; the tokens only with withTokens.
     QString buildUserInfoJson(bool withTokens) const;
     // The saved form of a record and back.

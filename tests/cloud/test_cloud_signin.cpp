@@ -250,12 +250,14 @@ private slots:
         saved.userId = "42";
         saved.userName = "ann@x.org";
         saved.vtId = "7";
-        saved.token = testJwt(ahead);
+        // One clock reading for the token and the check: the margin is exact.
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        saved.token = testJwt(ahead, now);
         QVERIFY(saved.save());
         QVERIFY(cloud.restoreSavedSignIn());
         config().vtId.clear();
         QSignalSpy checked(&cloud, &JXCloudManager::tokenChecked);
-        cloud.checkTokenExpiry();
+        cloud.checkTokenExpiry(now);
         // Decided at once, or when the refresh answers: the caller never waits.
         QCOMPARE(checked.count(), requests ? 0 : 1);
         QVERIFY(checked.count() || checked.wait(10000));

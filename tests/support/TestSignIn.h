@@ -7,11 +7,12 @@
 #include "JXCloudManager.h"
 #include "UserInfo.h"
 
-// A token whose payload carries "exp" = now + secondsAhead.
-inline QString testJwt(qint64 secondsAhead, const QByteArray& head = "eyJhbGciOiJIUzI1NiJ9")
+// A token whose payload carries "exp" = now + secondsAhead (now: the current time when -1).
+inline QString testJwt(qint64 secondsAhead, qint64 now = -1, const QByteArray& head = "eyJhbGciOiJIUzI1NiJ9")
 {
-    const QByteArray payload = "{\"sub\":\"42\",\"exp\":"
-                               + QByteArray::number(QDateTime::currentSecsSinceEpoch() + secondsAhead) + "}";
+    if (now < 0)
+        now = QDateTime::currentSecsSinceEpoch();
+    const QByteArray payload = "{\"sub\":\"42\",\"exp\":" + QByteArray::number(now + secondsAhead) + "}";
     return QString::fromLatin1(head + '.'
                                + payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
                                + ".c2ln");
