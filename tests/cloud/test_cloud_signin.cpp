@@ -333,10 +333,9 @@ private slots:
         QVERIFY(saved.save());
         cloud.restoreSavedSignIn();
         QSignalSpy checked(&cloud, &JXCloudManager::tokenChecked);
-        QElapsedTimer t;
-        t.start();
         cloud.checkTokenExpiry();
-        QVERIFY(t.elapsed() < 200);
+        // The call returns with the refresh still on its way.
+        QCOMPARE(checked.count(), 0);
         QVERIFY(checked.wait(4000));
         QVERIFY(!cloud.isLogin());
         QCOMPARE(cloud.userInfo().token, saved.token);
