@@ -68,9 +68,6 @@ struct FrameParts : QObject
     class ToolTipWgt* sharedToolTip = nullptr;
     QPointer<class JXCloudManager> cloudManager;   // made once, with the window
     bool cloudManagerMade = false;
-    bool userSignedIn = false;
-    QString userId;
-    QString userNickName;
     class MdiView* mdiView = nullptr;
     QList<class QShortcut*> quickShortcuts;
     class QGraphicsScene* canvasScene = nullptr;

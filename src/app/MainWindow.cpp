@@ -42,7 +42,6 @@
 #include "DataOpeThread.h"
 #include "HotKeys.h"
 #include "LifecycleUtil.h"
-#include "SignInRecord.h"
 #include "Analytics.h"
 #include "TopicCommands.h"
 
@@ -292,7 +291,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
         ok = c.recentFileManager().save() && ok;
     if (!ok)
         RuningLog::errorLog(QStringLiteral("close: settings not fully saved"));
-    SignInRecord::current().save();
     removeTempFiles();
 
     RibbonWindow::closeEvent(event);

@@ -182,8 +182,6 @@ public:
     QPixmap makeAvatarPixmap(int radius);
     QPixmap makePictureAvatar(QPixmap picture, int radius);
     QByteArray currentUserIdUtf8() const;
-    // Signed-in user as far as the main window knows it (the account code sets it).
-    void setUserRecord(bool signedIn, const QString& userId, const QString& nickName);
 public slots:
     void fitToWindow(bool isBrainstorming = false);
     void zoomFitToWidth();

@@ -256,11 +256,6 @@ int WindowFrame::countWidth() const
     return w.countWidth();
 }
 
-void WindowFrame::setUserRecord(bool signedIn, const QString& userId, const QString& nickName)
-{
-    w.setUserRecord(signedIn, userId, nickName);
-}
-
 QByteArray WindowFrame::currentUserIdUtf8() const
 {
     return w.currentUserIdUtf8();

@@ -66,7 +66,6 @@ public:
     void initTaskPanel() override;
     void closeSlideDockWidget(bool show) override;
     int countWidth() const override;
-    void setUserRecord(bool signedIn, const QString& userId, const QString& nickName) override;
     QByteArray currentUserIdUtf8() const override;
 
     // ---- calls up

@@ -11,16 +11,17 @@
 #include "ImportCommands.h"
 #include "JXCloudManager.h"
 #include "NoteExportDialog.h"
-#include "SignInRecord.h"
 
 bool WindowFrame::userSignedIn() const
 {
-    return m_parts.userSignedIn;
+    const JXCloudManager* cloud = cloudService();
+    return cloud && cloud->isLogin();
 }
 
 QString WindowFrame::userNickName() const
 {
-    return m_parts.userNickName;
+    const JXCloudManager* cloud = cloudService();
+    return cloud ? cloud->userInfo().nickName : QString();
 }
 
 void WindowFrame::exportActiveMapToNotes()
@@ -75,10 +76,11 @@ AppFrame::MarkdownResult WindowFrame::importMarkdownPage(const QString& path, QS
 
 bool WindowFrame::cloudUser(QString* userName) const
 {
-    if (!JXCloudManager::isSignedIn())
+    const JXCloudManager* cloud = cloudService();
+    if (!cloud || !cloud->isLogin())
         return false;
     if (userName)
-        *userName = SignInRecord::current().userName;
+        *userName = cloud->userInfo().userName;
     return true;
 }
 

@@ -1,4 +1,5 @@
 // The window's calls up from the format, page style and theme commands.
+#include "JXCloudManager.h"
 #include "WindowFrame.h"
 #include "FrameParts.h"
 #include "OptionsCommands.h"
@@ -59,7 +60,8 @@ QWidget* WindowFrame::pageStylePanel() const
 
 bool WindowFrame::userSignedOut() const
 {
-    return !m_parts.userId.isEmpty() && !m_parts.userSignedIn;
+    const JXCloudManager* cloud = cloudService();
+    return cloud && !cloud->userInfo().userId.isEmpty() && !cloud->isLogin();
 }
 
 void WindowFrame::refreshFontSymbolGallery()

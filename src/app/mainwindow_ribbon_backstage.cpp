@@ -40,7 +40,6 @@
 #include "PanelCall.h"
 #include "PrintPage.h"
 #include "SaveAsPage.h"
-#include "SignInRecord.h"
 #include "TableWidget.h"
 #include "UnitUtil.h"
 #include "UpdateCommands.h"
@@ -172,19 +171,25 @@ void MainWindow::createBackstage()
 void MainWindow::restoreSavedSignIn()
 {
     AccountService::install(m_frame.get());
-    SignInRecord::restore(SignInRecord::current());
-    const SignInRecord& user = SignInRecord::current();
-    setUserRecord(user.isValid(), user.userId, user.nickName);
+    JXCloudManager* cloud = commands<DocumentCommands>()->cloudManager();
+    if (!cloud)
+        return;
+    // The one signed-in state: the window, the File pages and the web pages follow it.
+    connect(cloud, &JXCloudManager::loginChanged, this, [this](bool signedIn) {
+        styleAccountButton();
+        commands<FileMenuCommands>()->initBackstageState();
+        emit userLogin(signedIn);
+    });
+    connect(cloud, &JXCloudManager::siginSuccess, this, &MainWindow::styleAccountButton);
+    cloud->restoreSavedSignIn();
+    // Decided without blocking the window: a refresh answers later.
+    cloud->checkTokenExpiry();
+    styleAccountButton();
 }
 
 void MainWindow::userSignOut()
 {
-    const bool was = JXCloudManager::isSignedIn();
     RibbonWindow::userSignOut();
-    setUserRecord(false, QString(), QString());
-    commands<FileMenuCommands>()->initBackstageState();
-    if (was)
-        emit userLogin(false);
 }
 
 void WindowFrame::jumpToBackstageGallery()

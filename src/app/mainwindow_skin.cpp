@@ -2,7 +2,7 @@
 #include "FrameParts.h"
 #include "GanttCommands.h"
 #include "PageStyleCommands.h"
-#include "SignInRecord.h"
+#include "JXCloudManager.h"
 #include "PageWidgetBar.h"
 
 #include <QAction>
@@ -137,15 +137,6 @@ void MainWindow::ribbonThemeChanged(int theme)
     emit themeApplied(theme);
 }
 
-void MainWindow::setUserRecord(bool signedIn, const QString& userId, const QString& nickName)
-{
-    m_parts->userSignedIn = signedIn;
-    m_parts->userId = userId;
-    m_parts->userNickName = nickName;
-    // Signed out, the button signs in; signed in, it opens the account menu.
-    styleAccountButton();
-}
-
 void MainWindow::styleAccountButton()
 {
     RibbonButton* button = m_parts->ribbon ? m_parts->ribbon->accountButton() : nullptr;
@@ -154,8 +145,10 @@ void MainWindow::styleAccountButton()
     const double s = UnitUtil::dpiScale();
     const bool dark = OfficeStyle::s_isOffice2013Dark;
     const bool backstage = OfficeStyle::s_isShowBackstage;
+    const bool signedIn = JXCloudManager::isSignedIn();
+    const UserInfo& user = JXCloudManager::liveUser();
     QString sheet;
-    if (m_parts->userSignedIn) {
+    if (signedIn) {
         if (backstage)
             sheet = dark ? QStringLiteral("QToolButton{background-color: #1e1e20; border-radius: %1px;}")
                          : QStringLiteral("QToolButton{background-color: #efeff7; border-radius: %1px;}");
@@ -172,10 +165,11 @@ void MainWindow::styleAccountButton()
     button->setStyleSheet(sheet.arg(g(12 * s)));
     // Signed in, the button names the user (nick name, else the user name).
     if (QAction* signIn = signInAction()) {
-        const QString name = m_parts->userNickName.isEmpty() ? SignInRecord::current().userName : m_parts->userNickName;
-        signIn->setText(m_parts->userSignedIn && !name.isEmpty() ? name : tr("Sign In"));
+        const QString name = user.nickName.isEmpty() ? user.userName : user.nickName;
+        signIn->setText(signedIn && !name.isEmpty() ? name : tr("Sign In"));
     }
-    if (!m_parts->userSignedIn) {
+    // Signed out, the button signs in; signed in, it opens the account menu.
+    if (!signedIn) {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setMenu(nullptr);
         button->setIcon(themeIcon(3, QStringLiteral("2_user.png")));
@@ -215,7 +209,7 @@ void MainWindow::styleAppButtons()
 
 QPixmap MainWindow::makeAvatarPixmap(int radius)
 {
-    return avatarInitialPixmap(radius, m_parts->userNickName, uiFontFamily);
+    return avatarInitialPixmap(radius, JXCloudManager::liveUser().nickName, uiFontFamily);
 }
 
 QPixmap MainWindow::makePictureAvatar(QPixmap picture, int radius)
@@ -225,5 +219,5 @@ QPixmap MainWindow::makePictureAvatar(QPixmap picture, int radius)
 
 QByteArray MainWindow::currentUserIdUtf8() const
 {
-    return m_parts->userSignedIn ? m_parts->userId.toUtf8() : QByteArray();
+    return JXCloudManager::isSignedIn() ? JXCloudManager::liveUser().userId.toUtf8() : QByteArray();
 }

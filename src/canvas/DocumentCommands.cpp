@@ -331,7 +331,7 @@ void DocumentCommands::makeExampleUntitled()
 
 bool DocumentCommands::isSignedIn() const
 {
-    return m_cloudManager && m_cloudManager->isSignedIn();
+    return m_cloudManager && m_cloudManager->isLogin();
 }
 
 bool DocumentCommands::waitForCloudState(JXDocument* doc, int kind)

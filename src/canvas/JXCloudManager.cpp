@@ -9,7 +9,6 @@
 #include "JXView.h"
 #include "MdiView.h"
 #include "RuningLog.h"
-#include "SignInRecord.h"
 #include "UnitUtil.h"
 
 #include <QCoreApplication>
@@ -43,6 +42,7 @@ void runEvents(int ms)
 JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("cloudManager"));
+    enterLive();
     m_mainWindow = parent ? AppFrame::ofWindow(parent) : nullptr;
     if (!m_mainWindow)
         return;
@@ -57,6 +57,7 @@ JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
 
 JXCloudManager::~JXCloudManager()
 {
+    leaveLive();
     if (m_downloadFile) {
         m_downloadFile->close();
         delete m_downloadFile;
@@ -70,11 +71,6 @@ JXCloudManager::~JXCloudManager()
     }
     m_workerThread.quit();
     m_workerThread.wait();
-}
-
-bool JXCloudManager::isSignedIn()
-{
-    return SignInRecord::current().isValid();
 }
 
 bool& JXCloudManager::runningFlag(JXDocument* doc)
@@ -468,12 +464,7 @@ void JXCloudManager::cancelTransfers(JXDocument* doc)
 
 bool JXCloudManager::isTokenValid() const
 {
-    return SignInRecord::current().isValid();
-}
-
-QString JXCloudManager::cloudRoot() const
-{
-    return SignInRecord::current().objectRoot;
+    return m_isLogin && !m_userInfo.userId.isEmpty() && !m_userInfo.token.isEmpty();
 }
 
 bool JXCloudManager::findCloudFile(const QString& folder, const QString& name) const

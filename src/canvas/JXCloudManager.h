@@ -21,6 +21,7 @@
 
 #include "CloudRequestKind.h"
 #include "CloudServerStrings.h"
+#include "UserInfo.h"
 
 class AppFrame;
 class JXDocument;
@@ -28,6 +29,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 class QTimer;
+struct SignInRecord;
 
 class JXCloudManager : public QObject
 {
@@ -38,9 +40,6 @@ public:
     // and its requests are refused.
     explicit JXCloudManager(QObject* parent = nullptr);
     ~JXCloudManager() override;
-
-    // The signed-in user is SignInRecord::current() (id, token, object root).
-    static bool isSignedIn();
 
     // ---- request frame
     enum class Verb { Get, Post, Put, Delete };
@@ -113,9 +112,8 @@ public:
 
     // The signed-in user's token is usable for uploads.
     bool isTokenValid() const;
-    // Prefix of the user's cloud paths in object keys and folder names.
-    QString cloudRoot() const;
-    // The folders the cloud pages chose for personal and team saves ("" none yet).
+    // The folders the cloud pages chose for personal and team saves (the
+    // user's root folders at each sign-in change, "" while signed out).
     QString personalCloudDir;
     QString teamCloudDir;
     // The names in a cloud folder as last listed.
@@ -149,6 +147,72 @@ public slots:
     void replyShareTimeOut();
     void requestThreadFinished();
     void viewInvalidate();
+
+    // ---- the signed-in user (JXCloudManagerUser.cpp)
+public:
+    // The program's cloud manager: the first one made that still lives (null before).
+    static JXCloudManager* live();
+    // The one signed-in state: the live manager's m_isLogin.
+    static bool isSignedIn();
+    // The live manager's user record (an empty record without one).
+    static const UserInfo& liveUser();
+    const UserInfo& userInfo() const { return m_userInfo; }
+    bool isLogin() const { return m_isLogin; }
+    // The manager's own network access (the token refresh and the account requests).
+    QNetworkAccessManager* netManager();
+
+    // Prefix of the user's cloud paths in object keys and folder names: the user name.
+    QString cloudRoot() const;
+    // The user's root folders ("" while signed out).
+    QString personalRootFolder() const;
+    QString teamRootFolder() const;
+
+    // A sign-in reply was read into `info`: it becomes the record, the user is
+    // signed in, the sign-in is saved and siginSuccess is emitted.
+    void signIn(const UserInfo& info);
+    // Sign-out: the token, names, pictures, e-mail and account ids are emptied,
+    // the saved sign-in cleared; the other fields stay.
+    void signOut();
+    // The page renamed the user (kept only while signed in).
+    bool setNickName(const QString& nickName);
+    // Reads the saved sign-in into the record; the state stays as it was until
+    // checkTokenExpiry decides. True when a saved file was read.
+    bool restoreSavedSignIn(const QString& path = QString());
+    // Start-up check: a token valid for more than 48 hours signs in; a shorter
+    // or expired one is refreshed first (asynchronously). Ends in tokenChecked.
+    void checkTokenExpiry(qint64 now = -1);
+    // The "exp" of the token's payload; -1 when the token has no second part.
+    static qint64 tokenExpiry(const QString& token);
+public slots:
+    // Starts the token refresh; false when none starts (signed in already, no
+    // user API address, nothing to refresh). The end comes through tokenChecked.
+    bool refreshUserToken();
+
+public:
+    // The user-info JSON for pages; the tokens only with withTokens.
+    QString buildUserInfoJson(bool withTokens) const;
+    // The saved form of a record and back.
+    static SignInRecord savedForm(const UserInfo& info);
+    static void takeSaved(const SignInRecord& saved, UserInfo& into);
+    static int s_refreshTimeoutMs;
+
+signals:
+    // The signed-in state changed (once per change).
+    void loginChanged(bool signedIn);
+    // A sign-in from a page or the Google exchange was applied.
+    void siginSuccess();
+    // The start-up check ended: signed in or not, refreshed when a new token arrived.
+    void tokenChecked(bool signedIn, bool refreshed);
+
+private:
+    void enterLive();
+    void leaveLive();
+    void setLogin(bool signedIn);
+    void resetCloudFolders();
+    void saveSignIn() const;
+    UserInfo m_userInfo;
+    bool m_isLogin = false;
+    QPointer<QNetworkReply> m_refreshReply;
 
 private:
     struct Ticket

@@ -25,7 +25,7 @@
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
 #include "RibbonToolTip.h"
-#include "SignInRecord.h"
+#include "JXCloudManager.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
 
@@ -184,8 +184,8 @@ MdiView::~MdiView()
 
 QString MdiView::currentUserName()
 {
-    const SignInRecord& user = SignInRecord::current();
-    if (user.isValid() && !user.userName.isEmpty())
+    const UserInfo& user = JXCloudManager::liveUser();
+    if (JXCloudManager::isSignedIn() && !user.userName.isEmpty())
         return user.userName;
     const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QStringList parts = home.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -435,15 +435,15 @@ void MdiView::commitPendingInput()
 
 void MdiView::uploadCoopImage(QByteArray data, QString name)
 {
-    const SignInRecord& user = SignInRecord::current();
-    if (CoopRequestManager* client = user.isValid() ? CoopRequestManager::instance(this, user.token) : nullptr)
+    const UserInfo& user = JXCloudManager::liveUser();
+    if (CoopRequestManager* client = JXCloudManager::isSignedIn() ? CoopRequestManager::instance(this, user.token) : nullptr)
         client->uploadCanvasImage(data, name);
 }
 
 void MdiView::createCoopFile(QString name, QByteArray data)
 {
-    const SignInRecord& user = SignInRecord::current();
-    if (CoopRequestManager* client = user.isValid() ? CoopRequestManager::instance(this, user.token) : nullptr)
+    const UserInfo& user = JXCloudManager::liveUser();
+    if (CoopRequestManager* client = JXCloudManager::isSignedIn() ? CoopRequestManager::instance(this, user.token) : nullptr)
         client->createCoopFile(name, data);
 }
 

@@ -16,7 +16,6 @@
 #include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "SensitiveData.h"
-#include "SignInRecord.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -43,7 +42,14 @@ bool homeMarket()
 
 QNetworkRequest authorised(const QUrl& url)
 {
-    return CloudRequest::build(url, CloudRequest::Content::Form, SignInRecord::current().token);
+    return CloudRequest::build(url, CloudRequest::Content::Form, JXCloudManager::liveUser().token);
+}
+
+// The signed-in user's root in object keys.
+QString userRoot()
+{
+    const JXCloudManager* cloud = JXCloudManager::live();
+    return cloud ? cloud->cloudRoot() : QString();
 }
 
 QJsonObject replyData(QNetworkReply* reply)
@@ -89,8 +95,8 @@ QString MdiView::fetchRemoteETag(JXDocument* doc)
 {
     if (!doc || !s_documents.contains(doc) || !m_frame || JXVersion::s_cloud.isEmpty())
         return QString();
-    const SignInRecord& user = SignInRecord::current();
-    const QByteArray object = QUrl::toPercentEncoding(user.objectRoot + doc->filePath());
+    const UserInfo& user = JXCloudManager::liveUser();
+    const QByteArray object = QUrl::toPercentEncoding(userRoot() + doc->filePath());
     const QString url = JXVersion::s_cloud
         + (homeMarket() ? QStringLiteral("api/user/%1/etag?obj=") : QStringLiteral("api/aws/%1/obj/info?obj="))
                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(user.userId)))
@@ -104,11 +110,12 @@ bool MdiView::requestCloudUploadSign(JXDocument* doc, const QString& file, const
 {
     if (!doc || !s_documents.contains(doc) || !m_frame || JXVersion::s_cloud.isEmpty())
         return false;
-    const SignInRecord& user = SignInRecord::current();
+    const UserInfo& user = JXCloudManager::liveUser();
+    const QString root = userRoot();
     if (remotePath.isEmpty()) {
         QString folder = doc->filePath();
-        folder = user.objectRoot + folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
-        doc->remoteObjectPath = folder.mid(user.objectRoot.size()) + QFileInfo(file).completeBaseName()
+        folder = root + folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
+        doc->remoteObjectPath = folder.mid(root.size()) + QFileInfo(file).completeBaseName()
             + QStringLiteral(".rmfx");
     } else {
         doc->remoteObjectPath = remotePath;
@@ -156,7 +163,7 @@ bool MdiView::uploadSignedFile(JXDocument* doc, const QString& file)
 {
     if (!doc || !s_documents.contains(doc) || !m_frame)
         return false;
-    const QString key = SignInRecord::current().objectRoot + doc->remoteObjectPath;
+    const QString key = userRoot() + doc->remoteObjectPath;
     QString url;
     if (homeMarket()) {
         if (SensitiveData::s_ossBucketUrl.isEmpty() || SensitiveData::s_ossAccessKeyId.isEmpty())
@@ -241,7 +248,7 @@ bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
                 this, [&]() { result = saveCloudCopy(doc, localFile); }, Qt::BlockingQueuedConnection);
         return result;
     }
-    if (!doc || !s_documents.contains(doc) || m_cloudShutdown || !SignInRecord::current().isValid())
+    if (!doc || !s_documents.contains(doc) || m_cloudShutdown || !JXCloudManager::live() || !JXCloudManager::live()->isTokenValid())
         return false;
     // One cloud save of a document at a time (the network waits let events run).
     if (doc->cloudUploading)
@@ -292,7 +299,7 @@ void MdiView::resolveCloudLink(const QString& code, QString* url, QString* name)
 {
     if (JXVersion::s_cloud.isEmpty() || !url || !name)
         return;
-    const QString userId = m_frame ? SignInRecord::current().userId : QString();
+    const QString userId = m_frame ? JXCloudManager::liveUser().userId : QString();
     const QUrl address(JXVersion::s_cloud
                            + QStringLiteral("api/oss/%1/obj/link?code=")
                                      .arg(QString::fromLatin1(QUrl::toPercentEncoding(userId)))

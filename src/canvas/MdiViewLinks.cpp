@@ -29,11 +29,11 @@
 #include "JXTool.h"
 #include "LayoutAction.h"
 #include "DocumentCommands.h"
+#include "JXCloudManager.h"
 #include "NoteAction.h"
 #include "NoteEditor.h"
 #include "PanelCall.h"
 #include "PreviewImageLabel.h"
-#include "SignInRecord.h"
 #include "SwitchPageAction.h"
 #include "UnitUtil.h"
 #include "JXViewEvent.h"
@@ -220,7 +220,7 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
                 m_frame->startSignIn();
                 return false;
             }
-            if (parts.size() > 1 && parts.last() != SignInRecord::current().userId) {
+            if (parts.size() > 1 && parts.last() != documents()->cloudManager()->userInfo().userId) {
                 CustomMsgBox::showInformation(this, tr("Hyperlink"),
                                               tr("Open failed! the file does not belong to the current account."));
                 return false;

@@ -1,5 +1,6 @@
 #include "CefGeneralView.h"
 
+#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -14,9 +15,9 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
+#include "LoopbackSignIn.h"
 #include "AppFrame.h"
 #include "RuningLog.h"
-#include "SignInRecord.h"
 #include "WebCommunityHelp.h"
 #include "WebViewPlugin.h"
 
@@ -113,17 +114,30 @@ QString CefGeneralView::jsSingleQuoted(const QString& text)
     return out;
 }
 
+QStringList CefGeneralView::userInfoScripts(const QString& json)
+{
+    const QString quoted = jsSingleQuoted(json);
+    return {QStringLiteral("window.userData = '%1';").arg(quoted), QStringLiteral("app.userInfo = window.userData"),
+            QStringLiteral("app.$store.commit('initUserInfo', '%1')").arg(quoted)};
+}
+
+JXCloudManager* CefGeneralView::cloud() const
+{
+    AppFrame* frame = owner();
+    return frame && frame->cloudService() ? frame->cloudService() : JXCloudManager::live();
+}
+
 void CefGeneralView::sendUserInfo()
 {
-    if (!webView() || !client())
+    if (!webView() || !cloud())
         return;
-    const QString json = client()->userInfoJson(sendsToken(viewType()));
+    const QString json = cloud()->buildUserInfoJson(sendsToken(viewType()));
     if (json.isEmpty())
         return;
-    const QString quoted = jsSingleQuoted(json);
-    runJavaScript(QStringLiteral("window.userData = '%1';").arg(quoted));
-    runJavaScript(QStringLiteral("app.userInfo = window.userData"));
-    runJavaScript(QStringLiteral("app.$store.commit('initUserInfo', '%1')").arg(quoted));
+    if (viewType() == 0)
+        updateJsUserInfo(json.toUtf8());
+    for (const QString& script : userInfoScripts(json))
+        runJavaScript(script);
 }
 
 QString CefGeneralView::loginKindOf(const QString& userName)
@@ -144,7 +158,7 @@ static QString idText(const QJsonValue& v)
     return v.toString();
 }
 
-bool CefGeneralView::parseSignInReply(const QByteArray& json, SignInRecord& into, QString* loginType)
+bool CefGeneralView::parseSignInReply(const QByteArray& json, UserInfo& into, SignInExtras* extras)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
@@ -152,19 +166,22 @@ bool CefGeneralView::parseSignInReply(const QByteArray& json, SignInRecord& into
         return false;
     QJsonObject o = doc.object();
     // The code exchange wraps the account in "data".
-    if (!o.contains(QStringLiteral("token")) && o.value(QStringLiteral("data")).isObject())
+    const bool wrapped = !o.contains(QStringLiteral("token")) && o.value(QStringLiteral("data")).isObject();
+    if (wrapped)
         o = o.value(QStringLiteral("data")).toObject();
-    SignInRecord r;
+    UserInfo r = into;
     r.token = o.value(QStringLiteral("token")).toString();
     r.userId = idText(o.value(QStringLiteral("user_id")));
     if (r.userId.isEmpty() || r.token.isEmpty())
         return false;
     const QJsonObject vt = o.value(QStringLiteral("vt_info")).toObject();
-    r.vtId = idText(vt.value(QStringLiteral("vt_id")));
+    r.accessToken = vt.value(QStringLiteral("access_token")).toString();
     r.refreshToken = vt.value(QStringLiteral("refresh_token")).toString();
-    r.signInToken = vt.value(QStringLiteral("access_token")).toString();
+    r.expiresIn = vt.value(QStringLiteral("expires_in")).toInt();
+    r.vtId = idText(vt.value(QStringLiteral("vt_id")));
     r.email = o.value(QStringLiteral("email")).toString();
     r.userName = o.value(QStringLiteral("user_name")).toString();
+    r.accountName = r.userName;
     r.nickName = o.value(QStringLiteral("nick_name")).toString();
     const QJsonValue mobile = o.value(QStringLiteral("mobile"));
     r.mobile = mobile.isDouble() ? qint64(mobile.toDouble()) : mobile.toString().toLongLong();
@@ -173,40 +190,90 @@ bool CefGeneralView::parseSignInReply(const QByteArray& json, SignInRecord& into
     r.usedStorage = double(qRound64(o.value(QStringLiteral("used_storage")).toDouble())) / 1048576.0;
     r.maxStorage = qMax<qint64>(0, qint64(o.value(QStringLiteral("max_storage")).toDouble()) / 1048576);
     r.lastLoginType = o.value(QStringLiteral("lastLoginType")).toString();
-    r.objectRoot = into.objectRoot;
+    const QJsonValue checked = o.value(QStringLiteral("checked"));
+    r.checked = checked.isBool() ? checked.toBool() : checked.toDouble() != 0;
     into = r;
-    if (loginType)
-        *loginType = o.value(QStringLiteral("login_type")).toString();
+    if (extras) {
+        extras->loginType = wrapped ? QString() : o.value(QStringLiteral("login_type")).toString();
+        const QJsonValue more = o.value(QStringLiteral("google_more"));
+        extras->googleAccessToken = more.isObject() ? more.toObject().value(QStringLiteral("access_token")).toString()
+                                                    : o.value(QStringLiteral("googleAccessToken")).toString();
+    }
     return true;
+}
+
+bool CefGeneralView::applyAccount(const QByteArray& json, QString* kind)
+{
+    JXCloudManager* manager = cloud();
+    if (!manager)
+        return false;
+    UserInfo info = manager->userInfo();
+    SignInExtras extras;
+    if (!parseSignInReply(json, info, &extras)) {
+        RuningLog::errorLog(QStringLiteral("sign-in: the account reply could not be read"));
+        return false;
+    }
+    config().googleAccessToken = extras.googleAccessToken;
+    config().avatarUrl = info.avatarUrl;
+    if (kind)
+        *kind = extras.loginType;
+    manager->signIn(info);
+    emit closeSignInDialog();
+    return true;
+}
+
+bool CefGeneralView::signInSuccessEvent(const QString& kind, const char** event, const char** method)
+{
+    static const char* const rows[][3] = {
+        {"weixin", "SL112_Wechat_Login_Success", "wechat"},
+        {"qq", "SL113_QQ_Login_Success", "QQ"},
+        {"weibo", "SL114_Weibo_Login_Success", "Weibo"},
+        {"twitter", "SL117_Twitter_Login_Success", "Twitter"},
+        {"facebook", "SL118_Facebook_Login_Success", "Facebook"},
+        {"mobile_code", "SL115_PhoneQuick_Login_Success", "PhoneQuick"},
+        {"phone", "SL115_PhoneQuick_Login_Success", "PhoneQuick"},
+        {"mobile_pw", "SL119_Account_Login_Success", "Account"},
+        {"email_pw", "SL119_Account_Login_Success", "Account"},
+        {"email", "SL119_Account_Login_Success", "Account"},
+    };
+    for (const auto& row : rows) {
+        if (kind == QLatin1String(row[0])) {
+            *event = row[1];
+            *method = row[2];
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CefGeneralView::applySignInReply(const QVariant& reply)
 {
-    SignInRecord& record = SignInRecord::current();
-    QString kind;
-    if (!parseSignInReply(reply.toByteArray(), record, &kind)) {
-        RuningLog::errorLog(QStringLiteral("sign-in: the account reply could not be read"));
-        return false;
+    const bool ok = applyAccount(reply.toByteArray(), nullptr);
+    if (!ok) {
+        CustomMsgBox::showInformation(this, tr("Login In"), tr("Login failed, please login again."));
+        home();
     }
-    if (!record.save())
-        RuningLog::errorLog(QStringLiteral("sign-in: the sign-in could not be saved"));
-    if (kind.isEmpty())
-        kind = loginKindOf(record.userName);
-    DataFormat::data_eventShence("S_Signin_Success", "S_Signin_Method", kind.toUtf8().constData());
-    emit closeSignInDialog();
-    // A page outside the sign-in dialog signed the user in: the window follows.
-    if (!s_signInDialogShown && owner())
-        AccountService::accountSignedIn(owner());
-    return true;
+    DataFormat::data_event2("Signin", "SL116_Google_Login_Success");
+    return ok;
 }
 
 void CefGeneralView::signInSuccess(const QByteArray& reply)
 {
     if (!owner())
         return;
-    if (!applySignInReply(QVariant(reply))) {
+    QString kind;
+    if (!applyAccount(reply, &kind)) {
+        kind.clear();
         CustomMsgBox::showInformation(this, tr("Login In"), tr("Failed to login , please try again."));
         reloadPageUrl();
+    }
+    if (kind.isEmpty() && cloud())
+        kind = loginKindOf(cloud()->userInfo().userName);
+    const char* event = nullptr;
+    const char* method = nullptr;
+    if (signInSuccessEvent(kind, &event, &method)) {
+        DataFormat::data_event2("Signin", event);
+        DataFormat::data_eventShence("S_Signin_Success", "S_Signin_Method", method);
     }
 }
 
@@ -222,33 +289,127 @@ void CefGeneralView::userLogin()
     });
 }
 
+namespace {
+// What a page's analytics name records; the value of "name@value" where a column says so.
+enum class Sh { None, Fixed, Value, Name };
+struct TrackRow
+{
+    const char* name;
+    const char* category; // data_event2; null: none
+    const char* event;
+    bool eventValue;
+    const char* shence;   // data_eventShence; null: none
+    const char* key;
+    Sh value;
+    const char* fixed;
+};
+const TrackRow kTrackRows[] = {
+    {"Sign_In", "Signin", "SL003_Sign_In", false, nullptr, nullptr, Sh::None, nullptr},
+    {"Sign_Up", "Signin", "SL004_Sign_Up", false, "S_Click_Register", nullptr, Sh::None, nullptr},
+    {"Wechat_Login", "Signin", "SL005_Wechat_Login", false, "S_Signin", "S_Signin_Method", Sh::Fixed, "wechat"},
+    {"QQ_Login", "Signin", "SL006_QQ_Login", false, "S_Signin", "S_Signin_Method", Sh::Fixed, "QQ"},
+    {"Weibo_Login", "Signin", "SL007_Weibo_Login", false, "S_Signin", "S_Signin_Method", Sh::Fixed, "weibo"},
+    {"Google_Login", "Signin", "SL091_Google_Login", false, "S_Signin", "S_Signin_Method", Sh::Fixed, "Google"},
+    {"Twitter_Login", "Signin", "SL092_Twitter_Login", false, "S_Signin", "S_Signin_Method", Sh::Fixed, "Twitter"},
+    {"Facebook_Login", "Signin", "SL093_Facebook_Login", false, "S_Signin", "S_Signin_Method", Sh::Fixed, "Facebook"},
+    {"PhoneQuick_Login", "Signin", "SL111_PhoneQuick_Login", false, "S_Signin", "S_Signin_Method", Sh::Fixed,
+     "phone quick"},
+    {"Click_Sign_Up", "Signin", "SL008_Click_Sign_Up", false, nullptr, nullptr, Sh::None, nullptr},
+    {"Account_Login", "Signin", "SL010_Account_Login", false, "S_Signin", "S_Signin_Method", Sh::Fixed, "account"},
+    {"Account_Login_Success", "Signin", "SL011_Account_Login_Success", false, nullptr, nullptr, Sh::None, nullptr},
+    {"Serach", "Community", "SL102_Serach", true, nullptr, nullptr, Sh::None, nullptr},
+    {"Column", "Community", "SL103_Column", true, nullptr, nullptr, Sh::None, nullptr},
+    {"Category", "Community", "SL104_Category", true, nullptr, nullptr, Sh::None, nullptr},
+    {"Search_Success", "Community", "SL105_Search_Success", false, nullptr, nullptr, Sh::None, nullptr},
+    {"Preview_Page", "Community", "SL106_Preview_Page", true, "S_Preview_Page", "S_Templates_Type", Sh::Value, nullptr},
+    {"Clone", "Community", "SL107_Clone", true, "S_Clone", "S_Templates_Type", Sh::Value, nullptr},
+    {"Community_Pay_Success", "Community", "SL108_Community_Pay_Success", false, nullptr, nullptr, Sh::None, nullptr},
+    {"S_Up_Map", nullptr, nullptr, false, "S_Up_Map", "S_Templates_Type", Sh::Value, nullptr},
+    {"S_Share_Map", nullptr, nullptr, false, "S_Share_Map", "S_Templates_Type", Sh::Value, nullptr},
+    {"S_Send_Comment", nullptr, nullptr, false, "S_Send_Comment", "S_Templates_Type", Sh::Value, nullptr},
+    {"S_Collect_Map", nullptr, nullptr, false, "S_Collect_Map", "S_Templates_Type", Sh::Value, nullptr},
+    {"S_Column_Page", nullptr, nullptr, false, "S_Column_Page", "S_Column_Name", Sh::Value, nullptr},
+    {"S_Category_1", nullptr, nullptr, false, "S_Category_Page", nullptr, Sh::Name, nullptr},
+    {"S_Category_2", nullptr, nullptr, false, "S_Category_Page", nullptr, Sh::Name, nullptr},
+    {"S_HomePage", nullptr, nullptr, false, "S_HomePage", "SHomePage", Sh::None, nullptr},
+    {"S_Follow_Creator", nullptr, nullptr, false, "S_Follow_Creator", "SFollowCreator", Sh::None, nullptr},
+};
+} // namespace
+
 void CefGeneralView::track(const QByteArray& data)
 {
     const QList<QByteArray> parts = data.split('@');
-    const QByteArray action = parts.value(0);
-    if (action.isEmpty())
+    const QByteArray name = parts.value(0);
+    const QByteArray value = parts.value(1);
+    for (const TrackRow& row : kTrackRows) {
+        if (name != row.name)
+            continue;
+        if (row.category)
+            DataFormat::data_event2(row.category, row.event, row.eventValue ? DataFormat::Text(value) : nullptr);
+        if (row.shence) {
+            switch (row.value) {
+            case Sh::None: DataFormat::data_eventShence(row.shence, row.key); break;
+            case Sh::Fixed: DataFormat::data_eventShence(row.shence, row.key, row.fixed); break;
+            case Sh::Value: DataFormat::data_eventShence(row.shence, row.key, value); break;
+            case Sh::Name: DataFormat::data_eventShence(row.shence, name, value); break;
+            }
+        }
+        if (name == "QQ_Login" || name == "Weibo_Login")
+            emit qqLoginClick();
         return;
-    if (action == "QQ_Login" || action == "Weibo_Login")
-        emit qqLoginClick();
-    DataFormat::data_eventShence(action.constData(), parts.size() > 1 ? "label" : nullptr,
-                                 parts.size() > 1 ? parts.at(1).constData() : nullptr);
+    }
 }
 
 void CefGeneralView::updateJsUserInfo(const QByteArray& data)
 {
-    const QJsonObject o = QJsonDocument::fromJson(data).object();
-    if (!o.contains(QStringLiteral("nick_name")) || !JXCloudManager::isSignedIn())
+    JXCloudManager* manager = cloud();
+    if (!manager || !manager->isLogin() || data.isEmpty())
         return;
-    SignInRecord& record = SignInRecord::current();
-    record.nickName = o.value(QStringLiteral("nick_name")).toString();
-    if (!record.save())
-        RuningLog::errorLog(QStringLiteral("sign-in: the nick name could not be saved"));
-    if (owner())
-        AccountService::accountSignedIn(owner());
+    const QJsonObject o = QJsonDocument::fromJson(data).object();
+    if (manager->setNickName(o.value(QStringLiteral("nick_name")).toString()) && owner())
+        owner()->restyleAccountButton();
 }
 
 void CefGeneralView::googleLogin(bool inBrowser)
 {
-    // Both forms run in the system browser through the hosting sign-in dialog.
-    emit cefGoogleLogin(inBrowser);
+    if (!inBrowser) {
+        // The hosting sign-in dialog runs the Google sign-in.
+        emit cefGoogleLogin(false);
+        return;
+    }
+    startGoogleSignIn();
+}
+
+void CefGeneralView::startGoogleSignIn()
+{
+    if (LoopbackSignIn::googleClientId().isEmpty()) {
+        CustomMsgBox::showInformation(this, tr("Account Login"), tr("Google sign-in is not available in this build."));
+        return;
+    }
+    if (!m_google) {
+        m_google = new LoopbackSignIn(this);
+        connect(m_google, &LoopbackSignIn::exchanged, this, &CefGeneralView::googleExchanged);
+        connect(m_google, &LoopbackSignIn::exchangeFailed, this, [this] {
+            CustomMsgBox::showInformation(this, tr("Login In"), tr("Login failed, please login again."));
+        });
+    }
+    if (!m_google->listen()) {
+        CustomMsgBox::showInformation(this, tr("Login In"), tr("Login failed, please login again."));
+        return;
+    }
+    QDesktopServices::openUrl(m_google->googleAuthUrl());
+}
+
+void CefGeneralView::googleExchanged(const QByteArray& body)
+{
+    const QJsonObject data = QJsonDocument::fromJson(body).object().value(QStringLiteral("data")).toObject();
+    runJavaScript(QStringLiteral("app.$bus.$emit(\"signInSuccess\",")
+                  + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)) + QLatin1Char(')'));
+    const bool ok = applySignInReply(QVariant(body));
+    if (AppFrame* frame = owner()) {
+        frame->frameActivated();
+        if (ok)
+            frame->restyleAccountButton();
+    }
+    setCursor(Qt::ArrowCursor);
 }

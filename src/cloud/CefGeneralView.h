@@ -15,8 +15,10 @@
 class CommunityDownload;
 class JXDocument;
 class AppFrame;
+class JXCloudManager;
+class LoopbackSignIn;
 struct CommunityRequest;
-struct SignInRecord;
+struct UserInfo;
 
 class CefGeneralView : public CefBrowserBase, public CloudPageView
 {
@@ -52,9 +54,22 @@ public:
     // Loads the view's own kept address again (nothing before the browser exists).
     void reloadPageUrl();
 
-    // Fills `into` from the account JSON of a sign-in reply; false when the
-    // text is no JSON object or names no user (id and token).
-    static bool parseSignInReply(const QByteArray& json, SignInRecord& into, QString* loginType = nullptr);
+    // What an account reply gives besides the user record.
+    struct SignInExtras
+    {
+        QString loginType;         // "login_type" of the page's reply
+        QString googleAccessToken; // "googleAccessToken", or "google_more"."access_token"
+    };
+    // Fills `into` from the account JSON of a sign-in reply (a code-exchange
+    // reply holds it in "data"); false, `into` unchanged, when the text is no
+    // JSON object or names no user (id and token).
+    static bool parseSignInReply(const QByteArray& json, UserInfo& into, SignInExtras* extras = nullptr);
+    // The success event and method recorded for a login kind; false: none.
+    static bool signInSuccessEvent(const QString& kind, const char** event, const char** method);
+    // The three scripts that hand the user-info JSON to the page.
+    static QStringList userInfoScripts(const QString& json);
+    // The Google sign-in of the view itself (null before the first one).
+    LoopbackSignIn* googleSignIn() const { return m_google; }
     // The login kind derived from a user name ("wx..." weixin, "gg..." google, ...).
     static QString loginKindOf(const QString& userName);
     // The text as a JavaScript single-quoted string's content.
@@ -82,7 +97,8 @@ public slots:
     void sendUserInfo();
     // The sign-in page's account JSON after a successful sign-in.
     void signInSuccess(const QByteArray& reply);
-    // Applies an account reply (bytes in the variant) and emits closeSignInDialog.
+    // Applies a Google code-exchange reply (bytes in the variant): signs in
+    // and emits closeSignInDialog, or tells the user it failed.
     bool applySignInReply(const QVariant& reply);
     // The page asks for a sign-in: once while pending, 500 ms later, when shown.
     void userLogin();
@@ -90,7 +106,8 @@ public slots:
     void track(const QByteArray& data);
     // The page hands back user data; only "nick_name" is taken.
     void updateJsUserInfo(const QByteArray& data);
-    // false: the hosting sign-in dialog runs the Google sign-in.
+    // true: the view's own Google sign-in in the system browser; false: the
+    // hosting sign-in dialog runs it.
     void googleLogin(bool inBrowser);
     // After each page load: the active document's name to the page.
     void setFileNameAfterLoad();
@@ -118,11 +135,17 @@ private:
 
     // The owner as a frame; null once it is gone.
     AppFrame* owner() const;
+    // The cloud manager holding the user (the owner's, else the program's).
+    JXCloudManager* cloud() const;
+    bool applyAccount(const QByteArray& json, QString* kind);
+    void startGoogleSignIn();
+    void googleExchanged(const QByteArray& body);
 
     QPointer<QWidget> m_owner;
     QString m_pageFileName;
     QVariant m_cloudUploadData;
     std::unique_ptr<CommunityRequest> m_community;
     CommunityDownload* m_download = nullptr;
+    LoopbackSignIn* m_google = nullptr;
     CefBridge* bridge() const { return m_bridge; }
 };

@@ -30,7 +30,6 @@
 #include "QtitanRibbon.h"
 #include "RuningLog.h"
 #include "SaveAsPage.h"
-#include "SignInRecord.h"
 #include "TableWidget.h"
 #include "WebCommunityHelp.h"
 
@@ -222,7 +221,7 @@ void CefGeneralView::communityFileOperate(const QByteArray& data)
     const int kind = request->kind();
     if (kind == 0)
         return;
-    const SignInRecord& user = SignInRecord::current();
+    const UserInfo& user = JXCloudManager::liveUser();
     const QDir cache = community::templateCache(user.userId);
     m_community = std::move(request);
     CommunityFileItem& item = m_community->item;
@@ -285,7 +284,7 @@ void CefGeneralView::communityDownloadEnded(int status, const QFileInfo& file, c
     // A cached template still current answers 304: the cached copy opens.
     if (kind == 1 && status == 304 && !m_community->item.eTag.isEmpty()) {
         status = 200;
-        opened = QFileInfo(community::templateCache(SignInRecord::current().userId).filePath(m_community->item.fileName));
+        opened = QFileInfo(community::templateCache(JXCloudManager::liveUser().userId).filePath(m_community->item.fileName));
     }
     if (status != 200 || !opened.exists()) {
         endCommunityOperation();
@@ -347,7 +346,7 @@ void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTa
             }
             if (!eTag.isEmpty())
                 doc->setETag(eTag);
-            const SignInRecord& user = SignInRecord::current();
+            const UserInfo& user = JXCloudManager::liveUser();
             const QString cloudPath = community::cloudPathForOpened(*m_community, user.userName);
             if (!cloudPath.isEmpty()) {
                 doc->setFilePath(QString(), cloudPath);
@@ -401,7 +400,7 @@ void CefGeneralView::notBuilt(const QString& command)
 
 void CefGeneralView::saveClonedTemplate(JXDocument* doc)
 {
-    const SignInRecord& user = SignInRecord::current();
+    const UserInfo& user = JXCloudManager::liveUser();
     const QUrl address = community::cloudListAddress(user.userId, user.token, isHomeServers());
     if (address.isEmpty() || !JXCloudManager::isSignedIn())
         return;

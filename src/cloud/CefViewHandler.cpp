@@ -24,7 +24,6 @@
 #include "JXView.h"
 #include "AppFrame.h"
 #include "RuningLog.h"
-#include "SignInRecord.h"
 #include "UnitUtil.h"
 #include "WebViewPlugin.h"
 
@@ -452,7 +451,7 @@ QString CefViewHandler::userInfoJson(bool withToken) const
         main = AppFrame::ofWindow(m_placement->window());
     if (!main)
         return {};
-    const SignInRecord& r = SignInRecord::current();
+    const UserInfo& r = JXCloudManager::liveUser();
     WebUserInfo info;
     info.signedIn = JXCloudManager::isSignedIn();
     info.firstUse = JXView::s_isFirstUse;

@@ -1,3 +1,4 @@
+#include "JXCloudManager.h"
 #include "FileMenuCommands.h"
 
 #include <QHBoxLayout>
@@ -109,13 +110,18 @@ void FileMenuCommands::initBackstageState()
 {
     m_openLocationRow = 0;
     m_saveAsLocationRow = 0;
-    m_personalCloudFolder.clear();
-    m_teamCloudFolder.clear();
-    QString user;
-    if (frame().cloudUser(&user)) {
-        m_personalCloudFolder = user + QStringLiteral("/Personal/");
-        m_teamCloudFolder = user + QStringLiteral("/Team/");
-    }
+}
+
+QString FileMenuCommands::personalCloudFolder() const
+{
+    const JXCloudManager* cloud = frame().cloudService();
+    return cloud ? cloud->personalRootFolder() : QString();
+}
+
+QString FileMenuCommands::teamCloudFolder() const
+{
+    const JXCloudManager* cloud = frame().cloudService();
+    return cloud ? cloud->teamRootFolder() : QString();
 }
 
 bool FileMenuCommands::isActiveBackstagePage(QWidget* page) const

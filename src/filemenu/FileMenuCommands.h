@@ -44,8 +44,9 @@ public:
     int saveAsLocationRow() const { return m_saveAsLocationRow; }
     void setSaveAsLocationRow(int row) { m_saveAsLocationRow = row; }
     // The signed-in user's cloud folders ("" when nobody is signed in).
-    QString personalCloudFolder() const { return m_personalCloudFolder; }
-    QString teamCloudFolder() const { return m_teamCloudFolder; }
+    // The user's root folders in the cloud ("" while signed out).
+    QString personalCloudFolder() const;
+    QString teamCloudFolder() const;
     // Location rows back to the first; the cloud folders of the signed-in user.
     void initBackstageState();
     bool isDriveBusy() const { return m_driveBusy; }
@@ -100,8 +101,6 @@ private:
     SaveAsPage* m_saveAsPage = nullptr;
     int m_openLocationRow = 0;
     int m_saveAsLocationRow = 0;
-    QString m_personalCloudFolder;
-    QString m_teamCloudFolder;
     PendingDocOptions m_pendingDocOptions;
     bool m_driveBusy = false;
     Qtitan::RibbonBackstagePage* m_cloudDocumentsPage = nullptr;

@@ -15,7 +15,7 @@
 #include "MdiView.h"
 #include "RuningLog.h"
 #include "SharedNetwork.h"
-#include "SignInRecord.h"
+#include "JXCloudManager.h"
 #include "ThemeManager.h"
 #include "ThemePackage.h"
 #include "ThemePackageTransfer.h"
@@ -84,7 +84,7 @@ int s_requestLimitMs = 15000;
 
 QNetworkRequest serviceRequest()
 {
-    const SignInRecord& user = SignInRecord::current();
+    const UserInfo& user = JXCloudManager::liveUser();
     QNetworkRequest request = CloudRequest::build(
             CloudRequest::address(JXVersion::s_cloud, QStringLiteral("api/oss/")
                                           + QString::fromLatin1(QUrl::toPercentEncoding(user.userId))
@@ -115,7 +115,7 @@ void ThemeCommands::manageCustomThemes()
 
 bool ThemeCommands::canSyncCustomThemes() const
 {
-    return SignInRecord::current().isValid() && !JXVersion::s_cloud.isEmpty();
+    return JXCloudManager::isSignedIn() && !JXVersion::s_cloud.isEmpty();
 }
 
 void ThemeCommands::showThemeSyncDialog()

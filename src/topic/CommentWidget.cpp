@@ -30,7 +30,6 @@
 #include "AppFrame.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
-#include "SignInRecord.h"
 #include "UnitUtil.h"
 #include "WidgetSkin.h"
 
@@ -623,7 +622,7 @@ void CommentWidget::updateTheme()
 QString CommentWidget::authorName()
 {
     if (JXCloudManager::isSignedIn()) {
-        const QString name = SignInRecord::current().userName;
+        const QString name = JXCloudManager::liveUser().userName;
         if (!name.isEmpty())
             return name;
     }

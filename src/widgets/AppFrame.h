@@ -386,8 +386,7 @@ public:
     // The theme sync's busy notice; the upload drops it when done.
     virtual QWidget* themeUploadIndicator() const = 0;
     virtual void setThemeUploadIndicator(QWidget* indicator) = 0;
-    // The signed-in user as the frame shows it (the account code sets it); the id only while signed in.
-    virtual void setUserRecord(bool signedIn, const QString& userId, const QString& nickName) = 0;
+    // The signed-in user's id ("" while signed out).
     virtual QByteArray currentUserIdUtf8() const = 0;
     // The user signed in (true) or out: the web pages and the File pages follow.
     virtual void announceUserLogin(bool signedIn) = 0;

@@ -108,12 +108,6 @@ SignInRecord loadOld(QDataStream& in)
 
 } // namespace
 
-SignInRecord& SignInRecord::current()
-{
-    static SignInRecord record;
-    return record;
-}
-
 QString SignInRecord::filePath()
 {
     return JXFilePathManager::configPath(QStringLiteral("userinfo.dat"));

@@ -1,5 +1,5 @@
 #pragma once
-// The saved sign-in: the user record's fields in configPath("userinfo.dat")
+// The saved sign-in (the live record is the cloud manager's UserInfo): the user record's fields in configPath("userinfo.dat")
 // (mode 0600, each field AES-256-GCM enciphered under a key kept in the
 // SecretStore), the three tokens in the SecretStore only.
 #include <QByteArray>
@@ -22,12 +22,9 @@ struct SignInRecord
     QString avatarFile;    // file name of the avatar picture
     QString avatarUrl;
     QString lastLoginType;
-    QString objectRoot;    // key prefix of the user's cloud objects (from the account reply)
 
     bool isValid() const { return !userId.isEmpty() && !token.isEmpty() && token != QLatin1String("0"); }
 
-    // The sign-in the program holds (the account code fills it).
-    static SignInRecord& current();
     static QString filePath();
     // Writes the record; without a valid sign-in the tokens are dropped.
     bool save(const QString& path = QString()) const;

@@ -18,6 +18,8 @@
 #include "DocumentCommands.h"
 #include "ModalResponder.h"
 #include "SignInRecord.h"
+#include "TestSignIn.h"
+#include "AppFrame.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
 #include "UrlSink.h"
@@ -56,7 +58,6 @@ private slots:
     }
     void cleanup()
     {
-        SignInRecord::current() = SignInRecord();
         JXView::s_documents.clear();
         delete m_config;
         m_config = nullptr;
@@ -326,13 +327,14 @@ private slots:
         QVERIFY(!account->menu());   // signed out: the button only signs in
         emit account->enterBtn();
         QVERIFY(!w.accountMenu()->isVisible());
-        w.setUserRecord(true, "u1", "Mia");
+        JXCloudManager* cloud = AppFrame::of(&w)->cloudService();
+        signInForTest(testUser("u1", "t", "mia@x.org"), cloud);
         QCOMPARE(account->menu(), static_cast<QMenu*>(w.accountMenu()));
         QCOMPARE(account->popupMode(), QToolButton::InstantPopup);
         emit account->enterBtn();
         QTRY_VERIFY(w.accountMenu()->isVisible());
         w.accountMenu()->hide();
-        w.setUserRecord(false, QString(), QString());
+        cloud->signOut();
         QVERIFY(!account->menu());
     }
 
@@ -404,16 +406,17 @@ private slots:
     // Sign Out forgets the restored user: the record, its file and its tokens.
     void signOutForgetsTheUser()
     {
-        SignInRecord& user = SignInRecord::current();
+        SignInRecord user;
         user.userId = QStringLiteral("u7");
         user.userName = QStringLiteral("mia");
-        user.token = QStringLiteral("access");
+        user.token = testJwt(30 * 86400);
         user.refreshToken = QStringLiteral("refresh");
         QVERIFY(user.save());
-        user = SignInRecord();
         MainWindow w;
+        // The restored token is good for 30 days: signed in without a refresh.
         QVERIFY(AppFrame::of(&w)->commands<DocumentCommands>()->isSignedIn());
-        QCOMPARE(SignInRecord::current().userId, QStringLiteral("u7"));
+        QCOMPARE(AppFrame::of(&w)->cloudService()->userInfo().userId, QStringLiteral("u7"));
+        QCOMPARE(w.signInAction()->text(), QStringLiteral("mia"));
         RibbonButton* account = w.ribbonBar()->accountButton();
         QCOMPARE(account->menu(), static_cast<QMenu*>(w.accountMenu()));
         QSignalSpy login(&w, &MainWindow::userLogin);

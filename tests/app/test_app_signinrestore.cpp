@@ -2,10 +2,17 @@
 #include <QFile>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "JXCloudManager.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "MainWindow.h"
 #include "SecretStore.h"
 #include "SensitiveData.h"
 #include "SignInRecord.h"
 #include "TestConfigDir.h"
+#include "TestSignIn.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -49,6 +56,46 @@ private slots:
         SecretStore::resetBackend();
         delete m_config;
         m_config = nullptr;
+    }
+
+    // The window reads the saved sign-in and checks its token without waiting
+    // for the service: a near-expiry token is refreshed and the window follows
+    // once, when the new token arrives; a refused one leaves it signed out.
+    void windowChecksTheSavedToken_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("refreshed") << 200 << true;
+        QTest::newRow("refused") << 401 << false;
+    }
+    void windowChecksTheSavedToken()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, signedIn);
+        JXDocument::s_config = &JXConfig::instance();
+        FakeHttpServer api;
+        api.reply("POST", "/api/user/7/refresh", status, R"({"data":{"token":"T2"}})");
+        SensitiveData::s_cn_userapi = api.url("/").toString();
+        SignInRecord saved;
+        saved.userId = "7";
+        saved.userName = "ann@x.org";
+        saved.nickName = "Ann";
+        saved.token = testJwt(3600);
+        QVERIFY(saved.save());
+        MainWindow w;
+        JXCloudManager* cloud = AppFrame::of(&w)->cloudService();
+        QSignalSpy login(&w, &MainWindow::userLogin);
+        QSignalSpy checked(cloud, &JXCloudManager::tokenChecked);
+        // Built before the answer: not signed in yet.
+        QVERIFY(!cloud->isLogin());
+        QCOMPARE(w.signInAction()->text(), QStringLiteral("Sign In"));
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(cloud->isLogin(), signedIn);
+        QCOMPARE(login.count(), signedIn ? 1 : 0);
+        QCOMPARE(cloud->userInfo().token, signedIn ? QStringLiteral("T2") : saved.token);
+        QCOMPARE(w.signInAction()->text(), signedIn ? QStringLiteral("Ann") : QStringLiteral("Sign In"));
+        QCOMPARE(AppFrame::of(&w)->userSignedOut(), !signedIn);
+        QCOMPARE(AppFrame::of(&w)->currentUserIdUtf8(), signedIn ? QByteArray("7") : QByteArray());
     }
 
     void noFileRebuildsOnlyTheAvatarAddress()

@@ -16,6 +16,8 @@
 #include "JXDocument.h"
 #include "MdiView.h"
 #include "MainWindow.h"
+#include "TestSignIn.h"
+#include "AppFrame.h"
 #include "DocumentCommands.h"
 #include "NewMapStyle.h"
 #include "QtitanRibbon.h"
@@ -348,9 +350,10 @@ private slots:
         QCOMPARE(w.makePictureAvatar(photo, 12).size(), QSize(24, 24));
 
         QVERIFY(w.currentUserIdUtf8().isEmpty());
-        w.setUserRecord(true, QStringLiteral("u-ä1"), QStringLiteral("Zoe"));
+        JXCloudManager* cloud = AppFrame::of(&w)->cloudService();
+        signInForTest(testUser(QStringLiteral("u-ä1"), QStringLiteral("t"), QStringLiteral("zoe")), cloud);
         QCOMPARE(w.currentUserIdUtf8(), QStringLiteral("u-ä1").toUtf8());
-        w.setUserRecord(false, QStringLiteral("u-ä1"), QString());
+        cloud->signOut();
         QVERIFY(w.currentUserIdUtf8().isEmpty());
     }
 

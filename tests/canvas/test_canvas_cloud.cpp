@@ -15,7 +15,7 @@
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "SensitiveData.h"
-#include "SignInRecord.h"
+#include "TestSignIn.h"
 #include "TestSupport.h"
 
 class TestCanvasCloud : public QObject
@@ -53,12 +53,10 @@ private slots:
         QVERIFY(server->isListening());
         JXVersion::s_cloud = server->url(QStringLiteral("/")).toString();
         SensitiveData::s_s3BucketUrl = server->url(QStringLiteral("/bucket")).toString();
-        SignInRecord& user = SignInRecord::current();
-        user.userId = QStringLiteral("u1");
-        user.token = QStringLiteral("secret-token");
-        user.objectRoot = QStringLiteral("root");
         window = makeMainWindow().release();
         w = AppFrame::of(window);
+        // The user's cloud root is the user name.
+        signInForTest(testUser("u1", "secret-token", "root"), w->cloudService());
         w->commands<DocumentCommands>()->newDrawing();
         doc = w->mdiView()->document();
         doc->setFilePath(QString(), QStringLiteral("/Personal/Plan.rmfx"));
@@ -76,7 +74,6 @@ private slots:
         w->commands<DocumentCommands>()->closeAllDocuments();
         delete window;
         delete server;
-        SignInRecord::current() = SignInRecord();
         JXVersion::s_cloud.clear();
         SensitiveData::s_s3BucketUrl.clear();
     }
@@ -199,7 +196,7 @@ private slots:
 
     void signedOutDoesNothing()
     {
-        SignInRecord::current().token.clear();
+        w->cloudService()->signOut();
         QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
         QCOMPARE(server->requestCount(), 0);
     }
@@ -239,7 +236,7 @@ private slots:
     // Signed out: nothing is sent, the document is not left "uploading" and keeps its state.
     void uploadThatCannotStart()
     {
-        SignInRecord::current().token.clear();
+        w->cloudService()->signOut();
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answer("OK");

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "CoopRequestManager.h"
-#include "SignInRecord.h"
+#include "TestSignIn.h"
 #include "TestSupport.h"
 #include "canvas_fixture.h"
 
@@ -23,12 +23,12 @@ private:
         QVERIFY(m_config->writeFile(QStringLiteral("endpoints.xml"), xml));
         qputenv("RAMIFLOW_ENDPOINTS", path.toUtf8());
     }
-    void signIn(const QString& token)
+    void signIn(CanvasFixture& f, const QString& token)
     {
-        SignInRecord& user = SignInRecord::current();
-        user.userId = token.isEmpty() ? QString() : QStringLiteral("u1");
-        user.userName = QStringLiteral("Dana");
-        user.token = token;
+        if (token.isEmpty())
+            f.frame.cloudService()->signOut();
+        else
+            signInForTest(testUser(QStringLiteral("u1"), token, QStringLiteral("Dana")), f.frame.cloudService());
     }
 
 private slots:
@@ -43,7 +43,6 @@ private slots:
     void cleanup()
     {
         CoopRequestManager::reset();
-        signIn(QString());
         qunsetenv("RAMIFLOW_ENDPOINTS");
         delete m_server;
         delete m_config;
@@ -52,9 +51,9 @@ private slots:
     void pictureGoesToItsOwnPath()
     {
         writeEndpoints(m_server->url(QStringLiteral("/coop/v1")).toString());
-        signIn(QStringLiteral("tok-123"));
         m_server->reply("PUT", "/coop/v1/image/a%2F..%3Fb%20c.png", 200, "{}");
         CanvasFixture f;
+        signIn(f, QStringLiteral("tok-123"));
         QCOMPARE(f.view.currentUserName(), QStringLiteral("Dana"));
         f.view.uploadCoopImage(QByteArray("PNGDATA"), QStringLiteral("a/..?b c.png"));
         QVERIFY(m_server->waitForRequests(1));
@@ -71,9 +70,9 @@ private slots:
     void newTeamFileIsAMultipartImport()
     {
         writeEndpoints(m_server->url(QStringLiteral("/coop/")).toString());
-        signIn(QStringLiteral("tok-9"));
         m_server->reply("POST", "/coop/import", 200, "{\"ok\":true}");
         CanvasFixture f;
+        signIn(f, QStringLiteral("tok-9"));
         f.view.createCoopFile(QStringLiteral("Plan.rmfx"), QByteArray("ZIPDATA"));
         QVERIFY(m_server->waitForRequests(1));
         const FakeHttpServer::Request r = m_server->requests().at(0);
@@ -100,8 +99,8 @@ private slots:
         QFETCH(QString, endpoint);
         QFETCH(QString, token);
         writeEndpoints(endpoint == QLatin1String("ok") ? m_server->url(QStringLiteral("/coop/")).toString() : endpoint);
-        signIn(token);
         CanvasFixture f;
+        signIn(f, token);
         f.view.uploadCoopImage(QByteArray("x"), QStringLiteral("p.png"));
         f.view.createCoopFile(QStringLiteral("n"), QByteArray("y"));
         QVERIFY(!m_server->waitForRequests(1, 300));

@@ -21,7 +21,7 @@
 #include "ModalResponder.h"
 #include "NoteDialog.h"
 #include "TextEdit.h"
-#include "SignInRecord.h"
+#include "TestSignIn.h"
 #include "UnitUtil.h"
 #include "UrlSink.h"
 #include "canvas_fixture.h"
@@ -83,16 +83,11 @@ private slots:
         server = new FakeHttpServer;
         QVERIFY(server->isListening());
         JXVersion::s_cloud = server->url(QStringLiteral("/")).toString();
-        SignInRecord& user = SignInRecord::current();
-        user.userId = QStringLiteral("u1");
-        user.token = QStringLiteral("t");
-        user.objectRoot = QStringLiteral("root");
     }
     void cleanup()
     {
         delete server;
         server = nullptr;
-        SignInRecord::current() = SignInRecord();
         JXVersion::s_cloud.clear();
         MdiView::s_cloudTimeoutMs = 60000;
     }
@@ -112,6 +107,7 @@ private slots:
         QFETCH(QString, pageKey);
         QFETCH(bool, rewritten);
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         JXPage* first = f.page();
         JXPage* second = addPageWithMainIdea(f);
         second->setName(pageKey == QLatin1String("Q1?Q2") ? pageKey : QStringLiteral("Budget"));
@@ -138,6 +134,7 @@ private slots:
     void topicLinkToMissingTopicSelectsNothingThere()
     {
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         JXPage* second = addPageWithMainIdea(f);
         JXMMShape* main = f.page()->centerTopic();
         f.view.selectObject(main, true);
@@ -164,6 +161,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(int, opened);
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("report.pdf"));
         JXMMShape* main = f.page()->centerTopic();
@@ -199,6 +197,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, attachment);
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         QTemporaryDir dir;
         const QString path = writeFile(dir, name, "#!/bin/sh\n");
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -237,6 +236,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, opened);
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         JXMMShape* main = f.page()->centerTopic();
         addLink(main, 3, address);
         ModalResponder responder;
@@ -262,6 +262,7 @@ private slots:
         QFETCH(QKeySequence, key);
         QFETCH(QString, editor);
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         f.view.selectObject(f.page()->centerTopic(), true);
         QAction* action = nullptr;
         for (QAction* a : f.window.actions())
@@ -289,6 +290,7 @@ private slots:
     void noteEditIsOneUndoStepWithLayout()
     {
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         JXMMShape* main = f.page()->centerTopic();
         f.view.selectObject(main, true);
         JXMMShape* sub = f.view.insertSubTopic();
@@ -318,6 +320,7 @@ private slots:
     void wideNoteIsStoredWrapped()
     {
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         JXMMShape* main = f.page()->centerTopic();
         f.view.openNoteEditor(main);
         auto* editor = qobject_cast<NoteDialog*>(f.view.noteEditor());
@@ -332,6 +335,7 @@ private slots:
     void unchangedNoteRecordsNothing()
     {
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         JXMMShape* main = f.page()->centerTopic();
         f.view.openNoteEditor(main);
         const int undoBefore = f.doc->actionManager()->undoCount();
@@ -343,6 +347,7 @@ private slots:
     void selectionChangeReloadsTheEditor()
     {
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         JXMMShape* main = f.page()->centerTopic();
         f.view.selectObject(main, true);
         JXMMShape* sub = f.view.insertSubTopic();
@@ -372,6 +377,7 @@ private slots:
         QFETCH(QString, cloudRef);
         QFETCH(QString, message);
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         QVERIFY(f.frame.commands<DocumentCommands>()->isSignedIn());
         JXMMShape* main = f.page()->centerTopic();
         JXHyperlink* link = addLink(main, 5, QStringLiteral("/Plans/Plan.rmfx"));
@@ -399,6 +405,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, delayMs);
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         MdiView::s_cloudTimeoutMs = 300;
         server->reply("GET", "/files/Plan.rmfx", status, body, {}, delayMs);
         const int documents = JXView::s_documents.size();
@@ -426,6 +433,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, accepted);
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         server->reply("GET", "/files/x", 200, "not a map");
         const QString folder = JXFilePathManager::templateFolder();
         const QString outside = QDir(folder).absoluteFilePath(QStringLiteral("../evil.rmfx"));
@@ -442,6 +450,7 @@ private slots:
     void openCloudDocumentIsActivatedNotDownloaded()
     {
         CanvasFixture f;
+        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
         QVERIFY(f.frame.commands<DocumentCommands>()->isSignedIn());
         JXDocument* first = f.doc;
         first->setFilePath(QString(), QStringLiteral("/Personal/Plans/Plan.rmfx"));

@@ -15,7 +15,7 @@
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "SensitiveData.h"
-#include "SignInRecord.h"
+#include "TestSignIn.h"
 #include "TestSupport.h"
 #include "WebCommunityHelp.h"
 
@@ -30,7 +30,6 @@ private slots:
     {
         SensitiveData::clear();
         JXVersion::s_langPackingID = 0;
-        SignInRecord::current() = SignInRecord();
         CefGeneralView::s_communityBusy = false;
     }
 
@@ -249,7 +248,7 @@ private slots:
         FakeHttpServer server(FakeHttpServer::Https);
         server.reply("GET", "/u1/Personal/Shared.rmfx", 200, saved.readAll());
         SensitiveData::s_s3BucketUrl = server.url("/").toString();
-        SignInRecord::current().userName = QStringLiteral("u1");
+        signInForTest(testUser(QStringLiteral("9"), QStringLiteral("t"), QStringLiteral("u1")), frame.cloudService());
         const int open = JXView::s_documents.size();
         emit handler.cefCommunityFileOperate(
             QByteArray(R"({"type":"open","path":"/u1/Personal/Shared.rmfx","query":"s=1"})"));

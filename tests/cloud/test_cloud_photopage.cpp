@@ -13,7 +13,7 @@
 #include "JXVersion.h"
 #include "PhotoDownloader.h"
 #include "SensitiveData.h"
-#include "SignInRecord.h"
+#include "TestSignIn.h"
 #include "TestSupport.h"
 #include "WebCommands.h"
 #include "WebPhotoPage.h"
@@ -53,7 +53,6 @@ private slots:
     void cleanup()
     {
         SensitiveData::clear();
-        SignInRecord::current() = SignInRecord();
     }
 
     void networkErrorTexts_data()
@@ -148,12 +147,12 @@ private slots:
         QCOMPARE(page.stack()->currentIndex(), 0);
         page.signInButton()->click();
         QCOMPARE(signIn.count(), 1);
-        SignInRecord::current().userId = "7";
-        SignInRecord::current().token = "tok";
+        JXCloudManager* cloud = AppFrame::of(w.get())->cloudService();
+        signInForTest(testUser("7", "tok"), cloud);
         page.updateLoginState();
         QCOMPARE(page.stack()->currentIndex(), 1);
         QVERIFY(WebPhotoPage::s_photoPageRefreshed);
-        SignInRecord::current() = SignInRecord();
+        cloud->signOut();
         page.updateLoginState();
         QCOMPARE(page.stack()->currentIndex(), 0);
     }
@@ -173,12 +172,10 @@ private slots:
         QVERIFY(page && page->stack());
         QCOMPARE(frame->sidePanelStack()->indexOf(page), 5);
         QCOMPARE(page->stack()->currentIndex(), 0);
-        SignInRecord::current().userId = "7";
-        SignInRecord::current().token = "tok";
-        frame->announceUserLogin(true);
+        // The sign-in state's own change reaches the page.
+        signInForTest(testUser("7", "tok"), frame->cloudService());
         QCOMPARE(page->stack()->currentIndex(), 1);
-        SignInRecord::current() = SignInRecord();
-        frame->announceUserLogin(false);
+        frame->cloudService()->signOut();
         QCOMPARE(page->stack()->currentIndex(), 0);
     }
 };

@@ -10,7 +10,10 @@
 #include "OfficeStyle.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "LoopbackSignIn.h"
 #include "SignInRecord.h"
+#include "ModalResponder.h"
+#include "TestSignIn.h"
 #include "TestSupport.h"
 #include "WebFloatDialog.h"
 #include "WebLoginDialog.h"
@@ -64,7 +67,6 @@ private slots:
     {
         SensitiveData::clear();
         OfficeStyle::s_isOffice2013Dark = false;
-        SignInRecord::current() = SignInRecord();
     }
 
     void frameFollowsTheLook_data()
@@ -320,13 +322,11 @@ private slots:
         QFETCH(QByteArray, head);
         QFETCH(int, status);
         QFETCH(QString, code);
-        WebLoginDialog d(nullptr);
-        WebLoginDialog::s_googleClientId = QStringLiteral("id.apps.example");
-        WebLoginDialog::s_loopbackPort = 0;
-        QVERIFY(d.listenForGoogle());
+        LoopbackSignIn d;
+        QVERIFY(d.listen());
         // The test's state stands in for the attempt's random one.
-        const QByteArray h = QByteArray(head).replace("S1", d.attemptState().toLatin1());
-        const WebLoginDialog::LoopbackAnswer a = d.answerFor(h);
+        const QByteArray h = QByteArray(head).replace("S1", d.state().toLatin1());
+        const LoopbackSignIn::Answer a = d.answerFor(h);
         QCOMPARE(a.status, status);
         QCOMPARE(a.code, code);
     }
@@ -337,17 +337,20 @@ private slots:
         api.reply("POST", "/public/api/google/pc", 200,
                   R"({"status":"success","token":"tok","user_id":42,"user_name":"gg_ann","nick_name":"Ann"})");
         SensitiveData::s_viewerApi = api.url("").toString().chopped(1);
-        WebLoginDialog::s_googleClientId = QStringLiteral("id.apps.example");
-        WebLoginDialog::s_loopbackPort = 0;
+        LoopbackSignIn::s_googleClientId = QStringLiteral("id.apps.example");
         WebLoginDialog d(nullptr);
         QVERIFY(d.listenForGoogle());
-        const QString state = d.attemptState();
+        LoopbackSignIn* loop = d.loopback();
+        const QString state = loop->state();
         QVERIFY(state.size() >= 32);
-        const quint16 port = d.listeningPort();
+        // A free port of the system's, never a fixed one.
+        const quint16 port = loop->port();
         QVERIFY(port);
-        const QUrlQuery auth(d.googleAuthUrl());
+        QVERIFY(port != 12345);
+        const QUrlQuery auth(loop->googleAuthUrl());
         QCOMPARE(auth.queryItemValue("state"), state);
-        QCOMPARE(auth.queryItemValue("code_challenge"), WebLoginDialog::codeChallenge(d.codeVerifier()));
+        QCOMPARE(auth.queryItemValue("redirect_uri", QUrl::FullyDecoded), QStringLiteral("http://localhost:%1").arg(port));
+        QCOMPARE(auth.queryItemValue("code_challenge"), LoopbackSignIn::codeChallenge(loop->verifier()));
         QCOMPARE(auth.queryItemValue("code_challenge_method"), QStringLiteral("S256"));
 
         // Another local client without the state is refused and starts nothing.
@@ -365,43 +368,15 @@ private slots:
         QVERIFY(api.waitForRequests(1));
         const QByteArray sent = api.requests().at(0).body;
         QVERIFY2(sent.startsWith("code=4%2Fabc&redirect_uri=http://localhost:" + QByteArray::number(port)
-                                 + "&code_verifier=" + d.codeVerifier().toLatin1()),
+                                 + "&code_verifier=" + loop->verifier().toLatin1()),
                  sent.constData());
         QTRY_COMPARE(dispatched.count(), 1);
         QCOMPARE(dispatched.at(0).at(0).toString(),
                  QStringLiteral("app.$store.dispatch(\"getAccessToken\",{code:\"4%2Fabc\",redirect_uri:\"http://"
                                 "localhost:%1\"})").arg(port));
         // The state is spent and the listener closed.
-        QVERIFY(d.attemptState().isEmpty());
-        QCOMPARE(d.listeningPort(), quint16(0));
-    }
-
-    // A service that does not answer ends the exchange: nothing dispatched.
-    void googleExchangeTimesOut()
-    {
-        FakeHttpServer api;
-        api.reply("POST", "/public/api/google/pc", 200, R"({"status":"success","token":"tok"})", {}, 5000);
-        SensitiveData::s_viewerApi = api.url("").toString().chopped(1);
-        WebLoginDialog::s_googleClientId = QStringLiteral("id.apps.example");
-        WebLoginDialog::s_loopbackPort = 0;
-        const int before = WebLoginDialog::s_exchangeTimeoutMs;
-        QCOMPARE(before, 30000);
-        WebLoginDialog::s_exchangeTimeoutMs = 100;
-        WebLoginDialog d(nullptr);
-        QVERIFY(d.listenForGoogle());
-        QSignalSpy dispatched(&d, &WebLoginDialog::accessTokenDispatched);
-        const qint64 logBefore = QFileInfo(RuningLog::logFilePath()).size();
-        auto failureLogged = [logBefore] {
-            QFile log(RuningLog::logFilePath());
-            return log.open(QIODevice::ReadOnly) && log.readAll().mid(logBefore).contains("the code exchange failed");
-        };
-        askLoopback(d.listeningPort(),
-                    "GET /?state=" + d.attemptState().toLatin1() + "&code=4%2Fabc HTTP/1.1\r\nHost: localhost\r\n\r\n");
-        QVERIFY(api.waitForRequests(1));
-        QTRY_VERIFY_WITH_TIMEOUT(failureLogged(), 3000);
-        QCOMPARE(dispatched.count(), 0);
-        WebLoginDialog::s_exchangeTimeoutMs = before;
-        SensitiveData::s_viewerApi.clear();
+        QVERIFY(loop->state().isEmpty());
+        QCOMPARE(loop->port(), quint16(0));
     }
 
     void accessTokenScriptEscapes()
@@ -431,7 +406,7 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(QString, userId);
         QFETCH(QString, nick);
-        SignInRecord r;
+        UserInfo r;
         r.userId = "old";
         QCOMPARE(CefGeneralView::parseSignInReply(json, r), ok);
         QCOMPARE(r.userId, ok ? userId : QStringLiteral("old"));
@@ -441,14 +416,22 @@ private slots:
 
     void applyingAReplySignsInAndCloses()
     {
+        JXCloudManager cloud;
         CefGeneralView view(nullptr, nullptr, 1, QString());
         QSignalSpy closed(&view, &CefGeneralView::closeSignInDialog);
-        QVERIFY(!view.applySignInReply(QVariant(QByteArray("{}"))));
+        {
+            ModalResponder responder;
+            responder.answer("OK");
+            QVERIFY(!view.applySignInReply(QVariant(QByteArray("{}"))));
+            QVERIFY(responder.waitDone());
+            QCOMPARE(responder.seen().value(0), QStringLiteral("Login In|Login failed, please login again."));
+        }
         QCOMPARE(closed.count(), 0);
+        QVERIFY(!cloud.isLogin());
         QVERIFY(view.applySignInReply(QVariant(QByteArray(R"({"token":"tok","user_id":9,"user_name":"a@b.c"})"))));
         QCOMPARE(closed.count(), 1);
-        QVERIFY(SignInRecord::current().isValid());
-        QCOMPARE(SignInRecord::current().userId, QStringLiteral("9"));
+        QVERIFY(JXCloudManager::isSignedIn());
+        QCOMPARE(cloud.userInfo().userId, QStringLiteral("9"));
         // Saved protected: a fresh read finds the user.
         QCOMPARE(SignInRecord::load().userId, QStringLiteral("9"));
     }

@@ -12,7 +12,7 @@
 #include "ManageThemesDialog.h"
 #include "TableWidget.h"
 #include "ModalResponder.h"
-#include "SignInRecord.h"
+#include "TestSignIn.h"
 #include "TestConfigDir.h"
 #include "ThemeManager.h"
 #include "ThemeCommands.h"
@@ -73,13 +73,11 @@ private slots:
         m_window = makeMainWindow();
         m_frame = AppFrame::of(m_window.get());
         m_themes = m_frame->commands<ThemeCommands>();
-        SignInRecord::current().userId = QStringLiteral("u1");
-        SignInRecord::current().token = QStringLiteral("tok");
+        signInForTest(testUser(QStringLiteral("u1"), QStringLiteral("tok")), m_frame->cloudService());
     }
     void cleanupTestCase()
     {
         m_window.reset();
-        SignInRecord::current() = SignInRecord();
     }
     void init()
     {
@@ -225,16 +223,18 @@ private slots:
         picture.fill(Qt::red);
         for (const char* folder : {"Theme/Icon", "Theme/IconBig"})
             QVERIFY(picture.save(JXFilePathManager::configDir(folder) + QStringLiteral("theme_%1.jpg").arg(id)));
-        const SignInRecord keep = SignInRecord::current();
+        JXCloudManager* cloud = m_frame->cloudService();
+        const UserInfo keep = cloud->userInfo();
         if (!signedIn)
-            SignInRecord::current().token.clear();
+            cloud->signOut();
         m_server->reply("DELETE", "/api/oss/u1/themezip", 200, "{}");
         ManageThemesDialog list(m_window.get());
         list.table()->setCurrentCell(0, 0);
         list.deleteTheme();
         QCOMPARE(m_server->requestCount(), 0);
         list.acceptApply();
-        SignInRecord::current() = keep;
+        if (!signedIn)
+            signInForTest(keep, cloud);
         QCOMPARE(m_server->requestCount(), requests);
         if (requests) {
             const FakeHttpServer::Request r = m_server->requests().first();

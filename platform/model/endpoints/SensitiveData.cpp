@@ -35,6 +35,7 @@ QString SensitiveData::s_ossAccessKeyId;
 QString SensitiveData::s_updateUrl;
 QString SensitiveData::s_themeUrl;
 QString SensitiveData::s_viewerApi;
+QString SensitiveData::s_googleClientId;
 QString SensitiveData::s_noteServiceUrl;
 QString SensitiveData::s_noteRedirectUrl;
 QString SensitiveData::s_photoPageUrl;
@@ -171,7 +172,7 @@ void SensitiveData::clear()
                        &s_cn_openOnly, &s_com_openOnly, &s_cn_saveOnly, &s_com_saveOnly, &s_com_formulaUrl,
                        &s_cn_formulaUrl, &s_latex_formulaUrl, &s_outLinerUrl, &s_ossBucketUrl, &s_s3BucketUrl,
                        &s_ossAccessKeyId, &s_updateUrl, &s_themeUrl, &s_viewerApi, &s_noteServiceUrl,
-                       &s_noteRedirectUrl, &s_photoPageUrl, &s_photoStorageUrl})
+                       &s_noteRedirectUrl, &s_photoPageUrl, &s_photoStorageUrl, &s_googleClientId})
         s->clear();
     JXVersion::s_cloud.clear();
     JXVersion::s_svg.clear();
@@ -211,6 +212,11 @@ bool SensitiveData::parse()
     s_ossAccessKeyId = keyPattern.match(keyId).hasMatch() ? keyId : QString();
     if (!keyId.isEmpty() && s_ossAccessKeyId.isEmpty())
         RuningLog::errorLog(QStringLiteral("endpoints: \"ossAccessKeyId\" refused"));
+    const QString googleId = t.values.value(QStringLiteral("googleClientId"));
+    static const QRegularExpression idPattern(QStringLiteral("^[A-Za-z0-9._-]{1,200}$"));
+    s_googleClientId = idPattern.match(googleId).hasMatch() ? googleId : QString();
+    if (!googleId.isEmpty() && s_googleClientId.isEmpty())
+        RuningLog::errorLog(QStringLiteral("endpoints: \"googleClientId\" refused"));
 
     bool pidOk = false;
     const int pid = t.values.value(QStringLiteral("pid")).toInt(&pidOk);

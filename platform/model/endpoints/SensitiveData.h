@@ -61,4 +61,6 @@ public:
     static QString s_ossBucketUrl;   // ends "/"
     static QString s_s3BucketUrl;    // no trailing "/"
     static QString s_ossAccessKeyId; // 24 letters and digits
+    // OAuth client id of Google sign-in (letters, digits, ".", "-", "_")
+    static QString s_googleClientId;
 };

@@ -18,7 +18,7 @@
 #include "RuningLog.h"
 #include "ShortcutsDialog.h"
 #include "GCustomShortcut.h"
-#include "SignInRecord.h"
+#include "JXCloudManager.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
 
@@ -129,15 +129,8 @@ void RibbonWindow::showShortCut()
 
 void RibbonWindow::userSignOut()
 {
-    SignInRecord& record = SignInRecord::current();
-    if (record.userId.isEmpty() && record.token.isEmpty())
-        return;
-    const QString user = record.userName;
-    record = SignInRecord();
-    // An empty record: the saved fields are blanked and the tokens removed.
-    if (!record.save())
-        RuningLog::log(QStringLiteral("sign out: the saved sign-in could not be cleared"));
-    RuningLog::log(QStringLiteral("signed out ") + user);
+    if (JXCloudManager* cloud = JXCloudManager::live())
+        cloud->signOut();
 }
 
 QString RibbonWindow::helpSiteUrl(const QString& path)
@@ -281,7 +274,7 @@ void RibbonWindow::createCornerButtons()
     signOut->setFont(JXVersion::menuFont());
     connect(signOut, &QAction::triggered, this, &RibbonWindow::userSignOut);
     connect(m_accountMenu, &QMenu::aboutToShow, signOut,
-            [signOut]() { signOut->setEnabled(SignInRecord::current().isValid()); });
+            [signOut]() { signOut->setEnabled(JXCloudManager::isSignedIn()); });
 
     initRightTopsBtnMenu();
 }

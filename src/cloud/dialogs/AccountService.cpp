@@ -1,5 +1,4 @@
 #include "AccountService.h"
-#include "FileMenuCommands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,7 +10,6 @@
 #include "HoveShowMenu.h"
 #include "JXCloudManager.h"
 #include "JXVersion.h"
-#include "SignInRecord.h"
 #include "WebLoginDialog.h"
 #include "WebUserCenterDialog.h"
 
@@ -35,10 +33,8 @@ void install(AppFrame* window)
 
 void accountSignedIn(AppFrame* window)
 {
-    const SignInRecord& user = SignInRecord::current();
-    window->setUserRecord(user.isValid(), user.userId, user.nickName);
-    window->commands<FileMenuCommands>()->initBackstageState();
-    window->announceUserLogin(user.isValid());
+    // The state itself and its announcement come from the cloud manager.
+    window->restyleAccountButton();
 }
 
 void userSignIn(AppFrame* window)
@@ -71,9 +67,8 @@ bool loginAliCloud(AppFrame* window, int type)
     const bool accepted = dialog->exec() == QDialog::Accepted && JXCloudManager::isSignedIn();
     CefGeneralView::s_signInDialogShown = false;
     dialog->deleteLater();
-    const SignInRecord& user = SignInRecord::current();
     if (!accepted) {
-        window->setUserRecord(user.isValid(), user.userId, user.nickName);
+        window->restyleAccountButton();
         return false;
     }
     accountSignedIn(window);

@@ -16,7 +16,7 @@ void signinCloudClicked(AppFrame* window);
 // The account centre on a section (0 first page, 1 bind, 2 devices, 3 security),
 // only while signed in.
 void displayUserInfo(AppFrame* window, int switchPage);
-// The window follows the user record (account button, cloud folders, pages).
+// The account button follows the user record.
 void accountSignedIn(AppFrame* window);
 
 } // namespace AccountService

@@ -1,19 +1,9 @@
 #include "WebLoginDialog.h"
 
-#include <QBuffer>
-#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QSysInfo>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QUrlQuery>
 
 #include "CefGeneralView.h"
 #include "CustomDialog.h"
@@ -21,23 +11,13 @@
 #include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXVersion.h"
+#include "LoopbackSignIn.h"
 #include "AppFrame.h"
-#include "CloudRequest.h"
-#include "RandomToken.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
 #include "UnitUtil.h"
 
-#ifndef RF_GOOGLE_CLIENT_ID
-#define RF_GOOGLE_CLIENT_ID ""
-#endif
-
-quint16 WebLoginDialog::s_loopbackPort = 12345;
-int WebLoginDialog::s_exchangeTimeoutMs = 30000;
-QString WebLoginDialog::s_googleClientId = QStringLiteral(RF_GOOGLE_CLIENT_ID);
-
 namespace {
-constexpr int kMaxRequestHead = 16 * 1024;
 
 QString jsString(const QString& text)
 {
@@ -168,50 +148,16 @@ void WebLoginDialog::showEvent(QShowEvent* event)
 
 // ---- Google sign-in
 
-QString WebLoginDialog::codeChallenge(const QString& verifier)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
-                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
-quint16 WebLoginDialog::listeningPort() const
-{
-    return m_server && m_server->isListening() ? m_server->serverPort() : 0;
-}
-
 bool WebLoginDialog::listenForGoogle()
 {
-    if (s_googleClientId.isEmpty())
+    if (LoopbackSignIn::googleClientId().isEmpty())
         return false;
-    if (!m_server)
-        m_server = new QTcpServer(this);
-    m_state = randomUrlToken(24);
-    m_verifier = randomUrlToken(48);
-    m_authCode.clear();
-    if (!m_server->isListening() && !m_server->listen(QHostAddress::LocalHost, s_loopbackPort)) {
-        RuningLog::errorLog(QStringLiteral("Google sign-in: the loopback port cannot be bound (%1)")
-                                .arg(m_server->errorString()));
-        return false;
+    if (!m_loopback) {
+        m_loopback = new LoopbackSignIn(this);
+        connect(m_loopback, &LoopbackSignIn::exchanged, this, &WebLoginDialog::exchangeFinished);
+        connect(m_loopback, &LoopbackSignIn::exchangeFailed, this, &WebLoginDialog::exchangeFailed);
     }
-    m_redirectUri = QStringLiteral("http://localhost:%1").arg(m_server->serverPort());
-    connect(m_server, &QTcpServer::newConnection, this, &WebLoginDialog::listenFinished, Qt::UniqueConnection);
-    return true;
-}
-
-QUrl WebLoginDialog::googleAuthUrl() const
-{
-    QUrl url(QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth"));
-    QUrlQuery q;
-    q.addQueryItem(QStringLiteral("client_id"), s_googleClientId);
-    q.addQueryItem(QStringLiteral("scope"), QStringLiteral("email profile"));
-    q.addQueryItem(QStringLiteral("state"), m_state);
-    q.addQueryItem(QStringLiteral("access_type"), QStringLiteral("offline"));
-    q.addQueryItem(QStringLiteral("redirect_uri"), m_redirectUri);
-    q.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
-    q.addQueryItem(QStringLiteral("code_challenge"), codeChallenge(m_verifier));
-    q.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
-    url.setQuery(q);
-    return url;
+    return m_loopback->listen();
 }
 
 void WebLoginDialog::hideTopButton(bool inBrowser)
@@ -219,7 +165,7 @@ void WebLoginDialog::hideTopButton(bool inBrowser)
     Q_UNUSED(inBrowser)
     if (!m_view)
         return;
-    if (s_googleClientId.isEmpty()) {
+    if (LoopbackSignIn::googleClientId().isEmpty()) {
         CustomMsgBox::showInformation(this, tr("Account Login"),
                                       tr("Google sign-in is not available in this build."));
         return;
@@ -227,138 +173,21 @@ void WebLoginDialog::hideTopButton(bool inBrowser)
     disconnect(this, &WebFloatDialog::homeClick, m_view, &CefBrowserBase::home);
     disconnect(this, &WebFloatDialog::refreshClick, m_view, qOverload<>(&CefBrowserBase::refresh));
     if (!listenForGoogle()) {
-        CustomMsgBox::showInformation(this, tr("Account Login"),
-                                      tr("Google sign-in cannot wait for the browser: port %1 is in use.")
-                                          .arg(s_loopbackPort));
+        CustomMsgBox::showInformation(this, tr("Login In"), tr("Login failed, please login again."));
         return;
     }
-    QDesktopServices::openUrl(googleAuthUrl());
+    QDesktopServices::openUrl(m_loopback->googleAuthUrl());
 }
 
-void WebLoginDialog::listenFinished()
+void WebLoginDialog::exchangeFinished(const QByteArray& body)
 {
-    if (sender() != m_server)
-        return;
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QTcpSocket::readyRead, this, &WebLoginDialog::readLoopbackRequest);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-}
-
-WebLoginDialog::LoopbackAnswer WebLoginDialog::answerFor(const QByteArray& head) const
-{
-    LoopbackAnswer a;
-    const int lineEnd = head.indexOf("\r\n");
-    const QList<QByteArray> line = head.left(lineEnd).split(' ');
-    if (line.size() != 3 || !line.at(2).startsWith("HTTP/1.")) {
-        a.status = 400;
-        return a;
-    }
-    if (line.at(0) != "GET" || !line.at(1).startsWith("/?"))
-        return a;
-    const QUrlQuery query(QString::fromLatin1(line.at(1).mid(2)));
-    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
-    const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyEncoded);
-    if (m_state.isEmpty() || state != m_state || code.isEmpty()) {
-        a.status = 400;
-        return a;
-    }
-    a.status = 200;
-    a.code = code;
-    return a;
-}
-
-QByteArray WebLoginDialog::successPage()
-{
-    QByteArray logo;
-    QBuffer buffer(&logo);
-    buffer.open(QIODevice::WriteOnly);
-    QPixmap(QStringLiteral(":/skin/image/icon.png")).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-        .save(&buffer, "PNG");
-    QByteArray page = "<center><img src='data:image/png;base64," + logo.toBase64()
-                      + "' width=\"50\" height=\"50\"></center><h2><center>Login successfully!</center></h2>\r\n";
-    page += "<h3><center>" + tr("Please close the window and return to Ramiflow.").toUtf8() + "</center></h3>\r\n";
-    return page;
-}
-
-QByteArray WebLoginDialog::httpResponse(int status, const QByteArray& body)
-{
-    const QByteArray reason = status == 200 ? "OK" : status == 400 ? "Bad Request" : "Not Found";
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
-    out += "Server: nginx\r\nContent-Type: text/html;charset=utf-8\r\nConnection: close\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-    return out + body;
-}
-
-void WebLoginDialog::readLoopbackRequest()
-{
-    auto* socket = qobject_cast<QTcpSocket*>(sender());
-    if (!socket)
-        return;
-    QByteArray head = socket->property("rfHead").toByteArray() + socket->readAll();
-    const int end = head.indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (head.size() > kMaxRequestHead) {
-            socket->write(httpResponse(400, QByteArray()));
-            socket->disconnectFromHost();
-        } else {
-            socket->setProperty("rfHead", head);
-        }
-        return;
-    }
-    const LoopbackAnswer a = answerFor(head.left(end + 2));
-    socket->setProperty("rfHead", QVariant());
-    disconnect(socket, &QTcpSocket::readyRead, this, &WebLoginDialog::readLoopbackRequest);
-    socket->write(httpResponse(a.status, a.status == 200 ? successPage() : QByteArray()));
-    socket->disconnectFromHost();
-    if (a.status != 200)
-        return;
-    // One redirect per attempt: the state is spent and the listener closes.
-    m_authCode = a.code;
-    m_state.clear();
-    stopListening();
-    exchangeGoogleCode();
-}
-
-void WebLoginDialog::stopListening()
-{
-    if (m_server && m_server->isListening())
-        m_server->close();
-}
-
-void WebLoginDialog::exchangeGoogleCode()
-{
-    const QString base = SensitiveData::s_viewerApi;
-    if (base.isEmpty()) {
-        RuningLog::errorLog(QStringLiteral("Google sign-in: no viewer service address is set up"));
-        return;
-    }
-    QNetworkRequest request = CloudRequest::buildForeign(QUrl(base + QStringLiteral("/public/api/google/pc")),
-                                                         CloudRequest::Content::Form);
-    // A silent service ends the exchange instead of leaving the sign-in waiting.
-    request.setTransferTimeout(s_exchangeTimeoutMs);
-    const QByteArray body = "code=" + m_authCode.toUtf8() + "&redirect_uri=" + m_redirectUri.toUtf8()
-                            + "&code_verifier=" + m_verifier.toUtf8();
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkReply* reply = m_network->post(request, body);
-    connect(reply, &QNetworkReply::finished, this, &WebLoginDialog::halvexPostFinished);
-}
-
-void WebLoginDialog::halvexPostFinished()
-{
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (!reply)
-        return;
-    reply->deleteLater();
-    const QByteArray body = reply->readAll();
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
-    if (doc.object().value(QStringLiteral("status")).toString() != QLatin1String("success")) {
-        RuningLog::errorLog(QStringLiteral("Google sign-in: the code exchange failed (%1)").arg(reply->errorString()));
-        return;
-    }
     dispatchAccessToken();
     googleLoginSuccess(QVariant(body));
+}
+
+void WebLoginDialog::exchangeFailed()
+{
+    CustomMsgBox::showInformation(this, tr("Login In"), tr("Login failed, please login again."));
 }
 
 QString WebLoginDialog::accessTokenScript(const QString& code, const QString& redirectUri)
@@ -370,7 +199,9 @@ QString WebLoginDialog::accessTokenScript(const QString& code, const QString& re
 
 void WebLoginDialog::dispatchAccessToken()
 {
-    const QString script = accessTokenScript(m_authCode, m_redirectUri);
+    if (!m_loopback)
+        return;
+    const QString script = accessTokenScript(m_loopback->authCode(), m_loopback->redirectUri());
     if (m_view)
         m_view->runJavaScript(script);
     emit accessTokenDispatched(script);
@@ -378,8 +209,7 @@ void WebLoginDialog::dispatchAccessToken()
 
 void WebLoginDialog::googleLoginSuccess(const QVariant& reply)
 {
-    if (m_view)
-        m_view->applySignInReply(reply);
-    if (AppFrame* frame = AppFrame::ofWindow(m_mainWindow.data()))
-        frame->frameActivated();
+    if (m_view && m_view->applySignInReply(reply))
+        if (AppFrame* frame = AppFrame::ofWindow(m_mainWindow.data()))
+            frame->frameActivated();
 }

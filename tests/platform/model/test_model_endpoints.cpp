@@ -57,6 +57,7 @@ private slots:
                    "<endpoint key=\"formula_com\" url=\"/formula/index.html\"/>"
                    "<value key=\"pid\">42</value>"
                    "<value key=\"ossAccessKeyId\">ABCDEFGHIJKL0123456789ab</value>"
+                   "<value key=\"googleClientId\">5829107364581-abc.apps.example</value>"
                    "<future key=\"x\"/>"
                    "</endpoints>");
         QVERIFY(SensitiveData::parse());
@@ -73,6 +74,7 @@ private slots:
         QCOMPARE(SensitiveData::s_s3BucketUrl, QStringLiteral("https://bucket.test"));
         QCOMPARE(SensitiveData::s_ossBucketUrl, QStringLiteral("https://oss.test/"));
         QCOMPARE(SensitiveData::s_ossAccessKeyId, QStringLiteral("ABCDEFGHIJKL0123456789ab"));
+        QCOMPARE(SensitiveData::s_googleClientId, QStringLiteral("5829107364581-abc.apps.example"));
         QCOMPARE(SensitiveData::s_outLinerUrl, QStringLiteral("/outline/index.html"));
         QCOMPARE(SensitiveData::s_com_formulaUrl, QStringLiteral("/formula/index.html"));
         // missing entries: feature off
@@ -144,6 +146,7 @@ private slots:
         QTest::newRow("foreign") << QByteArray("<settings/>");
         QTest::newRow("bad key id") << QByteArray("<endpoints><value key=\"ossAccessKeyId\">short</value>"
                                                   "<value key=\"pid\">x</value></endpoints>");
+        QTest::newRow("bad client id") << QByteArray("<endpoints><value key=\"googleClientId\">a&amp;b=c</value></endpoints>");
     }
 
     void damagedTable()
@@ -153,6 +156,7 @@ private slots:
         SensitiveData::parse();
         QVERIFY(JXVersion::s_cloud.isEmpty());
         QVERIFY(SensitiveData::s_ossAccessKeyId.isEmpty());
+        QVERIFY(SensitiveData::s_googleClientId.isEmpty());
         QCOMPARE(JXVersion::s_pid, 0);
     }
 
