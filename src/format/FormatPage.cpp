@@ -24,6 +24,7 @@
 #include "JXImage.h"
 #include "JXLineFormat.h"
 #include "JXMMShape.h"
+#include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
 #include "JXView.h"
@@ -710,10 +711,21 @@ void FormatPage::placeDialog(QWidget* dialog, const QPoint& remembered, bool sha
 }
 
 namespace {
-JXItem* targetItem(JXView* v)
+// The object an option dialog edits: the selection, or a multiple selection's reference item.
+JXObject* targetObject(JXView* v)
 {
     JXOpeObject* sel = v ? v->selection() : nullptr;
-    return sel ? sel->objToItem() : nullptr;
+    if (!sel)
+        return nullptr;
+    if (JXMultiSel* multi = sel->objToMultiSel())
+        return multi->refItem();
+    return sel;
+}
+
+JXItem* targetItem(JXView* v)
+{
+    JXObject* o = targetObject(v);
+    return o ? o->objToItem() : nullptr;
 }
 } // namespace
 
@@ -727,7 +739,7 @@ void FormatPage::moreFillOptions()
         m_fillDialog = new FillDialog(m_frame, frameWidget(m_frame));
         connect(m_fillDialog, &CustomDialog::closeClicked, this, &FormatPage::closeFillDialog);
     }
-    m_fillDialog->setObject(v->selection());
+    m_fillDialog->setObject(targetObject(v));
     m_fillDialog->fitGradientBar();
     placeDialog(m_fillDialog, m_fillPos, false);
     m_fillDialog->show();
