@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "ActionManager.h"
+#include "JXAttachment.h"
 #include "JXHyperlink.h"
 #include "JXRecentFileManager.h"
 #include "JXLayoutMindmap.h"
@@ -165,6 +166,47 @@ private slots:
         QCOMPARE(p.view.selection(), static_cast<JXOpeObject*>(p.a1));
         p.panel->iconClickedShow(p.item(p.b1), 0);
         QCOMPARE(p.view.selection(), static_cast<JXOpeObject*>(p.b1));
+    }
+
+    void noteIconOpensEditor()
+    {
+        Panel p;
+        p.a1->setNoteHtml("<p>a note</p>");
+        p.panel->iconClickedShow(p.item(p.a1), 1);
+        NoteEditor* editor = p.view.noteEditor();
+        QVERIFY(editor);
+        QVERIFY(editor->isVisible());
+        editor->hide();
+    }
+
+    // Several attachments: a menu of their names; its entries open through the
+    // canvas's opener, which asks before opening a local file.
+    void attachmentMenu()
+    {
+        Panel p;
+        QTemporaryDir dir;
+        for (const char* name : {"first.txt", "second.txt"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+            JXAttachment* at = p.b1->attachmentSheet()->autoAddAttachment();
+            at->name = QString::fromLatin1(name);
+            at->path = f.fileName();
+        }
+        p.panel->iconClickedShow(p.item(p.b1), 3);
+        QMenu* menu = p.panel->iconMenu();
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions().at(1)->text(), QString("second.txt"));
+        UrlSink sink;
+        QDesktopServices::setUrlHandler("file", &sink, "open");
+        ModalResponder responder;
+        responder.answer(QMessageBox::No);
+        menu->actions().at(1)->trigger();
+        menu->hide();
+        QVERIFY(responder.waitDone());
+        QDesktopServices::unsetUrlHandler("file");
+        QVERIFY(responder.seen().join('\n').contains("second.txt"));
+        QVERIFY(sink.opened.isEmpty());
     }
 
     void foldAndUnfold()
