@@ -15,6 +15,7 @@
 #include "JXConfig.h"
 #include "JXImage.h"
 #include "JXLineFormat.h"
+#include "JXRelatConnector.h"
 #include "JXShadow.h"
 #include "ModalResponder.h"
 #include "RibbonGallery.h"
@@ -583,6 +584,88 @@ private slots:
         QCOMPARE(d->pos(), QPoint(123, 77));
         QCOMPARE(m.panel->rememberedFillPos(), QPoint(123, 77));
         d->hide();
+    }
+
+    // ---- further commands
+
+    void pageCommands()
+    {
+        PanelMap m;
+        // Free layout from its check box, with its event.
+        const int free = eventCount("Map_Style", "SL185_Free_Layout", QString());
+        m.panel->freeLayoutBox->click();
+        QVERIFY(m.page->isLayoutAny());
+        QCOMPARE(eventCount("Map_Style", "SL185_Free_Layout", QString()), free + 1);
+        m.panel->freeLayoutBox->click();
+        QVERIFY(!m.page->isLayoutAny());
+        // Hand-drawn lines: a hover shows them, leaving the page takes them back, a click keeps them.
+        m.panel->effectGalleryHover(m.panel->effect.group->item(1));
+        QCOMPARE(m.panel->effect.gallery->toolTip(), QString("<font color=#3c3c3c>Hand-Drawn Style</font>"));
+        m.panel->hoverLeavePage();
+        QCOMPARE(m.page->effectIndex(), 0);
+        const int steps = m.steps();
+        m.panel->effectGalleryClicked(m.panel->effect.group->item(1));
+        QCOMPARE(m.page->effectIndex(), 1);
+        QCOMPARE(m.panel->effect.gallery->checkedIndex(), 1);
+        QCOMPARE(m.steps(), steps + 1);
+        QCOMPARE(eventCount("Map_Style", "SL160_Hand_Drawn_Style", "Hand_Drawn_Style_Right"), 1);
+    }
+
+    void noFillAndNoLine()
+    {
+        PanelMap m;
+        m.panel->noFill();
+        QVERIFY(m.a->getFillFormat().isNone());
+        QCOMPARE(m.panel->fillButton->colorBrush().color().rgb(), QColor(220, 220, 220).rgb());
+        m.panel->noLine();
+        QVERIFY(m.a->getLineFormat().paint.isNone());
+        QCOMPARE(m.panel->lineButton->colorBrush().color().rgb(), QColor(220, 220, 220).rgb());
+        m.panel->showLineColorPanel();
+        QVERIFY(m.panel->noLineButton->isChecked());
+        QCOMPARE(m.panel->lineColor.gallery->checkedIndex(), -1);
+    }
+
+    void relationshipMenus()
+    {
+        PanelMap m;
+        m.view.selectObject(m.a, false);
+        QVERIFY(m.view.insertRelationship(false, m.b));
+        JXObject* r = findKind(m.page, JXKind::Relationship);
+        QVERIFY(r);
+        m.view.selectObject(static_cast<JXShape*>(r), false);
+        auto* rel = static_cast<JXShape*>(r)->objToRelatConnector();
+        QVERIFY(rel);
+        m.panel->endTypeItemClicked(m.panel->endArrow.group->item(6));
+        QCOMPARE(int(rel->getLineFormat().endArrow.type), 6);
+        m.panel->beginTypeItemClicked(m.panel->beginArrow.group->item(3));
+        QCOMPARE(int(rel->getLineFormat().beginArrow.type), 3);
+        m.panel->showRelationBeginTypeMenu();
+        QCOMPARE(m.panel->beginArrow.gallery->checkedIndex(), 3);
+        m.panel->showRelationEndTypeMenu();
+        QCOMPARE(m.panel->endArrow.gallery->checkedIndex(), 6);
+        m.panel->showTextPathMenu();
+        m.panel->itemMoveHoverTextPath(m.panel->textPath.group->item(2));
+        QCOMPARE(m.panel->textPath.gallery->toolTip(), QString("Down on path"));
+        m.panel->textPathItemClicked(m.panel->textPath.group->item(2));
+        QCOMPARE(rel->pathTextStyle, 2);
+        m.panel->showTextPathMenu();
+        QCOMPARE(m.panel->textPath.gallery->checkedIndex(), 2);
+    }
+
+    void clipArtChooser()
+    {
+        PanelMap m;
+        QString title;
+        ModalResponder responder;
+        responder.answer([&title](QWidget* w) {
+            title = w->windowTitle();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        m.panel->facadePatternClicked(m.panel->pictureMode.group->item(1));
+        QVERIFY(responder.waitDone());
+        QVERIFY(m.panel->clipartDialog());
+        QCOMPARE(title, QString("Choose a Clipart"));
+        QCOMPARE(m.steps(), 0);
     }
 };
 
