@@ -468,8 +468,8 @@ void FormatPage::showImgPostionMenu()
 {
     JXView* v = view();
     JXOpeObject* sel = v ? v->selection() : nullptr;
-    JXShape* picture = sel ? sel->objToShape() : nullptr;
-    if (!picture || !picture->isPicture())
+    JXItem* picture = sel ? sel->objToItem() : nullptr;
+    if (!picture || picture->type() != JXKind::Picture)
         return;
     JXItem* owner = picture->itemParent();
     JXMMShape* topic = owner ? owner->objToMMShape() : nullptr;

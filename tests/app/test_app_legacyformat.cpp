@@ -667,6 +667,25 @@ private slots:
         QCOMPARE(title, QString("Choose a Clipart"));
         QCOMPARE(m.steps(), 0);
     }
+
+    void picturePositionMenu()
+    {
+        PanelMap m;
+        QTemporaryDir dir;
+        QVERIFY(m.view.insertPicture(pictureFile(dir, 30, 20)));
+        JXImage* pic = m.a->lastChildPicture();
+        QVERIFY(pic);
+        m.view.selectObject(pic, false);
+        m.panel->showImgPostionMenu();
+        const double s = UnitUtil::dpiScale96();
+        QCOMPARE(m.panel->imagePosition.gallery->baseSize(), QSize(int(274 * s), int(56 * s)));
+        QCOMPARE(m.panel->imagePosition.gallery->checkedIndex(), m.a->imagePos());
+        const int steps = m.steps();
+        m.panel->imgPositionItemClicked(m.panel->imagePosition.group->item(3));
+        QCOMPARE(m.a->imagePos(), 3);
+        QCOMPARE(m.steps(), steps + 1);
+        QCOMPARE(m.doc->actionManager()->undoActionNames().value(0), QString("Image Position"));
+    }
 };
 
 QTEST_MAIN(TestAppLegacyFormat)
