@@ -20,6 +20,7 @@
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
+#include "ZoomFade.h"
 #include "ZoomLabel.h"
 
 #include <QApplication>
@@ -68,9 +69,7 @@ JXPlaySlideView::JXPlaySlideView(QGraphicsScene* scene, QWidget* parent)
     m_zoomLabel->hide();
     m_zoomLabel->setGeometry((W - px(80)) / 2, H / 2 - px(80), px(86), px(38));
     connect(m_zoomLabel, &ZoomLabel::zoomChange, this, &JXPlaySlideView::zoomChange);
-    m_opacityEffect = new QGraphicsOpacityEffect(this);
-    m_opacityEffect->setOpacity(0);
-    m_zoomLabel->setGraphicsEffect(m_opacityEffect);
+    m_fade = new ZoomFade(m_zoomLabel, this);
 
     struct ButtonRow
     {
@@ -103,11 +102,9 @@ JXPlaySlideView::JXPlaySlideView(QGraphicsScene* scene, QWidget* parent)
     }
 
     m_autoPlayTimer = new QTimer(this);
-    m_effectTimer = new QTimer(this);
-    m_hideTimer = new QTimer(this);
     connect(m_autoPlayTimer, &QTimer::timeout, this, &JXPlaySlideView::startAutoPlay);
-    connect(m_effectTimer, &QTimer::timeout, this, &JXPlaySlideView::startUpdateEffect);
-    connect(m_hideTimer, &QTimer::timeout, this, &JXPlaySlideView::hideEffect);
+    connect(m_fade->fadeTimer(), &QTimer::timeout, this, &JXPlaySlideView::startUpdateEffect);
+    connect(m_fade->hideTimer(), &QTimer::timeout, this, &JXPlaySlideView::hideEffect);
     updateIcons();
 }
 
@@ -378,10 +375,7 @@ void JXPlaySlideView::paintEvent(QPaintEvent* e)
 
 void JXPlaySlideView::hideZoomLabel()
 {
-    m_zoomLabel->hide();
-    m_labelOpacity = 0;
-    m_opacityEffect->setOpacity(0);
-    m_effectTimer->stop();
+    m_fade->hideNow();
 }
 
 void JXPlaySlideView::nextPage()
@@ -464,7 +458,7 @@ void JXPlaySlideView::zoomTo(double zoom)
 {
     if (m_index < 0)
         return;
-    m_zoom = qBound(0.1, zoom, 9.99);
+    m_zoom = ZoomFade::boundRate(zoom);
     setZoomedSceneRect();
     showZoomLabel();
     updateTransform();
@@ -483,7 +477,7 @@ void JXPlaySlideView::zoomMinus()
 
 void JXPlaySlideView::zoomChange(double rate)
 {
-    m_zoom = qBound(0.1, m_zoom + rate, 9.99);
+    m_zoom = ZoomFade::boundRate(m_zoom + rate);
     showZoomLabel();
     updateTransform();
     viewport()->update();
@@ -505,46 +499,17 @@ void JXPlaySlideView::wheelEvent(QWheelEvent* e)
 
 void JXPlaySlideView::showZoomLabel()
 {
-    m_zoomLabel->setText(QStringLiteral("%1%2").arg(qRound(m_zoom * 100)).arg(QStringLiteral("%")));
-    m_zoomLabel->show();
-    m_zoomLabel->raise();
-    if (!m_effectTimer->isActive()) {
-        m_fadingIn = true;
-        m_effectTimer->start(25);
-    }
-    if (m_hideTimer->isActive()) {
-        m_hideTimer->stop();
-        m_fadingIn = true;
-        m_effectTimer->start(25);
-    }
-    m_hideTimer->start(1000);
+    m_fade->showRate(m_zoom);
 }
 
 void JXPlaySlideView::startUpdateEffect()
 {
-    if (m_fadingIn) {
-        if (m_labelOpacity + 0.16 < 0.8) {
-            m_labelOpacity += 0.16;
-        } else {
-            m_labelOpacity = 0.8;
-            m_effectTimer->stop();
-        }
-    } else {
-        if (m_labelOpacity - 0.08 > 0) {
-            m_labelOpacity -= 0.08;
-        } else {
-            m_labelOpacity = 0;
-            m_effectTimer->stop();
-        }
-    }
-    m_opacityEffect->setOpacity(m_labelOpacity);
+    m_fade->step();
 }
 
 void JXPlaySlideView::hideEffect()
 {
-    m_hideTimer->stop();
-    m_fadingIn = false;
-    m_effectTimer->start(25);
+    m_fade->fadeOut();
 }
 
 // ---- automatic play -------------------------------------------------------------------------
@@ -575,9 +540,7 @@ void JXPlaySlideView::startAutoPlay()
         m_index = -1;
         m_endScreen = true;
         updateNavButtons(-1);
-        m_fadingIn = true;
-        m_effectTimer->start(25);
-        m_hideTimer->start(1000);
+        m_fade->fadeIn();
     }
     viewport()->update();
 }
@@ -696,8 +659,7 @@ void JXPlaySlideView::mousePressEvent(QMouseEvent* e)
     m_panning = false;
     m_bar->hide();
     m_zoomLabel->hide();
-    m_effectTimer->stop();
-    m_hideTimer->stop();
+    m_fade->stop();
     if (m_autoPlaying) {
         m_autoPlayTimer->stop();
         m_autoPlaying = false;
@@ -873,8 +835,7 @@ void JXPlaySlideView::mouseReleaseEvent(QMouseEvent* e)
     }
     m_pressed = m_panning = false;
     m_zoomLabel->hide();
-    m_effectTimer->stop();
-    m_hideTimer->stop();
+    m_fade->stop();
     m_autoPlayTimer->stop();
     QGraphicsView::mouseReleaseEvent(e);
 }
@@ -886,8 +847,7 @@ void JXPlaySlideView::closeFullScreen()
     MdiView* v = canvas();
     if (m_page && v && isVisible()) {
         m_autoPlayTimer->stop();
-        m_effectTimer->stop();
-        m_hideTimer->stop();
+        m_fade->stop();
         m_autoPlaying = false;
         m_bar->hide();
         m_zoomLabel->hide();
@@ -937,4 +897,19 @@ void JXPlaySlideView::dropStalePointers()
     for (int i = m_prepared.size() - 1; i >= 0; --i)
         if (!m_slides.contains(m_prepared[i]))
             m_prepared.remove(i);
+}
+
+double JXPlaySlideView::labelOpacity() const
+{
+    return m_fade ? m_fade->opacity() : 0.0;
+}
+
+QTimer* JXPlaySlideView::effectTimer() const
+{
+    return m_fade ? m_fade->fadeTimer() : nullptr;
+}
+
+QTimer* JXPlaySlideView::hideTimer() const
+{
+    return m_fade ? m_fade->hideTimer() : nullptr;
 }

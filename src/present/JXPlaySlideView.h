@@ -37,14 +37,14 @@ public:
     bool isEndScreen() const { return m_endScreen; }
     double zoom() const { return m_zoom; }
     double fitZoom() const { return m_fitZoom; }
-    double labelOpacity() const { return m_labelOpacity; }
+    double labelOpacity() const;
     JXSlidePage* currentSlide() const { return m_current; }
     const QVector<JXSlidePage*>& slides() const { return m_slides; }
     HoverToolBar* bar() const { return m_bar; }
     ZoomLabel* zoomLabel() const { return m_zoomLabel; }
     QToolButton* button(int i) const;   // previous, next, zoom in, zoom out, fit, exit
-    QTimer* effectTimer() const { return m_effectTimer; }
-    QTimer* hideTimer() const { return m_hideTimer; }
+    QTimer* effectTimer() const;
+    QTimer* hideTimer() const;
     QTransform slideTransform() const { return m_slideTransform; }
     // Slide (page) point of a widget position.
     QPointF toSlide(QPointF widgetPos) const;
@@ -116,18 +116,14 @@ private:
     HoverToolBar* m_bar = nullptr;
     QToolButton* m_buttons[6] = {};
     ZoomLabel* m_zoomLabel = nullptr;
-    QTimer* m_effectTimer = nullptr;
-    QTimer* m_hideTimer = nullptr;
     QTimer* m_autoPlayTimer = nullptr;
     double m_fitZoom = 1.0;
     double m_zoom = 1.0;
-    double m_labelOpacity = 0.0;
     QPoint m_pressPos;
     QPoint m_lastPos;
     int m_index = 0;
     int m_level = -1;
     bool m_autoPlaying = false;
-    bool m_fadingIn = false;
     bool m_endScreen = false;
     bool m_pressed = false;
     bool m_panning = false;
@@ -143,5 +139,5 @@ private:
     // Topics whose note the map kept pinned when the show started: notes the
     // show pins or unpins get their own state back when it ends.
     QSet<uint> m_pinnedBefore;
-    QGraphicsOpacityEffect* m_opacityEffect = nullptr;
+    class ZoomFade* m_fade = nullptr;
 };

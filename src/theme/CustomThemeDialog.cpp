@@ -287,8 +287,6 @@ void CustomThemeDialog::currentShapeChanged(JXShape* shape)
 {
     selectRow(rowOf(shape));
     refreshSections();
-    if (auto* g = gallery(QStringLiteral("shadow")))
-        g->setCheckedIndex(-1);
 }
 
 void CustomThemeDialog::shapeTypeItemClicked(QTableWidgetItem* current, QTableWidgetItem*)
@@ -437,6 +435,7 @@ void CustomThemeDialog::editKind(const std::function<void(JXShape*)>& fn, bool l
         relayout();
     else if (m_view)
         m_view->viewport()->update();
+    updateDefaultButtons(m_kindTable && m_kindTable->currentRow() >= 0 ? m_kindTable->currentRow() : PageRow);
 }
 
 // ---- the fill, line and shadow dialogs
@@ -585,6 +584,22 @@ void CustomThemeDialog::defaultFrameFmt()
     refreshSections();
 }
 
+void CustomThemeDialog::resetBranchToTheme(JXMMShape* t)
+{
+    if (!t)
+        return;
+    t->setBranchFlags(t->branchFlags() & ~(JXMMShape::OwnArrow | JXMMShape::OwnWeight | JXMMShape::OwnColor
+                                           | JXMMShape::OwnDash | ThemeStyle::kOwnConnectorStyle));
+    t->setBranchThickness(0);
+    const TopicStyle st = ThemeStyle::topicStyle(t);
+    t->setConnectorStyle(st.connector);
+    if (st.connector == 8 || st.connector == 9)
+        t->setBranchArrow(4);
+    else
+        t->setBranchFlags(t->branchFlags() & ~JXMMShape::OwnArrow);
+    t->setBranchThickness(st.thickness);
+}
+
 void CustomThemeDialog::defaultLineFmt()
 {
     if (!m_sourceTheme || !m_page)
@@ -600,19 +615,8 @@ void CustomThemeDialog::defaultLineFmt()
                     topics.append(child);
         }
     pushUndo(topics);
-    for (JXShape* s : topics) {
-        JXMMShape* t = s->objToMMShape();
-        t->setBranchFlags(t->branchFlags() & ~(JXMMShape::OwnArrow | JXMMShape::OwnWeight | JXMMShape::OwnColor
-                                               | JXMMShape::OwnDash | ThemeStyle::kOwnConnectorStyle));
-        t->setBranchThickness(0);
-        const TopicStyle st = ThemeStyle::topicStyle(t);
-        t->setConnectorStyle(st.connector);
-        if (st.connector == 8 || st.connector == 9)
-            t->setBranchArrow(4);
-        else
-            t->setBranchFlags(t->branchFlags() & ~JXMMShape::OwnArrow);
-        t->setBranchThickness(st.thickness);
-    }
+    for (JXShape* s : topics)
+        resetBranchToTheme(s->objToMMShape());
     relayout();
     refreshSections();
 }

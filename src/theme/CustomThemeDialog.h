@@ -17,6 +17,7 @@ class CustomLineEdit;
 class GalleryMenu;
 class JXFontComboBox;
 class JXPage;
+class JXMMShape;
 class JXShape;
 class JXShadow;
 class JXShapeFormat;
@@ -70,6 +71,23 @@ public:
     StyleButton* beginArrowButton() const { return m_beginArrowButton; }
     StyleButton* endArrowButton() const { return m_endArrowButton; }
     int savedThemeId() const { return int(m_themeId); }
+    // Default button i: 0 background, 1 text and colour scheme, 2 rainbow,
+    // 3 effect, 4 shape, 5 frame, 6 branch, 7 text.
+    QToolButton* defaultButton(int i) const { return m_defaultButtons.value(i); }
+    StyleButton* textColorButton() const { return m_textColorButton; }
+
+    // The right-hand panel brought in line with the preview for a row of the
+    // element list: sections, change-shape gallery, Default buttons, colour
+    // buttons, text controls, colour-button states.
+    void refreshControls(int row);
+    // Each Default button enabled only where its group differs from the
+    // edited theme (the value its reset would give).
+    void updateDefaultButtons(int row);
+    void updateColorButtons(int row);
+    void updateTextControls(int row);
+    void enableColorButtons(int row, int rainbowMode);
+    // A topic's branch values as the theme gives them (the branch Default).
+    static void resetBranchToTheme(JXMMShape* topic);
 
     // The proposed name of a new theme.
     static QString newThemeName();
@@ -267,6 +285,7 @@ private:
     QWidget* m_sections[5] = {};
     JXFontComboBox* m_familyBox = nullptr;
     SizeComboBox* m_sizeBox = nullptr;
+    QVector<QToolButton*> m_defaultButtons;
     QToolButton* m_boldButton = nullptr;
     QToolButton* m_italicButton = nullptr;
     QToolButton* m_underlineButton = nullptr;

@@ -173,6 +173,7 @@ QWidget* CustomThemeDialog::sectionHeader(QWidget* section, const QString& capti
     button->setFixedHeight(sc(23));
     button->setAutoRaise(true);
     connect(button, &QToolButton::clicked, this, reset);
+    m_defaultButtons.append(button);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(label);

@@ -10,6 +10,9 @@
 #include "JXPage.h"
 #include "JXShape.h"
 #include "JXText.h"
+#include "JXTextFormat.h"
+#include "ShapeLook.h"
+#include "ThemeRecords.h"
 #include "JXThemeView.h"
 #include "AppFrame.h"
 #include "PageStyleCommands.h"
@@ -108,37 +111,171 @@ void CustomThemeDialog::resizeShapeGallery(int row)
 
 void CustomThemeDialog::refreshSections()
 {
-    JXShape* current = currentObject();
-    const int row = m_kindTable && m_kindTable->currentRow() >= 0 ? m_kindTable->currentRow() : PageRow;
+    refreshControls(m_kindTable && m_kindTable->currentRow() >= 0 ? m_kindTable->currentRow() : PageRow);
+}
+
+void CustomThemeDialog::refreshControls(int row)
+{
     showSections(row);
     resizeShapeGallery(row);
-    // Rainbow colouring owns the fill, frame and branch colours.
-    const bool rainbow = m_page && m_page->rainbowMode() != 0;
-    for (StyleButton* b : {m_fillButton, m_frameColorButton, m_branchColorButton})
-        if (b)
-            b->setEnabled(!rainbow);
-    if (m_page) {
+    updateDefaultButtons(row);
+    updateColorButtons(row);
+    updateTextControls(row);
+    if (m_page)
+        enableColorButtons(row, m_page->rainbowMode());
+    if (auto* g = gallery(QStringLiteral("shadow")))
+        g->setCheckedIndex(-1);
+    if (m_view)
+        m_view->viewport()->update();
+}
+
+namespace {
+
+// A paint on a colour button: its first colour when solid, no colour when none, else the paint.
+void showPaint(StyleButton* b, const JXPaint& paint)
+{
+    if (!b)
+        return;
+    if (paint.type() == JXPaint::Solid)
+        b->setColor(QBrush(paint.getColorAt(0).qColor()));
+    else if (paint.isNone())
+        b->setColor(QBrush(), true);
+    else
+        b->setPaint(paint);
+}
+
+} // namespace
+
+void CustomThemeDialog::updateDefaultButtons(int row)
+{
+    JXShape* s = currentObject();
+    if (!m_sourceTheme || !m_page || (row != PageRow && !s))
+        return;
+    for (QToolButton* b : m_defaultButtons)
+        b->setEnabled(false);
+    auto enable = [this](int i, bool on) {
+        if (QToolButton* b = defaultButton(i))
+            b->setEnabled(on);
+    };
+    if (row == PageRow) {
+        // The theme's background: its effect's colour, else its colour theme's.
+        ThemeEffect* effect = m_sourceTheme->effectTheme();
+        QColor themeColour = effect ? effect->background : QColor();
+        if (!themeColour.isValid())
+            if (ThemeColor* colours = m_sourceTheme->colorTheme())
+                themeColour = colours->colors[0];
+        const JXPaint& fill = m_page->fill();
+        const QColor pageColour = fill.isNone() ? ThemeStyle::pageBackground(m_page) : fill.getColorAt(0).qColor();
+        const int code = m_sourceTheme->background;
+        const bool themePicture = code != 1 && code != 0 && code != 100;
+        const bool pagePicture = fill.type() == JXPaint::Picture;
+        enable(0, pageColour.rgba() != themeColour.rgba() || themePicture != pagePicture);
+        enable(1, m_page->textThemeId() != m_sourceTheme->textId || uint(m_page->colorThemeNo()) != m_sourceTheme->colorId);
+        enable(2, m_page->rainbowMode() != m_sourceTheme->rainbow);
+        enable(3, m_page->effectIndex() != m_sourceTheme->effectIndex);
+        return;
+    }
+    const bool rainbow = m_page->rainbowMode() != 0;
+    JXMMShape* t = s->objToMMShape();
+    TopicStyle now, theme, frameTheme;
+    int styleNow = s->shapeStyleForUI(), styleTheme = styleNow;
+    if (t) {
+        now = ThemeStyle::topicStyle(t);
+        styleNow = now.shape;
+        theme = frameTheme = ThemeStyle::topicThemeStyle(t);
+        styleTheme = theme.shape;
+    } else {
+        // What each reset would give, the shape left as it was.
+        now = ThemeStyle::shapeStyleOf(s);
+        now.shadow = s->getShadowFormat();
+        const ShapeLook kept = ShapeLook::capture(s);
+        ThemeStyle::resetToTheme(s, JXShape::CustomFill | JXShape::CustomShadow | JXShape::CustomShape);
+        theme = ThemeStyle::shapeStyleOf(s);
+        theme.shadow = s->getShadowFormat();
+        styleTheme = s->shapeStyleForUI();
+        kept.restore(s);
+        ThemeStyle::resetToTheme(s, JXShape::CustomLine);
+        frameTheme = ThemeStyle::shapeStyleOf(s);
+        kept.restore(s);
+    }
+    enable(4, (!rainbow && !(now.fill == theme.fill)) || !(now.shadow == theme.shadow) || styleNow != styleTheme);
+    const JXLineFormat& a = now.line;
+    const JXLineFormat& b = frameTheme.line;
+    enable(5, rainbow ? (!qFuzzyCompare(1 + a.width, 1 + b.width) || a.dash != b.dash
+                         || !qFuzzyCompare(1 + a.cornerRadius, 1 + b.cornerRadius))
+                      : !(a == b));
+    if (t && row >= MainIdeaRow && row <= SubTopicRow)
+        enable(6, now.branchColor.rgba() != theme.branchColor.rgba() || !qFuzzyCompare(1 + now.branchWidth, 1 + theme.branchWidth)
+                      || now.branchDash != theme.branchDash || now.branchArrow != theme.branchArrow
+                      || now.connector != theme.connector || !qFuzzyCompare(1 + now.thickness, 1 + theme.thickness));
+    if (t) {
+        const QFont& f = now.font;
+        const QFont& g = theme.font;
+        enable(7, f.family() != g.family() || !qFuzzyCompare(f.pointSizeF(), g.pointSizeF()) || f.italic() != g.italic()
+                      || f.underline() != g.underline() || f.stretch() != g.stretch());
+    }
+}
+
+void CustomThemeDialog::updateColorButtons(int row)
+{
+    if (m_sections[3])
+        m_sections[3]->setVisible(row >= MainIdeaRow && row <= SubTopicRow);
+    if (row == PageRow) {
+        if (!m_page)
+            return;
+        if (m_removeBackground)
+            m_removeBackground->setEnabled(!m_page->fill().isNone());
         if (auto* g = gallery(QStringLiteral("rainbow")))
             g->setCheckedIndex(m_page->rainbowMode());
         if (auto* g = gallery(QStringLiteral("effect")))
             g->setCheckedIndex(m_page->effectIndex());
-        if (m_removeBackground)
-            m_removeBackground->setEnabled(!m_page->fill().isNone());
+        return;
     }
-    if (current) {
-        const JXPaint fill = current->getFillFormat();
-        if (m_fillButton)
-            m_fillButton->setColor(QBrush(fill.isNone() ? QColor(220, 220, 220) : fill.getSolidColor().qColor()));
-        const JXLineFormat line = current->getLineFormat();
-        if (m_frameColorButton)
-            m_frameColorButton->setColor(
-                QBrush(line.paint.isNone() ? QColor(220, 220, 220) : line.getColor().qColor()));
-        if (JXMMShape* t = current->objToMMShape(); t && m_branchColorButton)
+    JXShape* s = currentObject();
+    if (!s)
+        return;
+    const JXLineFormat line = s->getLineFormat();
+    if (row == RelationshipRow) {
+        showPaint(m_frameColorButton, line.paint);
+        return;
+    }
+    if (row == SummaryRow || row == BoundaryRow) {
+        showPaint(m_fillButton, s->getFillFormat());
+        showPaint(m_frameColorButton, line.paint);
+        return;
+    }
+    JXMMShape* t = s->objToMMShape();
+    if (!t)
+        return;
+    showPaint(m_fillButton, t->getFillFormat());
+    showPaint(m_frameColorButton, line.paint);
+    if (m_branchColorButton) {
+        if (line.paint.type() == JXPaint::Solid)
             m_branchColorButton->setColor(QBrush(t->reflectBranchColor().qColor()));
+        else if (!line.paint.isNone())
+            m_branchColorButton->setPaint(line.paint);
     }
-    if (m_view)
-        m_view->viewport()->update();
+}
+
+void CustomThemeDialog::enableColorButtons(int row, int rainbowMode)
+{
+    const bool plain = rainbowMode == 0;
+    if (m_fillButton)
+        m_fillButton->setEnabled(plain && row != RelationshipRow && row != SummaryRow);
+    for (StyleButton* b : {m_frameColorButton, m_branchColorButton})
+        if (b)
+            b->setEnabled(plain);
+}
+
+void CustomThemeDialog::updateTextControls(int row)
+{
+    if (row == PageRow || row == SummaryRow || row == BoundaryRow)
+        return;
     refreshTextControls();
+    JXShape* s = currentObject();
+    JXText* text = s ? s->text() : nullptr;
+    if (text && m_textColorButton && JXConfig::instance().recentFontColors.isEmpty())
+        m_textColorButton->setColor(QBrush(text->textFormat().foreground));
 }
 
 void CustomThemeDialog::refreshTextControls()
@@ -170,6 +307,7 @@ void CustomThemeDialog::setPageBackground(const JXPaint& paint)
         m_removeBackground->setEnabled(!paint.isNone());
     if (m_view)
         m_view->viewport()->update();
+    updateDefaultButtons(m_kindTable && m_kindTable->currentRow() >= 0 ? m_kindTable->currentRow() : PageRow);
 }
 
 // ---- page section

@@ -25,6 +25,9 @@
     X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
     X(IdeaTotalFrame_setIdeaSheet, IdeaTotalFrame, setIdeaSheet, 2, Built) \
     X(IdeaTotalFrame_updateMarkedIdeas, IdeaTotalFrame, updateMarkedIdeas, 0, Built) \
+    X(JXFullDisplayView_closeFullScreen, JXFullDisplayView, closeFullScreen, 0, Built) \
+    X(JXFullDisplayView_zoomAdd, JXFullDisplayView, zoomAdd, 0, Built) \
+    X(JXFullDisplayView_zoomMinus, JXFullDisplayView, zoomMinus, 0, Built) \
     X(JXFullScreenView_dropStalePointers, JXFullScreenView, dropStalePointers, 0, Built) \
     X(JXPlaySlideView_closeFullScreen, JXPlaySlideView, closeFullScreen, 0, Built) \
     X(JXPlaySlideView_dropStalePointers, JXPlaySlideView, dropStalePointers, 0, Built) \

@@ -84,48 +84,61 @@ bool HoverToolBar::callPlayer(const panelcall::Member& slot)
     return true;
 }
 
+namespace {
+// The rows a key reaches on the bar's parent: the slide player's or the full-display view's.
+struct KeyRows
+{
+    const panelcall::Member* prev;
+    const panelcall::Member* next;
+    const panelcall::Member* zoomIn;
+    const panelcall::Member* zoomOut;
+    const panelcall::Member* close;
+    const panelcall::Member* first;
+    const panelcall::Member* last;
+};
+
+const KeyRows& rowsFor(const QWidget* parent)
+{
+    static const KeyRows player{&byname::JXPlaySlideView_prevPage, &byname::JXPlaySlideView_nextPage,
+                                &byname::JXPlaySlideView_zoomAdd, &byname::JXPlaySlideView_zoomMinus,
+                                &byname::JXPlaySlideView_closeFullScreen, &byname::JXPlaySlideView_firstPage,
+                                &byname::JXPlaySlideView_lastPage};
+    static const KeyRows display{nullptr, nullptr, &byname::JXFullDisplayView_zoomAdd, &byname::JXFullDisplayView_zoomMinus,
+                                 &byname::JXFullDisplayView_closeFullScreen, nullptr, nullptr};
+    return parent && parent->inherits(byname::JXFullDisplayView_zoomAdd.receiver) ? display : player;
+}
+} // namespace
+
 void HoverToolBar::keyPressEvent(QKeyEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const KeyRows& rows = rowsFor(parentWidget());
+    const panelcall::Member* row = nullptr;
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up:
-        callPlayer(byname::JXPlaySlideView_prevPage);
-        return;
+    case Qt::Key_Up: row = rows.prev; break;
     case Qt::Key_Right:
-    case Qt::Key_Down:
-        callPlayer(byname::JXPlaySlideView_nextPage);
-        return;
+    case Qt::Key_Down: row = rows.next; break;
     case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        if (ctrl) {
-            callPlayer(byname::JXPlaySlideView_zoomAdd);
-            return;
-        }
-        break;
-    case Qt::Key_Minus:
-        if (ctrl) {
-            callPlayer(byname::JXPlaySlideView_zoomMinus);
-            return;
-        }
-        break;
-    case Qt::Key_Escape:
-        callPlayer(byname::JXPlaySlideView_closeFullScreen);
-        return;
-    case Qt::Key_Home:
-        callPlayer(byname::JXPlaySlideView_firstPage);
-        return;
-    case Qt::Key_End:
-        callPlayer(byname::JXPlaySlideView_lastPage);
-        return;
+    case Qt::Key_Equal: row = ctrl ? rows.zoomIn : nullptr; break;
+    case Qt::Key_Minus: row = ctrl ? rows.zoomOut : nullptr; break;
+    case Qt::Key_Escape: row = rows.close; break;
+    case Qt::Key_Home: row = rows.first; break;
+    case Qt::Key_End: row = rows.last; break;
     case Qt::Key_F5:
-        if (event->modifiers() & Qt::ShiftModifier)
-            emit fromCurrent();
-        else
-            emit fromBegin();
-        return;
-    default:
+        if (rows.prev) {
+            if (event->modifiers() & Qt::ShiftModifier)
+                emit fromCurrent();
+            else
+                emit fromBegin();
+            return;
+        }
         break;
+    default: break;
+    }
+    if (row) {
+        callPlayer(*row);
+        return;
     }
     QFrame::keyPressEvent(event);
 }

@@ -6,10 +6,11 @@
 class QTimer;
 namespace panelcall { struct Member; }
 
-// Bottom bar of the full-screen slide player. Keys and wheel turns it receives
-// are passed to the player (its parent) by slot name (the JXPlaySlideView rows
-// of CallsByName.h): prevPage, nextPage, zoomAdd, zoomMinus, closeFullScreen,
-// firstPage, lastPage.
+// Bottom bar of the full-screen views. Keys and wheel turns it receives are
+// passed to its parent by slot name, the rows of the parent's class in
+// CallsByName.h: for the slide player prevPage, nextPage, zoomAdd, zoomMinus,
+// closeFullScreen, firstPage, lastPage; for the full-display view zoomAdd,
+// zoomMinus and closeFullScreen (no page keys).
 class HoverToolBar : public QFrame
 {
     Q_OBJECT
@@ -23,6 +24,10 @@ public:
     // Written by the slide player on every pointer move over the show.
     void setPointerPos(const QPoint& pos) { m_pointerPos = pos; }
     QPoint pointerPos() const { return m_pointerPos; }
+
+    // Set while the view that holds the bar closes.
+    void setClosing(bool closing) { m_closing = closing; }
+    bool isClosing() const { return m_closing; }
 
     QTimer* delayTimer() const { return m_delayTimer; }
     QTimer* fadeTimer() const { return m_fadeTimer; }
@@ -52,4 +57,5 @@ private:
     QPoint m_armedPos;
     QColor m_stripColor;
     QPoint m_pointerPos;
+    bool m_closing = false;
 };

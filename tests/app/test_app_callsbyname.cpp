@@ -16,6 +16,7 @@
 #include "GroupMarkPage.h"
 #include "IdeaTotalFrame.h"
 #include "JXFullScreenView.h"
+#include "JXFullDisplayView.h"
 #include "JXPlaySlideView.h"
 #include "LibrariesPage.h"
 #include "MainWindow.h"
@@ -68,6 +69,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"RibbonBackstagePage", &Qtitan::RibbonBackstagePage::staticMetaObject},
         {"IdeaTotalFrame", &IdeaTotalFrame::staticMetaObject},
         {"DragWidget", &DragWidget::staticMetaObject},
+        {"JXFullDisplayView", &JXFullDisplayView::staticMetaObject},
         {"JXFullScreenView", &JXFullScreenView::staticMetaObject},
         {"JXPlaySlideView", &JXPlaySlideView::staticMetaObject},
         {"TableCommands", &TableCommands::staticMetaObject},

@@ -10,6 +10,11 @@
 #include "JXShape.h"
 #include "JXText.h"
 #include "JXThemeView.h"
+#include "FillDialog.h"
+#include "JXConfig.h"
+#include "JXLineFormat.h"
+#include "JXShadow.h"
+#include "JXTextFormat.h"
 #include <QMainWindow>
 
 #include "AppFrame.h"
@@ -311,6 +316,160 @@ private slots:
         d->kindTable()->setCurrentCell(CustomThemeDialog::MainTopicRow, 0);
         for (StyleButton* b : {d->fillButton(), d->frameColorButton(), d->branchColorButton()})
             QCOMPARE(b->isEnabled(), mode == 0);
+    }
+
+    // Default buttons: all enabled only where the group differs from the
+    // edited theme; each edit enables its own group's button, and its
+    // Default disables it again.
+    void defaultButtons_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("edit");      // which group is edited
+        QTest::addColumn<int>("button");    // the Default button that follows it
+        QTest::addColumn<QString>("initial");
+        const QString none = "00000000";
+        QTest::newRow("page background") << int(CustomThemeDialog::PageRow) << 0 << 0 << none;
+        QTest::newRow("page rainbow") << int(CustomThemeDialog::PageRow) << 2 << 2 << none;
+        QTest::newRow("page effect") << int(CustomThemeDialog::PageRow) << 3 << 3 << none;
+        QTest::newRow("main topic shadow") << int(CustomThemeDialog::MainTopicRow) << 4 << 4 << none;
+        QTest::newRow("main topic frame") << int(CustomThemeDialog::MainTopicRow) << 5 << 5 << none;
+        QTest::newRow("main topic branch") << int(CustomThemeDialog::MainTopicRow) << 6 << 6 << none;
+        QTest::newRow("sub topic text") << int(CustomThemeDialog::SubTopicRow) << 7 << 7 << none;
+        QTest::newRow("summary frame") << int(CustomThemeDialog::SummaryRow) << 5 << 5 << none;
+        // The sample boundary's outline is not the theme's: its shape Default is on from the start;
+        // the frame reset writes the theme's outline too.
+        QTest::newRow("boundary frame") << int(CustomThemeDialog::BoundaryRow) << 5 << 5 << "00001000";
+    }
+    void defaultButtons()
+    {
+        QFETCH(int, row);
+        QFETCH(int, edit);
+        QFETCH(int, button);
+        QFETCH(QString, initial);
+        auto d = openEditor();
+        QVERIFY(d);
+        d->kindTable()->setCurrentCell(row, 0);
+        auto enabled = [&d] {
+            QString out;
+            for (int i = 0; i < 8; ++i)
+                out += d->defaultButton(i)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+            return out;
+        };
+        QCOMPARE(enabled(), initial);
+        JXPage* page = d->previewPage();
+        JXShape* s = d->previewView()->currentShape();
+        QVERIFY(row == CustomThemeDialog::PageRow || s);
+        // Through the editor's own commands.
+        auto item = [&d](const char* name, int i) {
+            Qtitan::RibbonGallery* g = d->gallery(QString::fromLatin1(name));
+            return g && g->galleryGroup() ? g->galleryGroup()->item(i) : nullptr;
+        };
+        switch (edit) {
+        case 0:
+            d->showPageColorPanel();
+            QVERIFY(item("pageColor", 90));
+            d->itemClickedPageColor(item("pageColor", 90));
+            break;
+        case 2: d->itemClickedPageRainbow(item("rainbow", page->rainbowMode() == 1 ? 2 : 1)); break;
+        case 3: d->itemClickedPageEffect(item("effect", page->effectIndex() == 1 ? 0 : 1)); break;
+        case 4: d->itemClickedShapeShadow(item("shadow", 7)); break;
+        case 5:
+            d->showFrameWeightMenu();
+            d->itemClickedFrameWeight(item("frameWeight", 8));
+            break;
+        case 6:
+            d->showLineWeightMenu();
+            d->itemClickedLineWeight(item("branchWeight", 8));
+            break;
+        default: d->textFontSize(QStringLiteral("40")); break;
+        }
+        d->refreshControls(row);
+        QString expected = initial;
+        expected[button] = QLatin1Char('1');
+        QCOMPARE(enabled(), expected);
+        d->defaultButton(button)->click();
+        d->refreshControls(row);
+        QCOMPARE(enabled(), QString("00000000"));
+    }
+
+    // Which colour buttons a row enables, with and without a rainbow.
+    void colourButtonStates_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("enabled");   // fill, frame, branch
+        QTest::newRow("main topic") << int(CustomThemeDialog::MainTopicRow) << 0 << "111";
+        QTest::newRow("relationship") << int(CustomThemeDialog::RelationshipRow) << 0 << "011";
+        QTest::newRow("summary") << int(CustomThemeDialog::SummaryRow) << 0 << "011";
+        QTest::newRow("boundary") << int(CustomThemeDialog::BoundaryRow) << 0 << "111";
+        QTest::newRow("callout, rainbow") << int(CustomThemeDialog::CalloutRow) << 1 << "000";
+    }
+    void colourButtonStates()
+    {
+        QFETCH(int, row);
+        QFETCH(int, mode);
+        QFETCH(QString, enabled);
+        auto d = openEditor();
+        QVERIFY(d);
+        d->enableColorButtons(row, mode);
+        QString got;
+        for (StyleButton* b : {d->fillButton(), d->frameColorButton(), d->branchColorButton()})
+            got += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(got, enabled);
+    }
+
+    // Row 7's frame button shows the line paint; a topic's branch button
+    // shows its branch colour over a solid line and a non-solid line as it is.
+    void colourButtonsShowPaints()
+    {
+        auto d = openEditor();
+        QVERIFY(d);
+        d->kindTable()->setCurrentCell(CustomThemeDialog::RelationshipRow, 0);
+        JXShape* r = d->previewView()->currentShape();
+        QVERIFY(r);
+        d->updateColorButtons(CustomThemeDialog::RelationshipRow);
+        QCOMPARE(d->frameColorButton()->colorBrush().color().rgb(), r->getLineFormat().getColor().qColor().rgb());
+
+        d->kindTable()->setCurrentCell(CustomThemeDialog::MainTopicRow, 0);
+        JXMMShape* t = d->previewView()->currentShape()->objToMMShape();
+        QVERIFY(t);
+        JXLineFormat line = t->getLineFormat();
+        line.paint.setSolidColor(JXColor(QColor(10, 120, 30)));
+        t->setLineFormat(line, 120);
+        d->updateColorButtons(CustomThemeDialog::MainTopicRow);
+        QVERIFY(!d->branchColorButton()->hasPaint());
+        QCOMPARE(d->branchColorButton()->colorBrush().color().rgb(), t->reflectBranchColor().qColor().rgb());
+        QCOMPARE(d->frameColorButton()->colorBrush().color().rgb(), QColor(10, 120, 30).rgb());
+        JXPaint gradient = FillDialog::startGradient(JXColor(QColor(10, 120, 30)));
+        line.paint = gradient;
+        t->setLineFormat(line, 120);
+        d->updateColorButtons(CustomThemeDialog::MainTopicRow);
+        QVERIFY(d->branchColorButton()->hasPaint());
+        QVERIFY(d->branchColorButton()->paint() == gradient);
+    }
+
+    // The text colour button follows the text only while no recent font colour is stored.
+    void textColourButton_data()
+    {
+        QTest::addColumn<bool>("recent");
+        QTest::newRow("no recent font colour") << false;
+        QTest::newRow("a recent font colour") << true;
+    }
+    void textColourButton()
+    {
+        QFETCH(bool, recent);
+        JXConfig::instance().recentFontColors = recent ? QStringList{"#0000ff"} : QStringList();
+        auto d = openEditor();
+        QVERIFY(d);
+        d->kindTable()->setCurrentCell(CustomThemeDialog::MainTopicRow, 0);
+        JXShape* s = d->previewView()->currentShape();
+        JXTextFormat f = s->text()->textFormat();
+        f.foreground = QColor(1, 160, 2);
+        s->text()->setTextFormat(f, 0xFFFFFFFF);
+        d->textColorButton()->setColor(QBrush(Qt::black));
+        d->updateTextControls(CustomThemeDialog::MainTopicRow);
+        QCOMPARE(d->textColorButton()->colorBrush().color() == QColor(1, 160, 2), !recent);
+        JXConfig::instance().recentFontColors.clear();
     }
 };
 

@@ -246,6 +246,10 @@ public:
     // Position of the selected pictures around their topics' text (0 top,
     // 1 left, 2 bottom, 3 right, 4 behind the text).
     void setMapImagePosition(int position, bool pv, const QString& undoName);
+    // The active topic's picture behind its text, one undo step named undoName:
+    // path loads a picture first (replacing the topic's own); an empty path
+    // uses the picture the topic has. False when nothing changed.
+    bool setImageBackMode(const QString& path, JXImage* image, const QString& undoName);
     void setMapConnectorStyle(int style, bool pv, QString undoName);
     void setMapLayout(unsigned code, QString undoName);
     void setMapNumbering(int style, int depth, QString undoName);

@@ -9,6 +9,8 @@
 #include "JXPage.h"
 #include "JXPageState.h"
 
+#include <QFileInfo>
+
 namespace {
 
 QVector<JXImage*> selectedPictures(JXView* v)
@@ -94,4 +96,50 @@ void JXView::setMapImagePosition(int position, bool pv, const QString& undoName)
     for (JXMMShape* t : topics)
         t->setImagePos(position, true);
     finishCommand(JXViewEvent::PicturesChanged, false);
+}
+
+bool JXView::setImageBackMode(const QString& path, JXImage* image, const QString& undoName)
+{
+    JXMMShape* topic = activeMMShape();
+    if (!m_page || !topic || topic->type() == JXKind::SummaryTopic)
+        return false;
+    JXImage* own = topic->lastChildPicture();
+    if (image && image->itemParent() != topic)
+        image = nullptr;
+    if (!image)
+        image = own;
+    QPixmap pix;
+    QString suffix;
+    if (!path.isEmpty()) {
+        pix = JXImage::loadPixmapFromFile(path, 4096LL * 4096LL, 1.0);
+        if (!pix.isNull())
+            pix = checkInsertPicture(pix);
+        if (pix.isNull())
+            return false;
+        suffix = JXImage::formatToSuffix(JXImage::suffixToFormat(QFileInfo(path).suffix().toLower()));
+        if (suffix.isEmpty())
+            suffix = QStringLiteral("png");
+    } else if (!image || (topic->isImageBackMode() && topic->imagePos() == 4)) {
+        return false;
+    }
+    endEditing();
+    ActionManager::preUndoAction(m_page, undoName);
+    ActionManager::backupLayoutData(ActionManager::StructureMask);
+    ActionManager::addChangedItem(topic, JXUndoMask::Geometry | JXUndoMask::Content);
+    if (!path.isEmpty()) {
+        if (image) {
+            ActionManager::addChangedItem(image, JXUndoMask::Geometry | JXUndoMask::Content);
+            image->setBitmap(pix, suffix, path);
+        } else {
+            image = new JXImage(JXKind::Picture);
+            image->setBitmap(pix, suffix, path);
+            topic->appendChild(image, true);
+            ActionManager::addAddedItem(image);
+        }
+    }
+    topic->setImageBackMode(true);
+    topic->setImagePos(4, true);
+    topic->markLayoutDirty();
+    selectObject(topic, false);
+    return finishCommand(JXViewEvent::PicturesChanged, true);
 }

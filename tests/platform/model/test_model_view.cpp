@@ -124,6 +124,8 @@ private slots:
     void zoomAndCoordinates();
     void demoCanvasScrollsLargeMap();
     void insertPictureOnTopicOrFree();
+    void pictureBehindText_data();
+    void pictureBehindText();
     void documentsLeaveWithTheirView();
     void copiedBranchKeepsSummary_data();
     void copiedBranchKeepsSummary();
@@ -422,6 +424,62 @@ void TestModelView::demoCanvasScrollsLargeMap()
     }
     QVERIFY(canvas.paints >= 9);
     canvas.removeDocument(doc);
+}
+
+// The active topic's picture goes behind its text in one undo step: from a
+// file (added or replacing), or the picture it has; nothing without either.
+void TestModelView::pictureBehindText_data()
+{
+    QTest::addColumn<bool>("hasPicture");
+    QTest::addColumn<bool>("fromFile");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("file, no picture yet") << false << true << true;
+    QTest::newRow("file replaces the picture") << true << true << true;
+    QTest::newRow("the topic's own picture") << true << false << true;
+    QTest::newRow("no file and no picture") << false << false << false;
+}
+
+void TestModelView::pictureBehindText()
+{
+    QFETCH(bool, hasPicture);
+    QFETCH(bool, fromFile);
+    QFETCH(bool, changes);
+    QTemporaryDir dir;
+    QImage red(40, 30, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QImage blue(20, 20, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    const QString a = dir.filePath(QStringLiteral("a.png")), b = dir.filePath(QStringLiteral("b.png"));
+    QVERIFY(red.save(a) && blue.save(b));
+    MapFixture f;
+    const auto mains = f.build(2, 0);
+    JXMMShape* t = mains[0];
+    f.view.selectObject(t, false);
+    if (hasPicture)
+        QVERIFY(f.view.insertPicture(a));
+    const int steps = f.doc->actionManager()->undoCount();
+    QCOMPARE(f.view.setImageBackMode(fromFile ? b : QString(), nullptr, QStringLiteral("Image Sinking Mode")), changes);
+    QCOMPARE(f.doc->actionManager()->undoCount(), steps + (changes ? 1 : 0));
+    QCOMPARE(t->isImageBackMode(), changes);
+    if (!changes)
+        return;
+    QCOMPARE(t->imagePos(), 4);
+    JXImage* pic = t->lastChildPicture();
+    QVERIFY(pic);
+    QCOMPARE(pic->pixmap().toImage().pixelColor(5, 5), QColor(fromFile ? Qt::blue : Qt::red));
+    QVERIFY(pic->isImageBackMode());
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QVERIFY(!t->isImageBackMode());
+    QCOMPARE(t->lastChildPicture() != nullptr, hasPicture);
+    if (hasPicture)
+        QCOMPARE(t->lastChildPicture()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+    // A file that is no picture changes nothing.
+    QFile junk(dir.filePath(QStringLiteral("junk.png")));
+    QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("x") > 0);
+    junk.close();
+    const int now = f.doc->actionManager()->undoCount();
+    QVERIFY(!f.view.setImageBackMode(junk.fileName(), nullptr, QStringLiteral("Image Sinking Mode")));
+    QCOMPARE(f.doc->actionManager()->undoCount(), now);
 }
 
 // A picture file goes onto the selected topic as one undo step; a second one
