@@ -355,15 +355,17 @@ void JXCloudManager::viewInvalidate()
 
 // ---- wait loops and flags
 
-void JXCloudManager::waitIdle(JXDocument* doc)
+namespace {
+
+// Runs events while the flag reads set; returns at its third clear reading in
+// a row, after about 30 s, or when gone() says the owner of the flag went.
+void waitWhileRunning(const std::function<bool()>& running, const std::function<bool()>& gone = {})
 {
-    QPointer<JXDocument> guard(doc);
     int idle = 0;
     for (int step = 0; step < 301; ++step) {
-        if (doc && !guard)
+        if (gone && gone())
             return;
-        const bool running = doc ? doc->requestRunning : m_isOpeAsking;
-        if (running) {
+        if (running()) {
             idle = 0;
             runEvents(100);
             continue;
@@ -375,20 +377,21 @@ void JXCloudManager::waitIdle(JXDocument* doc)
     }
 }
 
+} // namespace
+
+void JXCloudManager::waitIdle(JXDocument* doc)
+{
+    if (!doc) {
+        waitWhileRunning([this] { return m_isOpeAsking; });
+        return;
+    }
+    QPointer<JXDocument> guard(doc);
+    waitWhileRunning([guard] { return guard && guard->requestRunning; }, [guard] { return guard.isNull(); });
+}
+
 void JXCloudManager::waitShareIdle()
 {
-    int idle = 0;
-    for (int step = 0; step < 301; ++step) {
-        if (m_isSharing) {
-            idle = 0;
-            runEvents(100);
-            continue;
-        }
-        if (idle == 2)
-            return;
-        ++idle;
-        runEvents(idle == 1 ? 10 : 0);
-    }
+    waitWhileRunning([this] { return m_isSharing; });
 }
 
 void JXCloudManager::waitPendingUploads(bool coop)
