@@ -28,6 +28,17 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
 {
     m_maxPieces = 2 * pageCount();
     m_placement = placement;
+    // The pages beside the window's go when no import has needed them for a while.
+    m_helpersIdle = new QTimer(this);
+    m_helpersIdle->setSingleShot(true);
+    m_helpersIdle->setInterval(kHelpersKeptMs);
+    connect(m_helpersIdle, &QTimer::timeout, this, [this] {
+        if (m_running)
+            return;
+        qDeleteAll(m_helpers);
+        m_helpers.clear();
+        m_helperReady.clear();
+    });
     m_timeout = new QTimer(this);
     m_timeout->setSingleShot(true);
     m_timeout->setInterval(kDefaultTimeoutMs);
@@ -290,7 +301,7 @@ void CefMarkdownDialog::setPieces(int pieceBytes, int maxPieces)
 
 int CefMarkdownDialog::pageCount()
 {
-    return qBound(1, QThread::idealThreadCount() - 1, 4);
+    return qBound(1, QThread::idealThreadCount() - 1, 6);
 }
 
 QString CefMarkdownDialog::pieceScript(const QString& text, const MarkdownPieces::Piece& piece, bool first, bool last)
@@ -457,6 +468,7 @@ int CefMarkdownDialog::exec()
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     setResult(QDialog::Rejected);
+    m_helpersIdle->stop();
     ++m_run;
     m_running = true;
     m_sent = false;
@@ -483,5 +495,7 @@ int CefMarkdownDialog::exec()
     }
     m_running = false;
     m_sent = false;
+    if (!m_helpers.isEmpty())
+        m_helpersIdle->start();
     return result();
 }

@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 
 #include "JXText.h"
+#include "JXView.h"
 
 namespace {
 
@@ -224,6 +225,8 @@ QString CefMarkdownView::readRows(const QString& html)
         return {};
     }
     buildRows(text, blocks, 0);
+    if (m_readApart && !m_stop)
+        JXView::prepareMarkdownTexts(m_rows);
     return m_read;
 }
 

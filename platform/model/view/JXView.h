@@ -211,6 +211,10 @@ public:
     // level-0 row on the main idea. asFloating is kept for the callers' form:
     // rows always become subtopics. Returns the number of topics added.
     int insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool underMainIdea, bool asFloating);
+    // Makes the texts the rows' topics will show (code blocks and tables as
+    // plain text), for insertMarkdownData; touches no widget, so it may run
+    // off the window's thread.
+    static void prepareMarkdownTexts(MdDataSheet& sheet);
 
     // ---- formats (pv = preview) --------------------------------------------------------
     void setFillColor(JXColor color, bool pv);

@@ -142,6 +142,11 @@ JXImage* localPicture(const MdData* row)
 
 } // namespace
 
+void JXView::prepareMarkdownTexts(MdDataSheet& sheet)
+{
+    sheet.setTopicTexts(topicTexts(sheet, 0));
+}
+
 int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool underMainIdea, bool asFloating)
 {
     Q_UNUSED(asFloating)
@@ -174,7 +179,8 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
     QVector<JXItem*> added;
     bool changedRoot = start == 1;
     const QHash<QString, QString> footnotes = footnoteTexts(sheet);
-    const QVector<QString> texts = topicTexts(sheet, start);
+    const QVector<QString> texts =
+        sheet.topicTexts().size() == sheet.count() ? sheet.topicTexts().mid(start) : topicTexts(sheet, start);
     for (int i = start; i < sheet.count(); ++i) {
         const MdData* row = sheet.getAt(i);
         JXMMShape* parent = row->parentId > 0 ? topicOf.value(row->parentId, nullptr) : nullptr;
