@@ -532,6 +532,31 @@ private slots:
         }
     }
 
+    // An import in pieces that ends before its pieces are back leaves no
+    // piece to the next import, which gets its own text's HTML (its pages
+    // loaded afresh meanwhile).
+    void stoppedPiecesReachNoLaterImport()
+    {
+        if (!engineOrSkip())
+            return;
+        const QString first = QStringLiteral("- first file line\n").repeated(400);
+        const QString second = QStringLiteral("# second\n\n- b\n- c\n\n").repeated(60);
+        QWidget placement;
+        CefMarkdownDialog dialog(nullptr, &placement);
+        QString expected, html;
+        QStringList expectedRows, rows;
+        QVERIFY(imported(dialog, second, 1, 1, &expected, &expectedRows));
+        dialog.setTimeout(1);
+        QVERIFY(!imported(dialog, first, 1, 24, &html, &rows));
+        QCOMPARE(int(dialog.outcome()), int(CefMarkdownDialog::TimedOut));
+        QVERIFY(html.isEmpty());
+        dialog.setTimeout(CefMarkdownDialog::kDefaultTimeoutMs);
+        QVERIFY(imported(dialog, second, 1, 24, &html, &rows));
+        QVERIFY(dialog.lastPieceCount() > 1);
+        QCOMPARE(html, expected);
+        QCOMPARE(rows, expectedRows);
+    }
+
     void timeoutGrowsWithTheText()
     {
         QWidget placement;
