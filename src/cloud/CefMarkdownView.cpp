@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextDocument>
 #include <QThread>
 #include <QXmlStreamReader>
@@ -303,6 +304,11 @@ void CefMarkdownView::replaceTagColons(QString& text)
     static const RE tagPattern(QStringLiteral("<.*?>"));
     int pos = 0;
     for (QRegularExpressionMatch m = matchFrom(tagPattern, text, pos); m.hasMatch(); m = matchFrom(tagPattern, text, pos)) {
+        pos = m.capturedEnd();
+        // most tags have no colon at all
+        const QChar* c = text.constData();
+        if (std::find(c + m.capturedStart(), c + pos, QLatin1Char(':')) == c + pos)
+            continue;
         const QStringList pieces = m.captured().split(QLatin1Char(' '));
         for (int i = 0; i < pieces.size(); ++i) {
             const QString& piece = pieces.at(i);
@@ -314,7 +320,6 @@ void CefMarkdownView::replaceTagColons(QString& text)
                 continue;
             text[piecePosition(m.capturedStart(), pieces, i) + colon] = QLatin1Char('_');
         }
-        pos = m.capturedEnd();
     }
 }
 
@@ -524,7 +529,7 @@ bool CefMarkdownView::cleanText(QString& text, bool lineBreaks)
 
 bool CefMarkdownView::isInlineOnly(const QStringList& tags)
 {
-    static const QStringList inlineTags{"b", "md", "em", "strong", "del", "img", "span", "sub", "sup"};
+    static const QSet<QString> inlineTags{"b", "md", "em", "strong", "del", "img", "span", "sub", "sup"};
     for (const QString& t : tags)
         if (!inlineTags.contains(t))
             return false;
@@ -594,7 +599,7 @@ void CefMarkdownView::buildRows(const QString& html, QStringList taken, int dept
     MdData* textRow = nullptr;
     bool spaceAfter = false;   // the last run added to textRow ended in white space
     const auto isInlineElement = [](const QString& n) {
-        static const QStringList inlineElements{"md", "b", "i", "u", "s", "em", "strong", "del", "ins", "mark",
+        static const QSet<QString> inlineElements{"md", "b", "i", "u", "s", "em", "strong", "del", "ins", "mark",
                                                 "code", "kbd", "samp", "var", "small", "abbr", "cite", "q",
                                                 "span", "sub", "sup", "a", "img", "br"};
         return inlineElements.contains(n);
