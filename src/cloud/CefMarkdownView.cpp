@@ -1,6 +1,7 @@
 #include "CefMarkdownView.h"
 
 #include <algorithm>
+#include <thread>
 
 #include <QFileInfo>
 #include <QHash>
@@ -225,9 +226,26 @@ QString CefMarkdownView::readRows(const QString& html)
         m_rows.clear(true);
         return {};
     }
+    if (!m_readApart) {
+        buildRows(text, blocks, 0);
+        return m_read;
+    }
+    // The code blocks' and tables' topic texts are made beside the reading of
+    // the rows, from the texts their rows will have.
+    QStringList blockTexts;
+    for (QString b : blocks) {
+        if (!isBlockText(b))
+            continue;
+        cleanText(b, false);
+        cleanText(b, true);
+        blockTexts.append(b);
+    }
+    QHash<QString, QString> known;
+    std::thread maker([&known, &blockTexts] { known = JXView::markdownBlockTexts(blockTexts); });
     buildRows(text, blocks, 0);
-    if (m_readApart && !m_stop)
-        JXView::prepareMarkdownTexts(m_rows);
+    maker.join();
+    if (!m_stop)
+        JXView::prepareMarkdownTexts(m_rows, known);
     return m_read;
 }
 
@@ -301,24 +319,45 @@ void CefMarkdownView::blankElements(QString& text, const QString& tag)
 void CefMarkdownView::replaceTagColons(QString& text)
 {
     makeValidUtf16(text);
+    // Tags as "<.*?>" finds them: from a '<' to the first '>' on its line. A
+    // carriage return on the way is left to the expression itself.
     static const RE tagPattern(QStringLiteral("<.*?>"));
+    const int n = text.size();
     int pos = 0;
-    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, pos); m.hasMatch(); m = matchFrom(tagPattern, text, pos)) {
-        pos = m.capturedEnd();
-        // most tags have no colon at all
+    while (pos < n) {
         const QChar* c = text.constData();
-        if (std::find(c + m.capturedStart(), c + pos, QLatin1Char(':')) == c + pos)
+        const int i = int(std::find(c + pos, c + n, QLatin1Char('<')) - c);
+        if (i >= n)
+            return;
+        int j = i + 1;
+        while (j < n && c[j] != QLatin1Char('>') && c[j] != QLatin1Char('\n') && c[j] != QLatin1Char('\r'))
+            ++j;
+        int start = i;
+        int end = j + 1;
+        if (j < n && c[j] == QLatin1Char('\r')) {
+            const QRegularExpressionMatch m = matchFrom(tagPattern, text, i);
+            if (!m.hasMatch())
+                return;
+            start = m.capturedStart();
+            end = m.capturedEnd();
+        } else if (j >= n || c[j] != QLatin1Char('>')) {
+            pos = i + 1;
             continue;
-        const QStringList pieces = m.captured().split(QLatin1Char(' '));
-        for (int i = 0; i < pieces.size(); ++i) {
-            const QString& piece = pieces.at(i);
+        }
+        pos = end;
+        // most tags have no colon at all
+        if (std::find(c + start, c + end, QLatin1Char(':')) == c + end)
+            continue;
+        const QStringList pieces = text.mid(start, end - start).split(QLatin1Char(' '));
+        for (int k = 0; k < pieces.size(); ++k) {
+            const QString& piece = pieces.at(k);
             const int colon = piece.indexOf(QLatin1Char(':'));
             if (colon < 0 || colon == piece.size() - 1)
                 continue;
             const QString before = piece.left(colon);
             if (before.contains(QLatin1Char('"')) || before.contains(QLatin1String("http"), Qt::CaseInsensitive))
                 continue;
-            text[piecePosition(m.capturedStart(), pieces, i) + colon] = QLatin1Char('_');
+            text[piecePosition(start, pieces, k) + colon] = QLatin1Char('_');
         }
     }
 }

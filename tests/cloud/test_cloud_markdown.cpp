@@ -64,7 +64,8 @@ QString generatedHtml(std::mt19937& rnd, int pieces)
         "</div>", "<img src=\"a.png\"/>", "<br/>", "&amp;", "<", ">", "a < b", "c > d", "< sp>", "<>",
         QString::fromUtf8("é"), QString::fromUtf8("\xF0\x9F\x98\x80"), QString(QChar(0x00A0)), "</ab>", "<b>",
         "<p class=\"a\" class=\"b\">", "<td align=\"l\" id=\"i\" align=\"r\">", " class=\"c\"", "<!x a=1 a=2>",
-        "a long run of text between the tags", "<q x=1 x=2>"};
+        "a long run of text between the tags", "<q x=1 x=2>", "<svg xlink:href=\"#a\">", "a:b", "\r",
+        "<a href=\"http://x.org/a:b\" x:y=\"1\">", "<p\r class=\"a:b\">", ":", "<x:y z:>"};
     std::uniform_int_distribution<int> pick(0, parts.size() - 1);
     QString out = QStringLiteral("<MD>");
     for (int i = 0; i < pieces; ++i)
@@ -237,6 +238,8 @@ private slots:
                                                       "<x -a=1 -a=2 q=1 q=2 >y</x></MD>";
         // ten characters in the tag are left, eleven are looked at
         QTest::newRow("short tags") << "<MD><a bb=1 bb=>x</a><a bb=1 bb=2>y</a></MD>";
+        QTest::newRow("colons in tags") << "<MD><svg xlink:href=\"#a\" a:b c:>x</svg><a href=\"http://e.org/a:b\">y</a>"
+                                           "<p\rx:y>z</p><q\na:b><r a:b</MD>";
     }
     void passesGiveTheirEarlierTexts()
     {
@@ -264,6 +267,11 @@ private slots:
         CefMarkdownView::blankDuplicateAttributes(duplicate);
         previous::blankDuplicateAttributes(duplicateBefore);
         QCOMPARE(duplicate, duplicateBefore);
+        QString colons = html;
+        QString colonsBefore = html;
+        CefMarkdownView::replaceTagColons(colons);
+        previous::replaceTagColons(colonsBefore);
+        QCOMPARE(colons, colonsBefore);
     }
     void passesGiveTheirEarlierTextsOnGeneratedHtml()
     {
@@ -291,6 +299,11 @@ private slots:
             CefMarkdownView::blankDuplicateAttributes(duplicate);
             previous::blankDuplicateAttributes(duplicateBefore);
             QVERIFY2(duplicate == duplicateBefore, qPrintable(html));
+            QString colons = html;
+            QString colonsBefore = html;
+            CefMarkdownView::replaceTagColons(colons);
+            previous::replaceTagColons(colonsBefore);
+            QVERIFY2(colons == colonsBefore, qPrintable(html));
         }
     }
 
