@@ -1,7 +1,9 @@
 #include "CefMarkdownView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include <QFileInfo>
 #include <QHash>
@@ -119,6 +121,32 @@ int spanEnd(const QString& text, int start)
             return cur;
     }
     return -1;
+}
+
+QString plainText(const QString& html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText();
+}
+
+// Runs f(0) to f(count - 1) on several threads when there are many.
+template <typename F>
+void inParallel(int count, F f)
+{
+    constexpr int kPerThread = 256;
+    const int threads = qBound(1, count / kPerThread, qMax(1, QThread::idealThreadCount()));
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int k = next++; k < count; k = next++)
+            f(k);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
 }
 
 // The blocks taken out of the text, handed back to the rows in document order:
@@ -242,7 +270,17 @@ QString CefMarkdownView::readRows(const QString& html)
     }
     QHash<QString, QString> known;
     std::thread maker([&known, &blockTexts] { known = JXView::markdownBlockTexts(blockTexts); });
+    // The formulas' texts (a text document each) on several threads ahead of the rows.
+    QVector<QString> formulas(blocks.size());
+    inParallel(blocks.size(), [&](int k) {
+        if (!isBlockText(blocks.at(k)))
+            formulas[k] = plainText(blocks.at(k));
+    });
+    for (int k = 0; k < blocks.size(); ++k)
+        if (!isBlockText(blocks.at(k)))
+            m_formulaTexts.insert(blocks.at(k), formulas.at(k));
     buildRows(text, blocks, 0);
+    m_formulaTexts.clear();
     maker.join();
     if (!m_stop)
         JXView::prepareMarkdownTexts(m_rows, known);
@@ -734,9 +772,9 @@ void CefMarkdownView::buildRows(const QString& html, QStringList taken, int dept
                 const QString key = QStringLiteral("class=\"") + cls;
                 const int found = blocks.find(key);
                 if (found >= 0) {
-                    QTextDocument doc;
-                    doc.setHtml(blocks.take(found));
-                    QString tex = doc.toPlainText();
+                    const QString block = blocks.take(found);
+                    const auto made = m_formulaTexts.constFind(block);
+                    QString tex = made != m_formulaTexts.constEnd() ? made.value() : plainText(block);
                     cleanText(tex, false);
                     pending->text = tex;
                 }
