@@ -865,19 +865,26 @@ private slots:
                 want.append(QStringLiteral("text %1").arg(i));
             }
         }
-        CefMarkdownView rows(nullptr, nullptr, 13, QString());
-        rows.setFileName(QStringLiteral("many.md"));
-        rows.cefExportToMap(html);
-        JXView view;
-        JXDocument* doc = view.newDocument(false, -1);
-        view.setActDocument(doc, false);
-        view.addMainIdea();
-        QCOMPARE(view.insertMarkdownData(rows.rows(), false, true, false), want.size());
-        QStringList got;
-        for (JXMMShape* t : view.page()->centerTopic(true)->allBranchShapes(false))
-            got.append(t->text()->plainText());
-        QCOMPARE(got, want);
-        view.removeDocument(doc);
+        // read at once, and apart (the topics' texts then made beside the rows)
+        for (const bool apart : {false, true}) {
+            CefMarkdownView rows(nullptr, nullptr, 13, QString());
+            rows.setFileName(QStringLiteral("many.md"));
+            rows.setReadApart(apart);
+            QSignalSpy read(&rows, &CefMarkdownView::exportHtml);
+            rows.cefExportToMap(html);
+            QVERIFY(read.count() == 1 || read.wait(30000));
+            QCOMPARE(rows.rows().topicTexts().size(), apart ? rows.rows().count() : 0);
+            JXView view;
+            JXDocument* doc = view.newDocument(false, -1);
+            view.setActDocument(doc, false);
+            view.addMainIdea();
+            QCOMPARE(view.insertMarkdownData(rows.rows(), false, true, false), want.size());
+            QStringList got;
+            for (JXMMShape* t : view.page()->centerTopic(true)->allBranchShapes(false))
+                got.append(t->text()->plainText());
+            QCOMPARE(got, want);
+            view.removeDocument(doc);
+        }
     }
 
     // The window's dialog keeps its loaded page: imports render at once, each

@@ -160,18 +160,22 @@ void JXView::prepareMarkdownTexts(MdDataSheet& sheet, const QHash<QString, QStri
 
 QHash<QString, QString> JXView::markdownBlockTexts(const QStringList& texts)
 {
-    QVector<QString> plain(texts.size());
-    inParallel(texts.size(), [&](int k) {
-        if (isHtmlBlock(texts.at(k))) {
-            MdData row;
-            row.text = texts.at(k);
-            plain[k] = topicText(&row);
-        }
-    });
+    // each text once
     QHash<QString, QString> out;
-    for (int k = 0; k < texts.size(); ++k)
-        if (isHtmlBlock(texts.at(k)))
-            out.insert(texts.at(k), plain.at(k));
+    QStringList blocks;
+    for (const QString& t : texts)
+        if (isHtmlBlock(t) && !out.contains(t)) {
+            out.insert(t, QString());
+            blocks.append(t);
+        }
+    QVector<QString> plain(blocks.size());
+    inParallel(blocks.size(), [&](int k) {
+        MdData row;
+        row.text = blocks.at(k);
+        plain[k] = topicText(&row);
+    });
+    for (int k = 0; k < blocks.size(); ++k)
+        out[blocks.at(k)] = plain.at(k);
     return out;
 }
 
