@@ -26,7 +26,8 @@ QString pageUrl()
 
 CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDialog(parent)
 {
-    m_maxPieces = 2 * pageCount();
+    // pieces only where pages render them side by side
+    m_maxPieces = pageCount() > 1 ? 2 * pageCount() : 1;
     m_placement = placement;
     // The pages beside the window's go when no import has needed them for a while.
     m_helpersIdle = new QTimer(this);

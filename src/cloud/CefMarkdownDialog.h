@@ -1,7 +1,8 @@
 #pragma once
 // Imports a Markdown file as outline rows through the hidden Markdown page:
-// reads the file, hands it to the page once loaded and passes the rows on,
-// read off the window's thread. Never on screen itself: user input waits
+// reads the file, hands it to the page once loaded (a large one in pieces,
+// to that page and pages beside it) and passes the rows on, read off the
+// window's thread. Never on screen itself: user input waits
 // until an import that takes over a second shows its progress, whose Cancel
 // ends it. Ends on the rows, an empty render, a time-out or Cancel. The
 // window's dialog is kept with its loaded page, so later imports skip loading
