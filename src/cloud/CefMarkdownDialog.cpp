@@ -29,17 +29,6 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
     // pieces only where pages render them side by side
     m_maxPieces = pageCount() > 1 ? 2 * pageCount() : 1;
     m_placement = placement;
-    // The pages beside the window's go when no import has needed them for a while.
-    m_helpersIdle = new QTimer(this);
-    m_helpersIdle->setSingleShot(true);
-    m_helpersIdle->setInterval(kHelpersKeptMs);
-    connect(m_helpersIdle, &QTimer::timeout, this, [this] {
-        if (m_running)
-            return;
-        qDeleteAll(m_helpers);
-        m_helpers.clear();
-        m_helperReady.clear();
-    });
     m_timeout = new QTimer(this);
     m_timeout->setSingleShot(true);
     m_timeout->setInterval(kDefaultTimeoutMs);
@@ -469,7 +458,6 @@ int CefMarkdownDialog::exec()
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     setResult(QDialog::Rejected);
-    m_helpersIdle->stop();
     ++m_run;
     m_running = true;
     m_sent = false;
@@ -496,7 +484,11 @@ int CefMarkdownDialog::exec()
     }
     m_running = false;
     m_sent = false;
-    if (!m_helpers.isEmpty())
-        m_helpersIdle->start();
+    // The pages beside the window's are a process each: they go with the import.
+    for (CefMarkdownView* helper : qAsConst(m_helpers))
+        helper->deleteLater();
+    m_helpers.clear();
+    m_helperReady.clear();
+    m_busy.clear();
     return result();
 }

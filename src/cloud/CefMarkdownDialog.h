@@ -66,8 +66,6 @@ public:
     static int pageCount();
     // The script that hands a piece to a page; its answer is MarkdownPieces::fromAnswer's.
     static QString pieceScript(const QString& text, const MarkdownPieces::Piece& piece, bool first, bool last);
-    // How long the pages beside the window's are kept after an import.
-    static constexpr int kHelpersKeptMs = 120000;
     // How many pieces the last text was rendered in (1: whole).
     int lastPieceCount() const { return m_lastPieces; }
 
@@ -109,7 +107,6 @@ private:
     QPointer<QWidget> m_placement;
     QVector<CefMarkdownView*> m_helpers;
     QVector<bool> m_helperReady;
-    QTimer* m_helpersIdle = nullptr;
     QVector<CefMarkdownView*> m_busy;
     QString m_whole;
     QVector<MarkdownPieces::Piece> m_pieces;
