@@ -81,6 +81,10 @@ thread_local QRectF s_drawnRect;
 // Liang-Barsky: cuts a..b to its part inside r; false when none is.
 bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
 {
+    // both ends beyond one side (most pieces of a far line): nothing inside
+    if ((a.x() < r.left() && b.x() < r.left()) || (a.x() > r.right() && b.x() > r.right())
+        || (a.y() < r.top() && b.y() < r.top()) || (a.y() > r.bottom() && b.y() > r.bottom()))
+        return false;
     double t0 = 0, t1 = 1;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     const double p[4] = {-dx, dx, -dy, dy};
@@ -206,15 +210,16 @@ bool runsAlong(const QPolygonF& piece, const QPolygonF& by, double within)
     std::vector<std::pair<double, double>> spans;
     for (int i = 1; i < piece.size(); ++i) {
         const QPointF a = piece[i - 1], b = piece[i];
-        const QRectF box = QRectF(a, b).normalized().adjusted(-within, -within, within, within);
+        const double left = std::min(a.x(), b.x()) - within, right = std::max(a.x(), b.x()) + within;
+        const double top = std::min(a.y(), b.y()) - within, bottom = std::max(a.y(), b.y()) + within;
         spans.clear();
         for (int j = 1; j < by.size(); ++j) {
-            const QRectF near = QRectF(by[j - 1], by[j]).normalized();
-            if (near.right() < box.left() || near.left() > box.right() || near.bottom() < box.top()
-                || near.top() > box.bottom())
+            const QPointF c = by[j - 1], d = by[j];
+            if (std::max(c.x(), d.x()) < left || std::min(c.x(), d.x()) > right || std::max(c.y(), d.y()) < top
+                || std::min(c.y(), d.y()) > bottom)
                 continue;
             double lo = 0, hi = 0;
-            if (spanWithin(a, b, by[j - 1], by[j], within, lo, hi))
+            if (spanWithin(a, b, c, d, within, lo, hi))
                 spans.emplace_back(lo, hi);
         }
         std::sort(spans.begin(), spans.end());
