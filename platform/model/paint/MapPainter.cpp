@@ -145,7 +145,6 @@ bool spanWithin(const QPointF& a, const QPointF& b, const QPointF& c, const QPoi
                 double& hi)
 {
     const QPointF v = b - a;
-    const double vv = QPointF::dotProduct(v, v);
     double from = 1, to = 0;
     auto take = [&](double s, double e) {
         if (s <= e) {
@@ -153,25 +152,15 @@ bool spanWithin(const QPointF& a, const QPointF& b, const QPointF& c, const QPoi
             to = std::max(to, e);
         }
     };
-    for (const QPointF& o : {c, d}) {
-        const QPointF q = a - o;
-        const double half = QPointF::dotProduct(v, q), cc = QPointF::dotProduct(q, q) - w * w;
-        if (vv <= 0) {
-            if (cc <= 0)
-                take(0, 1);
-            continue;
-        }
-        const double disc = half * half - vv * cc;
-        if (disc >= 0)
-            take((-half - std::sqrt(disc)) / vv, (-half + std::sqrt(disc)) / vv);
-    }
+    // the straight part first: along a close, nearly parallel segment (the
+    // common case) it holds all of a..b, and the round ends add nothing
     const QPointF e = d - c;
     const double len = std::sqrt(QPointF::dotProduct(e, e));
     if (len > 0) {
         const QPointF along = e / len, across(-along.y(), along.x());
         const QPointF q = a - c;
         double t0 = -std::numeric_limits<double>::infinity(), t1 = std::numeric_limits<double>::infinity();
-        // lo <= f0 + t f1 <= hi
+        // low <= f0 + t f1 <= high
         auto keep = [&](double f0, double f1, double low, double high) {
             if (f1 == 0) {
                 if (f0 < low || f0 > high)
@@ -186,7 +175,25 @@ bool spanWithin(const QPointF& a, const QPointF& b, const QPointF& c, const QPoi
         };
         keep(QPointF::dotProduct(q, along), QPointF::dotProduct(v, along), 0, len);
         keep(QPointF::dotProduct(q, across), QPointF::dotProduct(v, across), -w, w);
+        if (t0 <= 0 && t1 >= 1) {
+            lo = 0;
+            hi = 1;
+            return true;
+        }
         take(t0, t1);
+    }
+    const double vv = QPointF::dotProduct(v, v);
+    for (const QPointF& o : {c, d}) {
+        const QPointF q = a - o;
+        const double half = QPointF::dotProduct(v, q), cc = QPointF::dotProduct(q, q) - w * w;
+        if (vv <= 0) {
+            if (cc <= 0)
+                take(0, 1);
+            continue;
+        }
+        const double disc = half * half - vv * cc;
+        if (disc >= 0)
+            take((-half - std::sqrt(disc)) / vv, (-half + std::sqrt(disc)) / vv);
     }
     lo = std::max(from, 0.0);
     hi = std::min(to, 1.0);
