@@ -328,9 +328,14 @@ QRegion MdiView::selectionMarksShown()
     auto add = [this, &marks](const QRectF& pageRect) {
         marks += pageRectToViewport(pageRect).toAlignedRect().adjusted(-2, -2, 2, 2);
     };
+    const QVector<JXItem*> items = selectedItems();
+    // a large selection's frames lie all over: the view stands for them
+    constexpr int kFramesShown = 64;
+    if (items.size() > kFramesShown)
+        return QRegion(viewport()->rect());
     // what the canvas draws for a selected item: its frame, and for a topic
     // the button that adds a subtopic
-    for (JXItem* it : selectedItems()) {
+    for (JXItem* it : items) {
         add(it->rect().adjusted(-6, -6, 6, 6));
         if (JXMMShape* t = it->objToMMShape())
             add(JXFloat::addSubButtonRect(t));

@@ -265,6 +265,35 @@ private slots:
                      qPrintable(QStringLiteral("painted %1 of %2x%3").arg(largest).arg(vp.width()).arg(vp.height())));
     }
 
+    // Deleting a selection of many topics, and its undo, leave no frame behind.
+    void largeSelectionStepLeavesNothingStale()
+    {
+        QVector<JXItem*> chosen;
+        for (int k = 0; k < 70; ++k) {
+            JXMMShape* leaf = m_mains.at(0)->addSubTopic(nullptr, false, false);
+            leaf->text()->setPlainText(QStringLiteral("Leaf %1").arg(k));
+            chosen.append(leaf);
+        }
+        JXLayoutMindmap::reLayoutMindMap(m_f->page());
+        view().fitSceneToIdealSize();
+        QApplication::setCursorFlashTime(0);
+        view().selectItems(chosen, true);
+        view().scrollPageRectIntoView(chosen.at(35)->rect());
+        QCoreApplication::processEvents();
+        repainted();
+        const int topics = m_f->page()->getMMShapeAll(false).size();
+        for (const bool undo : {false, true}) {
+            if (undo)
+                QTest::keyClick(&view(), Qt::Key_Z, Qt::ControlModifier);
+            else
+                QTest::keyClick(&view(), Qt::Key_Delete);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_f->page()->getMMShapeAll(false).size(), undo ? topics : topics - chosen.size());
+            const QImage after = shown();
+            QVERIFY2(after == repainted(), undo ? "after undo" : "after Delete");
+        }
+    }
+
     // A step that changes the map is repainted whole, as before.
     void stepThatChangesTheMapRepaintsTheView()
     {
