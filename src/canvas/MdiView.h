@@ -66,6 +66,8 @@ public:
     // Runs a map step (a topic added or deleted, an undo or redo) that
     // repaints what the layout and the view report changed, not the view.
     void runReportedRepaintStep(const std::function<void()>& step);
+    // The selection's frames and buttons, in the viewport.
+    QRegion selectionMarksShown();
     void setToolCursor(int id) override;
     bool isViewFullScreen() override;
     void notifySlideTitle(bool shown) override;
