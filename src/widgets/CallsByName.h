@@ -23,6 +23,7 @@
     X(GroupMarkPage_restoreTree, GroupMarkPage, restoreTree, 0, Built) \
     X(GroupMarkPage_setDocument, GroupMarkPage, setDocument, 1, Built) \
     X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
+    X(HelpCommands_aboutRamiflow, HelpCommands, aboutRamiflow, 0, Built) \
     X(IdeaTotalFrame_setIdeaSheet, IdeaTotalFrame, setIdeaSheet, 2, Built) \
     X(IdeaTotalFrame_updateMarkedIdeas, IdeaTotalFrame, updateMarkedIdeas, 0, Built) \
     X(JXFullDisplayView_closeFullScreen, JXFullDisplayView, closeFullScreen, 0, Built) \
@@ -41,7 +42,6 @@
     X(LibrariesPage_initPage, LibrariesPage, initPage, 0, Built) \
     X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \
     X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
-    X(MainWindow_aboutRamiflow, MainWindow, aboutRamiflow, 0, Missing) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
     X(DocumentCommands_saveDriveView, DocumentCommands, saveDriveView, 2, Missing) \

@@ -15,11 +15,12 @@
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
 
-namespace {
-int px(double v) { return int(v * UnitUtil::dpiScale96()); }
+namespace termsdlg {
+int tpx(double v) { return int(v * UnitUtil::dpiScale96()); }
 // Agreement files larger than this are not shown.
 constexpr qint64 kMaxAgreement = 4 * 1024 * 1024;
-} // namespace
+} // namespace termsdlg
+using namespace termsdlg;
 
 QString TermsAndConditionsDlg::agreementPath()
 {
@@ -31,9 +32,9 @@ TermsAndConditionsDlg::TermsAndConditionsDlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("TermsAndConditionsDlg"));
     QFont font = JXVersion::menuFont();
-    font.setPixelSize(px(12));
+    font.setPixelSize(tpx(12));
     const QString family = font.family();
-    setDialogSize(px(816), px(636));
+    setDialogSize(tpx(816), tpx(636));
     setWindowTitle(QCoreApplication::translate("TermsAndConditionsDlg", "瑞米思维") + JXVersion::productName());
     setFont(font);
 
@@ -43,12 +44,12 @@ TermsAndConditionsDlg::TermsAndConditionsDlg(QWidget* parent)
                               this);
     notice->setWordWrap(true);
     notice->setFont(font);
-    notice->setStyleSheet(QStringLiteral("QLabel {font-family: \"%1\";font-size: %2px;}").arg(family).arg(px(12)));
+    notice->setStyleSheet(QStringLiteral("QLabel {font-family: \"%1\";font-size: %2px;}").arg(family).arg(tpx(12)));
 
     m_view = new QTextEdit(this);
     m_view->setReadOnly(true);
     m_view->setAcceptRichText(true);
-    m_view->setFixedHeight(px(430));
+    m_view->setFixedHeight(tpx(430));
     m_view->setFont(font);
     QFile file(agreementPath());
     if (file.size() <= kMaxAgreement && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -79,15 +80,15 @@ TermsAndConditionsDlg::TermsAndConditionsDlg(QWidget* parent)
     m_ok = new QPushButton(QCoreApplication::translate("TermsAndConditionsDlg", "OK"), this);
     m_ok->setEnabled(false);
     for (QPushButton* b : {m_ok, cancel}) {
-        b->setMinimumSize(px(88), px(24));
+        b->setMinimumSize(tpx(88), tpx(24));
         b->setFont(font);
     }
     m_ok->setStyleSheet(QStringLiteral("QPushButton{font-family: %1; background-color: #595d63; color: #FFFFFF; "
                                        "border-radius: %2px;}QPushButton:hover{background-color: #3f4247;}")
-                            .arg(family).arg(px(3)));
+                            .arg(family).arg(tpx(3)));
     cancel->setStyleSheet(QStringLiteral("QPushButton{font-family: %1; background-color: #d6d6d6; color: #222222; "
                                          "border-radius: %2px;}QPushButton:hover{background-color: #c5c6c9;}")
-                              .arg(family).arg(px(3)));
+                              .arg(family).arg(tpx(3)));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_choice, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
@@ -96,23 +97,23 @@ TermsAndConditionsDlg::TermsAndConditionsDlg(QWidget* parent)
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(m_ok);
-    row->addSpacing(px(13));
+    row->addSpacing(tpx(13));
     row->addWidget(cancel);
 
     auto* column = new QVBoxLayout;
-    column->setContentsMargins(px(6), px(6), px(6), px(6));
+    column->setContentsMargins(tpx(6), tpx(6), tpx(6), tpx(6));
     column->setSpacing(0);
-    column->addSpacing(px(13));
+    column->addSpacing(tpx(13));
     column->addWidget(notice);
-    column->addSpacing(px(13));
+    column->addSpacing(tpx(13));
     column->addWidget(m_view);
-    column->addSpacing(px(13));
+    column->addSpacing(tpx(13));
     column->addLayout(radios);
-    column->addSpacing(px(13));
+    column->addSpacing(tpx(13));
     column->addLayout(row);
-    column->addSpacing(px(13));
+    column->addSpacing(tpx(13));
     column->addStretch();
-    setContentLayout(column, QMargins(px(28), px(34), px(28), 0));
+    setContentLayout(column, QMargins(tpx(28), tpx(34), tpx(28), 0));
 
     disagree->click();
 }

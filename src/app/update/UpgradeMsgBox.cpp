@@ -27,16 +27,16 @@ bool UpgradeMsgBox::s_abUpgradeNowText = true;
 bool UpgradeMsgBox::s_abSkipVersion = true;
 std::function<QDateTime()> UpgradeMsgBox::s_clock;
 
-namespace {
-int px(double v) { return int(v * UnitUtil::dpiScale()); }
-int px96(double v) { return int(v * UnitUtil::dpiScale96()); }
-bool dark() { return Qtitan::OfficeStyle::s_isOffice2013Dark; }
+namespace upgradepage {
+int upx(double v) { return int(v * UnitUtil::dpiScale()); }
+int upx96(double v) { return int(v * UnitUtil::dpiScale96()); }
+bool pageDark() { return Qtitan::OfficeStyle::s_isOffice2013Dark; }
 JXConfig& pageConfig() { return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance(); }
 
 QFont dialogFont(double pixels = 12)
 {
     QFont font = JXVersion::menuFont();
-    font.setPixelSize(px96(pixels));
+    font.setPixelSize(upx96(pixels));
     return font;
 }
 
@@ -48,12 +48,12 @@ QString scrollSheet()
         "{background-color: #bfbfbf;}QScrollBar::add-line, QScrollBar::sub-line {background: #ffffff; height: 0px; "
         "width: 0px;}QScrollBar::add-page, QScrollBar::sub-page {background: #ffffff}QScrollBar::up-arrow, "
         "QScrollBar::down-arrow {background: #ffffff; height: 0px; width: 0px;}");
-    if (dark())
+    if (pageDark())
         bar.replace(QLatin1String("#ffffff"), QLatin1String("#353738"))
             .replace(QLatin1String("#d3d3d3"), QLatin1String("#252525"))
             .replace(QLatin1String("#bfbfbf"), QLatin1String("#5a5c5e"));
-    bar = bar.arg(px(9)).arg(px(4));
-    const QString area = dark() ? QStringLiteral("QScrollArea{background-color: #353738; border-radius: %1px;}").arg(px(4))
+    bar = bar.arg(upx(9)).arg(upx(4));
+    const QString area = pageDark() ? QStringLiteral("QScrollArea{background-color: #353738; border-radius: %1px;}").arg(upx(4))
                                 : QStringLiteral("QScrollArea{background-color: #ffffff; border: none;}");
     return bar + area;
 }
@@ -62,9 +62,9 @@ QString notesLabelSheet(const QString& family)
 {
     return QStringLiteral("QLabel{padding-left: %1px; padding-right: %2px; padding-top: %3px; padding-bottom: %4px;"
                           "background-color: %6; color:%7; font-family: %8; border-radius: %5px;}")
-        .arg(px(17)).arg(px(18)).arg(px(15)).arg(px(10)).arg(px(dark() ? 4 : 8))
-        .arg(dark() ? QStringLiteral("#353738") : QStringLiteral("#f9f9f9"))
-        .arg(dark() ? QStringLiteral("#ffffff") : QStringLiteral("#3c3c3c"), family);
+        .arg(upx(17)).arg(upx(18)).arg(upx(15)).arg(upx(10)).arg(upx(pageDark() ? 4 : 8))
+        .arg(pageDark() ? QStringLiteral("#353738") : QStringLiteral("#f9f9f9"))
+        .arg(pageDark() ? QStringLiteral("#ffffff") : QStringLiteral("#3c3c3c"), family);
 }
 
 QLabel* notesLabel(const QString& title, const QString& content, int width, QWidget* parent)
@@ -73,12 +73,13 @@ QLabel* notesLabel(const QString& title, const QString& content, int width, QWid
     label->setFixedWidth(width);
     label->setWordWrap(true);
     label->setTextFormat(Qt::RichText);
-    label->setText(UpgradeMsgBox::notesHtml(title, content, dark()));
+    label->setText(UpgradeMsgBox::notesHtml(title, content, pageDark()));
     label->setStyleSheet(notesLabelSheet(JXVersion::menuFont().family()));
     label->adjustSize();
     return label;
 }
-} // namespace
+} // namespace upgradepage
+using namespace upgradepage;
 
 QDateTime UpgradeMsgBox::now()
 {
@@ -92,7 +93,7 @@ imageTimeToChange::imageTimeToChange(QWidget* parent)
     , m_timer(new QTimer(this))
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setFixedSize(px(305), px(500));
+    setFixedSize(upx(305), upx(500));
     connect(m_timer, &QTimer::timeout, this, &imageTimeToChange::imageChangeTimeout);
 }
 
@@ -110,24 +111,24 @@ void imageTimeToChange::start()
         m_dots = new QButtonGroup(this);
         m_dots->setExclusive(true);
         auto* row = new QHBoxLayout;
-        row->setSpacing(px(10));
+        row->setSpacing(upx(10));
         row->setContentsMargins(0, 0, 0, 0);
         row->addStretch();
         const QString sheet = QStringLiteral("QPushButton{background-color: #ccccce; border-radius: %1px;}"
                                              "QPushButton:hover{background-color: #a4a4a6; border-radius: %1px;}"
                                              "QPushButton:checked{background-color: #14af78; border-radius: %1px;}")
-                                  .arg(px(4));
+                                  .arg(upx(4));
         for (int i = 0; i < m_paths.size(); ++i) {
             auto* dot = new QPushButton(this);
             dot->setCheckable(true);
-            dot->setFixedSize(px(8), px(8));
+            dot->setFixedSize(upx(8), upx(8));
             dot->setStyleSheet(sheet);
             m_dots->addButton(dot, i);
             row->addWidget(dot);
         }
         row->addStretch();
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, px(20));
+        column->setContentsMargins(0, 0, 0, upx(20));
         column->addStretch();
         column->addLayout(row);
         connect(m_dots, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
@@ -200,14 +201,14 @@ void imageTimeToChange::paintDefaultFace(QPainter& painter, const QRect& area)
     font.setBold(true);
     font.setPointSize(22);
     painter.setFont(font);
-    painter.drawText(QRect(px(24), px(64), px(270), px(72)), Qt::AlignLeft, tr("Unleash the"));
+    painter.drawText(QRect(upx(24), upx(64), upx(270), upx(72)), Qt::AlignLeft, tr("Unleash the"));
     font.setPointSize(17);
     painter.setFont(font);
-    painter.drawText(QRect(px(24), px(104), px(270), px(72)), Qt::AlignLeft, tr("power of ideas"));
+    painter.drawText(QRect(upx(24), upx(104), upx(270), upx(72)), Qt::AlignLeft, tr("power of ideas"));
     font.setBold(false);
     font.setPointSize(10);
     painter.setFont(font);
-    painter.drawText(QRect(px(24), px(146), px(270), px(72)), Qt::AlignLeft | Qt::TextWordWrap,
+    painter.drawText(QRect(upx(24), upx(146), upx(270), upx(72)), Qt::AlignLeft | Qt::TextWordWrap,
                      tr("Ramiflow is a full-featured collaborative mind mapping, brainstorming, and outlining "
                         "tool. Easy. Safe. Connected."));
 }
@@ -216,7 +217,7 @@ void imageTimeToChange::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect area(0, 0, px(305), px(500));
+    const QRect area(0, 0, upx(305), upx(500));
     const QPixmap shown = shownPixmap();
     if (shown.isNull()) {
         paintDefaultFace(painter, area);
@@ -242,10 +243,10 @@ QString UpgradeMsgBox::notesHtml(const QString& title, const QString& content, b
     QString body = content;
     body.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
     return QStringLiteral("<font style = 'font-size:%2px; color: %3; font-weight: 500;'>%1</font>")
-               .arg(title).arg(px(14)).arg(colour)
+               .arg(title).arg(upx(14)).arg(colour)
         + QStringLiteral("<p style='line-height:150%'><font style = 'font-size:%2px; color: %3; font-weight: 400;'>"
                          "%1</font></p>")
-              .arg(body).arg(px(12)).arg(colour);
+              .arg(body).arg(upx(12)).arg(colour);
 }
 
 void UpgradeMsgBox::buildPage(int mode, const QString& version, const QString& title, const QString& content,
@@ -254,7 +255,7 @@ void UpgradeMsgBox::buildPage(int mode, const QString& version, const QString& t
 {
     m_mode = mode;
     const QString family = JXVersion::menuFont().family();
-    setDialogSize(px96(834), px96(560));
+    setDialogSize(upx96(834), upx96(560));
     connect(this, &CustomDialog::closeClicked, this, [] { DataFormat::data_eventShence("S_Close_UpgradeInfoPage"); });
 
     m_carousel = new imageTimeToChange(this);
@@ -282,37 +283,37 @@ void UpgradeMsgBox::buildPage(int mode, const QString& version, const QString& t
         QT_TR_NOOP("The installer package has not been downloaded yet, do you want to continue downloading?"),
         QT_TR_NOOP("The new version is already installed!")};
     m_header = new QLabel(tr(kHeaders[qBound(0, mode, 5)]), this);
-    m_header->setMinimumHeight(px(24));
+    m_header->setMinimumHeight(upx(24));
     const bool wide = mode == 0 || mode == 1 || mode == 5;
     m_header->setStyleSheet(QStringLiteral("QLabel{padding-left: %1px;font-family: %3;font-style: normal; "
                                            "font-weight: 400; font-size: %2px; line-height: %2px; color: %4;}")
-                                .arg(px(14)).arg(px(wide ? 22 : 20)).arg(family)
-                                .arg(dark() ? QStringLiteral("#ffffff") : QStringLiteral("#333333")));
+                                .arg(upx(14)).arg(upx(wide ? 22 : 20)).arg(family)
+                                .arg(pageDark() ? QStringLiteral("#ffffff") : QStringLiteral("#333333")));
     if (!wide) {
-        m_header->setFixedWidth(px(445));
+        m_header->setFixedWidth(upx(445));
         m_header->setWordWrap(true);
     }
 
     m_scroll = new QScrollArea(this);
-    m_scroll->setFixedWidth(px(460));
+    m_scroll->setFixedWidth(upx(460));
     m_scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_scroll->setWidgetResizable(false);
     m_scroll->setStyleSheet(scrollSheet());
     auto* notes = new QWidget;
-    notes->setFixedWidth(px(450));
-    notes->setStyleSheet(dark() ? QStringLiteral("QWidget{background-color: #353738; border-radius: 8px;}")
+    notes->setFixedWidth(upx(450));
+    notes->setStyleSheet(pageDark() ? QStringLiteral("QWidget{background-color: #353738; border-radius: 8px;}")
                                 : QStringLiteral("QWidget{background-color: #ffffff;}"));
     auto* notesColumn = new QVBoxLayout(notes);
-    notesColumn->setContentsMargins(px(3), px(5), px(10), 0);
+    notesColumn->setContentsMargins(upx(3), upx(5), upx(10), 0);
     notesColumn->setSpacing(0);
-    notesColumn->addWidget(notesLabel(title, content, px(440), notes));
+    notesColumn->addWidget(notesLabel(title, content, upx(440), notes));
     notes->adjustSize();
     m_scroll->setWidget(notes);
 
     m_history = new QWidget(this);
     m_history->hide();
-    m_history->setFixedWidth(px(460));
-    m_history->setStyleSheet(dark() ? QStringLiteral("QWidget{background-color: #4d4f50;}")
+    m_history->setFixedWidth(upx(460));
+    m_history->setStyleSheet(pageDark() ? QStringLiteral("QWidget{background-color: #4d4f50;}")
                                     : QStringLiteral("QWidget{background-color: #ffffff;}"));
     QStringList titles = historyTitles;
     QStringList contents = historyContents;
@@ -321,19 +322,19 @@ void UpgradeMsgBox::buildPage(int mode, const QString& version, const QString& t
     if (contents.isEmpty())
         contents << content;
     auto* historyColumn = new QVBoxLayout(m_history);
-    historyColumn->setSpacing(px(8));
-    historyColumn->setContentsMargins(px(3), px(5), px(10), 0);
+    historyColumn->setSpacing(upx(8));
+    historyColumn->setContentsMargins(upx(3), upx(5), upx(10), 0);
     for (int i = 0; i < titles.size(); ++i)
-        historyColumn->addWidget(notesLabel(titles.at(i), contents.value(i), px(460), m_history));
+        historyColumn->addWidget(notesLabel(titles.at(i), contents.value(i), upx(460), m_history));
     m_history->adjustSize();
 
     m_link = new QLabel(tr("<style> a {text-decoration: none} </style> <a style='color: #00be84;' href = www.> View "
                            "release notes of previous versions >> </a>"),
                         this);
-    m_link->setFixedHeight(px(16));
+    m_link->setFixedHeight(upx(16));
     m_link->setStyleSheet(QStringLiteral("QLabel{padding-left: %1px;font-family: %4; font-style: normal; font-weight: "
                                          "400; font-size: %2px; line-height: %3px; color: #00be84;}")
-                              .arg(px(17)).arg(px(12)).arg(px(12)).arg(family));
+                              .arg(upx(17)).arg(upx(12)).arg(upx(12)).arg(family));
     connect(m_link, &QLabel::linkActivated, this, &UpgradeMsgBox::showHistory);
 
     const QString skipped = offeredVersion.isEmpty() ? version : offeredVersion;
@@ -372,15 +373,15 @@ void UpgradeMsgBox::buildPage(int mode, const QString& version, const QString& t
     second->setVisible(!secondText.isEmpty());
     connect(second, &QAbstractButton::clicked, this, &QDialog::reject);
     for (CustomToolBtn* b : {skip, main, second}) {
-        b->setMinimumSize(px(88), px(30));
-        b->setMaximumSize(px(200), px(30));
+        b->setMinimumSize(upx(88), upx(30));
+        b->setMaximumSize(upx(200), upx(30));
         b->setFont(font());
     }
     skip->setVisible(mode == 0 && s_abSkipVersion);
     m_link->setVisible(mode == 0 || mode == 1);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(px(16));
+    buttons->setSpacing(upx(16));
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
     buttons->addWidget(skip);
@@ -388,23 +389,23 @@ void UpgradeMsgBox::buildPage(int mode, const QString& version, const QString& t
     buttons->addWidget(second);
 
     auto* right = new QVBoxLayout;
-    right->setContentsMargins(0, px(25), px(25), px(24));
-    right->setSpacing(px(13));
+    right->setContentsMargins(0, upx(25), upx(25), upx(24));
+    right->setSpacing(upx(13));
     right->addWidget(m_header);
-    right->addSpacing(px(3));
+    right->addSpacing(upx(3));
     right->addWidget(m_scroll);
     right->addWidget(m_link);
-    right->addSpacing(px(10));
+    right->addSpacing(upx(10));
     right->addStretch();
     right->addLayout(buttons);
 
     auto* page = new QHBoxLayout;
-    page->setSpacing(px(24));
+    page->setSpacing(upx(24));
     page->setContentsMargins(0, 0, 0, 0);
     page->addLayout(carouselColumn);
     page->addStretch();
     page->addLayout(right);
-    setContentLayout(page, QMargins(0, px(40), 0, 0));
+    setContentLayout(page, QMargins(0, upx(40), 0, 0));
 }
 
 void UpgradeMsgBox::showHistory()
@@ -415,7 +416,7 @@ void UpgradeMsgBox::showHistory()
     m_scroll->setWidget(m_history);
     if (notes)
         notes->deleteLater();
-    m_scroll->setFixedHeight(px(355));
+    m_scroll->setFixedHeight(upx(355));
     DataFormat::data_eventShence("S_ShowHistory");
 }
 
@@ -433,48 +434,48 @@ int UpgradeMsgBox::execPage(QWidget* parent, int mode, const QString& version, c
 void UpgradeMsgBox::buildSmallBox(const QString& text, int kind)
 {
     const QString family = JXVersion::menuFont().family();
-    setDialogSize(px96(400), px96(188));
+    setDialogSize(upx96(400), upx96(188));
     auto* label = new QLabel(text, this);
     auto* column = new QVBoxLayout;
     if (kind == 0) {
         QFont f = font();
-        f.setPixelSize(px96(14));
+        f.setPixelSize(upx96(14));
         label->setFont(f);
         label->setAlignment(Qt::AlignCenter);
         column->addStretch();
         column->addWidget(label);
         column->addStretch();
-        column->addSpacing(px96(40));
+        column->addSpacing(upx96(40));
         auto* ok = new CustomToolBtn(true, tr("OK"), this);
-        ok->setFixedSize(px96(88), px96(32));
+        ok->setFixedSize(upx96(88), upx96(32));
         ok->setFont(font());
         connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
-        setContentLayout(column, QMargins(px96(28), px96(34), px96(28), px96(10)));
+        setContentLayout(column, QMargins(upx96(28), upx96(34), upx96(28), upx96(10)));
         // Placed over the body, not in the column.
-        ok->move(px96(186), px96(152));
+        ok->move(upx96(186), upx96(152));
         ok->raise();
         return;
     }
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("QLabel {font-family: \"%1\";font-size: %2px;}").arg(family).arg(px96(12)));
-    column->addSpacing(px96(13));
+    label->setStyleSheet(QStringLiteral("QLabel {font-family: \"%1\";font-size: %2px;}").arg(family).arg(upx96(12)));
+    column->addSpacing(upx96(13));
     column->addWidget(label);
     auto* row = new QHBoxLayout;
-    row->setSpacing(px96(15));
+    row->setSpacing(upx96(15));
     row->addStretch();
     if (kind == 1) {
         column->addStretch();
         auto* ok = new CustomToolBtn(true, tr("OK"), this);
-        ok->setFixedSize(px96(88), px96(32));
+        ok->setFixedSize(upx96(88), upx96(32));
         connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
         row->addWidget(ok);
     } else {
-        column->addSpacing(px96(25));
+        column->addSpacing(upx96(25));
         auto* go = new CustomToolBtn(true, tr("Upgrade Now"), this);
         auto* later = new CustomToolBtn(false, tr("Maybe next time"), this);
         for (CustomToolBtn* b : {go, later}) {
-            b->setMinimumSize(px96(88), px96(32));
-            b->setMaximumSize(px96(180), px96(32));
+            b->setMinimumSize(upx96(88), upx96(32));
+            b->setMaximumSize(upx96(180), upx96(32));
             row->addWidget(b);
         }
         connect(go, &QAbstractButton::clicked, this, &QDialog::accept);
@@ -483,7 +484,7 @@ void UpgradeMsgBox::buildSmallBox(const QString& text, int kind)
     row->addStretch();
     column->addLayout(row);
     column->addStretch();
-    setContentLayout(column, QMargins(px96(28), px96(34), px96(28), 0));
+    setContentLayout(column, QMargins(upx96(28), upx96(34), upx96(28), 0));
 }
 
 int UpgradeMsgBox::showUpToDate(QWidget* parent)

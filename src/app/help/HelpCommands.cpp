@@ -1,0 +1,119 @@
+#include "HelpCommands.h"
+
+#include <QDesktopServices>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "AboutDialogs.h"
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "JXVersion.h"
+#include "SensitiveData.h"
+
+namespace helpcmd {
+// One JSON string literal, escaped.
+QString jsonString(const QString& value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+} // namespace helpcmd
+using namespace helpcmd;
+
+QString HelpCommands::supportText(const QString& userName)
+{
+    const QString email = userName.contains(QLatin1Char('@')) ? userName : QString();
+    return QStringLiteral("{\"product_id\": %1, \"version\": %2, \"email\": %3}")
+        .arg(JXVersion::s_pid)
+        .arg(jsonString(JXVersion::versionText()), jsonString(email));
+}
+
+QUrl HelpCommands::sitePage(const QString& site, const QString& path)
+{
+    QString host = site;
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    if (host.isEmpty())
+        return QUrl();
+    return QUrl(host + path);
+}
+
+QUrl HelpCommands::supportUrl(const QString& userName)
+{
+    const QByteArray encoded =
+        supportText(userName).toLocal8Bit().toBase64().toPercentEncoding(QByteArray(), QByteArray());
+    const QString query = QStringLiteral("?pid=%1&m=cm&custom=%2").arg(JXVersion::s_pid).arg(QString::fromLatin1(encoded));
+    if (JXVersion::s_langID == 4)
+        return sitePage(SensitiveData::s_homeCnPage, tr("/support") + query);
+    return sitePage(SensitiveData::s_supportRedirectUrl, tr("/go.php") + query);
+}
+
+bool HelpCommands::supportIsChat()
+{
+    return JXVersion::s_langPackingID == 4 || JXVersion::langBrev() == QLatin1String("en");
+}
+
+void HelpCommands::openPage(const QUrl& url)
+{
+    if (!url.isValid() || url.isEmpty()) {
+        CustomMsgBox::showInformation(window(), tr("Help"), tr("No web site is set up for this page."));
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void HelpCommands::aboutRamiflow()
+{
+    DataFormat::data_event2("Help", "About");
+    if (JXVersion::s_langPackingID == 4) {
+        HomeAboutHalvexDlg dialog(window());
+        dialog.exec();
+    } else {
+        OverseasAboutHalvexDlg dialog(window());
+        dialog.exec();
+    }
+}
+
+void HelpCommands::contactRamiflowSupport()
+{
+    DataFormat::data_event2("Help", "Contact Us");
+    if (supportIsChat()) {
+        // The customer-service chat is not in the program yet.
+        CustomMsgBox::showInformation(window(), tr("Contact Us"),
+                                      tr("The customer-service chat is not available in this version."));
+        return;
+    }
+    QString userName;
+    frame().cloudUser(&userName);
+    openPage(supportUrl(userName));
+}
+
+void HelpCommands::frequentlyAskedQuestions()
+{
+    DataFormat::data_event2("Help", "FAQ");
+    openPage(sitePage(JXVersion::s_homePage, tr("/faq/ramiflow/")));
+}
+
+void HelpCommands::onlineTutorial()
+{
+    DataFormat::data_event2("Help", "Tutorial");
+    openPage(sitePage(JXVersion::s_homePage, tr("/video/ramiflow/")));
+}
+
+void HelpCommands::visitHomePage()
+{
+    DataFormat::data_event2("Help", "Home Page");
+    openPage(sitePage(JXVersion::s_homePage, tr("/ramiflow/")));
+}
+
+void HelpCommands::webVersionClicked()
+{
+    DataFormat::data_event2("Help", "Web Version");
+    openPage(sitePage(SensitiveData::s_webAppUrl, tr("/online/files")));
+}
+
+void HelpCommands::phoneVersionClicked()
+{
+    DataFormat::data_event2("Help", "Phone Version");
+    openPage(sitePage(JXVersion::s_homePage, tr("/download-ramiflow.html")));
+}
