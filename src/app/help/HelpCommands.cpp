@@ -1,12 +1,16 @@
 #include "HelpCommands.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include "AboutDialogs.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "GuideWidget.h"
+#include "JXView.h"
+#include "QtitanRibbon.h"
 #include "JXVersion.h"
 #include "SensitiveData.h"
 
@@ -116,4 +120,67 @@ void HelpCommands::phoneVersionClicked()
 {
     DataFormat::data_event2("Help", "Phone Version");
     openPage(sitePage(JXVersion::s_homePage, tr("/download-ramiflow.html")));
+}
+
+GuideWidget* HelpCommands::guideWidget() const
+{
+    return m_guideOwner ? m_guide : nullptr;
+}
+
+void HelpCommands::guideClicked()
+{
+    DataFormat::data_event2("Guide", "SL143_Click_Beginner_Guide");
+    if (Qtitan::RibbonBackstageView* backstage = frame().backstageView())
+        if (backstage->isVisible())
+            backstage->close();
+    showGuideWidget();
+}
+
+void HelpCommands::showGuideWidget()
+{
+    QWidget* main = window();
+    if (!main)
+        return;
+    if (!m_guideOwner)
+        m_guide = nullptr;
+    if (!m_guide) {
+        m_guide = new GuideWidget(&frame(), main);
+        m_guideOwner = m_guide;
+        connect(m_guide, &GuideWidget::aboutToHide, this, &HelpCommands::hideGuideWidget);
+        main->installEventFilter(this);
+    }
+    m_guide->setGeometry(main->rect());
+    m_guide->show();
+    m_guide->raise();
+}
+
+void HelpCommands::hideGuideWidget()
+{
+    if (!guideWidget())
+        return;
+    if (QWidget* main = window())
+        main->removeEventFilter(this);
+    m_guide->deleteLater();
+    m_guide = nullptr;
+    m_guideOwner = nullptr;
+}
+
+void HelpCommands::showFirstUseGuide()
+{
+    if (!JXView::s_isFirstUse)
+        return;
+    JXView::s_isFirstUse = false;
+    showGuideWidget();
+    if (guideWidget())
+        m_guide->autoShown = true;
+}
+
+// The guide follows the window's size.
+bool HelpCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && guideWidget() && m_guide->isVisible() && watched == window()) {
+        m_guide->setGeometry(window()->rect());
+        m_guide->showStep();
+    }
+    return FrameCommands::eventFilter(watched, event);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The help commands: web pages of the maker, the About dialogs, the support page.
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include "AppFrame.h"
+
+class GuideWidget;
 
 class HelpCommands : public FrameCommands
 {
@@ -21,6 +24,8 @@ public:
     // Chat instead of a web page: the home-market edition and English.
     static bool supportIsChat();
 
+    GuideWidget* guideWidget() const;
+
 public slots:
     void aboutRamiflow();
     void contactRamiflowSupport();
@@ -29,7 +34,15 @@ public slots:
     void visitHomePage();
     void webVersionClicked();
     void phoneVersionClicked();
+    // The beginner guide: from the help menu, on first use, and its end.
+    void guideClicked();
+    void showGuideWidget();
+    void hideGuideWidget();
+    void showFirstUseGuide();
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QPointer<QWidget> m_guideOwner;
+    GuideWidget* m_guide = nullptr;
     void openPage(const QUrl& url);
 };
