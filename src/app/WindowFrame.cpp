@@ -139,9 +139,11 @@ QWidget* WindowFrame::guideTarget(const QString& name) const
         return RibbonWindow::s_publishButton;
     if (name == QLatin1String("Share"))
         return RibbonWindow::s_shareButton;
-    if (name == QLatin1String("File"))
+    if (name == QLatin1String("File") || name == QLatin1String("Home"))
         return MainWindow::s_systemButton;
-    return nullptr;
+    if (name == QLatin1String("Register"))
+        return w.ribbonBar() ? static_cast<QWidget*>(w.ribbonBar()->accountButton()) : nullptr;
+    return w.guideAnchor(name);
 }
 
 void WindowFrame::prepareGuideStep(int step)

@@ -9,6 +9,7 @@
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "GuideWidget.h"
+#include "UserWizard.h"
 #include "JXView.h"
 #include "QtitanRibbon.h"
 #include "JXVersion.h"
@@ -183,4 +184,39 @@ bool HelpCommands::eventFilter(QObject* watched, QEvent* event)
         m_guide->showStep();
     }
     return FrameCommands::eventFilter(watched, event);
+}
+
+HelpCommands::~HelpCommands()
+{
+    delete m_tours;
+}
+
+int HelpCommands::tourCount() const
+{
+    return m_tours ? int(m_tours->size()) : 0;
+}
+
+void HelpCommands::showUserWizardDisplay()
+{
+    if (!m_tours)
+        m_tours = new QList<UserWizardTour>(userWizardTours(frame()));
+    if (!m_wizardDialog) {
+        m_wizardDialog = new UserWizardDisplayDialog(window(), *m_tours);
+        connect(m_wizardDialog, &UserWizardDisplayDialog::wizardClick, this, &HelpCommands::showUserWizard);
+        UserWizardDisplayDialog* dialog = m_wizardDialog;
+        frame().onThemeApplied(dialog, [dialog] {
+            if (dialog->isVisible())
+                dialog->recolour();
+        });
+    }
+    m_wizardDialog->show();
+}
+
+void HelpCommands::showUserWizard(int index)
+{
+    if (!m_tours || index < 0 || index >= m_tours->size() || !window())
+        return;
+    auto* overlay = new UserWizardBackPixmap(frame(), window(), m_tours->at(index));
+    overlay->show();
+    overlay->setFocus(Qt::OtherFocusReason);
 }

@@ -7,6 +7,8 @@
 #include "AppFrame.h"
 
 class GuideWidget;
+class UserWizardDisplayDialog;
+struct UserWizardTour;
 
 class HelpCommands : public FrameCommands
 {
@@ -25,6 +27,8 @@ public:
     static bool supportIsChat();
 
     GuideWidget* guideWidget() const;
+    UserWizardDisplayDialog* wizardDialog() const { return m_wizardDialog; }
+    int tourCount() const;
 
 public slots:
     void aboutRamiflow();
@@ -39,10 +43,17 @@ public slots:
     void showGuideWidget();
     void hideGuideWidget();
     void showFirstUseGuide();
+    // The guided tours: their list, and one tour by its row.
+    void showUserWizardDisplay();
+    void showUserWizard(int index);
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     QPointer<QWidget> m_guideOwner;
     GuideWidget* m_guide = nullptr;
+    QList<UserWizardTour>* m_tours = nullptr;
+    UserWizardDisplayDialog* m_wizardDialog = nullptr;
+public:
+    ~HelpCommands() override;
     void openPage(const QUrl& url);
 };

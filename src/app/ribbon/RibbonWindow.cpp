@@ -122,6 +122,7 @@ RibbonWindow::~RibbonWindow() = default;
 
 void RibbonWindow::showShortCut()
 {
+    DataFormat::data_event2("Help", "Shortcut Key");
     ShortcutsDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
