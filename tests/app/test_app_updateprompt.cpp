@@ -222,6 +222,21 @@ private slots:
         QTRY_VERIFY(!m_window->isVisible());
     }
 
+    // Accepting an update asks the tool for it at once: nothing downloads, so
+    // no "download started" box comes first.
+    void acceptedUpdateGoesToTheTool()
+    {
+        m_tool->needUpgrade = true;
+        m_tool->packageSize = 100;
+        QSignalSpy download(m_frame->commands<UpdateCommands>(), &UpdateCommands::startDownloadPackage);
+        ModalResponder responder;
+        responder.answer("Upgrade Now");
+        m_frame->commands<UpdateCommands>()->popupUpgradeBox(true);
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(responder.seen().first().contains(kNewVersion));
+        QCOMPARE(download.count(), 1);
+    }
+
     // The offered version is skipped, not the version of the notes.
     void skipThisVersionIsStored()
     {

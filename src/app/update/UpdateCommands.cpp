@@ -134,8 +134,8 @@ void UpdateCommands::popupUpgradeBox(bool isClick)
         const int kind = tool->packageSize > 0 ? 1 : 3;
         const int result = page(kind);
         if (result == 1) {
+            // Nothing downloads here: no "download started" box, the tool says why.
             if (kind == 1) {
-                UpgradeMsgBox::showDownloadStarted(window());
                 emit startDownloadPackage();
             } else {
                 emit startInstallPackage(version, cfgPath);
@@ -165,10 +165,8 @@ void UpdateCommands::popupUpgradeBox(bool isClick)
         if (UpgradeMsgBox::s_upgradeBoxShown)
             return;
         result = page(0);
-        if (result == 1) {
-            UpgradeMsgBox::showDownloadStarted(window());
+        if (result == 1)
             emit startDownloadPackage();
-        }
     } else {
         result = page(2);
         if (result == 1)
