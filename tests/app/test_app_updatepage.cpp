@@ -347,7 +347,8 @@ private slots:
         pictures.start();
         QCOMPARE(pictures.dots()->buttons().size(), 3);
         QVERIFY(pictures.dots()->button(0)->isChecked());
-        QCOMPARE(pictures.shownPath(), paths.at(0));
+        // The first picture comes once the event loop turns.
+        QTRY_COMPARE(pictures.shownPath(), paths.at(0));
         QVERIFY(pictures.timer()->isActive());
         QCOMPARE(pictures.timer()->interval(), imageTimeToChange::kPeriodMs);
         QCOMPARE(imageTimeToChange::kPeriodMs, 5000);

@@ -134,12 +134,19 @@ void imageTimeToChange::start()
         connect(m_dots, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
                 &imageTimeToChange::imageSwitchButtonClicked);
         m_dots->button(m_index)->setChecked(true);
-        m_current = load(m_paths.at(m_index));
-        m_currentIndex = m_index;
         m_timer->start(kPeriodMs);
-    } else if (m_paths.size() == 1) {
-        m_current = load(m_paths.first());
-        m_currentIndex = 0;
+    }
+    if (!m_paths.isEmpty()) {
+        // The page opens first; the picture follows on the next turn.
+        m_current = QPixmap();
+        m_currentIndex = -1;
+        QTimer::singleShot(0, this, [this] {
+            if (m_currentIndex >= 0 || m_paths.isEmpty())
+                return;
+            m_current = load(m_paths.at(m_index));
+            m_currentIndex = m_index;
+            update();
+        });
     } else {
         m_current = QPixmap();
         m_currentIndex = -1;
