@@ -7,7 +7,11 @@
 int JXVersion::s_langID = 0;
 int JXVersion::s_langPackingID = 1;
 int JXVersion::s_specialVersion = 0;
+#ifdef RF_PARTNER_EDITION
+bool JXVersion::s_partnerEdition = true;
+#else
 bool JXVersion::s_partnerEdition = false;
+#endif
 int JXVersion::s_pid = 0;
 QString JXVersion::s_cloud;
 QString JXVersion::s_svg;
