@@ -111,6 +111,11 @@ private slots:
         QVERIFY(!tour->stepRect().isEmpty());
         tour->panel()->previousButton()->click();
         QCOMPARE(tour->stepIndex(), 0);
+        // Tab goes forward, Shift+Tab back, through the window's own key handling.
+        QTest::keyClick(tour, Qt::Key_Tab);
+        QCOMPARE(tour->stepIndex(), 1);
+        QTest::keyClick(tour, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(tour->stepIndex(), 0);
         QPointer<UserWizardBackPixmap> gone(tour);
         key(tour, Qt::Key_Escape);
         QTRY_VERIFY(!gone);
