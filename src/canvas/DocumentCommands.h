@@ -106,7 +106,7 @@ private:
     class MdiView* mdiView() const { return frame().mdiView(); }
     class MdiTitle* tabStrip() const { return frame().tabStrip(); }
     void connectCloudUploads();
-    void cloudUploadFinished(JXDocument* doc, bool ok, const QString& remotePath);
+    void cloudUploadFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc, int saveType);
     class JXView* ribbonView() const;
     JXDocument* ribbonDocument() const;
 

@@ -31,7 +31,7 @@ CefGeneralView::CefGeneralView(QWidget* parent, QWidget* owner, int type, const 
     // The cloud document pages list the folder a finished cloud save went to.
     if ((type == 2 || type == 4) && this->owner() && this->owner()->cloudService())
         connect(this->owner()->cloudService(), &JXCloudManager::uploadFinished, this,
-                [this](JXDocument* doc, bool ok, const QString& remotePath) {
+                [this](bool ok, const QString& remotePath, bool, JXDocument* doc, int) {
                     if (doc && JXView::s_documents.contains(doc))
                         refreshAfterCloudSave(doc->fileSaveName(), ok, remotePath);
                 });

@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(view->document()->filePath(), QStringLiteral("/Personal/Shared.rmfx"));
 
         // A finished cloud save tells the cloud page the saved name.
-        emit frame.commands<DocumentCommands>()->cloudManager()->uploadFinished(view->document(), true, QStringLiteral("/Personal/a/Shared.rmfx"));
+        emit frame.commands<DocumentCommands>()->cloudManager()->uploadFinished(true, QStringLiteral("/Personal/a/Shared.rmfx"), false, view->document());
         QCOMPARE(page.pageFileName(), QStringLiteral("Shared.rmfx"));
     }
 
