@@ -54,8 +54,9 @@ void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
     QString folder = isTeam ? cloud->teamCloudDir : cloud->personalCloudDir;
     const QString local = doc->filePath();
     const QString root = cloud->cloudRoot();
+    // The folder part: only the trailing name goes ("/Personal/A/Personal/x.rmfx" keeps its folders).
     QString localFolder = local;
-    localFolder.remove(QFileInfo(local).fileName());
+    localFolder.chop(QFileInfo(local).fileName().size());
     if (!isCurDir && folder.contains(root)) {
         folder = root + localFolder;
         if (isShare && !local.startsWith(QLatin1String("/Personal/")))

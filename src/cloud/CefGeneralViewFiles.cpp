@@ -401,10 +401,11 @@ void CefGeneralView::notBuilt(const QString& command)
 void CefGeneralView::saveClonedTemplate(JXDocument* doc)
 {
     const UserInfo& user = JXCloudManager::liveUser();
-    const QUrl address = community::cloudListAddress(user.userId, user.token, isHomeServers());
+    const QUrl address = community::cloudListAddress(user.userId, isHomeServers());
     if (address.isEmpty() || !JXCloudManager::isSignedIn())
         return;
-    QNetworkRequest request = CloudRequest::build(address, CloudRequest::Content::Form);
+    // The token goes in the Authorization header only.
+    QNetworkRequest request = CloudRequest::build(address, CloudRequest::Content::Form, user.token);
     request.setTransferTimeout(15000);
     auto* net = new QNetworkAccessManager(this);
     QNetworkReply* reply = net->get(request);
