@@ -108,18 +108,21 @@ void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
         m_isSaving = false;
         return;
     }
-    if (done) {
+    if (done && !doc->cloudUploading) {
         if (!isTeam && frame().backstageView() && frame().backstageView()->isVisible())
             frame().backstageView()->close();
     } else if (doc->cloudUploading) {
-        // Nothing reported back: the document is as it was before.
+        // Nothing reported back (refused, cancelled, or the service did not
+        // answer): the document is as it was before.
         doc->cloudUploading = false;
         doc->setProperty(kUndoMark, QVariant());
         cloud->removeDocument(doc);
         doc->setModified(wasModified, false);
         doc->m_keepModified = keptModified;
         const int answer = cloud->conflictAnswer();
-        if (cloud->isTokenValid() && answer != 3 && answer != -1 && !cloud->failureShown())
+        if (done)
+            CustomMsgBox::showInformation(window(), tr("Save to Cloud"), tr("Failed to save file."));
+        else if (cloud->isTokenValid() && answer != 3 && answer != -1 && !cloud->failureShown())
             CustomMsgBox::showInformation(window(), tr("Save to Cloud"),
                                           tr("The upload did not start. Please try again later."));
     }

@@ -273,6 +273,22 @@ private slots:
         QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
     }
 
+    // A signature request that is never answered leaves the document unsaved, and says so.
+    void unansweredSignature()
+    {
+        server->reply("PUT", "/api/aws/u1", FakeHttpServer::Reply{0, {}, {}, 0});
+        doc->setModified(true, false);
+        ModalResponder responder;
+        responder.answer("OK");
+        w->commands<DocumentCommands>()->save(4);
+        QVERIFY(responder.waitDone(10000));
+        QCOMPARE(responder.seen(), QStringList{QStringLiteral("Save to Cloud|Failed to save file.")});
+        QVERIFY(doc->isModified());
+        QVERIFY(!doc->cloudUploading && !doc->requestRunning && !doc->saving);
+        QVERIFY(requestsTo("/bucket/root/Personal/Plan.rmfx").isEmpty());
+        QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
+    }
+
     // Signed out: nothing is sent, the document is not left "uploading" and keeps its state.
     void uploadThatCannotStart()
     {
