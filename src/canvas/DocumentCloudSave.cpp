@@ -36,14 +36,14 @@ void DocumentCommands::connectCloudUploads()
             Qt::UniqueConnection);
 }
 
-void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
+bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
                                bool isPublish, int saveType)
 {
     if (!doc || !mdiView() || !m_cloudManager) {
         window()->setCursor(Qt::ArrowCursor);
         if (mdiView())
             mdiView()->setCursor(Qt::ArrowCursor);
-        return;
+        return false;
     }
     connectCloudUploads();
     JXCloudManager* cloud = m_cloudManager;
@@ -83,7 +83,7 @@ void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
         if (answer != 1) {
             cloud->removeDocument(doc);
             restoreCursors();
-            return;
+            return false;
         }
     }
     const QString copy = JXFilePathManager::templatePath(name);
@@ -91,7 +91,7 @@ void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
         RuningLog::errorLog(QStringLiteral("saveCloudFile--failed to save file to rmfx: ") + copy);
         cloud->removeDocument(doc);
         restoreCursors();
-        return;
+        return false;
     }
     const bool wasModified = doc->isModified();
     const bool keptModified = doc->m_keepModified;
@@ -101,12 +101,13 @@ void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
     doc->setProperty(kUndoMark, undoCount(doc));
     doc->cloudUploading = true;
     QPointer<JXDocument> guard(doc);
+    m_lastCloudSaveOk = false;
     // The whole upload runs inside the call; its end comes through cloudUploadFinished.
     const bool done = isTeam ? cloud->saveTeamFile(copy, folder, doc)
                              : cloud->saveCloudFile(copy, folder, doc, false, saveType);
     if (!guard || !JXView::s_documents.contains(doc)) {
         m_isSaving = false;
-        return;
+        return false;
     }
     if (done && !doc->cloudUploading) {
         if (!isTeam && frame().backstageView() && frame().backstageView()->isVisible())
@@ -128,6 +129,7 @@ void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
     }
     m_isSaving = false;
     restoreCursors();
+    return done && m_lastCloudSaveOk;
 }
 
 void DocumentCommands::cloudUploadFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc,
@@ -144,6 +146,8 @@ void DocumentCommands::cloudUploadFinished(bool ok, const QString& remotePath, b
     // A refused upload may report twice; the first report decides the message.
     const bool first = doc->cloudUploading;
     doc->cloudUploading = false;
+    if (first)
+        m_lastCloudSaveOk = ok;
     doc->cloudSaveMark = true;
     if (!ok) {
         // The document keeps its place and its unsaved changes.

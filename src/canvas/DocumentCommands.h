@@ -90,8 +90,9 @@ public slots:
     void open();
     void activeDocChanged(JXDocument* doc);
     void closeCurrentDocument();
-    // Uploads a copy of the document into the personal or team cloud folder.
-    void saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir = false, bool isShare = false,
+    // Uploads a copy of the document into the personal or team cloud folder;
+    // true when it was stored.
+    bool saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir = false, bool isShare = false,
                        const QString& fileName = QString(), bool isPublish = false, int saveType = 4);
     // Next open document, next page.
     void switchDocument();
@@ -112,4 +113,5 @@ private:
 
     JXCloudManager* m_cloudManager = nullptr;
     bool m_isSaving = false;
+    bool m_lastCloudSaveOk = false;
 };

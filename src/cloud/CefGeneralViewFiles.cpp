@@ -188,8 +188,8 @@ void CefGeneralView::cloudFileUpload(const QByteArray& data)
     }
     // The window's cloud save writes the copy and uploads it into the chosen folder.
     cloud->personalCloudDir = cloud->cloudRoot() + folder;
-    owner()->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name, false, JXDocument::SaveDefault);
-    if (!doc->cloudUploading) {
+    if (!owner()->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name, false,
+                                                              JXDocument::SaveDefault)) {
         RuningLog::errorLog(QStringLiteral("cloudFileUpload--failed to save file to rmfx: ") + name);
         runJavaScript(QString::fromLatin1(kPageMessageDestroy));
         runJavaScript(QStringLiteral("app.$message.error('%1')").arg(jsSingleQuoted(tr("Failed to save file to rmfx"))));
