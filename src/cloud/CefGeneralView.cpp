@@ -1,6 +1,7 @@
 #include "CefGeneralView.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -33,7 +34,10 @@ CefGeneralView::CefGeneralView(QWidget* parent, QWidget* owner, int type, const 
         connect(this->owner()->cloudService(), &JXCloudManager::uploadFinished, this,
                 [this](bool ok, const QString& remotePath, bool, JXDocument* doc, int) {
                     if (doc && JXView::s_documents.contains(doc))
-                        refreshAfterCloudSave(doc->fileSaveName(), ok, remotePath);
+                        // The saved name: the window may rename the document after this.
+                        refreshAfterCloudSave(ok && !remotePath.isEmpty() ? QFileInfo(remotePath).fileName()
+                                                                          : doc->fileSaveName(),
+                                              ok, remotePath);
                 });
 }
 
