@@ -191,6 +191,9 @@ bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, J
         if (!isOpen(doc) || m_conflictAnswer == 3 || m_conflictAnswer == -1)
             return false;
         doc->setETag(m_checkedETag);
+        // A later document at the same address starts unchecked.
+        if (!s_lastETagCheck.contains(doc))
+            connect(doc, &QObject::destroyed, this, [doc] { s_lastETagCheck.remove(doc); });
         s_lastETagCheck.insert(doc, now);
     }
 

@@ -165,6 +165,23 @@ private slots:
         QVERIFY(!doc->passwordChanged);
     }
 
+    // A refused cached query is asked for again at once, without a message.
+    void refusedCachedQueryRetries()
+    {
+        server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
+        server->reply("PUT", "/api/aws/u1", 200, json("{\"query\":\"q=1\"}"));
+        server->reply("PUT", "/bucket/root/Personal/Plan.rmfx", 200, "", {{"ETag", "\"e2\""}});
+        server->reply("PUT", "/bucket/root/Personal/Plan.rmfx", 403, "<Error/>");
+        server->reply("PUT", "/bucket/root/Personal/Plan.rmfx", 200, "", {{"ETag", "\"e3\""}});
+        QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        ModalResponder responder;
+        QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        QVERIFY(responder.seen().isEmpty());
+        QCOMPARE(requestsTo("/api/aws/u1").size(), 2);
+        QCOMPARE(requestsTo("/bucket/root/Personal/Plan.rmfx").size(), 3);
+        QCOMPARE(doc->eTag(), QStringLiteral("\"e3\""));
+    }
+
     void conflictAsks()
     {
         server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"other\\\"\"}"));
