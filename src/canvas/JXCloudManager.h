@@ -281,8 +281,10 @@ signals:
     void uploadProgress(uint kind, qint64 value);
 private:
     void registerSaveSteps();
+    // PUT to object storage, false when nothing was sent; sent (when given) follows the reply.
     bool putToBucket(const QUrl& url, const QByteArray& contentType, QIODevice* body, bool foreign,
-                     const std::function<void(QNetworkReply*)>& finish, bool wait);
+                     const std::function<void(QNetworkReply*)>& finish, bool wait,
+                     QPointer<QNetworkReply>* sent = nullptr);
     void finishOssUpload(QNetworkReply* reply, JXDocument* doc, int saveType);
     bool uploadCoverOf(JXDocument* doc, bool coop);
     void markUnsaved(JXDocument* doc);

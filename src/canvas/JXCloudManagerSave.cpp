@@ -366,7 +366,8 @@ void JXCloudManager::startSignedUpload(const QJsonDocument& reply, JXDocument* d
 // ---- E. the document upload
 
 bool JXCloudManager::putToBucket(const QUrl& url, const QByteArray& contentType, QIODevice* body, bool foreign,
-                                 const std::function<void(QNetworkReply*)>& finish, bool wait)
+                                 const std::function<void(QNetworkReply*)>& finish, bool wait,
+                                 QPointer<QNetworkReply>* sent)
 {
     if (!m_netManager || !url.isValid())
         return false;
@@ -379,6 +380,8 @@ bool JXCloudManager::putToBucket(const QUrl& url, const QByteArray& contentType,
         if (finish)
             finish(reply);
     });
+    if (sent)
+        *sent = reply;
     if (wait)
         CloudRequest::waitFor(reply, s_waitLimitMs);
     return true;
@@ -699,27 +702,23 @@ bool JXCloudManager::uploadVersionPreviews(const QJsonDocument& reply, JXDocumen
     mainBytes->open(QIODevice::ReadOnly);
     doc->previewIdle = false;
     QPointer<JXDocument> guard(doc);
-    auto mainDone = std::make_shared<bool>(false);
+    QPointer<QNetworkReply> mainPut;
     putToBucket(objectUrl(SensitiveData::s_ossBucketUrl, img, ossQuery(QStringLiteral("Expires"), exp,
                                                                          QStringLiteral("Signature"), imgSign)),
                 "application/octet-stream", mainBytes.get(), false,
-                [this, mainBytes, mainDone](QNetworkReply* reply) {
+                [this, mainBytes](QNetworkReply* reply) {
                     ++m_uploadCount;
                     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                     if (status != 200)
                         RuningLog::log(QStringLiteral("Uload history svg failed,status code:") + QString::number(status));
-                    *mainDone = true;
                 },
-                false);
+                false, &mainPut);
     auto waitMain = [&] {
-        QElapsedTimer clock;
-        clock.start();
-        while (!*mainDone && clock.elapsed() < s_waitLimitMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (mainPut && !mainPut->isFinished())
+            CloudRequest::waitFor(mainPut, s_waitLimitMs);
     };
     if (doc->pageCount() == 1) {
         doc->previewIdle = true;
-        // The one PUT runs on; the flag it sets lives only while we wait.
         waitMain();
         return true;
     }

@@ -302,7 +302,10 @@ private slots:
         const QJsonDocument reply = QJsonDocument::fromJson(
                 json("{\"exp\":99,\"img\":\"v/main.png\",\"img_up_sign\":\"x+y\",\"svg_zip\":\"v/pages.zip\","
                      "\"zip_up_sign\":\"z/\"}"));
+        // The window counts the cover first.
+        cloud->setUploadCount(false, 1);
         QVERIFY(cloud->uploadVersionPreviews(reply, doc));
+        QTRY_COMPARE(cloud->uploadCount(false), pages > 1 ? 3 : 2);
         const auto main = requestsTo("/oss/v/main.png");
         QCOMPARE(main.size(), 1);
         QVERIFY(main[0].body.startsWith("\x89PNG"));
