@@ -378,6 +378,42 @@ private slots:
         JXDocument::svg_tempFolder.clear();
     }
 
+    // A team document: saved with its stored signature under its own key; the
+    // team save reply gives a new key and signature and uploads again.
+    void teamDocumentUpload()
+    {
+        server->reply("PUT", "/oss/000coopteam/t9/Plan.rmfx", 200, "", {{"ETag", "T1"}});
+        server->reply("PUT", "/oss/000coopteam/t9/Next.rmfx", 200, "", {{"ETag", "T2"}});
+        ModalResponder responder;
+        QSignalSpy finished(cloud, &JXCloudManager::uploadFinished);
+        doc->coopPath = QStringLiteral("000coopteam/t9/Plan.rmfx");
+        doc->ossSignature = QStringLiteral("k%2B1");
+        doc->ossExpires = exp;
+        QVERIFY(cloud->saveCoopDocument(local));
+        auto puts = requestsTo("/oss/000coopteam/t9/Plan.rmfx");
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(puts[0].query, "OSSAccessKeyId=" + kKey.toLatin1() + "&Signature=k%2B1&Expires="
+                                        + QByteArray::number(exp));
+        QCOMPARE(puts[0].body, QByteArray("map bytes"));
+        QCOMPARE(doc->eTag(), QStringLiteral("T1"));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][1].toString(), QStringLiteral("/Team/Plan.rmfx"));
+        QVERIFY(requestsTo("/api/oss/42").isEmpty());
+
+        cloud->startCoopUpload(QJsonDocument::fromJson(
+                json("{\"key\":\"000coopteam/t9/Next.rmfx\",\"sign\":\"n/2\",\"exp\":" + QByteArray::number(exp)
+                     + ",\"img\":\"c/t.png\",\"img_sign\":\"i/1\"}")));
+        puts = requestsTo("/oss/000coopteam/t9/Next.rmfx");
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(puts[0].query, "OSSAccessKeyId=" + kKey.toLatin1() + "&Signature=n%2F2&Expires="
+                                        + QByteArray::number(exp));
+        QCOMPARE(doc->coopPath, QStringLiteral("000coopteam/t9/Next.rmfx"));
+        QCOMPARE(doc->coverSignature, QStringLiteral("i%2F1"));
+        QCOMPARE(doc->eTag(), QStringLiteral("T2"));
+        QCOMPARE(finished.size(), 2);
+        QVERIFY(responder.seen().isEmpty());
+    }
+
     void teamFileNext()
     {
         cloud->setCoopTeamId(QStringLiteral("t9"));
