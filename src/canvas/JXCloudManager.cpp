@@ -43,6 +43,8 @@ JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("cloudManager"));
     enterLive();
+    registerTeamSteps();
+    registerSaveSteps();
     m_mainWindow = parent ? AppFrame::ofWindow(parent) : nullptr;
     if (!m_mainWindow)
         return;
@@ -238,6 +240,8 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
                     RuningLog::errorLog(QStringLiteral("cloudRequestFinished-----RequestErr"));
                     if (!verdict.parsed) {
                         failed = true;
+                    } else if (!verdict.success && parseUploadError(json, doc) == 1) {
+                        return;
                     } else {
                         emit requestFinished(uint(kind), CloudResultHttpError, json, QString());
                         closeDownloadFile();
@@ -255,6 +259,8 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
             } else if (verdict.success) {
                 routeSuccessReply(kind, json, doc, saveType);
             } else {
+                if (parseUploadError(json, doc) == 1)
+                    return;
                 RuningLog::errorLog(QStringLiteral("cloudRequestFinished-----status != success"));
                 failed = true;
             }
@@ -483,38 +489,4 @@ bool JXCloudManager::findCloudFile(const QString& folder, const QString& name) c
             return true;
     }
     return false;
-}
-
-bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, JXDocument* doc, bool isAuto,
-                                   int saveType)
-{
-    Q_UNUSED(isAuto)
-    Q_UNUSED(saveType)
-    return startUpload(copy, folder, doc);
-}
-
-bool JXCloudManager::saveTeamFile(const QString& copy, const QString& folder, JXDocument* doc)
-{
-    return startUpload(copy, folder, doc);
-}
-
-bool JXCloudManager::startUpload(const QString& copy, const QString& folder, JXDocument* doc)
-{
-    if (!doc || !m_uploader || !isTokenValid() || doc->m_cloudAsking || m_isOpeAsking)
-        return false;
-    const QString root = cloudRoot();
-    QString remote = folder.startsWith(root) ? folder.mid(root.size()) : folder;
-    if (!remote.endsWith(QLatin1Char('/')))
-        remote += QLatin1Char('/');
-    remote += QFileInfo(copy).fileName();
-    m_isOpeAsking = true;
-    // The upload runs after the command that asked for it has returned.
-    QPointer<JXDocument> target(doc);
-    QTimer::singleShot(0, this, [this, target, copy, remote]() {
-        const bool ok = target && m_uploader(target, copy, remote);
-        m_isOpeAsking = false;
-        if (target)
-            emit uploadFinished(target, ok, remote);
-    });
-    return true;
 }

@@ -154,7 +154,6 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
 
     buildCursorTable();
     installShortcuts();
-    connect(this, &MdiView::autoSaveCloudNotifySignal, this, &MdiView::autoSaveCloudNotifySlot);
     // Nothing is open yet: the welcome panel fills the view.
     showWelcomePage(s_documents.isEmpty());
 }

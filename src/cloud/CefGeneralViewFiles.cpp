@@ -188,8 +188,8 @@ void CefGeneralView::cloudFileUpload(const QByteArray& data)
     }
     // The window's cloud save writes the copy and uploads it into the chosen folder.
     cloud->personalCloudDir = cloud->cloudRoot() + folder;
-    owner()->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name, false, JXDocument::SaveDefault);
-    if (!doc->cloudUploading) {
+    if (!owner()->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name, false,
+                                                              JXDocument::SaveDefault)) {
         RuningLog::errorLog(QStringLiteral("cloudFileUpload--failed to save file to rmfx: ") + name);
         runJavaScript(QString::fromLatin1(kPageMessageDestroy));
         runJavaScript(QStringLiteral("app.$message.error('%1')").arg(jsSingleQuoted(tr("Failed to save file to rmfx"))));
@@ -401,10 +401,11 @@ void CefGeneralView::notBuilt(const QString& command)
 void CefGeneralView::saveClonedTemplate(JXDocument* doc)
 {
     const UserInfo& user = JXCloudManager::liveUser();
-    const QUrl address = community::cloudListAddress(user.userId, user.token, isHomeServers());
+    const QUrl address = community::cloudListAddress(user.userId, isHomeServers());
     if (address.isEmpty() || !JXCloudManager::isSignedIn())
         return;
-    QNetworkRequest request = CloudRequest::build(address, CloudRequest::Content::Form);
+    // The token goes in the Authorization header only.
+    QNetworkRequest request = CloudRequest::build(address, CloudRequest::Content::Form, user.token);
     request.setTransferTimeout(15000);
     auto* net = new QNetworkAccessManager(this);
     QNetworkReply* reply = net->get(request);

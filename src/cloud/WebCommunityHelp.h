@@ -68,7 +68,7 @@ QString freeCloudName(const QString& title, const QStringList& takenNames);
 // the team folder), empty for other kinds.
 QString cloudPathForOpened(const CommunityRequest& request, const QString& userName);
 // The personal-cloud folder list request of a user.
-QUrl cloudListAddress(const QString& userId, const QString& token, bool homeMarket);
+QUrl cloudListAddress(const QString& userId, bool homeMarket);
 // File names of a folder list reply.
 QStringList cloudListNames(const QByteArray& reply, bool* ok);
 } // namespace community
