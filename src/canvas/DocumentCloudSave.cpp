@@ -17,6 +17,7 @@
 #include "QtitanRibbon.h"
 #include "RuningLog.h"
 #include "ActionManager.h"
+#include "DoubleLinkTextTool.h"
 
 namespace {
 const char* const kUndoMark = "uploadUndoMark";
@@ -141,6 +142,7 @@ void DocumentCommands::cloudUploadFinished(JXDocument* doc, bool ok, const QStri
         doc->setModified(false, false);
     doc->m_keepModified = true;
     DataFormat::data_event2("Save", "SL138_Save_Cloud_Success", "Personal Cloud");
+    DoubleLinkTextTool::getIns()->cloudSaved(doc, QString());
     if (tabStrip())
         tabStrip()->updateDocumentTab(doc, false);
     updateDocumentTab(doc);

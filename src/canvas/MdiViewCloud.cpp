@@ -16,6 +16,7 @@
 #include "MdiTitle.h"
 #include "SensitiveData.h"
 #include "SignInRecord.h"
+#include "DoubleLinkTextTool.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -287,9 +288,11 @@ bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
         if (!QFile::copy(localFile, target))
             return false;
     }
-    if (!requestCloudUploadSign(doc, target))
+    if (!requestCloudUploadSign(doc, target) || !uploadSignedFile(doc, target))
         return false;
-    return uploadSignedFile(doc, target);
+    // The document's new topic links and its search index go to the service.
+    DoubleLinkTextTool::getIns()->cloudSaved(doc, QString());
+    return true;
 }
 
 void MdiView::resolveCloudLink(const QString& code, QString* url, QString* name)

@@ -9,6 +9,8 @@
 #include "CommentWidget.h"
 #include "DKFontSettingPage.h"
 #include "DocumentCommands.h"
+#include "DoubleLinkedDlg.h"
+#include "DoubleLinkedUnitil.h"
 #include "DragWidget.h"
 #include "FindReplaceWidget.h"
 #include "FormatCommands.h"
@@ -74,6 +76,8 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"TopicCommands", &TopicCommands::staticMetaObject},
         {"SlidesCommands", &SlidesCommands::staticMetaObject},
         {"ShortcutCommands", &ShortcutCommands::staticMetaObject},
+        {"DoubleLinkedUnitil", &DoubleLinkedUnitil::staticMetaObject},
+        {"DoubleLinkedDlg", &DoubleLinkedDlg::staticMetaObject},
     };
     return classes.value(name);
 }
