@@ -160,7 +160,7 @@ bool LinkedItem::event(QEvent* event)
 
 void LinkedItem::mouseReleaseEvent(QMouseEvent* event)
 {
-    QFrame::mouseReleaseEvent(event);
+    event->accept();
     emit sigClicked(m_data);
 }
 

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -172,9 +173,14 @@ bool LinkedWgtItem::event(QEvent* event)
     return QFrame::event(event);
 }
 
+void LinkedWgtItem::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();   // the row does its own clicking
+}
+
 void LinkedWgtItem::mouseReleaseEvent(QMouseEvent* event)
 {
-    QFrame::mouseReleaseEvent(event);
+    event->accept();
     emit sigClicked(m_data);
 }
 
@@ -190,6 +196,12 @@ DoubleLinkedTreeWgt::DoubleLinkedTreeWgt(QWidget* parent) : QTreeWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFixedSize(queryPx(453), queryPx(300));
+    // A click that reaches the tree itself counts for the row under it.
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        auto* row = item ? qobject_cast<LinkedWgtItem*>(itemWidget(item, 0)) : nullptr;
+        if (row && row->kind() == LinkedWgtItem::Topic && row->isEnabled())
+            emit sigTransferLinkItemData(row->data());
+    });
 }
 
 void DoubleLinkedTreeWgt::addFileItem(const DLinkedIndex& key, const QVector<DLinkedData>& records, bool last)
