@@ -543,12 +543,11 @@ void DoubleLinkedUnitil::insertDLinkedText(const QString& rawText, const DLinked
     getTargetFileID(getCloudObj(v->m_document->remotePath));
     resetTypingFormat(edited, ed);
 
-    JXConfig* config = JXDocument::s_config;
-    if (config && !config->dLinkJumpGuideShown) {
+    if (!config().dLinkJumpGuideShown) {
         v->endEditing();
         if (m_guides)
             m_guides->showGuideDLinkedJump();
-        config->dLinkJumpGuideShown = true;
+        config().dLinkJumpGuideShown = true;
     }
 }
 
@@ -1084,9 +1083,8 @@ void DoubleLinkedUnitil::gotoTarget(const QString& pageID, const QString& shapeI
     JXHyperlink link;
     link.address = page + QLatin1Char('?') + shapeID;
     v->showLinkTarget(&link);
-    JXConfig* config = JXDocument::s_config;
-    if (config && !config->dLinkShowGuideShown) {
-        config->dLinkShowGuideShown = true;
+    if (!config().dLinkShowGuideShown) {
+        config().dLinkShowGuideShown = true;
         QTimer::singleShot(1000, this, [this]() {
             if (m_guides)
                 m_guides->showGuideDLinkedShow();
