@@ -71,18 +71,26 @@ DoubleLinkedUnitil::DoubleLinkedUnitil()
     m_scratchEdit = new QTextEdit;
 }
 
-void DoubleLinkedUnitil::setMainWindow(AppFrame* frame, DoubleLinkedDlg* searchDlg, DoubleLinkedQueryDlg* queryDlg,
-                                       LinkGuides* guides)
+void DoubleLinkedUnitil::setMainWindow(AppFrame* frame, LinkGuides* guides)
 {
     m_frame = frame;
-    m_searchDlg = searchDlg;
-    m_queryDlg = queryDlg;
     m_guides = guides;
 }
 
-DoubleLinkedDlg* DoubleLinkedUnitil::searchDlg() const
+DoubleLinkedDlg* DoubleLinkedUnitil::searchDlg(bool make) const
 {
-    return m_searchDlg;
+    return m_guides ? m_guides->searchPopup(make) : nullptr;
+}
+
+DoubleLinkedQueryDlg* DoubleLinkedUnitil::queryDlg(bool make) const
+{
+    return m_guides ? m_guides->linkedByPopup(make) : nullptr;
+}
+
+bool DoubleLinkedUnitil::searchShown() const
+{
+    DoubleLinkedDlg* dlg = searchDlg(false);
+    return dlg && dlg->isVisible();
 }
 
 MdiView* DoubleLinkedUnitil::view() const
@@ -272,12 +280,13 @@ void DoubleLinkedUnitil::resetQueryPaging()
 void DoubleLinkedUnitil::showSearchDlg()
 {
     QTextEdit* ed = JXText::s_richEdit;
-    if (!m_searchDlg || !ed)
+    DoubleLinkedDlg* dlg = searchDlg(true);
+    if (!dlg || !ed)
         return;
     const QRect caret = ed->cursorRect();
-    m_searchDlg->move(ed->viewport()->mapToGlobal(caret.bottomLeft() + QPoint(0, 4)));
-    m_searchDlg->show();
-    m_searchDlg->raise();
+    dlg->move(ed->viewport()->mapToGlobal(caret.bottomLeft() + QPoint(0, 4)));
+    dlg->show();
+    dlg->raise();
 }
 
 void DoubleLinkedUnitil::textContentsChange(int position, int charsRemoved, int charsAdded)
@@ -321,7 +330,7 @@ void DoubleLinkedUnitil::textContentsChange(int position, int charsRemoved, int 
     shiftDLinkedNodes(text, ed->textCursor().position(), charsRemoved, charsAdded);
     m_inChange = false;
 
-    const bool shown = m_searchDlg && m_searchDlg->isVisible();
+    const bool shown = searchShown();
     if (trigger && !shown) {
         keywordPos = findTriggerPos();
         showSearchDlg();
@@ -330,7 +339,7 @@ void DoubleLinkedUnitil::textContentsChange(int position, int charsRemoved, int 
     const QPair<QString, int> current = currentKeyword();
     if (current.first.isEmpty() && current.second == -1)
         hideDlg();
-    if (m_searchDlg && m_searchDlg->isVisible()) {
+    if (searchShown()) {
         emit sigInputChar();
         queryKeyword(current.first, 1);
         resetQueryPaging();
@@ -391,7 +400,8 @@ void DoubleLinkedUnitil::queryKeyword(const QString& keyword, uint pageIndex)
 void DoubleLinkedUnitil::setQueryResultToUI(const QVector<DLinkedData>& results, bool isAppend)
 {
     MdiView* v = view();
-    if (!v || !v->m_document || !v->m_page || !v->m_selection || !m_searchDlg)
+    DoubleLinkedDlg* dlg = searchDlg(false);
+    if (!v || !v->m_document || !v->m_page || !v->m_selection || !dlg)
         return;
     // A first page answers a new keyword: what an older one found goes.
     if (!isAppend)
@@ -413,33 +423,34 @@ void DoubleLinkedUnitil::setQueryResultToUI(const QVector<DLinkedData>& results,
     const int s = m_shownResultCount;
     const int n = m_queryResults.size();
     if (n >= s + 20) {
-        m_searchDlg->setQueryResult(false, m_queryResults.mid(s, 20), !isAppend);
+        dlg->setQueryResult(false, m_queryResults.mid(s, 20), !isAppend);
         m_shownResultCount += 20;
     } else if (s < n) {
-        m_searchDlg->setQueryResult(false, m_queryResults.mid(s, n - s), !isAppend);
+        dlg->setQueryResult(false, m_queryResults.mid(s, n - s), !isAppend);
         m_shownResultCount = n;
     } else if (n == 0) {
-        m_searchDlg->setQueryResult(false, {}, !isAppend);
+        dlg->setQueryResult(false, {}, !isAppend);
     }
 }
 
 void DoubleLinkedUnitil::appendQuery()
 {
-    if (!m_searchDlg)
+    DoubleLinkedDlg* dlg = searchDlg(false);
+    if (!dlg)
         return;
     const int s = m_shownResultCount;
     const int n = m_queryResults.size();
     if (n >= s + 20) {
-        m_searchDlg->setQueryResult(false, m_queryResults.mid(s, 20), false);
+        dlg->setQueryResult(false, m_queryResults.mid(s, 20), false);
         m_shownResultCount += 20;
         return;
     }
     if (s < n) {
-        m_searchDlg->setQueryResult(false, m_queryResults.mid(s, n - s), false);
+        dlg->setQueryResult(false, m_queryResults.mid(s, n - s), false);
         m_shownResultCount = n;
     }
     const QString keyword = currentKeyword().first;
-    if (m_searchDlg->isVisible() && !keyword.isEmpty()) {
+    if (dlg->isVisible() && !keyword.isEmpty()) {
         ++m_queryPageIndex;
         queryKeyword(keyword, uint(m_queryPageIndex));
     }
@@ -447,7 +458,7 @@ void DoubleLinkedUnitil::appendQuery()
 
 void DoubleLinkedUnitil::retryQuery()
 {
-    if (m_searchDlg && m_searchDlg->isVisible()) {
+    if (searchShown()) {
         queryKeyword(currentKeyword().first, 1);
         resetQueryPaging();
     }
@@ -455,8 +466,8 @@ void DoubleLinkedUnitil::retryQuery()
 
 void DoubleLinkedUnitil::showRecentFiles(const QVector<DLinkedData>& results)
 {
-    if (m_searchDlg)
-        m_searchDlg->setQueryResult(false, results, true);
+    if (DoubleLinkedDlg* dlg = searchDlg(false))
+        dlg->setQueryResult(false, results, true);
 }
 
 void DoubleLinkedUnitil::clearKeywordPos()
@@ -466,8 +477,8 @@ void DoubleLinkedUnitil::clearKeywordPos()
 
 void DoubleLinkedUnitil::hideDlg()
 {
-    if (m_searchDlg)
-        m_searchDlg->hide();
+    if (DoubleLinkedDlg* dlg = searchDlg(false))
+        dlg->hide();
 }
 
 // ---- making a link ---------------------------------------------------------------------
@@ -953,24 +964,28 @@ void DoubleLinkedUnitil::getDLinkedShapeInfo(const QStringList& shapes)
 void DoubleLinkedUnitil::showQueryLinkedInfo(const QVector<DLinkedData>& records)
 {
     MdiView* v = view();
-    if (!v || !v->m_selection || !m_queryDlg)
+    if (!v || !v->m_selection || !m_frame)
         return;
     JXText* text = v->m_selection->text();
     if (!text)
         return;
     if (records.isEmpty()) {
-        m_queryDlg->hide();
+        if (DoubleLinkedQueryDlg* dlg = queryDlg(false))
+            dlg->hide();
         return;
     }
+    DoubleLinkedQueryDlg* popup = queryDlg(true);
+    if (!popup)
+        return;
     QMap<DLinkedIndex, QVector<DLinkedData>> groups;
     for (DLinkedData r : records) {
         r.keyword = text->plainText();
         groups[DLinkedIndex{r.fileName, r.pageName}].append(r);
     }
-    m_queryDlg->setRemote(true);
-    m_queryDlg->setLinkedInfo(groups);
-    m_queryDlg->updateStyle();
-    m_queryDlg->showNear(v, m_linkedByPos.isNull() ? QCursor::pos() : m_linkedByPos);
+    popup->setRemote(true);
+    popup->setLinkedInfo(groups);
+    popup->updateStyle();
+    popup->showNear(v, m_linkedByPos.isNull() ? QCursor::pos() : m_linkedByPos);
 }
 
 void DoubleLinkedUnitil::restoreCursors()
@@ -985,8 +1000,8 @@ void DoubleLinkedUnitil::querySelectDLinked(const btdp::DoubleLinkedData& record
 {
     if (!m_frame)
         return;
-    if (m_queryDlg)
-        m_queryDlg->hide();
+    if (DoubleLinkedQueryDlg* dlg = queryDlg(false))
+        dlg->hide();
     openCloudFile(record.fileID, record.pageID, record.shapeID);
     DataFormat::data_eventShence("S_Link_BjumptoA");
 }
@@ -1146,8 +1161,8 @@ void DoubleLinkedUnitil::networkErr(int type, int statusCode)
     if (type == 0)
         return;
     if (type == 1) {
-        if (m_searchDlg)
-            m_searchDlg->setQueryResult(true, {}, true);
+        if (DoubleLinkedDlg* dlg = searchDlg(false))
+            dlg->setQueryResult(true, {}, true);
         return;
     }
     if (!m_frame)

@@ -28,11 +28,14 @@ class MdiView;
 class QTextEdit;
 class QWidget;
 
-// What the controller shows through the window: the guide bubbles.
+// What the controller shows through the window: the two pop-ups (made on
+// first use when make is true) and the guide bubbles.
 class LinkGuides
 {
 public:
     virtual ~LinkGuides() = default;
+    virtual DoubleLinkedDlg* searchPopup(bool make) = 0;
+    virtual DoubleLinkedQueryDlg* linkedByPopup(bool make) = 0;
     virtual void showGuideDLinkedJump() = 0;
     virtual void showGuideDLinkedShow() = 0;
 };
@@ -44,9 +47,10 @@ public:
     static DoubleLinkedUnitil* instance();
 
     // Set once by the window; every operation returns at once before.
-    void setMainWindow(AppFrame* frame, DoubleLinkedDlg* searchDlg, DoubleLinkedQueryDlg* queryDlg, LinkGuides* guides);
+    void setMainWindow(AppFrame* frame, LinkGuides* guides);
     AppFrame* mainWindow() const { return m_frame; }
-    DoubleLinkedDlg* searchDlg() const;
+    DoubleLinkedDlg* searchDlg(bool make = false) const;
+    DoubleLinkedQueryDlg* queryDlg(bool make = false) const;
     QTextEdit* scratchEdit() const { return m_scratchEdit; }
 
     // True when a page of the document's text or topics links, or is linked.
@@ -161,11 +165,10 @@ private:
                        QHash<JXMMShape*, int>& oldCounts);
     void relayoutTopics(JXPage* page, const QList<JXMMShape*>& topics);
     void showSearchDlg();
+    bool searchShown() const;
     void restoreCursors();
 
     AppFrame* m_frame = nullptr;
-    QPointer<DoubleLinkedDlg> m_searchDlg;
-    QPointer<DoubleLinkedQueryDlg> m_queryDlg;
     LinkGuides* m_guides = nullptr;
     QString m_userID;
     QString m_token;

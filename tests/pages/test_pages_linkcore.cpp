@@ -116,10 +116,10 @@ private slots:
                        ok("[{\"fileID\":\"2\",\"fileName\":\"new\",\"page\":{\"shapes\":[]}}]"));
         DoubleLinkedCore core;
         QSignalSpy results(&core, &DoubleLinkedCore::sigQueryResult);
+        core.queryKeyword(QStringLiteral("U"), QStringLiteral("T"), QStringLiteral("a"), 1);
         auto* manager = core.findChild<QNetworkAccessManager*>();
         QVERIFY(manager);
         QSignalSpy answered(manager, &QNetworkAccessManager::finished);
-        core.queryKeyword(QStringLiteral("U"), QStringLiteral("T"), QStringLiteral("a"), 1);
         core.queryKeyword(QStringLiteral("U"), QStringLiteral("T"), QStringLiteral("ab"), 1);
         // Both answers handled (the worker reads a reply before its manager reports it).
         QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 2, 5000);

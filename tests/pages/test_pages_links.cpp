@@ -60,7 +60,7 @@ struct LinksFixture : PagesFixture
     FakeHttpServer server;
     DoubleLinkedUnitil* links = DoubleLinkedUnitil::instance();
     LinkCommands* commands = frame.commands<LinkCommands>();
-    DoubleLinkedDlg* search = commands->searchDlg();
+    DoubleLinkedDlg* search = commands->searchPopup(true);
     QString cloudBefore = JXVersion::s_cloud;
 
     explicit LinksFixture(bool signedIn = true, bool cloud = true) : PagesFixture(2)
@@ -646,7 +646,7 @@ private slots:
             records << d;
         }
         std::swap(records[0], records[4]);   // arrival order does not decide the groups
-        DoubleLinkedQueryDlg* popup = f.commands->queryDlg();
+        DoubleLinkedQueryDlg* popup = f.commands->linkedByPopup(true);
         f.links->showQueryLinkedInfo(records);
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->title(), QStringLiteral("This topic is linked by 5 topic(s)."));

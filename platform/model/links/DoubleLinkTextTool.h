@@ -45,6 +45,8 @@ public:
     void cloudSaved(JXDocument* doc, const QString& cloudObj);
     // The canvas shows another page; a topic's linked-by button was pressed.
     void pageShown() { emit sigPageShown(); }
+    // In-place editing ended: the search pop-up goes.
+    void endedEditing() { emit sigHideDlg(); }
     bool hasController() const { return m_controller != nullptr; }
     void requestLinkedBy(JXMMShape* topic, const QPoint& globalPos) { emit sigLinkedByRequested(topic, globalPos); }
 

@@ -53,9 +53,17 @@ qint64 decimal(const QString& text)
 
 int DoubleLinkedCore::s_timeoutMs = 30000;
 
-DoubleLinkedCore::DoubleLinkedCore(QObject* parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+DoubleLinkedCore::DoubleLinkedCore(QObject* parent) : QObject(parent)
 {
     btdp::registerLinkMetaTypes();
+}
+
+QNetworkAccessManager* DoubleLinkedCore::manager()
+{
+    // Made on the first request, on the worker's thread: an idle window starts no network code.
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager(this);
+    return m_manager;
 }
 
 DoubleLinkedCore::Envelope DoubleLinkedCore::readEnvelope(QNetworkReply* reply, QJsonDocument* json, int* httpStatus)
@@ -122,7 +130,7 @@ QNetworkReply* DoubleLinkedCore::sendFileInfo(const QString& cloudObj, const QSt
 {
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("obj"), percentEncoded(cloudObj));
-    QNetworkReply* reply = m_manager->get(
+    QNetworkReply* reply = manager()->get(
         request(QStringLiteral("api/oss/") + userID + QStringLiteral("/obj/info"), q, token, "application/json", true));
     m_lookups.insert(reply, cloudObj);
     return reply;
@@ -258,7 +266,7 @@ void DoubleLinkedCore::realSendDLinkedJson()
 
 void DoubleLinkedCore::saveEsObj(const QString& userID, const QString& token, const QByteArray& body)
 {
-    QNetworkReply* reply = m_manager->post(
+    QNetworkReply* reply = manager()->post(
         request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/save_esobj"), QUrlQuery(),
                 token, "application/json"),
         body);
@@ -278,7 +286,7 @@ void DoubleLinkedCore::deleteEsPageInfoReal(const QString& userID, const QString
 {
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("del_ids"), percentEncoded(indexs));
-    QNetworkReply* reply = m_manager->deleteResource(
+    QNetworkReply* reply = manager()->deleteResource(
         request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/del_esobj"), q, token,
                 "application/x-www-form-urlencoded"));
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
@@ -294,7 +302,7 @@ void DoubleLinkedCore::queryKeyword(const QString& userID, const QString& token,
     q.addQueryItem(QStringLiteral("search"), percentEncoded(keyword));
     q.addQueryItem(QStringLiteral("page"), QString::number(index));
     q.addQueryItem(QStringLiteral("page_size"), QStringLiteral("10"));
-    QNetworkReply* reply = m_manager->get(
+    QNetworkReply* reply = manager()->get(
         request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/get_esobj"), q, token,
                 "application/json", true));
     reply->setProperty(kAppendProperty, index != 1);
@@ -349,7 +357,7 @@ void DoubleLinkedCore::queryHandle()
 
 void DoubleLinkedCore::getRecentFile(const QString& userID, const QString& token)
 {
-    QNetworkReply* reply = m_manager->get(
+    QNetworkReply* reply = manager()->get(
         request(QStringLiteral("api/oss/") + userID + QStringLiteral("/obj/openrecord"), QUrlQuery(),
                 token, "application/json"));
     connect(reply, &QNetworkReply::finished, this, &DoubleLinkedCore::getRecentFileFinished);
@@ -407,7 +415,7 @@ void DoubleLinkedCore::createNewDLinkNode(const QString& userID, const QString& 
     Q_UNUSED(userID)
     Q_UNUSED(cloudObj)
     Q_UNUSED(token)
-    QNetworkReply* reply = m_manager->post(
+    QNetworkReply* reply = manager()->post(
         request(QStringLiteral("api/user/") + nodeInfo.userID + QStringLiteral("/reciprocal_link/save_link"),
                 linkItems(nodeInfo), nodeInfo.token, "application/x-www-form-urlencoded"),
         QByteArray());
@@ -427,7 +435,7 @@ void DoubleLinkedCore::createNewDLinkNode2(const QString& userID, const QString&
     Q_UNUSED(token)
     Q_UNUSED(fromCloudObj)
     Q_UNUSED(toCloudObj)
-    QNetworkReply* reply = m_manager->post(
+    QNetworkReply* reply = manager()->post(
         request(QStringLiteral("api/user/") + nodeInfo.userID + QStringLiteral("/reciprocal_link/save_link"),
                 linkItems(nodeInfo), nodeInfo.token, "application/x-www-form-urlencoded"),
         QByteArray());
@@ -437,7 +445,7 @@ void DoubleLinkedCore::createNewDLinkNode2(const QString& userID, const QString&
 void DoubleLinkedCore::modifyDLinkedNode(const QString& userID, const QString& token, const QString& nodeID,
                                          const DLinkedNodeInfo& nodeInfo)
 {
-    QNetworkReply* reply = m_manager->post(
+    QNetworkReply* reply = manager()->post(
         request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/change_link/") + nodeID,
                 linkItems(nodeInfo), token, "application/x-www-form-urlencoded"),
         QByteArray());
@@ -446,7 +454,7 @@ void DoubleLinkedCore::modifyDLinkedNode(const QString& userID, const QString& t
 
 void DoubleLinkedCore::deleteDLinkedNode(const QString& userID, const QString& token, const QString& nodeID)
 {
-    QNetworkReply* reply = m_manager->deleteResource(
+    QNetworkReply* reply = manager()->deleteResource(
         request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/del_link/") + nodeID,
                 QUrlQuery(), token, "application/x-www-form-urlencoded"));
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
@@ -470,7 +478,7 @@ void DoubleLinkedCore::getPageDLinkedNodes(const QString& userID, const QString&
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("page_id"), pageID);
     q.addQueryItem(QStringLiteral("file_id"), fileId);
-    QNetworkReply* reply = m_manager->get(
+    QNetworkReply* reply = manager()->get(
         request(QStringLiteral("api/user/") + m_userID + QStringLiteral("/reciprocal_link/get_link"), q, m_token,
                 "application/json"));
     reply->setObjectName(fileId);
@@ -524,7 +532,7 @@ void DoubleLinkedCore::getDLinkedShapeInfo(const QString& userID, const QString&
     QUrlQuery q;
     for (const QString& key : shapes)
         q.addQueryItem(QStringLiteral("shapes[]"), percentEncoded(key));
-    QNetworkReply* reply = m_manager->get(
+    QNetworkReply* reply = manager()->get(
         request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/get_shapes"), q, token,
                 "application/json"));
     reply->setProperty(kForUiProperty, forUI);
@@ -575,7 +583,7 @@ void DoubleLinkedCore::getDLinkedShapeInfoFinished()
 void DoubleLinkedCore::openTargetFile(const QString& userID, const QString& token, const QString& fileID,
                                       const QString& idStr)
 {
-    QNetworkReply* reply = m_manager->get(
+    QNetworkReply* reply = manager()->get(
         request(QStringLiteral("api/oss/") + userID + QStringLiteral("/obj/") + fileID, QUrlQuery(), token,
                 "application/json", true));
     reply->setObjectName(idStr);
@@ -620,7 +628,7 @@ void DoubleLinkedCore::startDownload(double exp, const QString& sign, const QStr
     }
     QNetworkRequest r{QUrl(address, QUrl::TolerantMode)};
     r.setTransferTimeout(s_timeoutMs);
-    QNetworkReply* reply = m_manager->get(r);
+    QNetworkReply* reply = manager()->get(r);
     reply->setObjectName(idStr + QStringLiteral("#$#") + path);
     connect(reply, &QNetworkReply::finished, this, [this, reply]() {
         reply->deleteLater();

@@ -97,6 +97,7 @@ private:
     QNetworkReply* sendFileInfo(const QString& cloudObj, const QString& userID, const QString& token);
     static QUrlQuery linkItems(const DLinkedNodeInfo& node);
     static QString fileIdOf(const QJsonDocument& json);
+    QNetworkAccessManager* manager();
     void saveEsObj(const QString& userID, const QString& token, const QByteArray& body);
     void resumePendingQueries();
     void dropPendingQueries(const QString& cloudObj);

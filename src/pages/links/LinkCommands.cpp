@@ -24,24 +24,12 @@ LinkCommands::LinkCommands(AppFrame& frame) : FrameCommands(frame)
 {
     QWidget* window = this->window();
     DoubleLinkedUnitil* controller = DoubleLinkedUnitil::instance();
-    m_searchDlg = new DoubleLinkedDlg(&frame, window);
-    m_queryDlg = new DoubleLinkedQueryDlg(window);
-    controller->setMainWindow(&frame, m_searchDlg, m_queryDlg, this);
+    controller->setMainWindow(&frame, this);
+    // The off-screen editor of link rewrites needs no window of its own.
     if (QTextEdit* scratch = controller->scratchEdit()) {
         scratch->setParent(window);
-        scratch->move(-30000, -30000);
-        scratch->show();
+        scratch->hide();
     }
-
-    connect(m_searchDlg, &DoubleLinkedDlg::sigDoubleLinkData, controller, &DoubleLinkedUnitil::selectDoubleLinked);
-    connect(m_searchDlg, &DoubleLinkedDlg::sigRetryNetwork, controller, &DoubleLinkedUnitil::retryQuery);
-    connect(m_searchDlg, &DoubleLinkedDlg::sigAppendQuery, controller, &DoubleLinkedUnitil::appendQuery);
-    connect(m_searchDlg, &DoubleLinkedDlg::sigHide, controller, &DoubleLinkedUnitil::clearKeywordPos);
-    connect(controller, &DoubleLinkedUnitil::sigInputChar, m_searchDlg, &DoubleLinkedDlg::slotInputChar);
-    connect(m_queryDlg, &DoubleLinkedQueryDlg::sigDoubleLinkData, controller, [this, controller](const DLinkedData& d) {
-        if (m_queryDlg->isRemote())
-            controller->querySelectDLinked(d);
-    });
 
     DoubleLinkTextTool* tool = DoubleLinkTextTool::getIns();
     tool->setMainWindow(window);
@@ -61,7 +49,7 @@ LinkCommands::LinkCommands(AppFrame& frame) : FrameCommands(frame)
 LinkCommands::~LinkCommands()
 {
     DoubleLinkedUnitil* controller = DoubleLinkedUnitil::instance();
-    controller->setMainWindow(nullptr, nullptr, nullptr, nullptr);
+    controller->setMainWindow(nullptr, nullptr);
     controller->disconnect(m_worker);
     DoubleLinkTextTool* tool = DoubleLinkTextTool::getIns();
     tool->setController(nullptr);
@@ -112,6 +100,34 @@ void LinkCommands::wireWorker()
     connect(m_worker, &DoubleLinkedCore::sigNetworkErr, c, &DoubleLinkedUnitil::networkErr, q);
     connect(m_worker, &DoubleLinkedCore::sigGetRecentFiles, c, &DoubleLinkedUnitil::showRecentFiles, q);
     m_thread->start(QThread::InheritPriority);
+}
+
+DoubleLinkedDlg* LinkCommands::searchPopup(bool make)
+{
+    if (m_searchDlg || !make)
+        return m_searchDlg;
+    DoubleLinkedUnitil* controller = DoubleLinkedUnitil::instance();
+    m_searchDlg = new DoubleLinkedDlg(&frame(), window());
+    connect(m_searchDlg, &DoubleLinkedDlg::sigDoubleLinkData, controller, &DoubleLinkedUnitil::selectDoubleLinked);
+    connect(m_searchDlg, &DoubleLinkedDlg::sigRetryNetwork, controller, &DoubleLinkedUnitil::retryQuery);
+    connect(m_searchDlg, &DoubleLinkedDlg::sigAppendQuery, controller, &DoubleLinkedUnitil::appendQuery);
+    connect(m_searchDlg, &DoubleLinkedDlg::sigHide, controller, &DoubleLinkedUnitil::clearKeywordPos);
+    connect(controller, &DoubleLinkedUnitil::sigInputChar, m_searchDlg, &DoubleLinkedDlg::slotInputChar);
+    return m_searchDlg;
+}
+
+DoubleLinkedQueryDlg* LinkCommands::linkedByPopup(bool make)
+{
+    if (m_queryDlg || !make)
+        return m_queryDlg;
+    // The window's one linked-by pop-up, also the one the canvas shows signed out.
+    m_queryDlg = DoubleLinkedQueryDlg::instance(window());
+    DoubleLinkedUnitil* controller = DoubleLinkedUnitil::instance();
+    connect(m_queryDlg, &DoubleLinkedQueryDlg::sigDoubleLinkData, controller, [this, controller](const DLinkedData& d) {
+        if (m_queryDlg && m_queryDlg->isRemote())
+            controller->querySelectDLinked(d);
+    });
+    return m_queryDlg;
 }
 
 TipWidget* LinkCommands::guide(int which) const
@@ -198,6 +214,8 @@ void LinkCommands::hideGuideDLinkedShow()
 
 void LinkCommands::updateStyle()
 {
-    m_searchDlg->updateStyle();
-    m_queryDlg->updateStyle();
+    if (m_searchDlg)
+        m_searchDlg->updateStyle();
+    if (m_queryDlg)
+        m_queryDlg->updateStyle();
 }

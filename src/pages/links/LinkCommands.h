@@ -4,6 +4,8 @@
 #include <QPointer>
 
 #include "AppFrame.h"
+#include "DoubleLinkedDlg.h"
+#include "DoubleLinkedQueryDlg.h"
 #include "DoubleLinkedUnitil.h"
 
 class DoubleLinkedCore;
@@ -19,8 +21,9 @@ public:
     explicit LinkCommands(AppFrame& frame);
     ~LinkCommands() override;
 
-    DoubleLinkedDlg* searchDlg() const { return m_searchDlg; }
-    DoubleLinkedQueryDlg* queryDlg() const { return m_queryDlg; }
+    // The pop-ups, made on first use when make is true.
+    DoubleLinkedDlg* searchPopup(bool make) override;
+    DoubleLinkedQueryDlg* linkedByPopup(bool make) override;
     DoubleLinkedCore* worker() const { return m_worker; }
     QThread* workerThread() const { return m_thread; }
     TipWidget* guide(int which) const;
@@ -39,8 +42,8 @@ private:
     void wireWorker();
     TipWidget* showGuide(QPointer<TipWidget>& guide, const QString& text, int side, const QPoint& anchorInWindow);
 
-    DoubleLinkedDlg* m_searchDlg = nullptr;
-    DoubleLinkedQueryDlg* m_queryDlg = nullptr;
+    QPointer<DoubleLinkedDlg> m_searchDlg;
+    QPointer<DoubleLinkedQueryDlg> m_queryDlg;
     DoubleLinkedCore* m_worker = nullptr;
     QThread* m_thread = nullptr;
     QPointer<TipWidget> m_create;
