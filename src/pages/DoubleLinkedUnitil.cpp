@@ -766,12 +766,13 @@ void DoubleLinkedUnitil::saveAll(JXDocument* doc, const QString& cloudObj)
 // ---- a page's links from the service ---------------------------------------------------
 
 void DoubleLinkedUnitil::handlePageDLinkedNodes(qlonglong fileID, const QList<DLinkedNodeInfo>& nodes,
-                                                const QString& pageID)
+                                                const QString& pageID, const QString& objKey)
 {
     MdiView* v = view();
     JXPage* page = v ? v->m_page : nullptr;
     // An answer for a page that is no longer shown changes nothing.
-    if (!page || QString::number(page->id()) != pageID)
+    if (!page || !v->m_document || QString::number(page->id()) != pageID
+        || getCloudObj(v->m_document->remotePath) != objKey)
         return;
     QHash<JXMMShape*, int> oldCounts;
     const auto emptyTopic = [&](JXMMShape* topic) {

@@ -137,7 +137,8 @@ public slots:
     void queryFileID(JXDocument* doc);
     void saveAll(JXDocument* doc, const QString& cloudObj);
     // ---- keeping links in step and following them
-    void handlePageDLinkedNodes(qlonglong fileID, const QList<DLinkedNodeInfo>& nodes, const QString& pageID);
+    void handlePageDLinkedNodes(qlonglong fileID, const QList<DLinkedNodeInfo>& nodes, const QString& pageID,
+                                const QString& objKey);
     void updateShapeDLinkedText(const QVector<DLinkedData>& targets);
     void updateDLinkedNodeText(const QStringList& keys);
     void getDLinkedShapeInfo(const QStringList& shapes);

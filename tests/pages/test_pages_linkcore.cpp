@@ -231,6 +231,7 @@ private slots:
         QVERIFY(errors.isEmpty());
         QCOMPARE(nodes.at(0).at(0).toLongLong(), 77);
         QCOMPARE(nodes.at(0).at(2).toString(), QStringLiteral("300000001"));
+        QCOMPARE(nodes.at(0).at(3).toString(), QStringLiteral("u/Personal/a.rmfx"));
         const auto list = nodes.at(0).at(1).value<QList<DLinkedNodeInfo>>();
         QCOMPARE(list.size(), 1);
         QCOMPARE(list.at(0).linkClass, 1);

@@ -427,9 +427,12 @@ private slots:
         QSignalSpy deleted(f.links, &DoubleLinkedUnitil::sigDeleteDLinkNode);
         QSignalSpy texts(f.links, &DoubleLinkedUnitil::sigGetDLinkedShapeInfo);
         // An answer for another page changes nothing.
-        f.links->handlePageDLinkedNodes(77, {n, again}, QStringLiteral("1"));
+        const QString key = DoubleLinkedUnitil::getCloudObj(f.doc->remotePath);
+        f.links->handlePageDLinkedNodes(77, {n, again}, QStringLiteral("1"), key);
+        f.links->handlePageDLinkedNodes(77, {n, again}, QString::number(page->id()), QStringLiteral("u/Personal/Other.rmfx"));
         QVERIFY(source->text()->dLinkedNodes.isEmpty());
-        f.links->handlePageDLinkedNodes(77, {n, again, otherPage}, QString::number(page->id()));
+        QVERIFY(deleted.isEmpty());
+        f.links->handlePageDLinkedNodes(77, {n, again, otherPage}, QString::number(page->id()), key);
         QCOMPARE(deleted.size(), 1);
         QCOMPARE(deleted.at(0).at(2).toString(), QStringLiteral("2"));
         QCOMPARE(source->text()->dLinkedNodes.size(), 2);

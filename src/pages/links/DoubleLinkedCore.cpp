@@ -24,6 +24,7 @@ const char* kAppendProperty = "rfAppendPage";
 const char* kForUiProperty = "rfForUi";
 const char* kSearchProperty = "rfSearch";
 const char* kPageProperty = "rfPageId";
+const char* kObjectProperty = "rfObjectKey";
 const char* kWithIdProperty = "rfWantsId";
 
 qint64 idFrom(const QJsonValue& v)
@@ -483,6 +484,7 @@ void DoubleLinkedCore::getPageDLinkedNodes(const QString& userID, const QString&
                 "application/json"));
     reply->setObjectName(fileId);
     reply->setProperty(kPageProperty, pageID);
+    reply->setProperty(kObjectProperty, objKey);
     connect(reply, &QNetworkReply::finished, this, &DoubleLinkedCore::pageNodesHandle);
 }
 
@@ -523,7 +525,8 @@ void DoubleLinkedCore::pageNodesHandle()
         n.endPos = positionFrom(o.value(QStringLiteral("end_pos")));
         nodes.append(n);
     }
-    emit sigGetPageDLineNodesFinished(decimal(reply->objectName()), nodes, reply->property(kPageProperty).toString());
+    emit sigGetPageDLineNodesFinished(decimal(reply->objectName()), nodes, reply->property(kPageProperty).toString(),
+                                      reply->property(kObjectProperty).toString());
 }
 
 void DoubleLinkedCore::getDLinkedShapeInfo(const QString& userID, const QString& token, const QStringList& shapes,

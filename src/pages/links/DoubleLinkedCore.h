@@ -44,7 +44,9 @@ signals:
     void sigQueryResult(const QVector<DLinkedData>& vecDLinkedData, bool isAppend);
     void sigDownloadFinished(uint status, const QString& filePath, const QString& eTag, const QString& idStr,
                              const QString& path);
-    void sigGetPageDLineNodesFinished(qlonglong fileID, const QList<DLinkedNodeInfo>& nodes, const QString& pageID);
+    // pageID and objKey name the page the list is for.
+    void sigGetPageDLineNodesFinished(qlonglong fileID, const QList<DLinkedNodeInfo>& nodes, const QString& pageID,
+                                      const QString& objKey);
     void sigiNewFileID(qlonglong fileID);
     void sigiNewToFileID(qlonglong fileID);
     void sigNewNodeID(qlonglong nodeID);
