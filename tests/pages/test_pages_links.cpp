@@ -330,6 +330,34 @@ private slots:
         QCOMPARE(guide->style(), 10);
     }
 
+    // A cloud save hands the pending links and the search index to the service.
+    void cloudSaveSendsLinksAndIndex()
+    {
+        LinksFixture f;
+        DLinkedNodeInfo ready;
+        ready.fromFileID = 77;
+        ready.toID = 3;
+        DLinkedNodeInfo waiting;
+        waiting.toID = 4;
+        f.doc->page()->tmpDLinkedNodes << qMakePair(static_cast<JXText*>(nullptr), ready)
+                                       << qMakePair(static_cast<JXText*>(nullptr), waiting);
+        QSignalSpy created(f.links, &DoubleLinkedUnitil::sigCreateNewDLinkNode);
+        QSignalSpy index(f.links, &DoubleLinkedUnitil::sigSendDLinkedJson);
+        QSignalSpy lookups(f.links, &DoubleLinkedUnitil::sigGetTargetFileID);
+        DoubleLinkTextTool::getIns()->cloudSaved(f.doc, QString());
+        QCOMPARE(created.size(), 1);
+        QCOMPARE(created.at(0).at(3).value<DLinkedNodeInfo>().toID, 3);
+        QCOMPARE(created.at(0).at(3).value<DLinkedNodeInfo>().token, QStringLiteral("T"));
+        // The link still without its source file waits, and its file id is asked for.
+        QCOMPARE(f.doc->page()->tmpDLinkedNodes.size(), 1);
+        QCOMPARE(f.doc->page()->tmpDLinkedNodes.at(0).second.toID, 4);
+        QCOMPARE(lookups.size(), 1);
+        QCOMPARE(index.size(), 1);
+        QCOMPARE(index.at(0).at(1).toString(), QStringLiteral("u/Personal/Plan.rmfx"));
+        QCOMPARE(index.at(0).at(0).toJsonDocument().object().value(QStringLiteral("data")).toArray().size(), 2);
+        f.doc->page()->tmpDLinkedNodes.clear();
+    }
+
     // Signed out, nothing is sent and the pending links stay.
     void signedOutSaveKeepsPendingLinks()
     {
