@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -85,6 +86,7 @@ LinkedItem::LinkedItem(const DLinkedData& data, QWidget* parent) : QFrame(parent
     const QString path = pathText();
     if (!path.isEmpty()) {
         m_path = new QLabel(path, this);
+        m_path->setObjectName(QStringLiteral("linkPath"));
         QFont f(family);
         f.setPixelSize(searchPx(10));
         m_path->setFont(f);
@@ -124,10 +126,7 @@ void LinkedItem::updateStyle()
     const QPixmap icon = themePixmap(0, m_data.type != 0 ? QStringLiteral("7_linked_theme.png") : QStringLiteral("7_document.png"));
     m_icon->setPixmap(icon);
     m_icon->setFixedSize(icon.isNull() ? QSize(16, 16) : icon.size() / icon.devicePixelRatio());
-    m_text->setStyleSheet(searchLabelStyle(4, 12));
-    if (m_path)
-        m_path->setStyleSheet(searchLabelStyle(2, 10));
-    setStyleSheet(searchLabelStyle(15, 12));
+    // The row's look comes from its list's style sheet (rowStyleSheet): one sheet for every row.
     updateText();
 }
 
@@ -180,20 +179,49 @@ DoubleLinkedListWgt::DoubleLinkedListWgt(QWidget* parent) : QListWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DoubleLinkedListWgt::makeVisibleRows);
 }
 
 void DoubleLinkedListWgt::addLinkedItems(const QVector<DLinkedData>& records)
 {
-    setUpdatesEnabled(false);
+    // Row widgets are made as rows come into view: a long list fills at once.
     for (const DLinkedData& record : records) {
-        auto* row = new LinkedItem(record);
         auto* item = new QListWidgetItem(this);
         item->setSizeHint(QSize(searchPx(306), searchPx(44)));
-        row->setFixedHeight(searchPx(44));
-        setItemWidget(item, row);
-        connect(row, &LinkedItem::sigClicked, this, &DoubleLinkedListWgt::slotTransferLinkItemData);
+        item->setData(Qt::UserRole, QVariant::fromValue(record));
     }
-    setUpdatesEnabled(true);
+    makeVisibleRows();
+}
+
+LinkedItem* DoubleLinkedListWgt::makeRow(int index)
+{
+    QListWidgetItem* it = item(index);
+    if (!it)
+        return nullptr;
+    if (auto* existing = qobject_cast<LinkedItem*>(itemWidget(it)))
+        return existing;
+    auto* row = new LinkedItem(it->data(Qt::UserRole).value<DLinkedData>());
+    row->setFixedHeight(searchPx(44));
+    setItemWidget(it, row);
+    connect(row, &LinkedItem::sigClicked, this, &DoubleLinkedListWgt::slotTransferLinkItemData);
+    return row;
+}
+
+void DoubleLinkedListWgt::makeVisibleRows()
+{
+    if (count() == 0)
+        return;
+    const int rowHeight = qMax(1, searchPx(44));
+    const int first = qMax(0, verticalScrollBar()->value() / rowHeight - 1);
+    const int last = qMin(count() - 1, first + viewport()->height() / rowHeight + 2);
+    for (int i = first; i <= last; ++i)
+        makeRow(i);
+}
+
+void DoubleLinkedListWgt::resizeEvent(QResizeEvent* event)
+{
+    QListWidget::resizeEvent(event);
+    makeVisibleRows();
 }
 
 void DoubleLinkedListWgt::clearItems()
@@ -206,9 +234,21 @@ void DoubleLinkedListWgt::clearItems()
     clear();
 }
 
-LinkedItem* DoubleLinkedListWgt::row(int index) const
+LinkedItem* DoubleLinkedListWgt::row(int index)
 {
-    return index >= 0 && index < count() ? qobject_cast<LinkedItem*>(itemWidget(item(index))) : nullptr;
+    return index >= 0 && index < count() ? makeRow(index) : nullptr;
+}
+
+QString LinkedItem::rowStyleSheet()
+{
+    // The text-edit (4), secondary-label (2) and frame (15) looks, scoped to the rows.
+    QString text = searchLabelStyle(4, 12);
+    QString path = searchLabelStyle(2, 10);
+    QString frame = searchLabelStyle(15, 12);
+    text.replace(QStringLiteral("QTextEdit {"), QStringLiteral("LinkedItem QTextEdit {"));
+    path.replace(QStringLiteral("QLabel {"), QStringLiteral("LinkedItem QLabel#linkPath {"));
+    frame.replace(QStringLiteral("QFrame {"), QStringLiteral("LinkedItem {"));
+    return frame + text + path;
 }
 
 void DoubleLinkedListWgt::updateStyle()
@@ -216,13 +256,13 @@ void DoubleLinkedListWgt::updateStyle()
     StyleSheetParams p(11, searchPx(12));
     p.borderRadius = 4;
     p.backgroundColor = themeColorByRole(0);
-    setStyleSheet(themeStyleSheet(p));
+    setStyleSheet(themeStyleSheet(p) + LinkedItem::rowStyleSheet());
     ScrollBarStyleParams bar(18);
     bar.handleRadius = 2;
     bar.thickness = 5;
     verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(bar));
     for (int i = 0; i < count(); ++i)
-        if (LinkedItem* r = row(i))
+        if (auto* r = qobject_cast<LinkedItem*>(itemWidget(item(i))))
             r->updateStyle();
 }
 

@@ -27,6 +27,8 @@ public:
     bool pathElided() const { return m_pathElided; }
     void updateStyle();
     void updateText();
+    // The rows' looks, set once on their list.
+    static QString rowStyleSheet();
 
 signals:
     void sigClicked(const btdp::DoubleLinkedData& dLinkedData);
@@ -54,7 +56,8 @@ public:
     void addLinkedItems(const QVector<DLinkedData>& records);
     void clearItems();
     void updateStyle();
-    LinkedItem* row(int index) const;
+    // The row widget at index, made when it was not yet.
+    LinkedItem* row(int index);
 
 signals:
     void sigTransferLinkItemData(const btdp::DoubleLinkedData& dLinkedData);
@@ -65,6 +68,11 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    LinkedItem* makeRow(int index);
+    void makeVisibleRows();
 };
 
 class DoubleLinkedDlg : public NkDialog
