@@ -22,7 +22,11 @@
 #include "RuningLog.h"
 #include "RibbonBackstageView.h"
 #include "SignInRecord.h"
+#include "QtitanRibbon.h"
 #include "TipWidget.h"
+#include "UnitUtil.h"
+#include <QLabel>
+#include <QLayout>
 #include "pages_fixture.h"
 
 namespace {
@@ -356,6 +360,42 @@ private slots:
         QCOMPARE(index.at(0).at(1).toString(), QStringLiteral("u/Personal/Plan.rmfx"));
         QCOMPARE(index.at(0).at(0).toJsonDocument().object().value(QStringLiteral("data")).toArray().size(), 2);
         f.doc->page()->tmpDLinkedNodes.clear();
+    }
+
+    void guideBubbleLooks_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("light") << false << QColor(0x33, 0x33, 0x33);
+        QTest::newRow("dark") << true << QColor(0x00, 0xbe, 0x84);
+    }
+    // The create guide: the link balloon (kind 10), its text in white on the skin's fill; hidden on request.
+    void guideBubbleLooks()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QColor, fill);
+        LinksFixture f;
+        const bool before = Qtitan::OfficeStyle::s_isOffice2013Dark;
+        Qtitan::OfficeStyle::s_isOffice2013Dark = dark;
+        f.commands->showGuideDLinkedCreate();
+        QPointer<TipWidget> guide = f.commands->guide(0);
+        QVERIFY(guide && guide->isVisible());
+        QCOMPARE(guide->style(), 10);
+        QVERIFY(guide->content().startsWith(QStringLiteral("Bi-directional link is available now.")));
+        auto* label = guide->findChild<QLabel*>();
+        QVERIFY(label && !label->wordWrap());
+        QVERIFY(label->minimumWidth() >= int(175 * UnitUtil::dpiScale()));
+        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel{color: #ffffff;}"));
+        const QMargins m = guide->layout()->contentsMargins();
+        QCOMPARE(m.left(), int(25 * UnitUtil::dpiScale()));
+        QCOMPARE(m.right(), int(31 * UnitUtil::dpiScale()));
+        const QImage picture = guide->grab().toImage();
+        const QPoint inside(label->geometry().left() - 5, label->geometry().center().y());
+        QCOMPARE(picture.pixelColor(inside * picture.devicePixelRatio()).rgb(), fill.rgb());
+        Qtitan::OfficeStyle::s_isOffice2013Dark = before;
+        f.commands->hideGuideDLinkedCreate();
+        QVERIFY(!guide->isVisible());
+        QTRY_VERIFY(!guide);
     }
 
     // Signed out, nothing is sent and the pending links stay.
