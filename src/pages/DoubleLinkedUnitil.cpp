@@ -340,7 +340,9 @@ void DoubleLinkedUnitil::textContentsChange(int position, int charsRemoved, int 
     if (current.first.isEmpty() && current.second == -1)
         hideDlg();
     if (searchShown()) {
-        emit sigInputChar();
+        // The busy mark runs only while a request is out.
+        if (wouldQuery(current.first))
+            emit sigInputChar();
         queryKeyword(current.first, 1);
         resetQueryPaging();
     }
@@ -379,6 +381,12 @@ void DoubleLinkedUnitil::shiftDLinkedNodes(JXText* text, int position, int chars
 }
 
 // ---- searching -------------------------------------------------------------------------
+
+bool DoubleLinkedUnitil::wouldQuery(const QString& keyword)
+{
+    refreshUser();
+    return m_frame && !m_userID.isEmpty() && !m_token.isEmpty() && (keyword.isEmpty() || !keyword.trimmed().isEmpty());
+}
 
 void DoubleLinkedUnitil::queryKeyword(const QString& keyword, uint pageIndex)
 {

@@ -166,6 +166,7 @@ private:
                        QHash<JXMMShape*, int>& oldCounts);
     void relayoutTopics(JXPage* page, const QList<JXMMShape*>& topics);
     void showSearchDlg();
+    bool wouldQuery(const QString& keyword);
     bool searchShown() const;
     void restoreCursors();
 

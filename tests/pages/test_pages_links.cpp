@@ -207,6 +207,12 @@ private slots:
         QTest::keyClick(JXText::s_richEdit, Qt::Key_Space);
         QCOMPARE(queries.size(), 1);
         QCOMPARE(recent.size(), 1);
+        // Signed out nothing goes, and the pop-up shows no busy mark.
+        f.search->setQueryResult(false, {}, true);
+        SignInRecord::current() = SignInRecord();
+        f.type(QStringLiteral("y"));
+        QCOMPARE(queries.size(), 1);
+        QVERIFY(!f.search->isBusyShown());
     }
 
     // A single "[" is no trigger.
