@@ -40,11 +40,6 @@ namespace {
 const QChar kLenticular(0x3010);
 const QColor kLinkColor(0x00, 0x75, 0xFF);
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("DoubleLinkedUnitil", text);
-}
-
 // The user's root in object keys: the account's object root, else the user name.
 QString userRoot()
 {

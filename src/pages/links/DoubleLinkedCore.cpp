@@ -25,7 +25,6 @@ const char* kForUiProperty = "rfForUi";
 const char* kSearchProperty = "rfSearch";
 const char* kPageProperty = "rfPageId";
 const char* kObjectProperty = "rfObjectKey";
-const char* kWithIdProperty = "rfWantsId";
 
 qint64 idFrom(const QJsonValue& v)
 {
@@ -420,7 +419,6 @@ void DoubleLinkedCore::createNewDLinkNode(const QString& userID, const QString& 
         request(QStringLiteral("api/user/") + nodeInfo.userID + QStringLiteral("/reciprocal_link/save_link"),
                 linkItems(nodeInfo), nodeInfo.token, "application/x-www-form-urlencoded"),
         QByteArray());
-    reply->setProperty(kWithIdProperty, true);
     connect(reply, &QNetworkReply::finished, this, [this, reply]() {
         reply->deleteLater();
         QJsonDocument json;
