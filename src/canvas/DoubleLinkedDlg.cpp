@@ -292,6 +292,7 @@ qint64 (*DoubleLinkedDlg::s_clock)() = &QDateTime::currentMSecsSinceEpoch;
 DoubleLinkedDlg::DoubleLinkedDlg(AppFrame* frame, QWidget* parent) : NkDialog(parent), m_frame(frame)
 {
     setNoFocusToolWindow(true);
+    setAttribute(Qt::WA_ShowWithoutActivating);   // typing goes on in the editor
     m_header = new QLabel(QStringLiteral("链接至:"), this);
     m_busy = new RotateWgt(themeImagePath(0, QStringLiteral("7_refresh.png")), this);
     m_busy->hide();

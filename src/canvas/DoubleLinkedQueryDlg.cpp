@@ -279,6 +279,7 @@ void DoubleLinkedTreeWgt::updateStyle()
 DoubleLinkedQueryDlg::DoubleLinkedQueryDlg(QWidget* parent) : NkDialog(parent)
 {
     setNoFocusToolWindow(true);
+    setAttribute(Qt::WA_ShowWithoutActivating);   // typing goes on in the editor
     if (!s_popup)
         s_popup = this;
     m_title = new QLabel(this);

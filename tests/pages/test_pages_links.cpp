@@ -215,6 +215,50 @@ private slots:
         QVERIFY(!f.search->isBusyShown());
     }
 
+    // The whole way through the window's worker thread and a fake service:
+    // a search, a chosen row, then a cloud save that stores the link and the index.
+    void linkMadeThroughTheService()
+    {
+        LinksFixture f;
+        JXMMShape* t = f.topic(QStringLiteral("see "));
+        f.server.reply("GET", "/api/user/U/reciprocal_link/get_esobj", 200,
+                       "{\"status\":\"success\",\"data\":[{\"fileID\":\"88\",\"fileName\":\"Forecast\","
+                       "\"page\":{\"PageID\":300000001,\"pageName\":\"P\",\"shapes\":[{\"ID\":5,\"text\":\"Costs\"}]}}]}");
+        f.server.reply("GET", "/api/oss/U/obj/info", 200, "{\"status\":\"success\",\"data\":{\"info\":{\"id\":77}}}");
+        f.server.reply("POST", "/api/user/U/reciprocal_link/save_link", 200, "{\"status\":\"success\",\"data\":{\"id\":9}}");
+        // The offscreen platform activates a shown tool window: the pop-up is up
+        // before editing starts, as it stays up while one types on an X server.
+        f.search->show();
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&f.window);
+        QTextEdit* ed = f.edit(t);
+        QVERIFY(ed);
+        f.type(QStringLiteral("@co"));
+        QTRY_COMPARE(f.search->list()->count(), 2);
+        QCOMPARE(f.search->currentPage(), int(DoubleLinkedDlg::ResultPage));
+        QVERIFY(!f.search->isBusyShown());
+        LinkedItem* costs = f.search->list()->row(1);
+        QCOMPARE(costs->data().text, QStringLiteral("Costs"));
+        QCOMPARE(costs->pathText(), QStringLiteral("Forecast>P"));
+        QVERIFY(!f.search->list()->row(0)->hasPathLine());
+        QTest::mouseClick(costs, Qt::LeftButton);
+        QCOMPARE(ed->toPlainText(), QStringLiteral("see Costs"));
+        // The source file's id comes back from the worker.
+        QTRY_COMPARE(t->text()->dLinkedNodes.at(0).fromFileID, 77);
+        f.server.clearRequests();
+        DoubleLinkTextTool::getIns()->cloudSaved(f.doc, QString());
+        QTRY_VERIFY(f.server.requestCount() >= 3);
+        QStringList paths;
+        for (const FakeHttpServer::Request& r : f.server.requests()) {
+            paths << QString::fromLatin1(r.method + ' ' + r.path);
+            QCOMPARE(r.header("Authorization"), QByteArray("Bearer T"));
+            QVERIFY(!r.target.contains("token"));
+        }
+        QVERIFY2(paths.contains(QStringLiteral("POST /api/user/U/reciprocal_link/save_link")), qPrintable(paths.join(',')));
+        QVERIFY2(paths.contains(QStringLiteral("POST /api/user/U/reciprocal_link/save_esobj")), qPrintable(paths.join(',')));
+        QVERIFY(f.doc->page()->tmpDLinkedNodes.isEmpty());
+    }
+
     // A single "[" is no trigger.
     void singleBracketIsNoTrigger()
     {
