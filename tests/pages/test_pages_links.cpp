@@ -798,6 +798,26 @@ private slots:
         QVERIFY(!popup->isVisible());
     }
 
+    // Signed in, the linked-by button asks the service for the linking topics' texts.
+    void linkedByButtonAsksTheService()
+    {
+        LinksFixture f;
+        JXMMShape* t = f.topic(QStringLiteral("Here"));
+        DLinkedNodeInfo a;
+        a.fromFileID = 8;
+        a.fromPageID = 300000002;
+        a.fromID = 6;
+        DLinkedNodeInfo b = a;
+        b.fromID = 7;
+        t->beDLinkedNodesRef() << a << b << a;
+        QSignalSpy asked(f.links, &DoubleLinkedUnitil::sigGetDLinkedShapeInfo);
+        DoubleLinkTextTool::getIns()->requestLinkedBy(t, QPoint(10, 10));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).at(2).toStringList(),
+                 (QStringList{QStringLiteral("8#300000002#6"), QStringLiteral("8#300000002#7")}));
+        QVERIFY(asked.at(0).at(3).toBool());
+    }
+
     // A click on the blue text follows the link; elsewhere it does not.
     void linkRunIsFollowed()
     {
