@@ -721,7 +721,7 @@ private slots:
         QCOMPARE(f.search->currentPage(), int(DoubleLinkedDlg::CloudOnlyPage));
         f.search->activateLink(DoubleLinkedDlg::CloudOnlyPage);
         QTRY_VERIFY(f.frame.backstageView() && f.frame.backstageView()->isVisible());
-        f.frame.leaveBackstage();
+        // Left open: closing the File menu would start the first-run timers of the window.
     }
 
     void wheelAsksForMoreRows_data()
@@ -835,12 +835,16 @@ private slots:
         QCOMPARE(DoubleLinkTextTool::linkIndexAt(t->text(), 9), 0);
         QCOMPARE(DoubleLinkTextTool::linkIndexAt(t->text(), 10), -1);
         QSignalSpy clicked(DoubleLinkTextTool::getIns(), &DoubleLinkTextTool::sigDLinkedClicked);
+        QSignalSpy opened(f.links, &DoubleLinkedUnitil::sigOpenTargetFile);
         const QRectF box = t->text()->editBoxF();
         QVERIFY(!DoubleLinkTextTool::getIns()->clickAt(t->text(), QPointF(box.left() + 1, box.center().y())));
+        // The controller's part of following is tested with the linked-by pop-up.
+        QObject::disconnect(DoubleLinkTextTool::getIns(), &DoubleLinkTextTool::sigDLinkedClicked, f.links, nullptr);
         QVERIFY(DoubleLinkTextTool::getIns()->clickAt(t->text(), QPointF(box.center().x(), box.center().y())));
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(clicked.at(0).at(0).toLongLong(), 8);
         QCOMPARE(clicked.at(0).at(2).toLongLong(), 6);
+        QVERIFY(opened.isEmpty());
     }
 };
 

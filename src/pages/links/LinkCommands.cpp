@@ -1,5 +1,6 @@
 #include "LinkCommands.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -51,6 +52,8 @@ LinkCommands::~LinkCommands()
     DoubleLinkedUnitil* controller = DoubleLinkedUnitil::instance();
     controller->setMainWindow(nullptr, nullptr);
     controller->disconnect(m_worker);
+    if (m_worker)
+        m_worker->disconnect(controller);
     DoubleLinkTextTool* tool = DoubleLinkTextTool::getIns();
     tool->setController(nullptr);
     tool->disconnect(controller);
@@ -60,6 +63,8 @@ LinkCommands::~LinkCommands()
         m_thread->quit();
         m_thread->wait();
     }
+    // Answers the worker sent before it stopped are not for the next window.
+    QCoreApplication::removePostedEvents(controller, QEvent::MetaCall);
 }
 
 void LinkCommands::wireWorker()
