@@ -17,6 +17,8 @@
 #include "JXDocXml.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
+#include "DoubleLinkedDlg.h"
+#include "LinkCommands.h"
 #include "MdiView.h"
 #include "PageBar.h"
 #include "PageOps.h"
@@ -181,6 +183,54 @@ void BM_DeletePageAndUndo(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeletePageAndUndo)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The topic-link search pop-up: 1,000 result rows replace its list (goal 200 ms).
+void BM_LinkSearchRows(benchmark::State& state)
+{
+    PagedWindow w(1, 10);
+    DoubleLinkedDlg* popup = w.frame.commands<LinkCommands>()->searchPopup(true);
+    QVector<DLinkedData> rows;
+    for (int i = 0; i < 1000; ++i) {
+        DLinkedData d;
+        d.type = i % 5 ? 1 : 0;
+        d.fileName = QStringLiteral("Project plan %1").arg(i / 10);
+        d.pageName = QStringLiteral("Sheet %1").arg(i % 7);
+        d.shapeID = i + 1;
+        d.text = QStringLiteral("Quarterly budget review, topic number %1 of the list").arg(i);
+        d.keyword = QStringLiteral("budget");
+        rows << d;
+    }
+    popup->show();
+    for (auto _ : state) {
+        popup->setQueryResult(false, rows, true);
+        QApplication::processEvents();
+    }
+    popup->hide();
+}
+BENCHMARK(BM_LinkSearchRows)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Showing the search pop-up with 20 rows (goal 100 ms).
+void BM_LinkSearchShow(benchmark::State& state)
+{
+    PagedWindow w(1, 10);
+    DoubleLinkedDlg* popup = w.frame.commands<LinkCommands>()->searchPopup(true);
+    QVector<DLinkedData> rows;
+    for (int i = 0; i < 20; ++i) {
+        DLinkedData d;
+        d.type = 1;
+        d.shapeID = i + 1;
+        d.text = QStringLiteral("Topic %1").arg(i);
+        rows << d;
+    }
+    popup->setQueryResult(false, rows, true);
+    for (auto _ : state) {
+        popup->show();
+        QApplication::processEvents();
+        popup->hide();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_LinkSearchShow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -25,6 +25,7 @@
 
 #include "CefViewHandler.h"
 #include "CommandsRegistry.h"
+#include "LinkCommands.h"
 #include "CustomMsgBox.h"
 #include "CustomQSplashScreen.h"
 #include "JXConfig.h"
@@ -101,6 +102,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_parts(new Fram
 
     applySkin();
     commands<HotKeys>()->install();
+    commands<LinkCommands>();   // the topic links follow the editor from the start
 
     checkCrashedInstances();
     if (QDesktopWidget* desktop = QApplication::desktop()) {

@@ -25,6 +25,7 @@
 #include "SpellCommands.h"
 #include "UpdateCommands.h"
 #include "WebCommands.h"
+#include "LinkCommands.h"
 
 // -- editing commands
 #include "CanvasMenus.h"
@@ -87,6 +88,7 @@ void MainWindow::registerCommands()
     m_commands->add<ServiceCommands>(*m_frame);
     m_commands->add<FormulaCommands>(*m_frame);
     m_commands->add<WebCommands>(*m_frame);
+    m_commands->add<LinkCommands>(*m_frame);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

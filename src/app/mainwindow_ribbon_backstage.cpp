@@ -1,3 +1,4 @@
+#include "LinkCommands.h"
 #include "MainWindow.h"
 #include "TopicCommands.h"
 #include "WindowFrame.h"
@@ -407,9 +408,9 @@ void MainWindow::hideBackstage()
         });
         m_parts->firstUpdateCheck->start();
     }
-    if (!config().topicLinkGuideShown && panelcall::has(this, byname::MainWindow_showGuideDLinkedCreate)) {
+    if (!config().topicLinkGuideShown) {
         config().topicLinkGuideShown = true;
-        QTimer::singleShot(3000, this, [this]() { panelcall::call(this, byname::MainWindow_showGuideDLinkedCreate); });
+        QTimer::singleShot(3000, commands<LinkCommands>(), &LinkCommands::showGuideDLinkedCreate);
     }
     const bool laidOut = commands<FileMenuCommands>()->applyPendingDocOptions();
     // the Print page's slide preview drew the floating items for slides

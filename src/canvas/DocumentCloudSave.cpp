@@ -18,6 +18,7 @@
 #include "QtitanRibbon.h"
 #include "RuningLog.h"
 #include "ActionManager.h"
+#include "DoubleLinkTextTool.h"
 
 namespace {
 const char* const kUndoMark = "uploadUndoMark";
@@ -169,6 +170,7 @@ void DocumentCommands::cloudUploadFinished(bool ok, const QString& remotePath, b
         doc->setModified(false, false);
     doc->setProperty(kUndoMark, QVariant());
     doc->m_keepModified = true;
+    DoubleLinkTextTool::getIns()->cloudSaved(doc, QString());
     if (tabStrip())
         tabStrip()->updateDocumentTab(doc, false);
     updateDocumentTab(doc);

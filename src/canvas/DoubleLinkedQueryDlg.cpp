@@ -12,21 +12,33 @@
 #include "UnitUtil.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QTreeWidget>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include "Line.h"
+#include "NkTextEdit.h"
 
 namespace {
 
 QPointer<DoubleLinkedQueryDlg> s_popup;
-constexpr int kRecordRole = Qt::UserRole + 1;
-
-int px(double v)
+int queryPx(double v)
 {
-    return int(v * UnitUtil::dpiScale96());
+    return int(v * UnitUtil::dpiScale());
+}
+
+QString queryLabelStyle(int kind, int size)
+{
+    StyleSheetParams p(kind, queryPx(size));
+    p.fontFamily = JXVersion::menuFont().family();
+    return themeStyleSheet(p);
 }
 
 QString documentName(const JXDocument* doc)
@@ -37,29 +49,248 @@ QString documentName(const JXDocument* doc)
 
 } // namespace
 
+// ---- rows ------------------------------------------------------------------------------
+
+LinkedWgtItem::LinkedWgtItem(int kind, const DLinkedData& data, QWidget* parent) : QFrame(parent), m_kind(kind), m_data(data)
+{
+    build();
+}
+
+LinkedWgtItem::LinkedWgtItem(int kind, const DLinkedIndex& key, QWidget* parent) : QFrame(parent), m_kind(kind), m_key(key)
+{
+    build();
+}
+
+LinkedWgtItem::LinkedWgtItem(int kind, QWidget* parent) : QFrame(parent), m_kind(kind)
+{
+    build();
+}
+
+void LinkedWgtItem::build()
+{
+    m_textWidth = UnitUtil::dpiValue(453 - 70);
+    const QString family = JXVersion::menuFont().family();
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(queryPx(6));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    switch (m_kind) {
+    case Header: {
+        m_icon = new QLabel(this);
+        m_title = new QLabel(this);
+        QFont f(family);
+        f.setPixelSize(queryPx(14));
+        m_title->setFont(f);
+        m_title->setCursor(Qt::ArrowCursor);
+        layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        layout->addWidget(m_icon);
+        layout->addWidget(m_title);
+        break;
+    }
+    case Topic:
+        m_icon = new QLabel(this);
+        m_text = new NkTextEdit(m_data.text, this);
+        m_text->setKeyword(m_data.keyword);
+        m_text->setContextChars(10);
+        m_text->setMaxTextWidth(m_textWidth);
+        m_text->setTextFont(queryPx(12), family);
+        m_text->setVisibleLines(1);
+        m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->setContentsMargins(queryPx(4), queryPx(4), 0, queryPx(4));
+        layout->addWidget(m_icon);
+        layout->addWidget(m_text);
+        setCursor(Qt::PointingHandCursor);
+        break;
+    default: {
+        auto* line = new Line(this);
+        line->kind = 0;
+        line->setMinimumSize(210, 1);
+        line->setCursor(Qt::ArrowCursor);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(line);
+        break;
+    }
+    }
+    updateStyle();
+}
+
+QString LinkedWgtItem::headerText() const
+{
+    if (m_key.fileName.isEmpty() && m_key.pageName.isEmpty())
+        return QString();
+    return tr("%1>%2").arg(m_key.fileName, m_key.pageName);
+}
+
+void LinkedWgtItem::updateStyle()
+{
+    if (m_icon) {
+        const QPixmap icon = themePixmap(0, m_kind == Header ? QStringLiteral("7_document.png") : QStringLiteral("7_dot.png"));
+        m_icon->setPixmap(icon);
+        m_icon->setFixedSize(icon.isNull() ? QSize(16, 16) : icon.size() / icon.devicePixelRatio());
+    }
+    if (m_title)
+        m_title->setStyleSheet(queryLabelStyle(1, 14));
+    if (m_text)
+        m_text->setStyleSheet(queryLabelStyle(4, 12));
+    setStyleSheet(queryLabelStyle(15, 12));
+    updateText();
+}
+
+void LinkedWgtItem::updateText()
+{
+    if (m_title) {
+        const QString full = headerText();
+        const QString shown = m_title->fontMetrics().elidedText(full, Qt::ElideRight, m_textWidth);
+        m_title->setText(shown);
+        m_elided = shown != full;
+    } else if (m_text) {
+        m_text->refreshText();
+        m_elided = m_text->elided;
+    }
+}
+
+bool LinkedWgtItem::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        return true;
+    case QEvent::Leave:
+        if (m_elided)
+            QToolTip::hideText();
+        break;
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QWidget* part = m_title ? static_cast<QWidget*>(m_title) : static_cast<QWidget*>(m_text);
+        if (m_elided && part && part->geometry().contains(help->pos()))
+            QToolTip::showText(help->globalPos(), m_title ? headerText() : m_data.text, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QFrame::event(event);
+}
+
+void LinkedWgtItem::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();   // the row does its own clicking
+}
+
+void LinkedWgtItem::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit sigClicked(m_data);
+}
+
+DoubleLinkedTreeWgt::DoubleLinkedTreeWgt(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(1);
+    header()->hide();
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFixedSize(queryPx(453), queryPx(300));
+    // A click that reaches the tree itself counts for the row under it.
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        auto* row = item ? qobject_cast<LinkedWgtItem*>(itemWidget(item, 0)) : nullptr;
+        if (row && row->kind() == LinkedWgtItem::Topic && row->isEnabled())
+            emit sigTransferLinkItemData(row->data());
+    });
+}
+
+void DoubleLinkedTreeWgt::addFileItem(const DLinkedIndex& key, const QVector<DLinkedData>& records, bool last)
+{
+    const QSize rowSize(queryPx(453), queryPx(30));
+    auto* top = new QTreeWidgetItem(this);
+    top->setSizeHint(0, rowSize);
+    top->setFlags(Qt::ItemIsEnabled);
+    auto* header = new LinkedWgtItem(LinkedWgtItem::Header, key);
+    top->setText(0, header->headerText());
+    top->setForeground(0, Qt::transparent);
+    setItemWidget(top, 0, header);
+    for (const DLinkedData& record : records) {
+        auto* child = new QTreeWidgetItem(top);
+        child->setSizeHint(0, rowSize);
+        child->setText(0, record.text);
+        child->setForeground(0, Qt::transparent);
+        auto* row = new LinkedWgtItem(LinkedWgtItem::Topic, record);
+        row->setFixedHeight(rowSize.height());
+        // A record without a topic cannot be followed from here.
+        const bool followable = record.shapeID != 0;
+        child->setFlags(followable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
+        row->setEnabled(followable);
+        setItemWidget(child, 0, row);
+        connect(row, &LinkedWgtItem::sigClicked, this, &DoubleLinkedTreeWgt::slotTransferLinkItemData);
+    }
+    if (!last) {
+        auto* gap = new QTreeWidgetItem(top);
+        gap->setSizeHint(0, QSize(rowSize.width(), queryPx(5)));
+        gap->setDisabled(true);
+        setItemWidget(gap, 0, new LinkedWgtItem(LinkedWgtItem::Separator));
+    }
+}
+
+QList<LinkedWgtItem*> DoubleLinkedTreeWgt::rows() const
+{
+    QList<LinkedWgtItem*> out;
+    for (QTreeWidgetItemIterator it(const_cast<DoubleLinkedTreeWgt*>(this)); *it; ++it)
+        if (auto* row = qobject_cast<LinkedWgtItem*>(itemWidget(*it, 0)))
+            out << row;
+    return out;
+}
+
+void DoubleLinkedTreeWgt::clearItems()
+{
+    for (LinkedWgtItem* row : rows()) {
+        if (row->kind() == LinkedWgtItem::Topic)
+            row->disconnect(this);
+        row->deleteLater();
+    }
+    clear();
+}
+
+void DoubleLinkedTreeWgt::slotTransferLinkItemData(const btdp::DoubleLinkedData& dLinkedData)
+{
+    emit sigTransferLinkItemData(dLinkedData);
+}
+
+void DoubleLinkedTreeWgt::updateStyle()
+{
+    StyleSheetParams p(13, queryPx(12));
+    p.borderRadius = 4;
+    p.backgroundColor = themeColorByRole(0);
+    setStyleSheet(themeStyleSheet(p) + themeStyleSheet(StyleSheetParams(17)));
+    ScrollBarStyleParams bar(18);
+    bar.handleRadius = 2;
+    bar.thickness = 5;
+    verticalScrollBar()->setStyleSheet(scrollBarStyleSheet(bar));
+    for (LinkedWgtItem* row : rows())
+        row->updateStyle();
+}
+
+// ---- the pop-up ------------------------------------------------------------------------
+
 DoubleLinkedQueryDlg::DoubleLinkedQueryDlg(QWidget* parent) : NkDialog(parent)
 {
-    // A pop-up: it goes away when the user clicks elsewhere.
-    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    setNoFocusToolWindow(true);
+    setAttribute(Qt::WA_ShowWithoutActivating);   // typing goes on in the editor
+    if (!s_popup)
+        s_popup = this;
     m_title = new QLabel(this);
-    m_tree = new QTreeWidget(this);
-    m_tree->setColumnCount(1);
-    m_tree->header()->hide();
-    m_tree->setFrameShape(QFrame::NoFrame);
-    m_tree->setFocusPolicy(Qt::NoFocus);
-    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tree->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_tree->setFixedSize(px(453), px(300));
+    m_tree = new DoubleLinkedTreeWgt(this);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(px(12), px(12), px(8), px(4));
-    layout->setSpacing(px(4));
+    layout->setContentsMargins(queryPx(12), queryPx(12), queryPx(8), queryPx(4));
+    layout->setSpacing(queryPx(4));
     layout->addWidget(m_title);
     layout->addWidget(m_tree);
-    setFixedSize(px(468), px(340));
-    connect(m_tree, &QTreeWidget::itemClicked, this, &DoubleLinkedQueryDlg::rowClicked);
+    setFixedSize(queryPx(468), queryPx(340));
+    connect(m_tree, &DoubleLinkedTreeWgt::sigTransferLinkItemData, this, &DoubleLinkedQueryDlg::sigDoubleLinkData);
     updateStyle();
 }
 
@@ -88,53 +319,43 @@ QString DoubleLinkedQueryDlg::title() const
 
 void DoubleLinkedQueryDlg::setLinkedInfo(const QMap<DLinkedIndex, QVector<DLinkedData>>& info)
 {
-    m_tree->clear();
-    m_records.clear();
-    const QFont rowFont(JXVersion::menuFont().family(), -1);
+    m_tree->clearItems();
+    int total = 0;
     for (auto it = info.constBegin(); it != info.constEnd(); ++it) {
-        const DLinkedIndex& key = it.key();
-        auto* header = new QTreeWidgetItem(m_tree);
-        header->setText(0, key.pageName.isEmpty() ? key.fileName : tr("%1>%2").arg(key.fileName, key.pageName));
-        header->setFlags(Qt::ItemIsEnabled);
-        header->setSizeHint(0, QSize(px(453), px(30)));
-        for (const DLinkedData& record : it.value()) {
-            auto* row = new QTreeWidgetItem(header);
-            row->setText(0, record.text);
-            row->setToolTip(0, record.text);
-            row->setSizeHint(0, QSize(px(453), px(30)));
-            row->setData(0, kRecordRole, m_records.size());
-            row->setFlags(record.shapeID != 0 ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
-            m_records.append(record);
-        }
+        m_tree->addFileItem(it.key(), it.value(), std::next(it) == info.constEnd());
+        total += it.value().size();
     }
     m_tree->expandAll();
-    m_title->setText(tr("This topic is linked by %1 topic(s).").arg(m_records.size()));
-}
-
-void DoubleLinkedQueryDlg::rowClicked(QTreeWidgetItem* item)
-{
-    if (!item || !(item->flags() & Qt::ItemIsEnabled))
-        return;
-    const QVariant index = item->data(0, kRecordRole);
-    if (!index.isValid() || index.toInt() < 0 || index.toInt() >= m_records.size())
-        return;   // a group header
-    emit sigDoubleLinkData(m_records.at(index.toInt()));
+    m_title->setText(tr("This topic is linked by %1 topic(s).").arg(total));
 }
 
 void DoubleLinkedQueryDlg::updateStyle()
 {
     setBackgroundColor(colorFromText(themeColorByRole(0)));
     setBorderColor(colorFromText(themeColorByRole(1)));
-    setRadius(px(8));
-    const bool dark = isDarkSkin();
-    const QString text = dark ? QStringLiteral("#dadadf") : QStringLiteral("#333333");
-    m_title->setStyleSheet(QStringLiteral("QLabel{color:%1;font-size:%2px;}").arg(text).arg(px(14)));
-    m_tree->setStyleSheet(QStringLiteral("QTreeWidget{background:transparent;color:%1;font-size:%2px;}"
-                                         "QTreeWidget::item:disabled{color:%3;}"
-                                         "QTreeWidget::item:hover{background:rgba(0,182,127,0.12);}")
-                              .arg(text)
-                              .arg(px(12))
-                              .arg(dark ? QStringLiteral("#77777a") : QStringLiteral("#a0a0a0")));
+    setRadius(queryPx(8));
+    m_title->setStyleSheet(queryLabelStyle(1, 14));
+    m_tree->updateStyle();
+}
+
+void DoubleLinkedQueryDlg::setRemote(bool on)
+{
+    m_remote = on;
+    QObject::disconnect(m_follow);
+}
+
+void DoubleLinkedQueryDlg::showNear(QWidget* view, const QPoint& globalPos)
+{
+    QPoint at = globalPos;
+    if (QScreen* screen = view ? view->screen() : nullptr) {
+        const QRect area = screen->availableGeometry();
+        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - width())));
+        if (at.y() + height() > area.bottom())
+            at.setY(qMax(area.top(), at.y() - height()));
+    }
+    move(at);
+    show();
+    raise();
 }
 
 QMap<DLinkedIndex, QVector<DLinkedData>> DoubleLinkedQueryDlg::linkedInfo(const JXMMShape* topic)
@@ -179,10 +400,10 @@ DoubleLinkedQueryDlg* DoubleLinkedQueryDlg::showFor(MdiView* view, JXMMShape* to
         popup->hide();
         return popup;
     }
+    popup->setRemote(false);
     popup->setLinkedInfo(info);
     popup->updateStyle();
     // The rows follow into the view that showed them.
-    QObject::disconnect(popup->m_follow);
     QPointer<MdiView> target(view);
     popup->m_follow = connect(popup, &DoubleLinkedQueryDlg::sigDoubleLinkData, popup, [popup, target](const DLinkedData& d) {
         popup->hide();
@@ -193,15 +414,6 @@ DoubleLinkedQueryDlg* DoubleLinkedQueryDlg::showFor(MdiView* view, JXMMShape* to
         link.address = QStringLiteral("%1?%2").arg(d.pageID).arg(d.shapeID);
         target->showLinkTarget(&link);
     });
-    // On the screen, below the button.
-    QPoint at = globalPos;
-    if (QScreen* screen = view->screen()) {
-        const QRect area = screen->availableGeometry();
-        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - popup->width())));
-        if (at.y() + popup->height() > area.bottom())
-            at.setY(qMax(area.top(), at.y() - popup->height()));
-    }
-    popup->move(at);
-    popup->show();
+    popup->showNear(view, globalPos);
     return popup;
 }

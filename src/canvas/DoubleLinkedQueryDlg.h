@@ -1,17 +1,73 @@
 #pragma once
 // The linked-by pop-up: the topics whose text links to a topic, grouped by
 // file and page. Clicking a topic follows the link back to it.
+#include <QFrame>
+#include <QMap>
+#include <QTreeWidget>
+#include <QVector>
+
 #include "DLinkedNodeInfo.h"
 #include "NkDialog.h"
 
-#include <QMap>
-#include <QVector>
-
 class JXMMShape;
 class MdiView;
+class NkTextEdit;
 class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
+
+// One tree row: 0 a group header (file and page), 1 a linking topic, 2 the separator between groups.
+class LinkedWgtItem : public QFrame
+{
+    Q_OBJECT
+public:
+    enum Kind { Header, Topic, Separator };
+    LinkedWgtItem(int kind, const DLinkedData& data, QWidget* parent = nullptr);
+    LinkedWgtItem(int kind, const DLinkedIndex& key, QWidget* parent = nullptr);
+    explicit LinkedWgtItem(int kind, QWidget* parent = nullptr);
+    int kind() const { return m_kind; }
+    const DLinkedData& data() const { return m_data; }
+    QString headerText() const;
+    bool isElided() const { return m_elided; }
+    void updateStyle();
+    void updateText();
+
+signals:
+    void sigClicked(const btdp::DoubleLinkedData& dLinkedData);
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void build();
+
+    int m_kind = Separator;
+    DLinkedIndex m_key;
+    DLinkedData m_data;
+    QLabel* m_icon = nullptr;
+    QLabel* m_title = nullptr;
+    NkTextEdit* m_text = nullptr;
+    int m_textWidth = 0;
+    bool m_elided = false;
+};
+
+class DoubleLinkedTreeWgt : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit DoubleLinkedTreeWgt(QWidget* parent = nullptr);
+    void addFileItem(const DLinkedIndex& key, const QVector<DLinkedData>& records, bool last);
+    void clearItems();
+    void updateStyle();
+    // The rows in display order (headers, topics and separators).
+    QList<LinkedWgtItem*> rows() const;
+
+signals:
+    void sigTransferLinkItemData(const btdp::DoubleLinkedData& dLinkedData);
+
+public slots:
+    void slotTransferLinkItemData(const btdp::DoubleLinkedData& dLinkedData);
+};
 
 class DoubleLinkedQueryDlg : public NkDialog
 {
@@ -19,33 +75,35 @@ class DoubleLinkedQueryDlg : public NkDialog
 public:
     explicit DoubleLinkedQueryDlg(QWidget* parent = nullptr);
 
-    // The program's one pop-up, made on first use.
+    // The window's pop-up (the first one made, unless one was set).
     static DoubleLinkedQueryDlg* instance(QWidget* parent);
     static DoubleLinkedQueryDlg* existing();
     static void hideShown();
 
-    // Replaces the rows. A record without a topic id cannot be followed from
-    // here: its row is shown disabled.
     void setLinkedInfo(const QMap<DLinkedIndex, QVector<DLinkedData>>& info);
     QString title() const;
-    QTreeWidget* tree() const { return m_tree; }
+    DoubleLinkedTreeWgt* tree() const { return m_tree; }
     void updateStyle();
+    // Placed on the screen of the view near a global point, and shown.
+    void showNear(QWidget* view, const QPoint& globalPos);
 
-    // The records of the links that point at a topic. Sources in the topic's
-    // own document are read from it; the others need the topic-link service.
+    // Signed out: the records of the links that point at a topic, from the
+    // topic's own document; sources elsewhere need the topic-link service.
     static QMap<DLinkedIndex, QVector<DLinkedData>> linkedInfo(const JXMMShape* topic);
-    // Fills the pop-up for the topic and shows it at a global point (nothing
-    // when no link points at the topic); a clicked row goes to its topic.
+    // Fills the pop-up for the topic from its own document and shows it at a
+    // global point (hidden when no link points at the topic); a clicked row goes to its topic.
     static DoubleLinkedQueryDlg* showFor(MdiView* view, JXMMShape* topic, const QPoint& globalPos);
+    // True while the rows came from the topic-link service (they are followed
+    // through it); showFor's rows are followed in the view.
+    bool isRemote() const { return m_remote; }
+    void setRemote(bool on);
 
 signals:
     void sigDoubleLinkData(const btdp::DoubleLinkedData& dLinkedData);
 
 private:
-    void rowClicked(QTreeWidgetItem* item);
-
     QLabel* m_title = nullptr;
-    QTreeWidget* m_tree = nullptr;
-    QVector<DLinkedData> m_records;
+    DoubleLinkedTreeWgt* m_tree = nullptr;
     QMetaObject::Connection m_follow;
+    bool m_remote = false;
 };

@@ -105,10 +105,6 @@ QString exactETag(const QNetworkReply* reply)
     return tag;
 }
 
-QJsonValue dataOf(const QJsonDocument& reply)
-{
-    return reply.object().value(QStringLiteral("data"));
-}
 } // namespace
 
 void JXCloudManager::registerSaveSteps()
@@ -306,7 +302,7 @@ bool JXCloudManager::saveCoopDocument(const QString& copy)
 
 void JXCloudManager::checkObjectETag(const QJsonDocument& reply, JXDocument* doc)
 {
-    const QString server = dataOf(reply).toObject().value(QStringLiteral("eTag")).toString();
+    const QString server = CloudRequest::dataOf(reply).toObject().value(QStringLiteral("eTag")).toString();
     if (server.isEmpty() || !isOpen(doc) || server == doc->eTag())
         return;
     const QString oldName = doc->fileName();
@@ -334,7 +330,7 @@ void JXCloudManager::checkObjectETag(const QJsonDocument& reply, JXDocument* doc
 
 void JXCloudManager::startSignedUpload(const QJsonDocument& reply, JXDocument* doc, int saveType)
 {
-    const QJsonValue value = dataOf(reply);
+    const QJsonValue value = CloudRequest::dataOf(reply);
     if (value.isNull() || value.isUndefined() || !isOpen(doc)) {
         markUnsaved(doc);
         return;
@@ -611,7 +607,7 @@ void JXCloudManager::startCoopUpload(const QJsonDocument& reply)
     JXDocument* doc = view ? view->document() : nullptr;
     if (!doc)
         return;
-    const QJsonValue value = dataOf(reply);
+    const QJsonValue value = CloudRequest::dataOf(reply);
     if (value.isNull()) {
         doc->setModified(true, false);
         doc->cloudSaveMark = true;
@@ -676,7 +672,7 @@ bool JXCloudManager::recordCoopVersion()
 
 bool JXCloudManager::uploadVersionPreviews(const QJsonDocument& reply, JXDocument* doc)
 {
-    const QJsonValue value = dataOf(reply);
+    const QJsonValue value = CloudRequest::dataOf(reply);
     if (value.isNull() || value.isUndefined())
         return false;
     const QJsonObject data = value.toObject();

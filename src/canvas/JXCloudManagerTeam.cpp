@@ -51,10 +51,6 @@ QString outcomeText(const QString& flag, const QString& nickName)
     return QString();
 }
 
-QJsonValue dataOf(const QJsonDocument& reply)
-{
-    return reply.object().value(QStringLiteral("data"));
-}
 } // namespace
 
 void JXCloudManager::registerTeamSteps()
@@ -93,7 +89,7 @@ void JXCloudManager::parseTeamList(const QJsonDocument& reply, const UserInfo& u
     root->key = user.userName + QStringLiteral("/Team/");
     m_fileTree.currentPrefix = root->key;
     m_fileTree.insertNode(root);
-    const QJsonValue data = dataOf(reply);
+    const QJsonValue data = CloudRequest::dataOf(reply);
     if (data.isNull())
         return;
     for (const char* group : {"own", "join"}) {
@@ -136,7 +132,7 @@ void JXCloudManager::parseTeam(const QJsonObject& team, const UserInfo& user)
 
 void JXCloudManager::parseTeamInfo(const QJsonDocument& reply)
 {
-    const QJsonValue data = dataOf(reply);
+    const QJsonValue data = CloudRequest::dataOf(reply);
     if (data.isNull())
         return;
     const QJsonObject info = data.toObject();
@@ -163,7 +159,7 @@ void JXCloudManager::parseTeamInfo(const QJsonDocument& reply)
 
 void JXCloudManager::inviteMemberFinished(const QJsonDocument& reply)
 {
-    const QJsonObject data = dataOf(reply).toObject();
+    const QJsonObject data = CloudRequest::dataOf(reply).toObject();
     const QJsonValue nick = data.value(QStringLiteral("nick_name"));
     if (nick.isNull() || nick.isUndefined()) {
         RuningLog::errorLog(QStringLiteral("--------inviteMemberFinished------jsname.isNull()"));
@@ -179,7 +175,7 @@ void JXCloudManager::inviteMemberFinished(const QJsonDocument& reply)
 
 bool JXCloudManager::loadMemberFinished(const QJsonDocument& reply)
 {
-    const QJsonValue data = dataOf(reply);
+    const QJsonValue data = CloudRequest::dataOf(reply);
     if (data.isNull()) {
         RuningLog::errorLog(QStringLiteral("--------loadMemberFinished------jValue.isNull()"));
         return false;
@@ -206,7 +202,7 @@ bool JXCloudManager::loadMemberFinished(const QJsonDocument& reply)
 
 void JXCloudManager::parseTeamMessge(const QJsonDocument& reply)
 {
-    const QJsonValue data = dataOf(reply);
+    const QJsonValue data = CloudRequest::dataOf(reply);
     if (data.isNull()) {
         RuningLog::errorLog(QStringLiteral("--------parseTeamMessge------dataInfo.isNull()"));
         return;

@@ -14,6 +14,7 @@
 #include "DocumentCommands.h"
 #include "MdiTitle.h"
 #include "SensitiveData.h"
+#include "DoubleLinkTextTool.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -138,10 +139,16 @@ bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
     const bool carried = cloud->saveCloudFile(target, cloud->userInfo().userName + remote.left(slash + 1), doc, false,
                                               JXDocument::SaveAutoCloud);
     disconnect(watch);
-    if (carried && uploaded && s_documents.contains(doc) && m_frame)
-        if (MdiTitle* strip = m_frame->tabStrip())
-            strip->updateDocumentTab(doc, false);
-    return carried && uploaded;
+    if (!carried || !uploaded)
+        return false;
+    if (s_documents.contains(doc)) {
+        if (m_frame)
+            if (MdiTitle* strip = m_frame->tabStrip())
+                strip->updateDocumentTab(doc, false);
+        // The document's new topic links and its search index go to the service.
+        DoubleLinkTextTool::getIns()->cloudSaved(doc, QString());
+    }
+    return true;
 }
 
 void MdiView::resolveCloudLink(const QString& code, QString* url, QString* name)

@@ -11,6 +11,7 @@
 #include <QtMath>
 
 #include "ActionManager.h"
+#include "QtitanRibbon.h"
 #include "IdeaPanel.h"
 #include "AttachmentAction.h"
 #include "CustomMsgBox.h"

@@ -5,6 +5,7 @@
 
 #include <QScrollBar>
 
+#include "DoubleLinkTextTool.h"
 #include "DoubleLinkedQueryDlg.h"
 
 #include <QApplication>
@@ -163,6 +164,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
             if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_frame->frameWindow(), byclass::DoubleLinkedDlg)))
                 w->hide();
             DoubleLinkedQueryDlg::hideShown();
+            DoubleLinkTextTool::getIns()->pageShown();
         }
         if (!m_selection)
             updateCountDisplay(nullptr);

@@ -3,7 +3,9 @@
 
 #include "AppFrame.h"
 
+#include "DoubleLinkTextTool.h"
 #include "DoubleLinkedQueryDlg.h"
+#include "JXCloudManager.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -202,7 +204,12 @@ void MdiView::dispatchFloatButton()
             // Under the button: the topic's place plus its float-button offset, one button lower.
             const QPointF at = topic->pos() + topic->floatButtonOffset + QPointF(0, JXFloat::s_fbBtnSize);
             const QPoint global = viewport()->mapToGlobal(pageToViewport(at));
-            DoubleLinkedQueryDlg::showFor(this, topic, global);
+            // Signed in, the service lists the linking topics of every document.
+            DoubleLinkTextTool* links = DoubleLinkTextTool::getIns();
+            if (JXCloudManager::isSignedIn() && links->hasController())
+                links->requestLinkedBy(topic, global);
+            else
+                DoubleLinkedQueryDlg::showFor(this, topic, global);
         }
         break;
     case FloatAction::None:

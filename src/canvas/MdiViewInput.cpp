@@ -4,6 +4,7 @@
 
 #include "AppFrame.h"
 
+#include "DoubleLinkTextTool.h"
 #include "DoubleLinkedQueryDlg.h"
 
 #include "CustomMsgBox.h"
@@ -253,6 +254,10 @@ void MdiView::mouseReleaseEvent(QMouseEvent* e)
         if (e->button() == Qt::LeftButton) {
             m_tool->mouseRelease(pt, mods);
             dispatchFloatButton();
+            // A click on the blue text of a topic link follows it.
+            JXMMShape* clicked = m_selection && !isEditting() && mods == 0 ? m_selection->objToMMShape() : nullptr;
+            if (clicked && clicked->text())
+                DoubleLinkTextTool::getIns()->clickAt(clicked->text(), pt);
         } else if (e->button() == Qt::RightButton) {
             showCanvasContextMenu(pt, int(mods));
         } else if (e->button() == Qt::MiddleButton) {

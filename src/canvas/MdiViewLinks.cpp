@@ -30,6 +30,7 @@
 #include "LayoutAction.h"
 #include "DocumentCommands.h"
 #include "JXCloudManager.h"
+#include "DownloadNames.h"
 #include "NoteAction.h"
 #include "NoteEditor.h"
 #include "PanelCall.h"
@@ -84,33 +85,6 @@ void splitTopicLink(const QString& address, QString& pageKey, QString& topicKey)
     const int at = address.lastIndexOf(QLatin1Char('?'));
     pageKey = address.left(at);
     topicKey = address.mid(at + 1);
-}
-
-// A single safe file name from outside input; empty when none.
-QString safeDownloadName(const QString& name)
-{
-    QString base = name;
-    base.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    base = QFileInfo(base).fileName().trimmed();
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..") || base.contains(QLatin1Char('/')))
-        return QString();
-    for (const QChar c : base)
-        if (c.unicode() < 0x20)
-            return QString();
-    return base;
-}
-
-// A path in folder for name that does not exist yet ("name-1.ext" ... on a clash).
-QString uniquePathIn(const QString& folder, const QString& name)
-{
-    const QDir dir(folder);
-    QString path = dir.filePath(name);
-    const QFileInfo info(name);
-    const QString stem = info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (int n = 1; QFileInfo::exists(path); ++n)
-        path = dir.filePath(stem + QLatin1Char('-') + QString::number(n) + suffix);
-    return path;
 }
 
 } // namespace

@@ -109,7 +109,7 @@ bool deletePage(MdiView* view, int current, QWidget* questionParent)
     JXPage* page = doc ? doc->pageByIndex(current) : nullptr;
     if (!page || doc->pageCount() < 2)
         return false;
-    if (!DoubleLinkedUnitil::confirmPageDelete(page, DoubleLinkedUnitil::documentLinkKey(doc->remotePath),
+    if (!DoubleLinkedUnitil::confirmPageDelete(page, DoubleLinkedUnitil::getCloudObj(doc->remotePath),
                                                questionParent))
         return false;
     // The view must not keep an edit or a selection on the page that goes.

@@ -47,11 +47,15 @@
     X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
+    X(DoubleLinkedUnitil_createNewDLinkNode, DoubleLinkedUnitil, createNewDLinkNode, 2, Built) \
+    X(DoubleLinkedUnitil_getDLinkedShapeInfo, DoubleLinkedUnitil, getDLinkedShapeInfo, 1, Built) \
+    X(DoubleLinkedUnitil_saveTmpNodes, DoubleLinkedUnitil, saveTmpNodes, 1, Built) \
+    X(DoubleLinkedUnitil_savedDLinked, DoubleLinkedUnitil, savedDLinked, 2, Built) \
+    X(DoubleLinkedUnitil_updateDLinkedNodeText, DoubleLinkedUnitil, updateDLinkedNodeText, 1, Built) \
     X(DocumentCommands_saveDriveView, DocumentCommands, saveDriveView, 2, Missing) \
     X(DocumentCommands_saveDropboxDriveSlot, DocumentCommands, saveDropboxDriveSlot, 0, Missing) \
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
-    X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
     X(MainWindow_userPublishDocument, MainWindow, userPublishDocument, 0, Missing) \
     X(MainWindow_userShareDocument, MainWindow, userShareDocument, 0, Missing) \
     X(MdiTitle_applySkin, MdiTitle, applySkin, 0, Built) \
@@ -91,7 +95,7 @@
 #define RF_CLASSES_BY_NAME(X) \
     X(CommentWidget, Built) \
     X(DKFontSettingPage, Built) \
-    X(DoubleLinkedDlg, Missing) \
+    X(DoubleLinkedDlg, Built) \
     X(DragWidget, Built) \
     X(FindReplaceWidget, Built) \
     X(LibrariesPage, Built) \

@@ -120,6 +120,11 @@ bool waitFor(QNetworkReply* reply, int limitMs)
     return true;
 }
 
+QJsonValue dataOf(const QJsonDocument& reply)
+{
+    return reply.object().value(QStringLiteral("data"));
+}
+
 } // namespace CloudRequest
 
 QString mimeTypeForSuffix(const QString& suffix)

@@ -62,6 +62,9 @@ void parseEnvelope(Verdict& verdict);
 // after limitMs is aborted (so the wait always ends). False when it was aborted.
 bool waitFor(QNetworkReply* reply, int limitMs = 60000);
 
+// The envelope's "data" of a parsed reply.
+QJsonValue dataOf(const QJsonDocument& reply);
+
 } // namespace CloudRequest
 
 // The MIME type of an upload part by the file suffix (any case); "text/html"

@@ -19,6 +19,7 @@ using Qtitan::OfficeStyle;
 namespace
 {
 constexpr int CountKind = 9;
+constexpr int LinkGuideKind = 10;
 int arrowDepth() { return UnitUtil::dpiValue(8); }
 int arrowHalf() { return UnitUtil::dpiValue(8); }
 QString num(double v) { return QString::number(v, 'g', 6); }
@@ -64,6 +65,19 @@ TipWidget::TipWidget(int style, QWidget* parent) : QWidget(parent), m_style(styl
         chars->setVisible(showsWordCount());
         m_charsValue->setVisible(showsWordCount());
         refreshCountStyle();
+    } else if (m_style == LinkGuideKind) {
+        auto* box = new QVBoxLayout(this);
+        m_text = new QLabel(this);
+        m_text->setObjectName(QStringLiteral("tipText"));
+        QFont font = JXVersion::menuFont();
+        font.setWeight(50);
+        font.setPointSize(12);
+        m_text->setFont(font);
+        m_text->setMinimumWidth(int(175 * UnitUtil::dpiScale()));
+        m_text->setAlignment(Qt::AlignCenter);
+        m_text->setWordWrap(false);
+        m_text->setStyleSheet(QStringLiteral("QLabel{color: #ffffff;}"));
+        box->addWidget(m_text);
     } else {
         auto* box = new QVBoxLayout(this);
         m_text = new QLabel(this);
@@ -326,6 +340,10 @@ void TipWidget::relayout()
 {
     const int pad = UnitUtil::dpiValue(10);
     QMargins m(pad, pad, pad, pad);
+    if (m_style == LinkGuideKind) {
+        const double d = UnitUtil::dpiScale();
+        m = QMargins(int(25 * d), int(25 * d), int(31 * d), int(25 * d));
+    }
     if (hasArrow()) {
         if (m_side == 3 || m_side == 6)
             m.setBottom(m.bottom() + arrowDepth());
@@ -391,6 +409,9 @@ void TipWidget::paintEvent(QPaintEvent*)
         const bool dark = OfficeStyle::s_isOffice2013Dark;
         fill = dark ? QColor(0x35, 0x35, 0x37) : QColor(0xff, 0xff, 0xff);
         border = dark ? QColor(0x53, 0x53, 0x55) : QColor(0xd2, 0xd2, 0xd2);
+    } else if (m_style == LinkGuideKind) {
+        fill = OfficeStyle::s_isOffice2013Dark ? QColor(0x00, 0xbe, 0x84) : QColor(0x33, 0x33, 0x33);
+        border = fill;
     } else {
         fill = QColor(0x14, 0xaf, 0x78);
         border = fill;

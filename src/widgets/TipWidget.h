@@ -1,7 +1,8 @@
 #pragma once
 // Guide and message balloon: a rounded box with an arrow that points at an
 // anchor. Kind 9 is the word-count balloon of the status bar (a pop-up window
-// with two numbers); the other kinds are children of their parent with one text.
+// with two numbers); kind 10 is the topic-link guide bubble; the other kinds
+// are children of their parent with one text.
 #include <QWidget>
 
 class QLabel;

@@ -9,6 +9,8 @@
 #include "CommentWidget.h"
 #include "DKFontSettingPage.h"
 #include "DocumentCommands.h"
+#include "DoubleLinkedDlg.h"
+#include "DoubleLinkedUnitil.h"
 #include "DragWidget.h"
 #include "FindReplaceWidget.h"
 #include "FormatCommands.h"
@@ -78,6 +80,8 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"SlidesCommands", &SlidesCommands::staticMetaObject},
         {"ShortcutCommands", &ShortcutCommands::staticMetaObject},
         {"HelpCommands", &HelpCommands::staticMetaObject},
+        {"DoubleLinkedUnitil", &DoubleLinkedUnitil::staticMetaObject},
+        {"DoubleLinkedDlg", &DoubleLinkedDlg::staticMetaObject},
     };
     return classes.value(name);
 }

@@ -41,8 +41,9 @@ private:
     QVector<FakeHttpServer::Request> requestsTo(const QByteArray& path) const
     {
         QVector<FakeHttpServer::Request> out;
+        // The topic links look the saved file up too (as JSON); only the save's own requests count.
         for (const auto& r : server->requests())
-            if (r.path == path)
+            if (r.path == path && r.header("content-type") != "application/json")
                 out << r;
         return out;
     }

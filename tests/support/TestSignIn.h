@@ -35,3 +35,12 @@ inline void signInForTest(const UserInfo& user, JXCloudManager* cloud = nullptr)
     if (cloud)
         cloud->signIn(user);
 }
+
+// Signs the user out on the manager (the program's live one when null).
+inline void signOutForTest(JXCloudManager* cloud = nullptr)
+{
+    if (!cloud)
+        cloud = JXCloudManager::live();
+    if (cloud && cloud->isLogin())
+        cloud->signOut();
+}

@@ -1,7 +1,9 @@
 #pragma once
 // Topic-link records; the program's topic-link code reads and writes them.
+#include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QVector>
 
 namespace btdp {
 
@@ -29,6 +31,28 @@ struct DLinkedNodeInfo
     }
 };
 
+// The same link as the service stores it: id, userID and token do not count.
+inline bool sameLink(const DLinkedNodeInfo& a, const DLinkedNodeInfo& b)
+{
+    return a.linkClass == b.linkClass && a.fromID == b.fromID && a.fromPageID == b.fromPageID
+        && a.fromFileID == b.fromFileID && a.toID == b.toID && a.toPageID == b.toPageID
+        && a.toFileID == b.toFileID && a.startPos == b.startPos && a.endPos == b.endPos;
+}
+
+inline uint linkHash(const DLinkedNodeInfo& n, uint seed = 0)
+{
+    return seed ^ uint(n.startPos) ^ uint(quint64(n.toFileID) & 0xFFFFFFFFu) ^ uint(quint64(n.toID) & 0xFFFFFFFFu)
+        ^ uint(quint64(n.fromFileID) & 0xFFFFFFFFu) ^ uint(quint64(n.fromID) & 0xFFFFFFFFu);
+}
+
+// A link as a set key (sameLink equality).
+struct LinkKey
+{
+    DLinkedNodeInfo node;
+    bool operator==(const LinkKey& o) const { return sameLink(node, o.node); }
+};
+inline uint qHash(const LinkKey& k, uint seed = 0) { return linkHash(k.node, seed); }
+
 struct DoubleLinkedData
 {
     int type = -1;            // 0 file, 1 topic
@@ -51,10 +75,27 @@ struct DLinkedIndex
     QString pageName;
     bool operator<(const DLinkedIndex& o) const
     {
-        return fileName != o.fileName ? fileName < o.fileName : pageName < o.pageName;
+        const int byFile = QString::compare(fileName, o.fileName, Qt::CaseSensitive);
+        return byFile != 0 ? byFile < 0 : QString::compare(pageName, o.pageName, Qt::CaseSensitive) < 0;
     }
     bool operator==(const DLinkedIndex& o) const
     {
         return fileName == o.fileName && pageName == o.pageName;
     }
 };
+
+using DLinkedNodeInfo = btdp::DLinkedNodeInfo;
+
+Q_DECLARE_METATYPE(btdp::DLinkedNodeInfo)
+Q_DECLARE_METATYPE(btdp::DoubleLinkedData)
+
+namespace btdp {
+// Registers the records under the names the queued signals use.
+inline void registerLinkMetaTypes()
+{
+    qRegisterMetaType<btdp::DLinkedNodeInfo>("DLinkedNodeInfo");
+    qRegisterMetaType<QList<btdp::DLinkedNodeInfo>>("QList<DLinkedNodeInfo>");
+    qRegisterMetaType<btdp::DoubleLinkedData>("DLinkedData");
+    qRegisterMetaType<QVector<btdp::DoubleLinkedData>>("QVector<DLinkedData>");
+}
+} // namespace btdp

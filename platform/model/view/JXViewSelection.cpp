@@ -16,6 +16,7 @@
 #include "TextTypingAction.h"
 #include "JXLayoutMindmap.h"
 #include "layout/TextMetrics.h"
+#include "DoubleLinkTextTool.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -400,6 +401,7 @@ void JXView::engineEndEditing()
     JXText* text = m_editText;
     if (!text)
         return;
+    DoubleLinkTextTool::getIns()->endedEditing();
     // The characters typed in this edit are one step from now on.
     if (m_document && m_document->actionManager())
         m_document->actionManager()->foldTyping(text, s_editTypingMark);

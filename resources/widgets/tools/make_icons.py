@@ -152,6 +152,28 @@ def app_icon(dark):
                '<circle cx="11.2" cy="11.8" r="1.3" fill="#ffffff"/>')
 
 
+def linked_topic(dark):
+    line = '#9a9aa0' if dark else '#8a8a8a'
+    return svg(16, 16, '<rect x="1.5" y="4" width="6" height="4.5" rx="1.2" fill="none" stroke="%s" stroke-width="1.2"/>'
+                       '<rect x="8.5" y="7.5" width="6" height="4.5" rx="1.2" fill="%s"/>'
+                       '<path d="M7.5 6.2C9.5 6.2 10.5 6.4 11.5 7.5" stroke="%s" stroke-width="1.2" fill="none" '
+                       'stroke-linecap="round"/>' % (line, ACCENT, ACCENT))
+
+
+def linked_document(dark):
+    edge = '#b4b4ba' if dark else '#7a7a7a'
+    fill = '#3a3a3d' if dark else '#ffffff'
+    return svg(16, 16, '<path d="M3.5 1.5H9.5L12.5 4.5V14.5H3.5Z" fill="%s" stroke="%s" stroke-width="1.1" '
+                       'stroke-linejoin="round"/>'
+                       '<path d="M9.5 1.5V4.5H12.5" fill="none" stroke="%s" stroke-width="1.1" stroke-linejoin="round"/>'
+                       '<path d="M5.5 8H10.5M5.5 10.5H9" stroke="%s" stroke-width="1.1" stroke-linecap="round"/>'
+                       % (fill, edge, edge, ACCENT))
+
+
+def linked_dot(dark):
+    return svg(16, 16, '<circle cx="8" cy="8" r="2.5" fill="%s"/>' % ('#9a9aa0' if dark else '#8a8a8a'))
+
+
 # (resource area, sub-path inside the folder, file name, maker, width, height, skins)
 ICONS = [
     ('backstage', 'backstage/', '1_close2.png', close2, 16, 16, 'lw'),
@@ -165,6 +187,9 @@ ICONS = [
     ('home', 'home/', '7_refresh.png', spinner, 20, 20, 'lw'),
     ('home', 'home/', '7_arrow-right.png', branch_right, 10, 10, 'lw'),
     ('home', 'home/', '7_arrow-down.png', branch_down, 10, 10, 'lw'),
+    ('home', 'home/', '7_linked_theme.png', linked_topic, 16, 16, 'lw'),
+    ('home', 'home/', '7_document.png', linked_document, 16, 16, 'lw'),
+    ('home', 'home/', '7_dot.png', linked_dot, 16, 16, 'lw'),
     ('skin', '', 'icon.png', app_icon, 16, 16, 'l'),
 ]
 for state in ['normal', 'hover', 'checked', 'checked_hover', 'disabled', 'disabled_checked']:

@@ -1,0 +1,52 @@
+#pragma once
+// Topic links in the window: the worker's thread, the two pop-ups, the guide
+// bubbles and the wiring between the editor, the controller and the worker.
+#include <QPointer>
+
+#include "AppFrame.h"
+#include "DoubleLinkedDlg.h"
+#include "DoubleLinkedQueryDlg.h"
+#include "DoubleLinkedUnitil.h"
+
+class DoubleLinkedCore;
+class DoubleLinkedDlg;
+class DoubleLinkedQueryDlg;
+class QThread;
+class TipWidget;
+
+class LinkCommands : public FrameCommands, public LinkGuides
+{
+    Q_OBJECT
+public:
+    explicit LinkCommands(AppFrame& frame);
+    ~LinkCommands() override;
+
+    // The pop-ups, made on first use when make is true.
+    DoubleLinkedDlg* searchPopup(bool make) override;
+    DoubleLinkedQueryDlg* linkedByPopup(bool make) override;
+    DoubleLinkedCore* worker() const { return m_worker; }
+    QThread* workerThread() const { return m_thread; }
+    TipWidget* guide(int which) const;
+
+    void showGuideDLinkedJump() override;
+    void showGuideDLinkedShow() override;
+
+public slots:
+    void showGuideDLinkedCreate();
+    void hideGuideDLinkedCreate();
+    void hideGuideDLinkedJump();
+    void hideGuideDLinkedShow();
+    void updateStyle();
+
+private:
+    void wireWorker();
+    TipWidget* showGuide(QPointer<TipWidget>& guide, const QString& text, int side, const QPoint& anchorInWindow);
+
+    QPointer<DoubleLinkedDlg> m_searchDlg;
+    QPointer<DoubleLinkedQueryDlg> m_queryDlg;
+    DoubleLinkedCore* m_worker = nullptr;
+    QThread* m_thread = nullptr;
+    QPointer<TipWidget> m_create;
+    QPointer<TipWidget> m_jump;
+    QPointer<TipWidget> m_show;
+};
