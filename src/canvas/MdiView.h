@@ -403,6 +403,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The pointing hand over a topic link's text under the pointer (far away: none).
+    void updateLinkHand(const QPointF& pagePt);
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -437,6 +439,9 @@ private:
     bool m_resizeGuard = false;
     bool m_pressFlag = false;
     bool m_doubleClickFlag = false;
+    // The pointing hand shows over a topic link's text; the cursor it replaced.
+    bool m_linkHand = false;
+    QCursor m_cursorBeforeLinkHand;
     int m_hintCount = 0;
     QTimer* m_miniToolbarTimer = nullptr;
     qint64 m_lastScrollMs = 0;

@@ -233,9 +233,26 @@ void MdiView::mouseMoveEvent(QMouseEvent* e)
     if (m_tool && m_page)
         m_tool->mouseMove(pt, mods);
     m_lastMousePagePt = pt;
+    updateLinkHand(e->buttons() == Qt::NoButton ? pt : QPointF(-1e9, -1e9));
     if (isViewFullScreen())
         showOrHideExpandBtn(e->pos());
     QGraphicsView::mouseMoveEvent(e);
+}
+
+void MdiView::updateLinkHand(const QPointF& pagePt)
+{
+    JXOpeObject* hovered = m_tool && m_page && !isEditting() ? m_tool->hoveredObject() : nullptr;
+    JXMMShape* topic = hovered ? hovered->objToMMShape() : nullptr;
+    const bool onLink = topic && topic->text() && DoubleLinkTextTool::getIns()->hoverAt(topic->text(), pagePt);
+    if (onLink == m_linkHand)
+        return;
+    m_linkHand = onLink;
+    if (onLink) {
+        m_cursorBeforeLinkHand = viewport()->cursor();
+        viewport()->setCursor(Qt::PointingHandCursor);
+    } else if (viewport()->cursor().shape() == Qt::PointingHandCursor) {
+        viewport()->setCursor(m_cursorBeforeLinkHand);
+    }
 }
 
 void MdiView::mouseReleaseEvent(QMouseEvent* e)

@@ -847,6 +847,24 @@ private slots:
         QCOMPARE(clicked.at(0).at(2).toLongLong(), 6);
         QVERIFY(opened.isEmpty());
     }
+
+    // The pointer over the blue text shows a pointing hand; off it the hand goes.
+    void linkRunShowsHand()
+    {
+        LinksFixture f;
+        JXMMShape* t = f.topic(QStringLiteral("go Target now"));
+        DLinkedNodeInfo node;
+        node.startPos = 3;
+        node.endPos = 9;
+        t->text()->dLinkedNodes << node;
+        f.view.endEditing();
+        QWidget* port = f.view.viewport();
+        const QRectF box = t->text()->editBoxF();
+        QTest::mouseMove(port, f.view.pageToViewport(box.center()));
+        QCOMPARE(port->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(port, f.view.pageToViewport(QPointF(box.left() + 1, box.center().y())));
+        QVERIFY(port->cursor().shape() != Qt::PointingHandCursor);
+    }
 };
 
 QTEST_MAIN(TestPagesLinks)
