@@ -44,6 +44,7 @@ JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
     setObjectName(QStringLiteral("cloudManager"));
     enterLive();
     m_mainWindow = parent ? AppFrame::ofWindow(parent) : nullptr;
+    registerOpenSteps();
     if (!m_mainWindow)
         return;
     m_netManager = new QNetworkAccessManager(this);
@@ -412,7 +413,7 @@ void JXCloudManager::clearBusyFlags()
 
 void JXCloudManager::clearCloudData()
 {
-    m_cloudFiles.clear();
+    m_fileTree.clear();
     m_teamMembers.clear();
 }
 
@@ -469,17 +470,7 @@ bool JXCloudManager::isTokenValid() const
 
 bool JXCloudManager::findCloudFile(const QString& folder, const QString& name) const
 {
-    QString bare = name;
-    if (bare.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
-        bare.chop(5);
-    for (const QString& entry : m_cloudFiles.value(folder)) {
-        QString other = entry;
-        if (other.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
-            other.chop(5);
-        if (entry == name || other == bare)
-            return true;
-    }
-    return false;
+    return m_fileTree.findFileInFolder(folder, name) != nullptr;
 }
 
 bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, JXDocument* doc, bool isAuto,

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+#include "CloudFileTree.h"
 #include "CloudRequestKind.h"
 #include "CloudServerStrings.h"
 #include "UserInfo.h"
@@ -28,6 +29,7 @@ class JXDocument;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
+class QSaveFile;
 class QTimer;
 struct SignInRecord;
 
@@ -116,9 +118,7 @@ public:
     // user's root folders at each sign-in change, "" while signed out).
     QString personalCloudDir;
     QString teamCloudDir;
-    // The names in a cloud folder as last listed.
-    void setCloudFiles(const QString& folder, const QStringList& names) { m_cloudFiles[folder] = names; }
-    // True when the folder holds the name, or the name without ".rmfx" (any case).
+    // True when the listed folder holds the name, or the name without ".rmfx" (any case).
     bool findCloudFile(const QString& folder, const QString& name) const;
 
     // Does the upload of a local copy: the document, the copy and its place in the cloud
@@ -214,6 +214,57 @@ private:
     bool m_isLogin = false;
     QPointer<QNetworkReply> m_refreshReply;
 
+    // ---- listing and opening cloud files (JXCloudManagerOpen.cpp)
+public:
+    CloudFileTree& fileTree() { return m_fileTree; }
+    const CloudFileTree& fileTree() const { return m_fileTree; }
+    bool isPublishedByPath(const QString& path) const;
+    // The gallery work id of the listed file; -1 when it is not listed.
+    int workIdByPath(const QString& path) const;
+    bool hasShareFileNamed(const QString& fileName) const { return m_fileTree.hasShareFileNamed(fileName); }
+
+    // Folder listings into the tree (kinds 4 and 6); false while a request runs.
+    bool listPersonalFolder(const QString& path);
+    bool listTeamFolder(const QString& path);
+    // The personal listing of a folder for pages; ends in userCloudFileListFinish.
+    void requestUserCloudList(const QString& path);
+    QJsonValue userCloudList() const { return m_userCloudList; }
+    QString userCloudListPath() const { return m_userCloudListPath; }
+    // The personal listing request of a folder ("" for the root), token in the header.
+    QNetworkRequest personalListRequest(const QString& path) const;
+    // Object information before a save (kind 3); waits until it was dispatched.
+    bool requestObjectInfo(const QString& objectPath, JXDocument* doc);
+    // Tells the service that the object was opened; nothing is reported.
+    void recordCloudFileOpen(const QString& objectPath);
+    // Signed address of a cloud file, then its download (kinds 22/23 and 24).
+    bool openPersonalFile(const QString& remotePath, const QString& localPath);
+    bool openTeamFile(const QString& remotePath);
+    void startSignedDownload(const QJsonDocument& reply);
+    bool downloadFromOss(qint64 expires, const QString& signature);
+    bool downloadFromS3(const QString& query);
+    // The object key of the document's shared copy.
+    QString getCloudFileName(const JXDocument* doc) const;
+    QString openingCloudPath() const { return m_cloudPath; }
+    QString openingLocalPath() const { return m_localFilePath; }
+
+public slots:
+    void userCloudListRequestFinished();
+    void downloadReadyRead();
+    void updateDownloadProgress(qint64 received, qint64 total);
+    void downloadFileFinished();
+
+signals:
+    void userCloudFileListFinish();
+    void downloadProgress(uint kind, qint64 received);
+    void downloadFinished(uint kind, const QString& localPath, const QString& remotePath);
+
+private:
+    void registerOpenSteps();
+    bool startDownload(const QString& address);
+    CloudFileTree m_fileTree;
+    QSaveFile* m_download = nullptr;
+    QPointer<QNetworkReply> m_downloadReply;
+
 private:
     struct Ticket
     {
@@ -265,7 +316,6 @@ private:
     QHash<int, SuccessStep> m_successSteps;
 
     QList<JXDocument*> m_documents;
-    QMap<QString, QStringList> m_cloudFiles;
     Uploader m_uploader;
     QMultiMap<JXDocument*, QPointer<QNetworkReply>> m_replies;
     bool m_driveSaving = false;

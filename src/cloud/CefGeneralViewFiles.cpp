@@ -400,19 +400,17 @@ void CefGeneralView::notBuilt(const QString& command)
 
 void CefGeneralView::saveClonedTemplate(JXDocument* doc)
 {
-    const UserInfo& user = JXCloudManager::liveUser();
-    const QUrl address = community::cloudListAddress(user.userId, user.token, isHomeServers());
-    if (address.isEmpty() || !JXCloudManager::isSignedIn())
+    JXCloudManager* cloud = owner() ? owner()->cloudService() : nullptr;
+    if (!cloud || !cloud->isLogin() || JXVersion::s_cloud.isEmpty())
         return;
-    QNetworkRequest request = CloudRequest::build(address, CloudRequest::Content::Form);
+    // The root folder's names, on the manager's request path.
+    QNetworkRequest request = cloud->personalListRequest(QString());
     request.setTransferTimeout(15000);
-    auto* net = new QNetworkAccessManager(this);
-    QNetworkReply* reply = net->get(request);
+    QNetworkReply* reply = cloud->netManager()->get(request);
     const QString title = community::cachedTitle(m_community->item.fileName);
     QPointer<JXDocument> target(doc);
-    connect(reply, &QNetworkReply::finished, this, [this, net, reply, title, target] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, title, target] {
         reply->deleteLater();
-        net->deleteLater();
         bool ok = false;
         const QStringList names = community::cloudListNames(reply->readAll(), &ok);
         if (!ok || !target || !owner() || !JXView::s_documents.contains(target))

@@ -266,7 +266,9 @@ private slots:
         QFETCH(bool, asked);
         const QString folder = QStringLiteral("root/Personal/");
         w->commands<DocumentCommands>()->cloudManager()->personalCloudDir = folder;
-        w->commands<DocumentCommands>()->cloudManager()->setCloudFiles(folder, {QStringLiteral("Plan.rmfx")});
+        w->commands<DocumentCommands>()->cloudManager()->fileTree().parseCloudFileList(
+            QJsonDocument::fromJson(R"({"data":{"files":[{"key":"root/Personal/Plan.rmfx"}]}})"),
+            QStringLiteral("root"));
         doc->setModified(false, false);
         ModalResponder responder;
         if (asked)

@@ -469,10 +469,12 @@ private slots:
         QVERIFY(!m_doc->requestRunning);
         QVERIFY(!m_doc->cloudUploading);
 
-        m_cloud->setCloudFiles("/Personal/", {"Plan.rmfx"});
-        QVERIFY(m_cloud->findCloudFile("/Personal/", "Plan"));
+        m_cloud->fileTree().parseCloudFileList(
+            QJsonDocument::fromJson(R"({"data":{"files":[{"key":"jdoe/Personal/Plan.rmfx"}]}})"), "jdoe");
+        QVERIFY(m_cloud->findCloudFile("jdoe/Personal/", "Plan"));
         m_cloud->clearCloudData();
-        QVERIFY(!m_cloud->findCloudFile("/Personal/", "Plan"));
+        QVERIFY(!m_cloud->findCloudFile("jdoe/Personal/", "Plan"));
+        QVERIFY(m_cloud->fileTree().roots.isEmpty());
     }
 
     void shareNames_data()
