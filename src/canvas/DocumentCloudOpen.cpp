@@ -64,7 +64,9 @@ void DocumentCommands::openDownloadedCloudFile(uint kind, const QString& localPa
     if (mdiView())
         mdiView()->setCursor(Qt::ArrowCursor);
     const QFileInfo file(localPath);
-    if (JXDocument::s_tempFiles.contains(localPath) || !file.isFile() || file.size() < kSmallestCloudMap) {
+    // A failed download leaves a chosen file as it was: that is not the cloud copy.
+    if (!m_cloudManager || !m_cloudManager->lastDownloadOk() || JXDocument::s_tempFiles.contains(localPath)
+        || !file.isFile() || file.size() < kSmallestCloudMap) {
         CustomMsgBox::showInformation(window(), tr("Open File"),
                                       tr("The file does not exist or it's not from this account."));
         return;

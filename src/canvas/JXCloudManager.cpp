@@ -470,7 +470,20 @@ bool JXCloudManager::isTokenValid() const
 
 bool JXCloudManager::findCloudFile(const QString& folder, const QString& name) const
 {
-    return m_fileTree.findFileInFolder(folder, name) != nullptr;
+    const CloudFileNode* listed = m_fileTree.findNodeByPath(folder);
+    if (!listed)
+        return false;
+    QString bare = name;
+    if (bare.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
+        bare.chop(5);
+    for (const CloudFileNode* child : listed->children) {
+        QString other = child->name;
+        if (other.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
+            other.chop(5);
+        if (child->name == name || other == bare)
+            return true;
+    }
+    return false;
 }
 
 bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, JXDocument* doc, bool isAuto,

@@ -246,6 +246,8 @@ public:
     QString getCloudFileName(const JXDocument* doc) const;
     QString openingCloudPath() const { return m_cloudPath; }
     QString openingLocalPath() const { return m_localFilePath; }
+    // The last download arrived whole and replaced its local file.
+    bool lastDownloadOk() const { return m_lastDownloadOk; }
 
 public slots:
     void userCloudListRequestFinished();
@@ -264,6 +266,7 @@ private:
     CloudFileTree m_fileTree;
     QSaveFile* m_download = nullptr;
     QPointer<QNetworkReply> m_downloadReply;
+    bool m_lastDownloadOk = false;
 
 private:
     struct Ticket

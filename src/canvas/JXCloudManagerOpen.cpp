@@ -318,6 +318,7 @@ bool JXCloudManager::startDownload(const QString& address)
     m_requestTimer->setObjectName(QString());
     m_requestTimer->start(s_requestTimeoutMs);
     m_isOpeAsking = true;
+    m_lastDownloadOk = false;
     if (m_downloadReply)
         m_downloadReply->abort();
     QNetworkReply* reply = m_netManager->get(QNetworkRequest(url));
@@ -376,6 +377,7 @@ void JXCloudManager::downloadFileFinished()
         m_download = nullptr;
     }
 
+    m_lastDownloadOk = ok;
     const int kind = m_opeAskType;
     QString team;
     if (kind == CAT_OpenTeamFile) {
