@@ -26,7 +26,7 @@ void DocumentCommands::connectCloudOpens()
     connect(m_cloudManager, &JXCloudManager::downloadFinished, this, &DocumentCommands::openDownloadedCloudFile,
             Qt::UniqueConnection);
     connect(m_cloudManager, &JXCloudManager::requestFinished, this,
-            [this](uint kind, uint result, const QJsonDocument&, const QString&) {
+            [this](uint kind, uint result, const QJsonDocument& reply, const QString&) {
                 if (kind != CAT_OpenPersonalFile && kind != CAT_OpenPersonalFileTemp && kind != CAT_OpenTeamFile)
                     return;
                 if (result == CloudResultSuccess || result == CloudResultHandled)
@@ -34,6 +34,9 @@ void DocumentCommands::connectCloudOpens()
                 window()->unsetCursor();
                 if (mdiView())
                     mdiView()->setCursor(Qt::ArrowCursor);
+                // A download that could not start has told the user why already.
+                if (result == CloudResultHttpError && reply.isNull())
+                    return;
                 CustomMsgBox::showInformation(window(), tr("Open File"), tr("Failed to open file."));
             });
 }

@@ -262,6 +262,7 @@ signals:
 
 private:
     void registerOpenSteps();
+    void startSignedDownload(const QJsonDocument& reply, int kind);
     bool startDownload(const QString& address);
     CloudFileTree m_fileTree;
     QSaveFile* m_download = nullptr;

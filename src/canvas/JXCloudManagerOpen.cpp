@@ -79,12 +79,11 @@ void JXCloudManager::registerOpenSteps()
         m_fileTree.parseCloudFileList(reply, cloudRoot());
         return int(CloudResultHandled);
     });
-    const SuccessStep download = [this](const QJsonDocument& reply, JXDocument*, int) {
-        startSignedDownload(reply);
-        return int(CloudResultNone);
-    };
     for (int kind : {CAT_OpenPersonalFile, CAT_OpenPersonalFileTemp, CAT_OpenTeamFile})
-        setSuccessStep(kind, download);
+        setSuccessStep(kind, [this, kind](const QJsonDocument& reply, JXDocument*, int) {
+            startSignedDownload(reply, kind);
+            return int(CloudResultNone);
+        });
     if (m_mainWindow)
         connect(this, &JXCloudManager::siginSuccess, this, [this] { requestUserCloudList(QString()); });
 }
@@ -251,6 +250,11 @@ bool JXCloudManager::openTeamFile(const QString& remotePath)
 
 void JXCloudManager::startSignedDownload(const QJsonDocument& reply)
 {
+    startSignedDownload(reply, m_opeAskType);
+}
+
+void JXCloudManager::startSignedDownload(const QJsonDocument& reply, int kind)
+{
     const QJsonValue dataValue = reply.object().value(QStringLiteral("data"));
     if (dataValue.isNull())
         return;
@@ -259,7 +263,7 @@ void JXCloudManager::startSignedDownload(const QJsonDocument& reply)
         ? downloadFromOss(qint64(data.value(QStringLiteral("exp")).toDouble()), data.value(QStringLiteral("sign")).toString())
         : downloadFromS3(data.value(QStringLiteral("query")).toString());
     if (!started)
-        emit requestFinished(uint(m_opeAskType), CloudResultHttpError, QJsonDocument(), QString());
+        emit requestFinished(uint(kind), CloudResultHttpError, QJsonDocument(), QString());
 }
 
 bool JXCloudManager::downloadFromOss(qint64 expires, const QString& signature)
@@ -312,6 +316,7 @@ bool JXCloudManager::startDownload(const QString& address)
         || url.host().compare(bucketUrl.host(), Qt::CaseInsensitive) != 0 || url.port() != bucketUrl.port()) {
         m_download->cancelWriting();
         RuningLog::errorLog(QStringLiteral("startDownload-----no usable storage address"));
+        CustomMsgBox::showInformation(window, tr("Open"), tr("Open file failed."));
         return false;
     }
     m_requestTimer->stop();

@@ -57,6 +57,10 @@ private slots:
         w = AppFrame::of(window);
         // The user's cloud root is the user name.
         signInForTest(testUser("u1", "secret-token", "root"), w->cloudService());
+        // The sign-in lists the root folder once.
+        QVERIFY(server->waitForRequests(1));
+        QCOMPARE(server->requests().at(0).path, QByteArray("/api/oss/u1"));
+        server->clearRequests();
         w->commands<DocumentCommands>()->newDrawing();
         doc = w->mdiView()->document();
         doc->setFilePath(QString(), QStringLiteral("/Personal/Plan.rmfx"));
