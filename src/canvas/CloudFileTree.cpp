@@ -91,13 +91,14 @@ void CloudFileNode::insertChild(CloudFileNode* node)
     int folders = 0;
     int foldersBefore = 0;
     int filesBefore = 0;
-    const quint64 at = nodeSortSeconds(node->lastModified);
+    node->sortTime = nodeSortSeconds(node->lastModified);
+    const quint64 at = node->sortTime;
     for (const CloudFileNode* child : qAsConst(children)) {
         if (child->name == node->name) {
             delete node;
             return;
         }
-        const bool notLater = nodeSortSeconds(child->lastModified) <= at;
+        const bool notLater = child->sortTime <= at;
         if (child->isFolder) {
             ++folders;
             if (node->isFolder && notLater)

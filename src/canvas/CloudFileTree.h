@@ -32,6 +32,8 @@ struct CloudFileNode
     QString type;
     QString storageSize;
     QList<CloudFileNode*> children;
+    // lastModified as sorted (unsigned seconds), taken when the node enters a folder.
+    quint64 sortTime = 0;
 
     // Folders first, each group oldest first; a repeated name is discarded.
     void insertChild(CloudFileNode* node);
