@@ -222,6 +222,10 @@ public:
     // The gallery work id of the listed file; -1 when it is not listed.
     int workIdByPath(const QString& path) const;
     bool hasShareFileNamed(const QString& fileName) const { return m_fileTree.hasShareFileNamed(fileName); }
+    // The share record of the shared package's file: its link (domain + uuid)
+    // and its address (the share list's message + url + title); empty without one.
+    QString shareLinkOfCurrentFile() const;
+    QString shareAddressOfCurrentFile() const;
 
     // Folder listings into the tree (kinds 4 and 6); false while a request runs.
     bool listPersonalFolder(const QString& path);

@@ -100,6 +100,18 @@ int JXCloudManager::workIdByPath(const QString& path) const
     return node ? node->workId : -1;
 }
 
+QString JXCloudManager::shareLinkOfCurrentFile() const
+{
+    const ShareFileRecord* r = m_fileTree.findShareFileByName(m_svgUploadInfo.fileSaveName);
+    return r ? r->domain + r->uuid : QString();
+}
+
+QString JXCloudManager::shareAddressOfCurrentFile() const
+{
+    const ShareFileRecord* r = m_fileTree.findShareFileByName(m_svgUploadInfo.fileSaveName);
+    return r ? m_shareMsg + r->url + r->title : QString();
+}
+
 // ---- listings
 
 QNetworkRequest JXCloudManager::personalListRequest(const QString& path) const

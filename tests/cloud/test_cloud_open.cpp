@@ -455,6 +455,26 @@ private slots:
         QVERIFY(!m_cloud->isBusy());
     }
 
+    // The share record of the shared package's file gives its link and address.
+    void currentShareRecord()
+    {
+        m_cloud->svgUploadInfo().fileSaveName = QStringLiteral("Plan.rmfx");
+        QCOMPARE(m_cloud->shareLinkOfCurrentFile(), QString());
+        QCOMPARE(m_cloud->shareAddressOfCurrentFile(), QString());
+        auto* r = new ShareFileRecord;
+        r->title = QStringLiteral("Plan");
+        r->domain = QStringLiteral("https://s.example/");
+        r->uuid = QStringLiteral("u-1");
+        r->url = QStringLiteral("view/");
+        m_cloud->fileTree().shareFiles << r;
+        QCOMPARE(m_cloud->shareLinkOfCurrentFile(), QStringLiteral("https://s.example/u-1"));
+        QCOMPARE(m_cloud->shareAddressOfCurrentFile(), QStringLiteral("view/Plan"));
+        QVERIFY(m_cloud->hasShareFileNamed(QStringLiteral("Plan.rmfx")));
+        m_cloud->clearCloudData();
+        QVERIFY(m_cloud->fileTree().shareFiles.isEmpty());
+        m_cloud->svgUploadInfo().fileSaveName.clear();
+    }
+
     void sharedFileName_data()
     {
         QTest::addColumn<QString>("saveName");
