@@ -303,6 +303,11 @@ bool JXCloudManager::startDownload(const QString& address)
     QWidget* window = m_mainWindow ? m_mainWindow->frameWindow() : nullptr;
     if (!m_netManager)
         return false;
+    // A download left behind by a time-out ends here, unreported.
+    if (QNetworkReply* old = m_downloadReply) {
+        m_downloadReply = nullptr;
+        old->abort();
+    }
     // The download goes to a temporary file that replaces the target only when
     // it arrived whole: a failed transfer never overwrites a good copy.
     delete m_download;
@@ -336,8 +341,6 @@ bool JXCloudManager::startDownload(const QString& address)
     m_requestTimer->start(s_requestTimeoutMs);
     m_isOpeAsking = true;
     m_lastDownloadOk = false;
-    if (m_downloadReply)
-        m_downloadReply->abort();
     QNetworkReply* reply = m_netManager->get(QNetworkRequest(url));
     m_downloadReply = reply;
     connect(reply, &QNetworkReply::readyRead, this, &JXCloudManager::downloadReadyRead);

@@ -374,6 +374,31 @@ private slots:
         QCOMPARE(f.readAll(), m_map);
     }
 
+    // A download stalled past its time-out is dropped when the next one starts:
+    // only the new one writes the file and is reported.
+    void stalledDownloadSuperseded()
+    {
+        m_server->reply("GET", "/api/oss/42/obj", 200, R"({"status":"success","data":{"exp":1,"sign":"s"}})");
+        m_server->reply("GET", "/oss/jdoe/Personal/Plan.rmfx", 200, QByteArray(800, 'o'), {}, 3000);
+        m_server->reply("GET", "/oss/jdoe/Personal/Plan.rmfx", 200, m_map);
+        QSignalSpy done(m_cloud, &JXCloudManager::downloadFinished);
+        QVERIFY(m_cloud->openPersonalFile("/Personal/Plan.rmfx", QString()));
+        QTRY_COMPARE(requestsTo("/oss/jdoe/Personal/Plan.rmfx").size(), 1);
+        m_cloud->requestTimedOut();
+        QVERIFY(!m_cloud->isBusy());
+        QVERIFY(m_cloud->downloadFromOss(1, "s"));
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.size(), 1);
+        QVERIFY(m_cloud->lastDownloadOk());
+        QFile f(m_cloud->openingLocalPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), m_map);
+        JXDocument* doc = m_frame->mdiView()->document();
+        QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
+        doc->setModified(false, false);
+        QVERIFY(m_frame->commands<DocumentCommands>()->closeDocument(doc));
+    }
+
     // The key's characters stay in the object's path and the host is the bucket's.
     void objectKeyEncoded()
     {
