@@ -1,4 +1,5 @@
-// Main-window figures: the spelling panel scanning a 10,000-topic page.
+// Main-window figures: the spelling panel scanning a 10,000-topic page; the
+// update page opening with three large feature pictures.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -6,12 +7,15 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QImage>
 
 #include "AppFrame.h"
 #include "AppWindow.h"
 #include "BenchMain.h"
 #include "BenchMaps.h"
 #include "SpellCheckWidget.h"
+#include "UpgradeMsgBox.h"
 
 namespace {
 // Whole page, every word correct: the full scan with its event-loop turns.
@@ -53,6 +57,43 @@ void BM_SpellScanPage(benchmark::State& state)
     delete doc;
 }
 BENCHMARK(BM_SpellScanPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From the call to the page's first event-loop turn on screen.
+void BM_UpdatePageOpen(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    QStringList pictures;
+    for (int i = 0; i < 3; ++i) {
+        QImage image(1220, 2000, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 100, 160, 220));
+        const QString path = folder.filePath(QStringLiteral("feature%1.png").arg(i));
+        image.save(path);
+        pictures << path;
+    }
+    const auto mainWindow = makeMainWindow();
+    mainWindow->show();
+    QString notes;
+    for (int i = 0; i < 40; ++i)
+        notes += QStringLiteral("Line %1 of what is new\n").arg(i);
+    const QStringList titles{QStringLiteral("10.0.1"), QStringLiteral("10.0.0")};
+    const QStringList contents{notes, notes};
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        double openMs = 0;
+        QTimer::singleShot(0, [&] {
+            openMs = clock.nsecsElapsed() / 1e6;
+            if (QWidget* page = QApplication::activeModalWidget())
+                page->close();
+        });
+        clock.start();
+        UpgradeMsgBox::execPage(mainWindow.get(), 0, QStringLiteral("10.1.0"), QStringLiteral("New"), notes, titles,
+                                contents, pictures);
+        worst = qMax(worst, openMs);
+    }
+    state.counters["worst_open_ms"] = worst;
+}
+BENCHMARK(BM_UpdatePageOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace
 
 int main(int argc, char** argv)

@@ -351,7 +351,9 @@ QMainWindow* importWindow()
 // A Markdown file of 1, 2 or 5 MB (second arg) of list lines (first arg 0) or
 // of mixed Markdown (1) imported as File > Import does: the page renders it,
 // the rows become the new map's topics. stall_ms is the longest the window's
-// event loop stayed away meanwhile (a timer of 10 ms that could not run).
+// event loop stayed away meanwhile (a timer of 10 ms that could not run),
+// convert_stall_ms the longest before the map is built (the page's work and
+// the reading of the rows).
 void BM_MarkdownFileImport(benchmark::State& state)
 {
     const bool mixed = state.range(0) != 0;
@@ -373,12 +375,16 @@ void BM_MarkdownFileImport(benchmark::State& state)
     QElapsedTimer beat;
     qint64 last = 0;
     double stall = 0;
+    double convertStall = 0;
+    bool building = false;
     int topics = 0;
     QTimer tick;
     tick.setInterval(10);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = beat.nsecsElapsed();
         stall = std::max(stall, (now - last) / 1e6);
+        if (!building)
+            convertStall = std::max(convertStall, (now - last) / 1e6);
         last = now;
         // A failure's message is answered at once; the run then has no topics.
         if (auto* box = qobject_cast<CustomMsgBox*>(QApplication::activeModalWidget()))
@@ -390,10 +396,16 @@ void BM_MarkdownFileImport(benchmark::State& state)
     const QMetaObject::Connection answered =
         QObject::connect(view, &CefMarkdownView::htmlReceived, [&] { pageMs += beat.nsecsElapsed() / 1e6; });
     const QMetaObject::Connection read = QObject::connect(CefMarkdownDialog::reusable(window), &CefMarkdownDialog::outputHtml,
-                                                         [&] { rowsMs += beat.nsecsElapsed() / 1e6; });
+                                                         [&] {
+                                                             rowsMs += beat.nsecsElapsed() / 1e6;
+                                                             const qint64 now = beat.nsecsElapsed();
+                                                             convertStall = std::max(convertStall, (now - last) / 1e6);
+                                                             building = true;
+                                                         });
     for (auto _ : state) {
         beat.start();
         last = 0;
+        building = false;
         tick.start();
         const bool ok = frame->commands<ImportCommands>()->importOutlineFile(path, true);
         tick.stop();
@@ -418,6 +430,7 @@ void BM_MarkdownFileImport(benchmark::State& state)
     const double n = std::max<double>(1, state.iterations());
     state.counters["topics"] = topics;
     state.counters["stall_ms"] = stall;
+    state.counters["convert_stall_ms"] = convertStall;
     state.counters["page_ms"] = pageMs / n;
     state.counters["rows_ms"] = (rowsMs - pageMs) / n;
     state.counters["map_ms"] = (endMs - rowsMs) / n;

@@ -7,6 +7,11 @@
 int JXVersion::s_langID = 0;
 int JXVersion::s_langPackingID = 1;
 int JXVersion::s_specialVersion = 0;
+#ifdef RF_PARTNER_EDITION
+bool JXVersion::s_partnerEdition = true;
+#else
+bool JXVersion::s_partnerEdition = false;
+#endif
 int JXVersion::s_pid = 0;
 QString JXVersion::s_cloud;
 QString JXVersion::s_svg;
@@ -70,7 +75,7 @@ bool JXVersion::isShortLang()
     return s_langID == 3 || s_langID == 4 || s_langID == 5 || s_langID == 10;
 }
 
-bool JXVersion::isKQTM() { return false; }
+bool JXVersion::isKQTM() { return s_partnerEdition; }
 
 QString JXVersion::getLocaleLanguage() { return QLocale::system().name(); }
 

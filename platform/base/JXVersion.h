@@ -21,6 +21,8 @@ public:
     // Language pack of the build: 4 is the home market, 1 international.
     static int s_langPackingID;
     static int s_specialVersion;
+    // The partner edition (asks for consent before it starts).
+    static bool s_partnerEdition;
     static int s_pid;
     static QString s_cloud;
     static QString s_svg;

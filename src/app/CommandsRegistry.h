@@ -23,6 +23,15 @@ struct CommandsRegistry
         entries.push_back({&T::staticMetaObject, [&frame] { return new T(frame); }, {}});
     }
 
+    // The object of that type when it was made already, else null (nothing is made).
+    QObject* made(const QMetaObject& type) const
+    {
+        for (const Entry& e : entries)
+            if (e.type == &type || e.type->inherits(&type))
+                return e.object;
+        return nullptr;
+    }
+
     QObject* object(Entry& e)
     {
         if (!e.object && !closed)

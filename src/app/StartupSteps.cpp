@@ -7,7 +7,10 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include "DataFormat.h"
+#include "JXConfig.h"
 #include "JXVersion.h"
+#include "TermsAndConditionsDlg.h"
 #include "SingleClient.h"
 
 #include <cstdio>
@@ -20,6 +23,17 @@ bool isNewVersionStart(const QStringList& arguments)
         return false;
     const QString& first = arguments.at(1);
     return first == QLatin1String("New Version") || first.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive);
+}
+
+bool consentGiven(JXConfig& config)
+{
+    if (!JXVersion::isKQTM() || !config.termsConsentPending)
+        return true;
+    if (TermsAndConditionsDlg::askConsent(nullptr) != 1)
+        return false;
+    config.termsConsentPending = false;
+    DataFormat::data_eventShence("S_KQTM_INSTALL", "S_SUCCESS");
+    return true;
 }
 
 bool showSplash(QSplashScreen* splash, const QStringList& arguments)

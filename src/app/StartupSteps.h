@@ -13,6 +13,8 @@ namespace StartupSteps {
 // True when the first argument after the program is "New Version" or ends
 // with ".rmfx" in any letter case.
 bool isNewVersionStart(const QStringList& arguments);
+// The partner edition's consent, asked until given: false ends the start.
+bool consentGiven(class JXConfig& config);
 // Shows the splash (null is allowed) and returns isNewVersionStart.
 bool showSplash(QSplashScreen* splash, const QStringList& arguments);
 // Qt's and the program's translation files below appFolder ("" for language 0).

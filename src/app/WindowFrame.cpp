@@ -7,6 +7,7 @@
 #include "FindCommands.h"
 #include "FormatCommands.h"
 #include "FormulaCommands.h"
+#include "DockWidget.h"
 #include "FrameParts.h"
 #include "GalleryMenu.h"
 #include "HomeIcons.h"
@@ -124,6 +125,33 @@ void WindowFrame::updateActionStates(int mask)
 void WindowFrame::setViewFocus()
 {
     w.setViewFocus();
+}
+
+QWidget* WindowFrame::guideTarget(const QString& name) const
+{
+    if (name == QLatin1String("Topic") || name == QLatin1String("Multiple Topics"))
+        return w.guideAnchor(name);
+    if (name == QLatin1String("SidePanel"))
+        return w.rightDock();
+    if (name == QLatin1String("Export"))
+        return MainWindow::s_quickExportButton;
+    if (name == QLatin1String("Publish"))
+        return RibbonWindow::s_publishButton;
+    if (name == QLatin1String("Share"))
+        return RibbonWindow::s_shareButton;
+    if (name == QLatin1String("File") || name == QLatin1String("Home"))
+        return MainWindow::s_systemButton;
+    if (name == QLatin1String("Register"))
+        return w.ribbonBar() ? static_cast<QWidget*>(w.ribbonBar()->accountButton()) : nullptr;
+    return w.guideAnchor(name);
+}
+
+void WindowFrame::prepareGuideStep(int step)
+{
+    if (step == 2)
+        w.openSecondSidePanelPage();
+    else if (step == 3)
+        w.showQuickAccessExport();
 }
 
 DockWidget* WindowFrame::rightDock() const

@@ -40,6 +40,8 @@ public:
     Qtitan::RibbonGroup* findRibbonGroup(const QString& title) const override;
     void updateActionStates(int mask) override;
     void setViewFocus() override;
+    QWidget* guideTarget(const QString& name) const override;
+    void prepareGuideStep(int step) override;
     DockWidget* rightDock() const override;
     DockWidget* previewDock() const override;
     QStackedWidget* sidePanelStack() const override;

@@ -129,6 +129,15 @@ int main(int argc, char* argv[])
         UnitUtil::initScreen(screen->logicalDotsPerInch(), screen->devicePixelRatio(), screen->size(), screen);
     }
 
+    if (JXVersion::isKQTM()) {
+        // The agreement state comes with the loaded settings.
+        StartupData::waitForLoads();
+        if (!StartupSteps::consentGiven(config)) {
+            dataThread->wait();
+            return 0;
+        }
+    }
+
     QElapsedTimer startClock;
     startClock.start();
     CustomQSplashScreen splash(CustomQSplashScreen::startPicture());

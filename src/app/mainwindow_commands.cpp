@@ -19,6 +19,7 @@
 #include "ThemeCommands.h"
 #include "FindCommands.h"
 #include "FormulaCommands.h"
+#include "HelpCommands.h"
 #include "HotKeys.h"
 #include "ServiceCommands.h"
 #include "SpellCommands.h"
@@ -82,6 +83,7 @@ void MainWindow::registerCommands()
     m_commands->add<SpellCommands>(*m_frame);
     m_commands->add<HotKeys>(*m_frame);
     m_commands->add<UpdateCommands>(*m_frame);
+    m_commands->add<HelpCommands>(*m_frame);
     m_commands->add<ServiceCommands>(*m_frame);
     m_commands->add<FormulaCommands>(*m_frame);
     m_commands->add<WebCommands>(*m_frame);

@@ -42,6 +42,11 @@
 #include "NewMapStyle.h"
 #include "GroupMarkPage.h"
 #include "MarkCommands.h"
+#include "CommandsRegistry.h"
+#include "CommentWidget.h"
+#include "FindCommands.h"
+#include "FindReplaceWidget.h"
+#include "TopicCommands.h"
 
 using namespace Qtitan;
 
@@ -620,14 +625,13 @@ void MainWindow::updateSidePanel(int code)
     }
 
     if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::ContentChanged) {
-        // both panels in one walk of the window
-        const char* const classes[] = {byclass::CommentWidget.name, byclass::FindReplaceWidget.name};
-        QObject* panels[2] = {};
-        panelcall::findByClasses(this, classes, 2, panels);
-        auto* comment = qobject_cast<QWidget*>(panels[0]);
+        // The panels are their commands' own; commands not made yet have none.
+        auto* topic = m_commands ? qobject_cast<TopicCommands*>(m_commands->made(TopicCommands::staticMetaObject)) : nullptr;
+        auto* finder = m_commands ? qobject_cast<FindCommands*>(m_commands->made(FindCommands::staticMetaObject)) : nullptr;
+        QWidget* comment = topic ? topic->commentWidget() : nullptr;
         if (comment && comment->isVisible())
             m_frame->updateShapeComment();
-        auto* find = qobject_cast<QWidget*>(panels[1]);
+        QWidget* find = finder ? finder->findReplaceWidget() : nullptr;
         if (find && find->isVisible())
             panelcall::call(find, byname::FindReplaceWidget_selectActiveTopicRow);
     }

@@ -20,6 +20,7 @@
 #include "HoveShowMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "HelpCommands.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
 #include "UnitUtil.h"
@@ -261,7 +262,9 @@ void MainWindow::createRightTopButtons()
         createAppMenu();
     else if (m_parts->appButton) {
         m_parts->appButton->setStyleSheet(appPlainStyle());
-        app->setEnabled(false); // the app download page is not in the program yet
+        // The download page of the mobile app, on the home site.
+        app->setEnabled(!JXVersion::s_homePage.isEmpty());
+        connect(app, &QAction::triggered, this, [this] { commands<HelpCommands>()->phoneVersionClicked(); });
     }
     wireHoverButton(m_parts->productButton, m_productMenu);
     wireHoverButton(ribbonBar()->actHelpBtn(), nullptr);

@@ -141,7 +141,7 @@ void CloudFileTree::insertNode(CloudFileNode* node)
         roots.append(node);
 }
 
-bool CloudFileTree::keysMatch(const QString& key, const QString& path)
+bool CloudFileTree::keyMatches(const QString& key, const QString& path)
 {
     if (keyPartCount(key) < 2 || keyPartCount(path) < 2)
         return false;
@@ -152,7 +152,7 @@ CloudFileNode* CloudFileTree::folderBelow(CloudFileNode* node, const QString& pa
 {
     if (!node || keyPartCount(node->key) < 2 || keyPartCount(path) < 2)
         return nullptr;
-    if (node->isFolder && keysMatch(node->key, path))
+    if (node->isFolder && keyMatches(node->key, path))
         return node;
     for (CloudFileNode* child : qAsConst(node->children))
         if (CloudFileNode* found = folderBelow(child, path))
@@ -165,7 +165,7 @@ CloudFileNode* CloudFileTree::findFolderByPath(const QString& path) const
     for (CloudFileNode* root : roots) {
         if (!root)
             continue;
-        if (keysMatch(root->key, path))
+        if (keyMatches(root->key, path))
             return root;
         if (CloudFileNode* found = folderBelow(root, path))
             return found;
@@ -187,7 +187,7 @@ CloudFileNode* CloudFileTree::nodeAtLevel(const QList<CloudFileNode*>& level, co
         }
         if (keyPartCount(node->key) < 2 || keyPartCount(wanted) < 2)
             continue;
-        if (keysMatch(node->key, wanted))
+        if (keyMatches(node->key, wanted))
             return node;
         if (CloudFileNode* found = nodeAtLevel(node->children, path))
             return found;

@@ -73,7 +73,7 @@ public:
     void insertNode(CloudFileNode* node);
 
     // Keys match when equal, or equal once each loses its owner segment.
-    static bool keysMatch(const QString& key, const QString& path);
+    static bool keyMatches(const QString& key, const QString& path);
     CloudFileNode* findFolderByPath(const QString& path) const;
     CloudFileNode* findNodeByPath(const QString& path) const;
     CloudFileNode* findNodeByName(const QString& name) const;

@@ -4,6 +4,7 @@
 #include "DocumentCommands.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
@@ -31,22 +32,18 @@ void DocumentCommands::connectCloudUploads()
 {
     if (!m_cloudManager || !mdiView())
         return;
-    MdiView* view = mdiView();
-    m_cloudManager->setUploader([view](JXDocument* doc, const QString& copy, const QString& remote) {
-        return view->requestCloudUploadSign(doc, copy, remote) && view->uploadSignedFile(doc, copy);
-    });
     connect(m_cloudManager, &JXCloudManager::uploadFinished, this, &DocumentCommands::cloudUploadFinished,
             Qt::UniqueConnection);
 }
 
-void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
+bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
                                bool isPublish, int saveType)
 {
     if (!doc || !mdiView() || !m_cloudManager) {
         window()->setCursor(Qt::ArrowCursor);
         if (mdiView())
             mdiView()->setCursor(Qt::ArrowCursor);
-        return;
+        return false;
     }
     connectCloudUploads();
     JXCloudManager* cloud = m_cloudManager;
@@ -57,8 +54,9 @@ void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
     QString folder = isTeam ? cloud->teamCloudDir : cloud->personalCloudDir;
     const QString local = doc->filePath();
     const QString root = cloud->cloudRoot();
+    // The folder part: only the trailing name goes ("/Personal/A/Personal/x.rmfx" keeps its folders).
     QString localFolder = local;
-    localFolder.remove(QFileInfo(local).fileName());
+    localFolder.chop(QFileInfo(local).fileName().size());
     if (!isCurDir && folder.contains(root)) {
         folder = root + localFolder;
         if (isShare && !local.startsWith(QLatin1String("/Personal/")))
@@ -85,7 +83,7 @@ void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
         if (answer != 1) {
             cloud->removeDocument(doc);
             restoreCursors();
-            return;
+            return false;
         }
     }
     const QString copy = JXFilePathManager::templatePath(name);
@@ -93,56 +91,99 @@ void DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
         RuningLog::errorLog(QStringLiteral("saveCloudFile--failed to save file to rmfx: ") + copy);
         cloud->removeDocument(doc);
         restoreCursors();
-        return;
+        return false;
     }
     const bool wasModified = doc->isModified();
     const bool keptModified = doc->m_keepModified;
     doc->setModified(true, false);
     doc->m_keepModified = false;
-    const bool started = isTeam ? cloud->saveTeamFile(copy, folder, doc)
-                                : cloud->saveCloudFile(copy, folder, doc, false, saveType);
-    if (started) {
-        // Edits made while the upload runs keep the document unsaved afterwards.
-        doc->setProperty(kUndoMark, undoCount(doc));
-        doc->cloudUploading = true;
+    // Edits made while the upload runs keep the document unsaved afterwards.
+    doc->setProperty(kUndoMark, undoCount(doc));
+    doc->cloudUploading = true;
+    QPointer<JXDocument> guard(doc);
+    m_lastCloudSaveOk = false;
+    // The whole upload runs inside the call; its end comes through cloudUploadFinished.
+    const bool done = isTeam ? cloud->saveTeamFile(copy, folder, doc)
+                             : cloud->saveCloudFile(copy, folder, doc, false, saveType);
+    if (!guard || !JXView::s_documents.contains(doc)) {
+        m_isSaving = false;
+        return false;
+    }
+    if (done && !doc->cloudUploading) {
         if (!isTeam && frame().backstageView() && frame().backstageView()->isVisible())
             frame().backstageView()->close();
-    } else {
-        // Nothing will report back: the document is as it was before.
+    } else if (doc->cloudUploading) {
+        // Nothing reported back (refused, cancelled, or the service did not
+        // answer): the document is as it was before.
+        doc->cloudUploading = false;
+        doc->setProperty(kUndoMark, QVariant());
         cloud->removeDocument(doc);
         doc->setModified(wasModified, false);
         doc->m_keepModified = keptModified;
-        if (cloud->isTokenValid())
+        const int answer = cloud->conflictAnswer();
+        if (done)
+            CustomMsgBox::showInformation(window(), tr("Save to Cloud"), tr("Failed to save file."));
+        else if (cloud->isTokenValid() && answer != 3 && answer != -1 && !cloud->failureShown())
             CustomMsgBox::showInformation(window(), tr("Save to Cloud"),
                                           tr("The upload did not start. Please try again later."));
     }
     m_isSaving = false;
     restoreCursors();
+    return done && m_lastCloudSaveOk;
 }
 
-void DocumentCommands::cloudUploadFinished(JXDocument* doc, bool ok, const QString& remotePath)
+void DocumentCommands::cloudUploadFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc,
+                                           int saveType)
 {
     if (!m_cloudManager)
         return;
     m_cloudManager->removeDocument(doc);
-    if (!doc || !JXView::s_documents.contains(doc))
+    const bool quiet = m_cloudManager->isCachedUpload();
+    m_cloudManager->clearCachedUpload();
+    // Only saves started here (the auto-save handles its own).
+    if (!doc || !JXView::s_documents.contains(doc) || !doc->property(kUndoMark).isValid())
         return;
+    // A refused upload may report twice; the first report decides the message.
+    const bool first = doc->cloudUploading;
     doc->cloudUploading = false;
+    if (first)
+        m_lastCloudSaveOk = ok;
+    doc->cloudSaveMark = true;
     if (!ok) {
         // The document keeps its place and its unsaved changes.
         doc->m_keepModified = true;
+        doc->setModified(true, false);
+        if (!first)
+            return;
+        doc->setProperty(kUndoMark, QVariant());
         RuningLog::errorLog(QStringLiteral("Save failed: cloud upload"));
-        CustomMsgBox::showInformation(window(), tr("Save to Cloud"), tr("Failed to save file."));
+        if (!quiet && !m_cloudManager->failureShown())
+            CustomMsgBox::showInformation(window(), tr("Save to Cloud"),
+                                          isNumLimit ? tr("Your cloud storage is full. Failed to save file.")
+                                                     : tr("Failed to save file."));
         return;
     }
     doc->setFilePath(QString(), remotePath);
     doc->setFileName(QFileInfo(remotePath).completeBaseName());
-    if (!doc->m_keepModified && doc->property(kUndoMark).toInt() == undoCount(doc))
+    if (!doc->savedForShare && !doc->m_keepModified && doc->property(kUndoMark).toInt() == undoCount(doc))
         doc->setModified(false, false);
+    doc->setProperty(kUndoMark, QVariant());
     doc->m_keepModified = true;
-    DataFormat::data_event2("Save", "SL138_Save_Cloud_Success", "Personal Cloud");
     if (tabStrip())
         tabStrip()->updateDocumentTab(doc, false);
     updateDocumentTab(doc);
     frame().refreshFileMenu();
+    // Cover and version record of a personal save; the team's next step for a team save.
+    if (!doc->coopPath.isEmpty()) {
+        m_cloudManager->setUploadCount(true, 1);
+        m_cloudManager->requestTeamFileNext();
+        m_cloudManager->recordCoopVersion();
+        m_cloudManager->uploadActiveCover();
+    } else {
+        m_cloudManager->setUploadCount(false, 1);
+        m_cloudManager->uploadCover(doc);
+        const bool versionFlag = JXDocument::s_config && bool(JXDocument::s_config->autoSaveHistory);
+        if (saveType == JXDocument::SaveManualVersion || (saveType == JXDocument::SaveAutoCloud && versionFlag))
+            m_cloudManager->recordVersion(doc, true);
+    }
 }

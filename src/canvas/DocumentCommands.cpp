@@ -420,7 +420,7 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "new");
     frame().clearPendingTemplate();
     if (!isOutline && JXView::s_isFirstUse) {
-        if (panelcall::call(window(), byname::MainWindow_showGuideWidget))
+        if (panelcall::call(frame().commandReceiver("showGuideWidget()"), byname::HelpCommands_showGuideWidget))
             JXView::s_isFirstUse = false;
     }
     if (isOutline) {

@@ -90,8 +90,9 @@ public slots:
     void open();
     void activeDocChanged(JXDocument* doc);
     void closeCurrentDocument();
-    // Uploads a copy of the document into the personal or team cloud folder.
-    void saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir = false, bool isShare = false,
+    // Uploads a copy of the document into the personal or team cloud folder;
+    // true when it was stored.
+    bool saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir = false, bool isShare = false,
                        const QString& fileName = QString(), bool isPublish = false, int saveType = 4);
     // A cloud file (remote path "/Personal/..." or "/Team/<uid>/...") opened
     // through a signed download, or made current when it is open already;
@@ -113,10 +114,11 @@ private:
     class MdiTitle* tabStrip() const { return frame().tabStrip(); }
     void connectCloudUploads();
     void connectCloudOpens();
-    void cloudUploadFinished(JXDocument* doc, bool ok, const QString& remotePath);
+    void cloudUploadFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc, int saveType);
     class JXView* ribbonView() const;
     JXDocument* ribbonDocument() const;
 
     JXCloudManager* m_cloudManager = nullptr;
     bool m_isSaving = false;
+    bool m_lastCloudSaveOk = false;
 };

@@ -136,7 +136,8 @@ bool DocumentCommands::dropFiles(QDropEvent* event)
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Import");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "import");
     }
-    if (JXView::s_isFirstUse && panelcall::call(window(), byname::MainWindow_showGuideWidget))
+    if (JXView::s_isFirstUse
+        && panelcall::call(frame().commandReceiver("showGuideWidget()"), byname::HelpCommands_showGuideWidget))
         JXView::s_isFirstUse = false;
     if (menuVisible && !lines.isEmpty() && mdiView())
         mdiView()->onViewEvent(10, JXView::NOPOS, JXView::NOPOS);

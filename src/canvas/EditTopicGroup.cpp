@@ -183,8 +183,9 @@ void EditCommands::createTopicGroup(RibbonPage* page)
         markSkinIcon(sub, QStringLiteral("1_subtopic.png"));
         applyCommandKeys(sub, QStringLiteral("AddSubTopic"));
         connect(sub, &QAction::triggered, this, &EditCommands::addSubTopic);
-        group->addAction(sub, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                         largeHomeIcon(QStringLiteral("1_subtopic.png")));
+        frame().setGuideAnchor(QStringLiteral("Subtopic"),
+                               group->addAction(sub, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                                                largeHomeIcon(QStringLiteral("1_subtopic.png"))));
 
         QAction* floating = makeAction(
             window, QStringLiteral("1_insertshape.png"), tr("Floating Topic"),

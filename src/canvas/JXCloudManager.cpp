@@ -43,6 +43,8 @@ JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("cloudManager"));
     enterLive();
+    registerTeamSteps();
+    registerSaveSteps();
     m_mainWindow = parent ? AppFrame::ofWindow(parent) : nullptr;
     registerOpenSteps();
     if (!m_mainWindow)
@@ -239,6 +241,8 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
                     RuningLog::errorLog(QStringLiteral("cloudRequestFinished-----RequestErr"));
                     if (!verdict.parsed) {
                         failed = true;
+                    } else if (!verdict.success && parseUploadError(json, doc) == 1) {
+                        return;
                     } else {
                         emit requestFinished(uint(kind), CloudResultHttpError, json, QString());
                         closeDownloadFile();
@@ -256,6 +260,8 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
             } else if (verdict.success) {
                 routeSuccessReply(kind, json, doc, saveType);
             } else {
+                if (parseUploadError(json, doc) == 1)
+                    return;
                 RuningLog::errorLog(QStringLiteral("cloudRequestFinished-----status != success"));
                 failed = true;
             }
@@ -356,15 +362,17 @@ void JXCloudManager::viewInvalidate()
 
 // ---- wait loops and flags
 
-void JXCloudManager::waitIdle(JXDocument* doc)
+namespace {
+
+// Runs events while the flag reads set; returns at its third clear reading in
+// a row, after about 30 s, or when gone() says the owner of the flag went.
+void waitWhileRunning(const std::function<bool()>& running, const std::function<bool()>& gone = {})
 {
-    QPointer<JXDocument> guard(doc);
     int idle = 0;
     for (int step = 0; step < 301; ++step) {
-        if (doc && !guard)
+        if (gone && gone())
             return;
-        const bool running = doc ? doc->requestRunning : m_isOpeAsking;
-        if (running) {
+        if (running()) {
             idle = 0;
             runEvents(100);
             continue;
@@ -376,20 +384,21 @@ void JXCloudManager::waitIdle(JXDocument* doc)
     }
 }
 
+} // namespace
+
+void JXCloudManager::waitIdle(JXDocument* doc)
+{
+    if (!doc) {
+        waitWhileRunning([this] { return m_isOpeAsking; });
+        return;
+    }
+    QPointer<JXDocument> guard(doc);
+    waitWhileRunning([guard] { return guard && guard->requestRunning; }, [guard] { return guard.isNull(); });
+}
+
 void JXCloudManager::waitShareIdle()
 {
-    int idle = 0;
-    for (int step = 0; step < 301; ++step) {
-        if (m_isSharing) {
-            idle = 0;
-            runEvents(100);
-            continue;
-        }
-        if (idle == 2)
-            return;
-        ++idle;
-        runEvents(idle == 1 ? 10 : 0);
-    }
+    waitWhileRunning([this] { return m_isSharing; });
 }
 
 void JXCloudManager::waitPendingUploads(bool coop)
@@ -484,38 +493,4 @@ bool JXCloudManager::findCloudFile(const QString& folder, const QString& name) c
             return true;
     }
     return false;
-}
-
-bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, JXDocument* doc, bool isAuto,
-                                   int saveType)
-{
-    Q_UNUSED(isAuto)
-    Q_UNUSED(saveType)
-    return startUpload(copy, folder, doc);
-}
-
-bool JXCloudManager::saveTeamFile(const QString& copy, const QString& folder, JXDocument* doc)
-{
-    return startUpload(copy, folder, doc);
-}
-
-bool JXCloudManager::startUpload(const QString& copy, const QString& folder, JXDocument* doc)
-{
-    if (!doc || !m_uploader || !isTokenValid() || doc->m_cloudAsking || m_isOpeAsking)
-        return false;
-    const QString root = cloudRoot();
-    QString remote = folder.startsWith(root) ? folder.mid(root.size()) : folder;
-    if (!remote.endsWith(QLatin1Char('/')))
-        remote += QLatin1Char('/');
-    remote += QFileInfo(copy).fileName();
-    m_isOpeAsking = true;
-    // The upload runs after the command that asked for it has returned.
-    QPointer<JXDocument> target(doc);
-    QTimer::singleShot(0, this, [this, target, copy, remote]() {
-        const bool ok = target && m_uploader(target, copy, remote);
-        m_isOpeAsking = false;
-        if (target)
-            emit uploadFinished(target, ok, remote);
-    });
-    return true;
 }

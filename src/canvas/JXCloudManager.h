@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "CloudFileTree.h"
+#include "CloudTeamRecords.h"
 #include "CloudRequestKind.h"
 #include "CloudServerStrings.h"
 #include "UserInfo.h"
@@ -28,8 +29,11 @@ class AppFrame;
 class JXDocument;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QHttpMultiPart;
+class QIODevice;
 class QNetworkRequest;
 class QSaveFile;
+class QUrl;
 class QTimer;
 struct SignInRecord;
 
@@ -121,16 +125,6 @@ public:
     // True when the listed folder holds the name, or the name without ".rmfx" (any case).
     bool findCloudFile(const QString& folder, const QString& name) const;
 
-    // Does the upload of a local copy: the document, the copy and its place in the cloud
-    // (path below the root, "/Personal/..." or "/Team/..."); true when it was stored.
-    using Uploader = std::function<bool(JXDocument* doc, const QString& copy, const QString& remotePath)>;
-    void setUploader(Uploader uploader) { m_uploader = std::move(uploader); }
-    // Starts uploading the copy into the folder (under the cloud root); false when it did not
-    // start (no valid sign-in, a question pending on the document, another request running).
-    // The end comes through uploadFinished.
-    bool saveCloudFile(const QString& copy, const QString& folder, JXDocument* doc, bool isAuto, int saveType);
-    bool saveTeamFile(const QString& copy, const QString& folder, JXDocument* doc);
-
     // Requests made for a document; cancelTransfers aborts those still running.
     void trackReply(JXDocument* doc, QNetworkReply* reply);
     void cancelTransfers(JXDocument* doc);
@@ -139,7 +133,6 @@ signals:
     // kind, result (CloudResult), the reply's JSON, an error text.
     void requestFinished(uint kind, uint result, const QJsonDocument& reply, const QString& err);
     void transfersCancelled(JXDocument* doc);
-    void uploadFinished(JXDocument* doc, bool ok, const QString& remotePath);
 
 public slots:
     void cloudRequestFinished();
@@ -216,7 +209,6 @@ private:
 
     // ---- listing and opening cloud files (JXCloudManagerOpen.cpp)
 public:
-    CloudFileTree& fileTree() { return m_fileTree; }
     const CloudFileTree& fileTree() const { return m_fileTree; }
     bool isPublishedByPath(const QString& path) const;
     // The gallery work id of the listed file; -1 when it is not listed.
@@ -236,8 +228,6 @@ public:
     QString userCloudListPath() const { return m_userCloudListPath; }
     // The personal listing request of a folder ("" for the root), token in the header.
     QNetworkRequest personalListRequest(const QString& path) const;
-    // Object information before a save (kind 3); waits until it was dispatched.
-    bool requestObjectInfo(const QString& objectPath, JXDocument* doc);
     // Tells the service that the object was opened; nothing is reported.
     void recordCloudFileOpen(const QString& objectPath);
     // Signed address of a cloud file, then its download (kinds 22/23 and 24).
@@ -268,10 +258,90 @@ private:
     void registerOpenSteps();
     void startSignedDownload(const QJsonDocument& reply, int kind);
     bool startDownload(const QString& address);
-    CloudFileTree m_fileTree;
     QSaveFile* m_download = nullptr;
     QPointer<QNetworkReply> m_downloadReply;
     bool m_lastDownloadOk = false;
+
+    // ---- team folders, members and messages (JXCloudManagerTeam.cpp)
+public:
+    void parseTeamList(const QJsonDocument& reply, const UserInfo& user);
+    void parseTeam(const QJsonObject& team, const UserInfo& user);
+    void parseTeamInfo(const QJsonDocument& reply);
+    void inviteMemberFinished(const QJsonDocument& reply);
+    // True when the signed-in user is the creator or a member.
+    bool loadMemberFinished(const QJsonDocument& reply);
+    void parseTeamMessge(const QJsonDocument& reply);
+    // Tells the collaboration service the active team document's object;
+    // false without an active document.
+    bool requestTeamFileNext();
+    CloudFileTree& fileTree() { return m_fileTree; }
+    const QMap<int, TeamMembers>& teamMembers() const { return m_teamMembers; }
+    const QList<RequestInfo>& teamMessages() const { return m_teamMessages; }
+    int currentTeamId() const { return m_currentTeamId; }
+    void setCoopTeamId(const QString& id) { m_coopTeamId = id; }
+signals:
+    void parseMsgFinished(const QList<RequestInfo>& messages);
+private:
+    void registerTeamSteps();
+    CloudFileTree m_fileTree;
+    QMap<int, TeamMembers> m_teamMembers;
+    QList<RequestInfo> m_teamMessages;
+
+    // ---- saving and uploads (JXCloudManagerSave.cpp)
+public:
+    // Uploads the local copy into the cloud folder: the conflict check, the
+    // upload signature (or the document's cached one) and the upload. True
+    // when the upload was carried out; its outcome comes with uploadFinished.
+    bool saveCloudFile(const QString& copy, const QString& folder, JXDocument* doc, bool skipETagCheck,
+                       int saveType = 4);
+    // A team document: its own signature when it holds one, else as above.
+    bool saveTeamFile(const QString& copy, const QString& folder, JXDocument* doc);
+    bool saveCoopDocument(const QString& copy);
+    bool uploadToOss(const QString& expires, const QString& signature, JXDocument* doc, int saveType);
+    bool uploadToS3(const QString& query, JXDocument* doc, int saveType);
+    // Object information of a key (the conflict check); waits for its dispatch.
+    bool requestObjectInfo(const QString& objectPath, JXDocument* doc);
+    void checkObjectETag(const QJsonDocument& reply, JXDocument* doc);
+    void startSignedUpload(const QJsonDocument& reply, JXDocument* doc, int saveType);
+    void startCoopUpload(const QJsonDocument& reply);
+    bool recordVersion(JXDocument* doc, bool manual);
+    bool recordCoopVersion();
+    bool uploadVersionPreviews(const QJsonDocument& reply, JXDocument* doc);
+    bool uploadCover(JXDocument* doc);
+    bool uploadActiveCover();
+    // Posts one file of JXDocument::svg_tempFolder as the share form.
+    bool uploadSVGImages(const QString& fileName, JXDocument* doc);
+    // The multipart share form of a file (boundary JXATA170414).
+    QHttpMultiPart* buildImageForm(const QString& key, const QString& fileName, const QByteArray& bytes) const;
+    // The latest conflict answer: 1 keep both, 2 overwrite, 3 cancel, -1 closed.
+    int conflictAnswer() const { return m_conflictAnswer; }
+    bool isCachedUpload() const { return m_isCachedUpload; }
+    // The last save's failure was already shown to the user.
+    bool failureShown() const { return m_failureShown; }
+    void clearCachedUpload() { m_isCachedUpload = false; }
+    // When each document's cloud copy was last compared (seconds since 1970).
+    static QHash<const JXDocument*, quint64> s_lastETagCheck;
+public slots:
+    void aliUploadFileFinished(uint retcode, const QString& eTag, JXDocument* doc, bool isLimit = false,
+                               int saveType = 4);
+    // Signature refused: the document stays open unsaved; always 0.
+    int parseUploadError(const QJsonDocument& reply, JXDocument* doc);
+    void updateUploadProgress(double percent);
+    void uploadFileFinished(quint16 code, const QString& eTag = QString());
+signals:
+    void uploadFinished(bool ok, const QString& remotePath, bool isNumLimit = false, JXDocument* doc = nullptr,
+                        int saveType = 4);
+    void uploadProgress(uint kind, qint64 value);
+private:
+    void registerSaveSteps();
+    // PUT to object storage, false when nothing was sent; sent (when given) follows the reply.
+    bool putToBucket(const QUrl& url, const QByteArray& contentType, QIODevice* body, bool foreign,
+                     const std::function<void(QNetworkReply*)>& finish, bool wait,
+                     QPointer<QNetworkReply>* sent = nullptr);
+    void finishOssUpload(QNetworkReply* reply, JXDocument* doc, int saveType);
+    bool uploadCoverOf(JXDocument* doc, bool coop);
+    void markUnsaved(JXDocument* doc);
+    bool m_failureShown = false;
 
 private:
     struct Ticket
@@ -283,7 +353,6 @@ private:
     void routeSuccessReply(int kind, const QJsonDocument& reply, JXDocument* doc, int saveType);
     void closeDownloadFile();
     bool& runningFlag(JXDocument* doc);
-    bool startUpload(const QString& copy, const QString& folder, JXDocument* doc);
     void setArrowCursors();
 
     QNetworkAccessManager* m_netManager = nullptr;
@@ -300,7 +369,6 @@ private:
     int m_shareAskType = 0;
     int m_currentTeamId = 0;
     QString m_coopTeamId;
-    QMap<int, QJsonArray> m_teamMembers;
     QThread m_workerThread;
     QObject* m_worker = nullptr;
     bool m_isOpeAsking = false;
@@ -324,7 +392,6 @@ private:
     QHash<int, SuccessStep> m_successSteps;
 
     QList<JXDocument*> m_documents;
-    Uploader m_uploader;
     QMultiMap<JXDocument*, QPointer<QNetworkReply>> m_replies;
     bool m_driveSaving = false;
 };

@@ -175,21 +175,7 @@ void JXCloudManager::userCloudListRequestFinished()
     emit userCloudFileListFinish();
 }
 
-// ---- object information and the open record
-
-bool JXCloudManager::requestObjectInfo(const QString& objectPath, JXDocument* doc)
-{
-    if (runningFlag(doc) || JXVersion::s_cloud.isEmpty())
-        return false;
-    const QUrl url = CloudRequest::address(JXVersion::s_cloud, QStringLiteral("api/oss/%1/obj/info").arg(m_userInfo.userId),
-                                           {{QStringLiteral("obj"), objectPath}});
-    QNetworkReply* reply = sendRequest(CAT_ObjInfo, CloudRequest::build(url, CloudRequest::Content::Form, m_userInfo.token),
-                                       Verb::Get, {}, doc);
-    if (!reply)
-        return false;
-    waitReply(reply);
-    return true;
-}
+// ---- the open record
 
 void JXCloudManager::recordCloudFileOpen(const QString& objectPath)
 {

@@ -154,7 +154,6 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
 
     buildCursorTable();
     installShortcuts();
-    connect(this, &MdiView::autoSaveCloudNotifySignal, this, &MdiView::autoSaveCloudNotifySlot);
     // Nothing is open yet: the welcome panel fills the view.
     showWelcomePage(s_documents.isEmpty());
 }
@@ -288,18 +287,59 @@ void MdiView::repaintView()
 
 void MdiView::runReportedRepaintStep(const std::function<void()>& step)
 {
-    // where the page shows in the viewport
-    auto placement = [this] {
-        return m_page ? QRectF(pageRectToViewport(m_page->pageRect())) : QRectF();
-    };
+    // Where the page's content shows: a unit square at the page's origin gives
+    // the offset and the scale, so equal squares mean nothing drawn moved.
+    auto placement = [this] { return m_page ? pageRectToViewport(QRectF(0, 0, 1, 1)) : QRectF(); };
+    auto pageArea = [this] { return m_page ? pageRectToViewport(m_page->pageRect()) : QRectF(); };
+    const JXPage* page = m_page;
     const QRectF before = placement();
+    const QRectF areaBefore = pageArea();
+    const QSize shown = viewport()->size();
+    const QRegion marksBefore = selectionMarksShown();
     {
         const QScopedValueRollback<bool> narrow(m_repaintReportedOnly, true);
         step();
     }
-    // a step that moved or resized the page in the view paints it whole
-    if (placement() != before)
+
+    // a step that moved the page in the view, or changed the view, paints it whole
+    if (m_page != page || placement() != before || viewport()->size() != shown) {
         viewport()->update();
+        return;
+    }
+    // the selection's frames where it was and where it is
+    QRegion area = marksBefore + selectionMarksShown();
+    // a page that grew or shrank only: the strips between its old and new edges
+    const QRectF areaAfter = pageArea();
+    if (areaAfter != areaBefore) {
+        auto outer = [](const QRectF& r) { return r.toAlignedRect().adjusted(-2, -2, 2, 2); };
+        area += QRegion(outer(areaBefore)).xored(QRegion(outer(areaAfter)));
+    }
+    area &= viewport()->rect();
+    if (!area.isEmpty())
+        viewport()->update(area);
+}
+
+QRegion MdiView::selectionMarksShown()
+{
+    QRegion marks;
+    if (!m_page)
+        return marks;
+    auto add = [this, &marks](const QRectF& pageRect) {
+        marks += pageRectToViewport(pageRect).toAlignedRect().adjusted(-2, -2, 2, 2);
+    };
+    const QVector<JXItem*> items = selectedItems();
+    // a large selection's frames lie all over: the view stands for them
+    constexpr int kFramesShown = 64;
+    if (items.size() > kFramesShown)
+        return QRegion(viewport()->rect());
+    // what the canvas draws for a selected item: its frame, and for a topic
+    // the button that adds a subtopic
+    for (JXItem* it : items) {
+        add(it->rect().adjusted(-6, -6, 6, 6));
+        if (JXMMShape* t = it->objToMMShape())
+            add(JXFloat::addSubButtonRect(t));
+    }
+    return marks;
 }
 
 bool MdiView::isViewFullScreen()

@@ -66,6 +66,8 @@ public:
     // Runs a map step (a topic added or deleted, an undo or redo) that
     // repaints what the layout and the view report changed, not the view.
     void runReportedRepaintStep(const std::function<void()>& step);
+    // The selection's frames and buttons, in the viewport.
+    QRegion selectionMarksShown();
     void setToolCursor(int id) override;
     bool isViewFullScreen() override;
     void notifySlideTitle(bool shown) override;
@@ -331,11 +333,6 @@ public:
     QTimer* autoSaveRetryTimer() const { return m_autoSaveRetryTimer; }
     // Quits the backup threads (cloud questions are answered "Cancel"), each waited for at most msEach.
     void stopBackupThreads(int msEach);
-    // The cloud object's entity tag; empty on any failure.
-    QString fetchRemoteETag(JXDocument* doc);
-    // remotePath: the object's place below the cloud root ("" keeps the document's folder).
-    bool requestCloudUploadSign(JXDocument* doc, const QString& file, const QString& remotePath = QString());
-    bool uploadSignedFile(JXDocument* doc, const QString& file);
     void resolveCloudLink(const QString& code, QString* url, QString* name);
     // "Keep both" name of a cloud copy: base (cut at an earlier "-PC-", at most 38 of
     // more than 50 characters) + "-PC-" + seconds.
@@ -345,7 +342,6 @@ public:
 public Q_SLOTS:
     void autoSaveTimeOut();
     void autoSaveDocument(JXDocument* doc, QTimer* timer);
-    void autoSaveCloudNotifySlot(JXDocument* doc);
     void autoUpdateHistoryPageSlot() {}
 private:
     void autoSaveRetry();
@@ -373,7 +369,6 @@ public:
     // ---- end welcome panel
 
 signals:
-    void autoSaveCloudNotifySignal(JXDocument* doc);
     void autoUpdateHistoryPageSignal();
     void opeFinished();
 

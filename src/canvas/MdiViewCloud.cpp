@@ -1,8 +1,6 @@
 // Canvas view: the cloud auto-save of documents opened from the cloud. The
-// backup copy is uploaded over the cloud object when the object's entity tag
-// is still the document's; otherwise the user chooses overwrite, keep both or
-// cancel. The token goes only into the Authorization header; no request
-// address is logged.
+// backup copy goes through the cloud manager's save, which checks the object's
+// entity tag and lets the user choose overwrite, keep both or cancel.
 #include "MdiView.h"
 
 #include "AppFrame.h"
@@ -35,21 +33,9 @@ int MdiView::s_cloudTimeoutMs = 60000;
 
 namespace {
 
-bool homeMarket()
-{
-    return JXVersion::s_langPackingID == 4;
-}
-
 QNetworkRequest authorised(const QUrl& url)
 {
     return CloudRequest::build(url, CloudRequest::Content::Form, JXCloudManager::liveUser().token);
-}
-
-// The signed-in user's root in object keys.
-QString userRoot()
-{
-    const JXCloudManager* cloud = JXCloudManager::live();
-    return cloud ? cloud->cloudRoot() : QString();
 }
 
 QJsonObject replyData(QNetworkReply* reply)
@@ -58,15 +44,6 @@ QJsonObject replyData(QNetworkReply* reply)
         return {};
     const QJsonDocument json = QJsonDocument::fromJson(reply->readAll());
     return json.isObject() ? json.object().value(QStringLiteral("data")).toObject() : QJsonObject();
-}
-
-QString joinKey(const QString& base, const QString& key)
-{
-    if (base.endsWith(QLatin1Char('/')) && key.startsWith(QLatin1Char('/')))
-        return base + key.mid(1);
-    if (!base.endsWith(QLatin1Char('/')) && !key.startsWith(QLatin1Char('/')))
-        return base + QLatin1Char('/') + key;
-    return base + key;
 }
 
 } // namespace
@@ -91,110 +68,6 @@ QNetworkReply* MdiView::waitCloudReply(JXDocument* doc, QNetworkAccessManager* m
     return reply;
 }
 
-QString MdiView::fetchRemoteETag(JXDocument* doc)
-{
-    if (!doc || !s_documents.contains(doc) || !m_frame || JXVersion::s_cloud.isEmpty())
-        return QString();
-    const UserInfo& user = JXCloudManager::liveUser();
-    const QByteArray object = QUrl::toPercentEncoding(userRoot() + doc->filePath());
-    const QString url = JXVersion::s_cloud
-        + (homeMarket() ? QStringLiteral("api/user/%1/etag?obj=") : QStringLiteral("api/aws/%1/obj/info?obj="))
-                  .arg(QString::fromLatin1(QUrl::toPercentEncoding(user.userId)))
-        + QString::fromLatin1(object);
-    auto* manager = new QNetworkAccessManager;
-    QNetworkReply* reply = waitCloudReply(doc, manager, manager->get(authorised(QUrl(url, QUrl::StrictMode))));
-    return replyData(reply).value(homeMarket() ? QStringLiteral("etag") : QStringLiteral("eTag")).toString();
-}
-
-bool MdiView::requestCloudUploadSign(JXDocument* doc, const QString& file, const QString& remotePath)
-{
-    if (!doc || !s_documents.contains(doc) || !m_frame || JXVersion::s_cloud.isEmpty())
-        return false;
-    const UserInfo& user = JXCloudManager::liveUser();
-    const QString root = userRoot();
-    if (remotePath.isEmpty()) {
-        QString folder = doc->filePath();
-        folder = root + folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
-        doc->remoteObjectPath = folder.mid(root.size()) + QFileInfo(file).completeBaseName()
-            + QStringLiteral(".rmfx");
-    } else {
-        doc->remoteObjectPath = remotePath;
-    }
-    const QStringList parts = doc->remoteObjectPath.split(QLatin1Char('/'));
-    if (parts.size() < 2)
-        return false;
-    QString objectName = doc->remoteObjectPath;
-    objectName.remove(QLatin1Char('/') + parts.at(1) + QLatin1Char('/'));
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = in.size();
-    in.close();
-
-    QNetworkRequest request = authorised(QUrl(JXVersion::s_cloud
-                                                  + CloudRequest::storageSegment()
-                                                  + QString::fromLatin1(QUrl::toPercentEncoding(user.userId)),
-                                              QUrl::StrictMode));
-    QByteArray name = QUrl::toPercentEncoding(objectName, " ");
-    name.replace(' ', '+');
-    const QByteArray body = "obj=" + name + "&size=" + QByteArray::number(size) + "&platform=pc&encrypt="
-        + (doc->password.isEmpty() ? "0" : "1");
-    auto* manager = new QNetworkAccessManager;
-    QNetworkReply* reply = waitCloudReply(doc, manager, manager->put(request, body));
-    if (!s_documents.contains(doc))
-        return false;
-    const QJsonObject data = replyData(reply);
-    if (homeMarket()) {
-        doc->uploadSign = QString::fromLatin1(QUrl::toPercentEncoding(data.value(QStringLiteral("sign")).toString()));
-        doc->uploadSignExpires = data.value(QStringLiteral("exp")).toVariant().toLongLong();
-        doc->imageObject = data.value(QStringLiteral("img")).toString();
-        doc->imageUploadSign =
-                QString::fromLatin1(QUrl::toPercentEncoding(data.value(QStringLiteral("img_up_sign")).toString()));
-        return !doc->uploadSign.isEmpty();
-    }
-    doc->uploadQuery = data.value(QStringLiteral("query")).toString();
-    doc->uploadQueryExpires = QDateTime::currentSecsSinceEpoch() + 86400;
-    doc->imageObject = data.value(QStringLiteral("img")).toString();
-    doc->imageUploadSign = data.value(QStringLiteral("img_up_sign")).toString();
-    return !doc->uploadQuery.isEmpty();
-}
-
-bool MdiView::uploadSignedFile(JXDocument* doc, const QString& file)
-{
-    if (!doc || !s_documents.contains(doc) || !m_frame)
-        return false;
-    const QString key = userRoot() + doc->remoteObjectPath;
-    QString url;
-    if (homeMarket()) {
-        if (SensitiveData::s_ossBucketUrl.isEmpty() || SensitiveData::s_ossAccessKeyId.isEmpty())
-            return false;
-        url = joinKey(SensitiveData::s_ossBucketUrl, key) + QStringLiteral("?OSSAccessKeyId=")
-            + SensitiveData::s_ossAccessKeyId + QStringLiteral("&Signature=") + doc->uploadSign
-            + QStringLiteral("&Expires=") + QString::number(doc->uploadSignExpires);
-    } else {
-        if (SensitiveData::s_s3BucketUrl.isEmpty())
-            return false;
-        url = joinKey(SensitiveData::s_s3BucketUrl, key) + QLatin1Char('?') + doc->uploadQuery;
-    }
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    // Amazon S3 takes the upload without the services' own header.
-    const QNetworkRequest request = homeMarket() ? CloudRequest::build(QUrl(url), CloudRequest::Content::Octet)
-                                                 : CloudRequest::buildForeign(QUrl(url), CloudRequest::Content::Octet);
-    auto* manager = new QNetworkAccessManager;
-    QNetworkReply* reply = waitCloudReply(doc, manager, manager->put(request, &in));
-    in.close();
-    if (!s_documents.contains(doc) || !m_frame || reply->isRunning() || reply->error() != QNetworkReply::NoError
-        || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-        return false;
-    if (reply->hasRawHeader("ETag"))
-        doc->setETag(QString::fromUtf8(reply->rawHeader("ETag")));
-    if (MdiTitle* strip = m_frame->tabStrip())
-        strip->updateDocumentTab(doc, false);
-    return true;
-}
-
 QString MdiView::keepBothName(const QString& name, qint64 seconds)
 {
     if (name.isEmpty())
@@ -208,32 +81,6 @@ QString MdiView::keepBothName(const QString& name, qint64 seconds)
     if (base.size() > 50)
         base = base.left(38);
     return base + QStringLiteral("-PC-") + QString::number(seconds);
-}
-
-void MdiView::autoSaveCloudNotifySlot(JXDocument* doc)
-{
-    JXDocument::s_autoSaveCloudActDocLocalPath.clear();
-    if (!doc || !s_documents.contains(doc) || !m_frame || m_cloudShutdown)
-        return;
-    const QString name = doc->fileName();
-    const QString newName = keepBothName(name, QDateTime::currentSecsSinceEpoch());
-    const int answer = CustomMsgBox::showQuestionButtons(
-            m_frame->frameWindow(), tr("Save"),
-            tr("The file \"%1\" was modified on a different device. Do you want to overwrite it or keep them both?")
-                    .arg(CustomMsgBox::escaped(name)),
-            tr("Keep both"), tr("Overwrite"), tr("Cancel"), 1);
-    QString target;
-    if (answer == 1 && s_documents.contains(doc)) {
-        QString path = doc->filePath();
-        path.remove(name + QStringLiteral(".rmfx"));
-        doc->setFilePath(QString(), path + newName + QStringLiteral(".rmfx"));
-        doc->setFileName(newName);
-        // Names come from the cloud: one plain file name inside the working folder.
-        target = JXFilePathManager::templatePath(newName + QStringLiteral(".rmfx"));
-    } else if (answer == 2) {
-        target = JXFilePathManager::templatePath(name + QStringLiteral(".rmfx"));
-    }
-    JXDocument::s_autoSaveCloudActDocLocalPath = target;
 }
 
 bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
@@ -267,32 +114,34 @@ bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
         }
     } done{doc};
 
-    QString remote = fetchRemoteETag(doc);
-    if (remote.isEmpty() || !s_documents.contains(doc))
+    JXCloudManager* cloud = JXCloudManager::live();
+    const QString remote = doc->remotePath;
+    const int slash = remote.lastIndexOf(QLatin1Char('/'));
+    if (remote.isEmpty() || slash < 0)
         return false;
-    QString target;
-    if (doc->eTag() == remote) {
-        target = JXFilePathManager::templatePath(doc->fileName() + QStringLiteral(".rmfx"));
-    } else {
-        remote = fetchRemoteETag(doc);
-        if (!remote.isEmpty() && doc->eTag() == remote) {
-            target = JXFilePathManager::templatePath(doc->fileName() + QStringLiteral(".rmfx"));
-        } else if (!remote.isEmpty()) {
-            // Runs the question here on the GUI thread (the connection is direct).
-            emit autoSaveCloudNotifySignal(doc);
-            target = JXDocument::s_autoSaveCloudActDocLocalPath;
-        }
-    }
-    if (target.isEmpty() || !s_documents.contains(doc))
+    // The copy is uploaded under the document's name into its cloud folder.
+    const QString target = JXFilePathManager::templatePath(doc->fileName() + QStringLiteral(".rmfx"));
+    if (target.isEmpty())
         return false;
     if (QFileInfo(target).absoluteFilePath() != QFileInfo(localFile).absoluteFilePath()) {
         QFile::remove(target);
         if (!QFile::copy(localFile, target))
             return false;
     }
-    if (!requestCloudUploadSign(doc, target))
-        return false;
-    return uploadSignedFile(doc, target);
+    bool uploaded = false;
+    const QMetaObject::Connection watch = connect(
+            cloud, &JXCloudManager::uploadFinished, this,
+            [&uploaded, doc](bool ok, const QString&, bool, JXDocument* finished, int) {
+                if (finished == doc)
+                    uploaded = ok;
+            });
+    const bool carried = cloud->saveCloudFile(target, cloud->userInfo().userName + remote.left(slash + 1), doc, false,
+                                              JXDocument::SaveAutoCloud);
+    disconnect(watch);
+    if (carried && uploaded && s_documents.contains(doc) && m_frame)
+        if (MdiTitle* strip = m_frame->tabStrip())
+            strip->updateDocumentTab(doc, false);
+    return carried && uploaded;
 }
 
 void MdiView::resolveCloudLink(const QString& code, QString* url, QString* name)

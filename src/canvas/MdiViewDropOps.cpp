@@ -197,7 +197,8 @@ void MdiView::dropOpenDocuments(const QStringList& paths)
             w->backstageView()->close();
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", opened ? "Open" : "Import");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", opened ? "open" : "import");
-        if (JXView::s_isFirstUse && panelcall::call(w->frameWindow(), byname::MainWindow_showGuideWidget))
+        if (JXView::s_isFirstUse
+            && panelcall::call(w->commandReceiver("showGuideWidget()"), byname::HelpCommands_showGuideWidget))
             JXView::s_isFirstUse = false;
     };
     for (const QString& path : paths) {

@@ -198,8 +198,11 @@ bool MdiView::onViewEvent(int code, int first, int second)
             // it is the costly part of an edit in a large window)
             if (!centreOnPagePoint(first, second))
                 followSelection();
-            if (scene()->sceneRect() != scene0
-                || QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()) != scroll0)
+            // (within a step that repaints what it reported, the step checks
+            // whether the page's content moved in the view)
+            if (!m_repaintReportedOnly
+                && (scene()->sceneRect() != scene0
+                    || QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()) != scroll0))
                 viewport()->update();
         }
         break;

@@ -1,6 +1,7 @@
 #include "CefGeneralView.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -31,9 +32,12 @@ CefGeneralView::CefGeneralView(QWidget* parent, QWidget* owner, int type, const 
     // The cloud document pages list the folder a finished cloud save went to.
     if ((type == 2 || type == 4) && this->owner() && this->owner()->cloudService())
         connect(this->owner()->cloudService(), &JXCloudManager::uploadFinished, this,
-                [this](JXDocument* doc, bool ok, const QString& remotePath) {
+                [this](bool ok, const QString& remotePath, bool, JXDocument* doc, int) {
                     if (doc && JXView::s_documents.contains(doc))
-                        refreshAfterCloudSave(doc->fileSaveName(), ok, remotePath);
+                        // The saved name: the window may rename the document after this.
+                        refreshAfterCloudSave(ok && !remotePath.isEmpty() ? QFileInfo(remotePath).fileName()
+                                                                          : doc->fileSaveName(),
+                                              ok, remotePath);
                 });
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
 
 
@@ -14,8 +15,20 @@
 #include "CefMarkdownView.h"
 #include "RuningLog.h"
 
+namespace {
+
+QString pageUrl()
+{
+    return CefFormulaView::localPageUrl(QStringLiteral("/Config/SimpleMarkdown/index.html"));
+}
+
+} // namespace
+
 CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDialog(parent)
 {
+    // pieces only where pages render them side by side
+    m_maxPieces = pageCount() > 1 ? 2 * pageCount() : 1;
+    m_placement = placement;
     m_timeout = new QTimer(this);
     m_timeout->setSingleShot(true);
     m_timeout->setInterval(kDefaultTimeoutMs);
@@ -27,8 +40,7 @@ CefMarkdownDialog::CefMarkdownDialog(QWidget* parent, QWidget* placement) : QDia
     });
     if (!placement)
         return;
-    m_view = new CefMarkdownView(this, placement, 13,
-                                 CefFormulaView::localPageUrl(QStringLiteral("/Config/SimpleMarkdown/index.html")));
+    m_view = new CefMarkdownView(this, placement, 13, pageUrl());
     m_view->setReadApart(true);
     // Off screen where it is put: no window manager places it over the window.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
@@ -134,6 +146,10 @@ void CefMarkdownDialog::updateProgress()
 {
     if (!m_progress)
         return;
+    if (!m_pieces.isEmpty() && m_progress->isVisible()) {
+        m_progress->setRange(0, m_pieces.size());
+        m_progress->setValue(m_donePieces);
+    }
     if (m_view && m_view->isReading()) {
         if (m_progress->maximum() == 0) {
             m_progress->setLabelText(tr("Reading the topics..."));
@@ -244,10 +260,153 @@ void CefMarkdownDialog::sendText()
 {
     if (!m_view)
         return;
-    m_view->runJavaScript(sendScript(m_text));
-    m_view->runJavaScript(QStringLiteral("window.$qt.jsCallExportToMap(marked(data));"));
-    m_text.clear();
     m_sent = true;
+    m_lastPieces = 1;
+    if (m_maxPieces > 1 && m_text.size() >= 2 * qint64(m_pieceBytes)) {
+        m_whole = MarkdownPieces::normalized(m_text);
+        m_pieces = MarkdownPieces::split(m_whole, int(qMin<qint64>(m_maxPieces, m_whole.size() / m_pieceBytes)));
+        if (m_pieces.size() > 1) {
+            m_text.clear();
+            startPieces();
+            return;
+        }
+        m_pieces.clear();
+        m_whole.clear();
+    }
+    sendWhole(m_text);
+    m_text.clear();
+}
+
+void CefMarkdownDialog::sendWhole(const QString& text)
+{
+    m_view->runJavaScript(sendScript(text));
+    m_view->runJavaScript(QStringLiteral("window.$qt.jsCallExportToMap(marked(data));"));
+}
+
+void CefMarkdownDialog::setPieces(int pieceBytes, int maxPieces)
+{
+    m_pieceBytes = qMax(1, pieceBytes);
+    m_maxPieces = maxPieces;
+}
+
+int CefMarkdownDialog::pageCount()
+{
+    return qBound(1, QThread::idealThreadCount() - 1, 6);
+}
+
+QString CefMarkdownDialog::pieceScript(const QString& text, const MarkdownPieces::Piece& piece, bool first, bool last)
+{
+    const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    return QStringLiteral("window.renderPiece('%1', %2, %3, %4);")
+        .arg(QString::fromLatin1(text.midRef(piece.start, piece.length).toUtf8().toBase64()), flag(first), flag(last),
+             flag(piece.closerAfter));
+}
+
+void CefMarkdownDialog::startPieces()
+{
+    m_rendered = QVector<MarkdownPieces::Rendered>(m_pieces.size());
+    m_nextPiece = 0;
+    m_donePieces = 0;
+    m_busy.clear();
+    // The pages beside the window's are made with the first text that needs them and kept.
+    if (m_helpers.isEmpty()) {
+        for (int i = 1; i < pageCount(); ++i) {
+            auto* helper = new CefMarkdownView(this, m_placement, 13, pageUrl());
+            helper->resize(size());
+            const int index = m_helpers.size();
+            m_helpers.append(helper);
+            m_helperReady.append(false);
+            connect(helper, &CefMarkdownView::loadFinished, this, [this, helper, index] {
+                m_helperReady[index] = true;
+                if (m_running && !m_pieces.isEmpty())
+                    feed(helper);
+            });
+            helper->show();
+        }
+    }
+    feed(m_view);
+    for (int i = 0; i < m_helpers.size(); ++i)
+        if (m_helperReady.at(i))
+            feed(m_helpers.at(i));
+}
+
+void CefMarkdownDialog::feed(CefMarkdownView* page)
+{
+    if (m_nextPiece >= m_pieces.size() || m_busy.contains(page))
+        return;
+    const int index = m_nextPiece++;
+    m_busy.append(page);
+    const int run = m_run;
+    QPointer<CefMarkdownDialog> self(this);
+    page->runJavaScript(pieceScript(m_whole, m_pieces.at(index), index == 0, index == m_pieces.size() - 1),
+                        [self, run, page, index](const QVariant& answer) {
+                            if (self)
+                                self->pieceRendered(run, page, index, answer);
+                        });
+}
+
+void CefMarkdownDialog::pieceRendered(int run, CefMarkdownView* page, int index, const QVariant& answer)
+{
+    if (run != m_run)
+        return;
+    m_busy.removeAll(page);
+    if (!m_running || m_outcome != Pending || index >= m_rendered.size())
+        return;
+    m_rendered[index] = MarkdownPieces::fromAnswer(answer);
+    ++m_donePieces;
+    if (m_donePieces == m_pieces.size())
+        piecesRendered();
+    else
+        feed(page);
+}
+
+void CefMarkdownDialog::piecesRendered()
+{
+    // After a piece with HTML of the file itself, the rest is rendered as one
+    // piece: that HTML may reach into what follows it.
+    for (int k = 0; k + 1 < m_pieces.size(); ++k) {
+        if (!m_rendered.at(k).raw)
+            continue;
+        MarkdownPieces::Piece& tail = m_pieces[k];
+        tail.length = m_whole.size() - tail.start;
+        tail.closerAfter = false;
+        m_pieces.resize(k + 1);
+        m_rendered.resize(k + 1);
+        m_rendered[k] = {};
+        m_nextPiece = k;
+        m_donePieces = k;
+        feed(m_view);
+        return;
+    }
+    QString html;
+    const bool joined = MarkdownPieces::join(m_pieces, m_rendered, &html);
+    m_lastPieces = joined ? m_pieces.size() : 1;
+    const QString whole = m_whole;
+    m_pieces.clear();
+    m_rendered.clear();
+    m_whole.clear();
+    if (!joined) {
+        RuningLog::log(QStringLiteral("markdown import: rendered whole"));
+        sendWhole(whole);
+        return;
+    }
+    m_view->cefExportToMap(html);
+}
+
+void CefMarkdownDialog::stopPieces()
+{
+    ++m_run;
+    // A page still at its piece is loaded afresh.
+    for (int i = 0; i < m_helpers.size(); ++i) {
+        if (m_busy.contains(m_helpers.at(i))) {
+            m_helperReady[i] = false;
+            m_helpers.at(i)->refresh();
+        }
+    }
+    m_busy.clear();
+    m_pieces.clear();
+    m_rendered.clear();
+    m_whole.clear();
 }
 
 void CefMarkdownDialog::exporToMindMap(QString html)
@@ -277,6 +436,7 @@ void CefMarkdownDialog::finish(Outcome outcome)
     // A page that did not answer, or whose answer is no longer awaited, is
     // loaded afresh for the next import.
     if ((outcome == TimedOut || outcome == Canceled) && m_view) {
+        stopPieces();
         m_view->stopReading();
         if (m_pageReady) {
             m_pageReady = false;
@@ -298,6 +458,7 @@ int CefMarkdownDialog::exec()
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     setResult(QDialog::Rejected);
+    ++m_run;
     m_running = true;
     m_sent = false;
     show();
@@ -323,5 +484,11 @@ int CefMarkdownDialog::exec()
     }
     m_running = false;
     m_sent = false;
+    // The pages beside the window's are a process each: they go with the import.
+    for (CefMarkdownView* helper : qAsConst(m_helpers))
+        helper->deleteLater();
+    m_helpers.clear();
+    m_helperReady.clear();
+    m_busy.clear();
     return result();
 }

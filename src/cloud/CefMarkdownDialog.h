@@ -1,14 +1,18 @@
 #pragma once
 // Imports a Markdown file as outline rows through the hidden Markdown page:
-// reads the file, hands it to the page once loaded and passes the rows on,
-// read off the window's thread. Never on screen itself: user input waits
+// reads the file, hands it to the page once loaded (a large one in pieces,
+// to that page and pages beside it) and passes the rows on, read off the
+// window's thread. Never on screen itself: user input waits
 // until an import that takes over a second shows its progress, whose Cancel
 // ends it. Ends on the rows, an empty render, a time-out or Cancel. The
 // window's dialog is kept with its loaded page, so later imports skip loading
 // the page and the engine's start.
 #include <QDialog>
+#include <QPointer>
 #include <QString>
+#include <QVector>
 
+#include "MarkdownPieces.h"
 #include "MdData.h"
 
 class CefMarkdownView;
@@ -53,6 +57,17 @@ public:
     QProgressDialog* progress() const;
     // How long an import runs before its progress shows.
     static constexpr int kProgressAfterMs = 1000;
+    // A text of at least two pieces of pieceBytes is cut into at most
+    // maxPieces pieces, rendered by the window's page and pages beside it
+    // (each in a process of its own).
+    void setPieces(int pieceBytes, int maxPieces);
+    static constexpr int kPieceBytes = 256 * 1024;
+    // The pages that render the pieces of one text side by side.
+    static int pageCount();
+    // The script that hands a piece to a page; its answer is MarkdownPieces::fromAnswer's.
+    static QString pieceScript(const QString& text, const MarkdownPieces::Piece& piece, bool first, bool last);
+    // How many pieces the last text was rendered in (1: whole).
+    int lastPieceCount() const { return m_lastPieces; }
 
 signals:
     void outputHtml(QString html, MdDataSheet& dataSheet, QString fileName, bool isMarkdown);
@@ -68,6 +83,12 @@ private:
     void sendText();
     void startProgress();
     void updateProgress();
+    void sendWhole(const QString& text);
+    void startPieces();
+    void feed(CefMarkdownView* page);
+    void pieceRendered(int run, CefMarkdownView* page, int index, const QVariant& answer);
+    void piecesRendered();
+    void stopPieces();
 
     CefMarkdownView* m_view = nullptr;
     QString m_text;
@@ -81,4 +102,19 @@ private:
     Outcome m_outcome = Pending;
     bool m_pageReady = false;
     bool m_running = false;
+
+    // The pieces of the text being rendered, and the pages beside the window's.
+    QPointer<QWidget> m_placement;
+    QVector<CefMarkdownView*> m_helpers;
+    QVector<bool> m_helperReady;
+    QVector<CefMarkdownView*> m_busy;
+    QString m_whole;
+    QVector<MarkdownPieces::Piece> m_pieces;
+    QVector<MarkdownPieces::Rendered> m_rendered;
+    int m_nextPiece = 0;
+    int m_donePieces = 0;
+    int m_run = 0;
+    int m_pieceBytes = kPieceBytes;
+    int m_maxPieces = 0;
+    int m_lastPieces = 0;
 };

@@ -1,15 +1,20 @@
 #include "CefMarkdownView.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextDocument>
 #include <QThread>
 #include <QXmlStreamReader>
 
 #include "JXText.h"
+#include "JXView.h"
 
 namespace {
 
@@ -118,6 +123,32 @@ int spanEnd(const QString& text, int start)
     return -1;
 }
 
+QString plainText(const QString& html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText();
+}
+
+// Runs f(0) to f(count - 1) on several threads when there are many.
+template <typename F>
+void inParallel(int count, F f)
+{
+    constexpr int kPerThread = 256;
+    const int threads = qBound(1, count / kPerThread, qMax(1, QThread::idealThreadCount()));
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int k = next++; k < count; k = next++)
+            f(k);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
 // The blocks taken out of the text, handed back to the rows in document order:
 // the first left that holds a needle. Blocks only ever go, so each needle's
 // search goes on from where it last stopped, and a long file's blocks are read
@@ -223,7 +254,36 @@ QString CefMarkdownView::readRows(const QString& html)
         m_rows.clear(true);
         return {};
     }
+    if (!m_readApart) {
+        buildRows(text, blocks, 0);
+        return m_read;
+    }
+    // The code blocks' and tables' topic texts are made beside the reading of
+    // the rows, from the texts their rows will have.
+    QStringList blockTexts;
+    for (QString b : blocks) {
+        if (!isBlockText(b))
+            continue;
+        cleanText(b, false);
+        cleanText(b, true);
+        blockTexts.append(b);
+    }
+    QHash<QString, QString> known;
+    std::thread maker([&known, &blockTexts] { known = JXView::markdownBlockTexts(blockTexts); });
+    // The formulas' texts (a text document each) on several threads ahead of the rows.
+    QVector<QString> formulas(blocks.size());
+    inParallel(blocks.size(), [&](int k) {
+        if (!isBlockText(blocks.at(k)))
+            formulas[k] = plainText(blocks.at(k));
+    });
+    for (int k = 0; k < blocks.size(); ++k)
+        if (!isBlockText(blocks.at(k)))
+            m_formulaTexts.insert(blocks.at(k), formulas.at(k));
     buildRows(text, blocks, 0);
+    m_formulaTexts.clear();
+    maker.join();
+    if (!m_stop)
+        JXView::prepareMarkdownTexts(m_rows, known);
     return m_read;
 }
 
@@ -297,21 +357,46 @@ void CefMarkdownView::blankElements(QString& text, const QString& tag)
 void CefMarkdownView::replaceTagColons(QString& text)
 {
     makeValidUtf16(text);
+    // Tags as "<.*?>" finds them: from a '<' to the first '>' on its line. A
+    // carriage return on the way is left to the expression itself.
     static const RE tagPattern(QStringLiteral("<.*?>"));
+    const int n = text.size();
     int pos = 0;
-    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, pos); m.hasMatch(); m = matchFrom(tagPattern, text, pos)) {
-        const QStringList pieces = m.captured().split(QLatin1Char(' '));
-        for (int i = 0; i < pieces.size(); ++i) {
-            const QString& piece = pieces.at(i);
+    while (pos < n) {
+        const QChar* c = text.constData();
+        const int i = int(std::find(c + pos, c + n, QLatin1Char('<')) - c);
+        if (i >= n)
+            return;
+        int j = i + 1;
+        while (j < n && c[j] != QLatin1Char('>') && c[j] != QLatin1Char('\n') && c[j] != QLatin1Char('\r'))
+            ++j;
+        int start = i;
+        int end = j + 1;
+        if (j < n && c[j] == QLatin1Char('\r')) {
+            const QRegularExpressionMatch m = matchFrom(tagPattern, text, i);
+            if (!m.hasMatch())
+                return;
+            start = m.capturedStart();
+            end = m.capturedEnd();
+        } else if (j >= n || c[j] != QLatin1Char('>')) {
+            pos = i + 1;
+            continue;
+        }
+        pos = end;
+        // most tags have no colon at all
+        if (std::find(c + start, c + end, QLatin1Char(':')) == c + end)
+            continue;
+        const QStringList pieces = text.mid(start, end - start).split(QLatin1Char(' '));
+        for (int k = 0; k < pieces.size(); ++k) {
+            const QString& piece = pieces.at(k);
             const int colon = piece.indexOf(QLatin1Char(':'));
             if (colon < 0 || colon == piece.size() - 1)
                 continue;
             const QString before = piece.left(colon);
             if (before.contains(QLatin1Char('"')) || before.contains(QLatin1String("http"), Qt::CaseInsensitive))
                 continue;
-            text[piecePosition(m.capturedStart(), pieces, i) + colon] = QLatin1Char('_');
+            text[piecePosition(start, pieces, k) + colon] = QLatin1Char('_');
         }
-        pos = m.capturedEnd();
     }
 }
 
@@ -521,7 +606,7 @@ bool CefMarkdownView::cleanText(QString& text, bool lineBreaks)
 
 bool CefMarkdownView::isInlineOnly(const QStringList& tags)
 {
-    static const QStringList inlineTags{"b", "md", "em", "strong", "del", "img", "span", "sub", "sup"};
+    static const QSet<QString> inlineTags{"b", "md", "em", "strong", "del", "img", "span", "sub", "sup"};
     for (const QString& t : tags)
         if (!inlineTags.contains(t))
             return false;
@@ -591,7 +676,7 @@ void CefMarkdownView::buildRows(const QString& html, QStringList taken, int dept
     MdData* textRow = nullptr;
     bool spaceAfter = false;   // the last run added to textRow ended in white space
     const auto isInlineElement = [](const QString& n) {
-        static const QStringList inlineElements{"md", "b", "i", "u", "s", "em", "strong", "del", "ins", "mark",
+        static const QSet<QString> inlineElements{"md", "b", "i", "u", "s", "em", "strong", "del", "ins", "mark",
                                                 "code", "kbd", "samp", "var", "small", "abbr", "cite", "q",
                                                 "span", "sub", "sup", "a", "img", "br"};
         return inlineElements.contains(n);
@@ -687,9 +772,9 @@ void CefMarkdownView::buildRows(const QString& html, QStringList taken, int dept
                 const QString key = QStringLiteral("class=\"") + cls;
                 const int found = blocks.find(key);
                 if (found >= 0) {
-                    QTextDocument doc;
-                    doc.setHtml(blocks.take(found));
-                    QString tex = doc.toPlainText();
+                    const QString block = blocks.take(found);
+                    const auto made = m_formulaTexts.constFind(block);
+                    QString tex = made != m_formulaTexts.constEnd() ? made.value() : plainText(block);
                     cleanText(tex, false);
                     pending->text = tex;
                 }

@@ -2,6 +2,7 @@
 // The hidden web view of the Markdown import: the page renders the file to
 // HTML, which comes back here, is rewritten into well-formed XML and read
 // into outline rows.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -77,6 +78,7 @@ private:
     bool m_readApart = false;
     QThread* m_reader = nullptr;
     QString m_read;                 // what buildRows read the rows from
+    QHash<QString, QString> m_formulaTexts;   // formulas' texts made ahead, by their HTML
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_progress{0};
 };

@@ -61,10 +61,11 @@ void AccountPage::buildPage()
         frame->openUserCenter();
     });
     m_about = addCard(tr("About"));
-    m_about->setEnabled(panelcall::has(owner, byname::MainWindow_aboutRamiflow));
-    connect(m_about, &QAbstractButton::clicked, this, [this, owner] {
+    QObject* help = frame ? frame->commandReceiver("aboutRamiflow()") : nullptr;
+    m_about->setEnabled(panelcall::has(help, byname::HelpCommands_aboutRamiflow));
+    connect(m_about, &QAbstractButton::clicked, this, [this, help] {
         uncheckOthers(m_about);
-        panelcall::call(owner, byname::MainWindow_aboutRamiflow);
+        panelcall::call(help, byname::HelpCommands_aboutRamiflow);
     });
     m_update = addCard(tr("Check for Updates"));
     connect(m_update, &QAbstractButton::clicked, this, [this, frame] {

@@ -448,7 +448,8 @@ void NewPage::doubleClickedExampleItem(int index, int)
             m_backstage->close();
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
-        panelcall::call(m_owner, byname::MainWindow_showFirstUseGuide);
+        if (m_frame)
+            panelcall::call(m_frame->commandReceiver("showFirstUseGuide()"), byname::HelpCommands_showFirstUseGuide);
         m_frame->setViewFocus();
         m_canvasView->onViewEvent(23, NoPos, NoPos);
         frame()->commands<DocumentCommands>()->makeExampleUntitled();

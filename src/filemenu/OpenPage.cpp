@@ -393,8 +393,8 @@ void OpenPage::recordEditPageEvents()
 
 void OpenPage::showFirstUseGuide()
 {
-    // The beginner guide runs once it is part of the program.
-    panelcall::call(m_owner, byname::MainWindow_showFirstUseGuide);
+    if (m_frame)
+        panelcall::call(m_frame->commandReceiver("showFirstUseGuide()"), byname::HelpCommands_showFirstUseGuide);
 }
 
 void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVector<RecFileInfo>& entries)

@@ -337,41 +337,17 @@ void FormatPage::showChangeShapeMenu()
         shape.gallery->setCheckedIndex(-1);
         return;
     }
-    int type = sel->type();
+    const int type = sel->type();
     const char* action = type == JXKind::Boundary ? "SL151_Boundary_Style"
                        : type == JXKind::Summary ? "SL152_Summary_Style"
                        : type == JXKind::Relationship ? "SL150_Relationship_Style" : "SL148_Topic_Shape";
     DataFormat::data_event2("Topic_Style_Panel", action, type == JXKind::Relationship ? "Shape_Theme" : "Shape_Style", 0);
     JXShape* own = sel->objToShape();
-    bool fish = own && own->isFishHead();
+    const NewMapStyle::ShapeMenuTarget target = NewMapStyle::shapeMenuTarget(sel);
+    const int kind = target.kind;
     JXShape* marked = nullptr;
-    if (JXMultiSel* ms = sel->objToMultiSel()) {
-        fish = ms->isFishHead();
-        JXItem* ref = ms->refItem();
-        if (ms->isSummary())
-            type = JXKind::Summary;
-        else if (ms->isBoundary())
-            type = JXKind::Boundary;
-        else if (ms->isRelatConnector())
-            type = JXKind::Relationship;
-        else if (ms->isCallout())
-            type = JXKind::Callout;
-        else if (ms->hasMMTopic())
-            type = JXKind::MainTopic;
-        else if (ms->hasMMShape())
-            type = JXKind::Callout;
-        else if (ref)
-            type = ref->type() == JXKind::Summary ? JXKind::Summary
-                 : ref->type() == JXKind::Boundary ? JXKind::Boundary
-                 : ref->type() == JXKind::Relationship ? JXKind::Relationship : JXKind::MainTopic;
-        if (ref)
-            marked = ref->objToShape();
-    }
-    const int kind = fish ? 8
-                   : type == JXKind::Boundary ? 3
-                   : type == JXKind::Summary ? 2
-                   : type == JXKind::Callout ? 1
-                   : type == JXKind::Relationship ? 4 : 0;
+    if (target.multi && target.multi->refItem())
+        marked = target.multi->refItem()->objToShape();
     buildShapes(kind);
     if (!marked)
         marked = own;

@@ -17,6 +17,7 @@ class CustomBtn;
 class CustomCheckBox;
 class CustomSpinBox;
 class GalleryMenu;
+class JXMultiSel;
 class JXOpeObject;
 class JXView;
 class AppFrame;
@@ -39,6 +40,13 @@ public:
     enum Kind { Topic = 0, Callout = 1, Summary = 2, Boundary = 3, Relationship = 4, Nothing = 5, Picture = 6,
                 Connector = 7, FishHead = 8 };
     enum Page { TopicPage = 0, PicturePage = 1, BoundaryPage = 2, SummaryPage = 3 };
+    // The shape menu's kind (Kind) for a selection, and the multi-selection behind it.
+    struct ShapeMenuTarget
+    {
+        int kind = Topic;
+        JXMultiSel* multi = nullptr;
+    };
+    static ShapeMenuTarget shapeMenuTarget(JXOpeObject* sel);
 
     explicit NewMapStyle(QWidget* parent = nullptr);
     // Makes the panel's contents; the window starts without them (the panel

@@ -837,20 +837,13 @@ void NewMapStyle::itemMoveHoverTextPath(RibbonGalleryItem* item)
 
 // ---- shapes and shadows
 
-void NewMapStyle::showChangeShapeMenu()
+NewMapStyle::ShapeMenuTarget NewMapStyle::shapeMenuTarget(JXOpeObject* sel)
 {
-    JXView* v = view();
-    if (!v || !shape.gallery)
-        return;
-    JXOpeObject* sel = v->selection();
-    if (!sel) {
-        shape.gallery->setCheckedIndex(-1);
-        return;
-    }
+    ShapeMenuTarget target;
     int type = sel->type();
-    JXShape* marked = nullptr;
     bool fish = sel->objToShape() && sel->objToShape()->isFishHead();
     if (JXMultiSel* ms = sel->objToMultiSel()) {
+        target.multi = ms;
         fish = ms->isFishHead();
         JXItem* ref = ms->refItem();
         if (ms->isSummary())
@@ -869,13 +862,30 @@ void NewMapStyle::showChangeShapeMenu()
             type = ref->type() == JXKind::Summary ? JXKind::Summary
                  : ref->type() == JXKind::Boundary ? JXKind::Boundary
                  : ref->type() == JXKind::Relationship ? JXKind::Relationship : JXKind::MainTopic;
-        marked = ms->itemAt(0) ? ms->itemAt(0)->objToShape() : nullptr;
     }
-    const int kind = fish ? FishHead
-                   : type == JXKind::Boundary ? Boundary
-                   : type == JXKind::Summary ? Summary
-                   : type == JXKind::Callout ? Callout
-                   : type == JXKind::Relationship ? Relationship : Topic;
+    target.kind = fish ? FishHead
+                : type == JXKind::Boundary ? Boundary
+                : type == JXKind::Summary ? Summary
+                : type == JXKind::Callout ? Callout
+                : type == JXKind::Relationship ? Relationship : Topic;
+    return target;
+}
+
+void NewMapStyle::showChangeShapeMenu()
+{
+    JXView* v = view();
+    if (!v || !shape.gallery)
+        return;
+    JXOpeObject* sel = v->selection();
+    if (!sel) {
+        shape.gallery->setCheckedIndex(-1);
+        return;
+    }
+    const ShapeMenuTarget target = shapeMenuTarget(sel);
+    const int kind = target.kind;
+    JXShape* marked = nullptr;
+    if (target.multi)
+        marked = target.multi->itemAt(0) ? target.multi->itemAt(0)->objToShape() : nullptr;
     updateMapShapeStyleGallery(kind);
     if (!marked)
         marked = sel->objToShape();

@@ -98,6 +98,12 @@ public:
     virtual void updateActionStates(int mask) = 0;
     // The keyboard focus back to the canvas.
     virtual void setViewFocus() = 0;
+    // A control the beginner guide points at ("Topic", "Multiple Topics",
+    // "SidePanel", "Export", "Publish", "Share", "File"); null when missing.
+    virtual QWidget* guideTarget(const QString& name) const = 0;
+    // Readies the control of a guide step before it is pointed at (2 the
+    // format panel, 3 the quick-access Export button).
+    virtual void prepareGuideStep(int step) = 0;
 
     // ---- docks: the side panel and the preview dock
     virtual DockWidget* rightDock() const = 0;

@@ -23,6 +23,10 @@
     X(GroupMarkPage_restoreTree, GroupMarkPage, restoreTree, 0, Built) \
     X(GroupMarkPage_setDocument, GroupMarkPage, setDocument, 1, Built) \
     X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
+    X(HelpCommands_aboutRamiflow, HelpCommands, aboutRamiflow, 0, Built) \
+    X(HelpCommands_guideClicked, HelpCommands, guideClicked, 0, Built) \
+    X(HelpCommands_showFirstUseGuide, HelpCommands, showFirstUseGuide, 0, Built) \
+    X(HelpCommands_showGuideWidget, HelpCommands, showGuideWidget, 0, Built) \
     X(IdeaTotalFrame_setIdeaSheet, IdeaTotalFrame, setIdeaSheet, 2, Built) \
     X(IdeaTotalFrame_updateMarkedIdeas, IdeaTotalFrame, updateMarkedIdeas, 0, Built) \
     X(JXFullDisplayView_closeFullScreen, JXFullDisplayView, closeFullScreen, 0, Built) \
@@ -41,16 +45,13 @@
     X(LibrariesPage_initPage, LibrariesPage, initPage, 0, Built) \
     X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \
     X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
-    X(MainWindow_aboutRamiflow, MainWindow, aboutRamiflow, 0, Missing) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
     X(DocumentCommands_saveDriveView, DocumentCommands, saveDriveView, 2, Missing) \
     X(DocumentCommands_saveDropboxDriveSlot, DocumentCommands, saveDropboxDriveSlot, 0, Missing) \
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
-    X(MainWindow_showFirstUseGuide, MainWindow, showFirstUseGuide, 0, Missing) \
     X(MainWindow_showGuideDLinkedCreate, MainWindow, showGuideDLinkedCreate, 0, Missing) \
-    X(MainWindow_showGuideWidget, MainWindow, showGuideWidget, 0, Missing) \
     X(MainWindow_userPublishDocument, MainWindow, userPublishDocument, 0, Missing) \
     X(MainWindow_userShareDocument, MainWindow, userShareDocument, 0, Missing) \
     X(MdiTitle_applySkin, MdiTitle, applySkin, 0, Built) \

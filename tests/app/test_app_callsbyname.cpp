@@ -30,6 +30,7 @@
 #include "SpellCheckWidget.h"
 #include "SpellCommands.h"
 #include "TaskinFmtWidget.h"
+#include "HelpCommands.h"
 #include "ShortcutCommands.h"
 #include "SlidePreview.h"
 #include "TableCommands.h"
@@ -76,6 +77,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"TopicCommands", &TopicCommands::staticMetaObject},
         {"SlidesCommands", &SlidesCommands::staticMetaObject},
         {"ShortcutCommands", &ShortcutCommands::staticMetaObject},
+        {"HelpCommands", &HelpCommands::staticMetaObject},
     };
     return classes.value(name);
 }

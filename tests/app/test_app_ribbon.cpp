@@ -352,8 +352,8 @@ private slots:
         QCOMPARE(usageEventCount("SL048_Share"), before);
     }
 
-    // Help: the guide and the customer service are disabled; Shortcuts opens
-    // the shortcut table.
+    // Help: the guide is enabled, the customer service disabled; Shortcuts
+    // opens the shortcut table and records its event.
     void helpEntriesWorkOrWait()
     {
         const int pack = JXVersion::s_langPackingID;
@@ -366,14 +366,16 @@ private slots:
         QHash<QString, QAction*> entries;
         for (QAction* a : w.helpMenu()->actions())
             entries.insert(a->text(), a);
-        QVERIFY(!entries.value("Beginner's Guide")->isEnabled());
+        QVERIFY(entries.value("Beginner's Guide")->isEnabled());
         QVERIFY(!entries.value("Customer Service")->isEnabled());
         QAction* shortcuts = entries.value("Shortcuts");
         QVERIFY(shortcuts->isEnabled());
         ModalResponder responder;
         responder.answer(QDialogButtonBox::Cancel);
+        const int recorded = eventCount("Help", "Shortcut Key");
         shortcuts->trigger();
         QVERIFY(responder.waitDone());
+        QCOMPARE(eventCount("Help", "Shortcut Key"), recorded + 1);
         QVERIFY(responder.seen().value(0).startsWith("Custom Shortcuts"));
 
         // the web entries open their page of the configured site (without one they

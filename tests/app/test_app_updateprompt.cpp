@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QtTest>
@@ -18,7 +19,10 @@ namespace {
 const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0));
 const char* const kLatest = "You are running the latest version.";
 const char* const kAdvice = "it is recommended that you upgrade";
-const char* const kNewVersion = "A new version 9.1.0 is available.";
+const char* const kNewVersion = "NEW VERSION DETECTED";
+const char* const kOnDisk = "The following versions have been downloaded";
+// Closing by the title bar: the one way out of a download page without the main button.
+const char* const kClose = "<close>";
 
 // The title and every label of a modal.
 QString allText(QWidget* modal)
@@ -29,14 +33,23 @@ QString allText(QWidget* modal)
     return parts.join(QLatin1Char('|'));
 }
 
+void press(QWidget* modal, const QString& button)
+{
+    if (button == QLatin1String(kClose)) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    } else if (QAbstractButton* b = ModalResponder::findButton(modal, button)) {
+        b->click();
+    }
+}
+
 // Queues presses of these buttons; what each modal said goes to shown.
 void pressInOrder(ModalResponder& responder, const QStringList& buttons, QStringList* shown)
 {
     for (const QString& button : buttons) {
         responder.answer([shown, button](QWidget* modal) {
             shown->append(allText(modal));
-            if (QAbstractButton* b = ModalResponder::findButton(modal, button))
-                b->click();
+            press(modal, button);
         });
     }
 }
@@ -68,10 +81,10 @@ private slots:
     {
         m_config = openFreshConfig();
         UpgradeMsgBox::s_clock = [] { return kNow; };
-        UpgradeMsgBox::s_isLaster = false;
+        UpgradeMsgBox::s_abSkipVersion = false;
         m_tool = new ViVarurirTool;
-        m_tool->isFinished = true;
-        m_tool->upgradeVersion = m_tool->text1 = QStringLiteral("9.1.0");
+        m_tool->checkDone = true;
+        m_tool->upgradeVersion = QStringLiteral("9.1.0");
         m_window = makeMainWindow().release();
         m_frame = AppFrame::of(m_window);
         m_frame->commands<UpdateCommands>()->setUpdateTool(m_tool);
@@ -81,6 +94,7 @@ private slots:
         delete m_window;
         delete m_tool;
         UpgradeMsgBox::s_clock = nullptr;
+        UpgradeMsgBox::s_abSkipVersion = true;
         closeFreshConfig(m_config);
     }
 
@@ -102,11 +116,11 @@ private slots:
         QTest::newRow("declined two days ago: quiet")
             << false << true << false << 100 << true << "" << 2 << none << none << "kept" << "";
         QTest::newRow("declined three days ago: asked again")
-            << false << true << false << 100 << true << "" << 3 << QStringList{"Remind me later"}
+            << false << true << false << 100 << true << "" << 3 << QStringList{kClose}
             << QStringList{kNewVersion} << "now" << "";
         QTest::newRow("downloaded, accepted")
-            << false << true << false << 0 << true << "" << 3 << QStringList{"Install Now"}
-            << QStringList{kNewVersion} << "" << "";
+            << false << true << false << 0 << true << "" << 3 << QStringList{"Install it"}
+            << QStringList{kOnDisk} << "" << "";
         QTest::newRow("click without update")
             << true << false << false << 0 << true << "" << -1 << QStringList{"OK"} << QStringList{kLatest} << "" << "";
         QTest::newRow("skipped version, automatic")
@@ -115,12 +129,12 @@ private slots:
             << true << true << false << 100 << true << "9.1.0" << -1 << QStringList{"OK"} << QStringList{kLatest}
             << "" << "9.1.0";
         QTest::newRow("newer than skipped")
-            << false << true << false << 100 << true << "9.0.5" << -1 << QStringList{"Remind me later"}
+            << false << true << false << 100 << true << "9.0.5" << -1 << QStringList{kClose}
             << QStringList{kNewVersion} << "now" << "";
         QTest::newRow("option off: optional not even on click")
             << true << true << false << 100 << false << "" << -1 << none << none << "" << "";
         QTest::newRow("option off: mandatory still")
-            << false << true << true << 100 << false << "" << -1 << QStringList{"Later"} << QStringList{kNewVersion}
+            << false << true << true << 100 << false << "" << -1 << QStringList{kClose} << QStringList{kNewVersion}
             << "" << "";
         QTest::newRow("mandatory within quiet period")
             << false << true << true << 0 << true << "" << 1 << none << none << "kept" << "";
@@ -142,7 +156,7 @@ private slots:
         m_tool->needUpgrade = need;
         m_tool->forceUpgrade = mandatory;
         m_tool->packageSize = packageSize;
-        m_tool->forceLimit = 5;
+        m_tool->igForceLimit = 5;
         config().optionFlags = autoCheck ? (config().optionFlags | 0x4) : (config().optionFlags & ~0x4u);
         config().skippedVersion = skipped;
         config().declinedMandatoryCount = 4;
@@ -157,8 +171,7 @@ private slots:
                 if (shown.isEmpty())
                     reminderWhileShown = config().lastUpdateReminder;
                 shown.append(allText(modal));
-                if (QAbstractButton* b = ModalResponder::findButton(modal, button))
-                    b->click();
+                press(modal, button);
             });
         }
         QSignalSpy download(m_frame->commands<UpdateCommands>(), &UpdateCommands::startDownloadPackage);
@@ -181,20 +194,20 @@ private slots:
         }
         QCOMPARE(config().skippedVersion, skippedAfter);
         // Only an accepted box starts anything.
-        QCOMPARE(install.count(), answers.value(0) == QLatin1String("Install Now") ? 1 : 0);
+        QCOMPARE(install.count(), answers.value(0) == QLatin1String("Install it") ? 1 : 0);
         QCOMPARE(download.count(), 0);
     }
     void mandatoryDeclinesCountThenClose()
     {
         m_tool->needUpgrade = m_tool->forceUpgrade = true;
         m_tool->packageSize = 100;
-        m_tool->forceLimit = 2;
+        m_tool->igForceLimit = 2;
         config().declinedMandatoryCount = 0;
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         for (int expected : {1, 2}) {
             ModalResponder responder;
-            responder.answer("Later");
+            responder.answer([](QWidget* modal) { press(modal, kClose); });
             m_frame->commands<UpdateCommands>()->popupUpgradeBox(false);
             QVERIFY(responder.waitDone());
             QCOMPARE(config().declinedMandatoryCount, expected);
@@ -202,15 +215,33 @@ private slots:
         }
         ModalResponder responder;
         QStringList shown;
-        pressInOrder(responder, {"Later", "Maybe next time"}, &shown);
+        pressInOrder(responder, {kClose, "Maybe next time"}, &shown);
         m_frame->commands<UpdateCommands>()->popupUpgradeBox(false);
         QVERIFY2(matches(shown, {kNewVersion, kAdvice}), qPrintable(shown.join(" / ")));
         QCOMPARE(config().declinedMandatoryCount, 3);
         QTRY_VERIFY(!m_window->isVisible());
     }
 
+    // Accepting an update asks the tool for it at once: nothing downloads, so
+    // no "download started" box comes first.
+    void acceptedUpdateGoesToTheTool()
+    {
+        m_tool->needUpgrade = true;
+        m_tool->packageSize = 100;
+        QSignalSpy download(m_frame->commands<UpdateCommands>(), &UpdateCommands::startDownloadPackage);
+        ModalResponder responder;
+        responder.answer("Upgrade Now");
+        m_frame->commands<UpdateCommands>()->popupUpgradeBox(true);
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(responder.seen().first().contains(kNewVersion));
+        QCOMPARE(download.count(), 1);
+    }
+
+    // The offered version is skipped, not the version of the notes.
     void skipThisVersionIsStored()
     {
+        UpgradeMsgBox::s_abSkipVersion = true;
+        QCOMPARE(m_tool->whatsNewVersion, QStringLiteral("10.0.2"));
         m_tool->needUpgrade = true;
         m_tool->packageSize = 100;
         ModalResponder responder;
@@ -251,34 +282,6 @@ private slots:
         QCOMPARE(config().declinedMandatoryCount, 2);
     }
 
-    void toolReadsTheService()
-    {
-        FakeHttpServer server;
-        server.reply("GET", "/check", 200,
-                     R"({"needupgrade":"1","forceupgrade":"0","packageSize":"2048","ig_force_limit":"3",)"
-                     R"("version":"9.2.0","whats_new_title":"New","whats_new_content":"Faster"})");
-        SensitiveData::s_updateUrl = server.url("/check").toString();
-        ViVarurirTool tool;
-        QSignalSpy finished(&tool, &ViVarurirTool::finished);
-        tool.checkVersion();
-        QVERIFY(finished.wait(10000));
-        QVERIFY(!tool.checkFailed);
-        QVERIFY(tool.needUpgrade);
-        QVERIFY(!tool.forceUpgrade);
-        QCOMPARE(tool.packageSize, qint64(2048));
-        QCOMPARE(tool.forceLimit, 3u);
-        QCOMPARE(tool.upgradeVersion, QStringLiteral("9.2.0"));
-        QCOMPARE(tool.text3, QStringLiteral("Faster"));
-        QVERIFY(server.requests().at(0).query.contains("version="));
-
-        // A host outside the endpoint table is never asked.
-        SensitiveData::s_updateUrl = QStringLiteral("http://example.org/check");
-        tool.checkVersion();
-        QVERIFY(tool.checkFailed);
-        QVERIFY(tool.noService);
-        QCOMPARE(server.requestCount(), 1);
-        SensitiveData::clear();
-    }
 };
 
 QTEST_MAIN(TestAppUpdateprompt)

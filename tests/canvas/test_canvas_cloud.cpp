@@ -1,5 +1,7 @@
-// Cloud auto-save against a fake cloud API and object storage on 127.0.0.1:
-// entity-tag check, signature and upload, conflicts, "-PC-" names.
+// Cloud saves against a fake cloud API and object storage on 127.0.0.1:
+// entity-tag check, signature and upload, conflicts, "-PC-" names, cached
+// signatures, refusals, covers, versions and the share image form.
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -49,6 +51,7 @@ private slots:
     void init()
     {
         JXDocument::s_config = &JXConfig::instance();
+        JXCloudManager::s_lastETagCheck.clear();
         server = new FakeHttpServer;
         QVERIFY(server->isListening());
         JXVersion::s_cloud = server->url(QStringLiteral("/")).toString();
@@ -66,6 +69,7 @@ private slots:
         doc->setFilePath(QString(), QStringLiteral("/Personal/Plan.rmfx"));
         doc->setFileName(QStringLiteral("Plan"));
         doc->setETag(QStringLiteral("\"e1\""));
+        QDir().mkpath(m_tmp.path());
         local = m_tmp.filePath(QStringLiteral("backup.rmfx"));
         QFile f(local);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -84,11 +88,11 @@ private slots:
 
     void sameTagUploads()
     {
-        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
+        server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
         scriptUpload();
         QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
         QCOMPARE(doc->eTag(), QStringLiteral("\"e2\""));
-        const auto tag = requestsTo("/api/aws/u1/obj/info");
+        const auto tag = requestsTo("/api/oss/u1/obj/info");
         QCOMPARE(tag.size(), 1);
         // The token travels in the header only.
         QCOMPARE(tag[0].header("authorization"), QByteArray("Bearer secret-token"));
@@ -109,44 +113,95 @@ private slots:
         QVERIFY(doc->lastUploadDone);
     }
 
-    void failuresUploadNothing_data()
+    // No differing tag in the object information: the upload goes on without a question.
+    void uploadsWithoutAsking_data()
     {
+        QTest::addColumn<int>("tagStatus");
         QTest::addColumn<QByteArray>("tagReply");
-        QTest::addColumn<int>("storageStatus");
-        QTest::newRow("status 201") << json("{\"eTag\":\"\\\"e1\\\"\"}") << 201;
-        QTest::newRow("no data") << QByteArray("{\"status\":\"success\"}") << 200;
-        QTest::newRow("no tag") << json("{\"other\":1}") << 200;
+        QTest::newRow("same tag") << 200 << json("{\"eTag\":\"\\\"e1\\\"\"}");
+        QTest::newRow("no data") << 200 << QByteArray("{\"status\":\"success\"}");
+        QTest::newRow("no tag") << 200 << json("{\"other\":1}");
+        QTest::newRow("not found") << 404 << QByteArray("{\"status\":\"error\"}");
     }
-    void failuresUploadNothing()
+    void uploadsWithoutAsking()
     {
+        QFETCH(int, tagStatus);
         QFETCH(QByteArray, tagReply);
-        QFETCH(int, storageStatus);
-        server->reply("GET", "/api/aws/u1/obj/info", 200, tagReply);
-        scriptUpload(storageStatus);
-        QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
-        QCOMPARE(doc->eTag(), QStringLiteral("\"e1\""));
-    }
-
-    void secondTagLookupMatches()
-    {
-        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"other\\\"\"}"));
-        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
+        server->reply("GET", "/api/oss/u1/obj/info", tagStatus, tagReply);
         scriptUpload();
         ModalResponder responder;
         QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
         QVERIFY(responder.seen().isEmpty());
+        QCOMPARE(requestsTo("/bucket/root/Personal/Plan.rmfx").size(), 1);
+        QCOMPARE(doc->eTag(), QStringLiteral("\"e2\""));
+    }
+
+    // A storage failure reports the code and keeps the tag.
+    void storageFailureKeepsTag()
+    {
+        server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
+        scriptUpload(500);
+        ModalResponder responder;
+        responder.answer("OK");
+        QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().value(0),
+                 QStringLiteral("Save to Cloud|Failed to save the file.Error code:0.<br/>Click OK to report the issue, "
+                                "we'll try to fix it."));
+        QCOMPARE(doc->eTag(), QStringLiteral("\"e1\""));
+        QVERIFY(!doc->requestRunning);
+    }
+
+    // Within 5 s the object is not asked for again; the cached query is reused.
+    void secondSaveWithinFiveSeconds()
+    {
+        server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
+        scriptUpload();
+        QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        QCOMPARE(requestsTo("/api/oss/u1/obj/info").size(), 1);
+        QCOMPARE(requestsTo("/api/aws/u1").size(), 1);
+        QCOMPARE(requestsTo("/bucket/root/Personal/Plan.rmfx").size(), 2);
+        // A removed password always asks for a fresh signature.
+        doc->passwordChanged = true;
+        QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        QCOMPARE(requestsTo("/api/aws/u1").size(), 2);
+        QVERIFY(!doc->passwordChanged);
+    }
+
+    // A refused cached query is asked for again at once, without a message.
+    void refusedCachedQueryRetries()
+    {
+        server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
+        server->reply("PUT", "/api/aws/u1", 200, json("{\"query\":\"q=1\"}"));
+        server->reply("PUT", "/bucket/root/Personal/Plan.rmfx", 200, "", {{"ETag", "\"e2\""}});
+        server->reply("PUT", "/bucket/root/Personal/Plan.rmfx", 403, "<Error/>");
+        server->reply("PUT", "/bucket/root/Personal/Plan.rmfx", 200, "", {{"ETag", "\"e3\""}});
+        QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        ModalResponder responder;
+        QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        QVERIFY(responder.seen().isEmpty());
+        QCOMPARE(requestsTo("/api/aws/u1").size(), 2);
+        QCOMPARE(requestsTo("/bucket/root/Personal/Plan.rmfx").size(), 3);
+        QCOMPARE(doc->eTag(), QStringLiteral("\"e3\""));
     }
 
     void conflictAsks()
     {
-        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"other\\\"\"}"));
+        server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"other\\\"\"}"));
         scriptUpload();
         ModalResponder responder;
         responder.answer("Cancel");
         QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
-        QCOMPARE(responder.seen().size(), 1);
-        QVERIFY(responder.seen().at(0).contains(QStringLiteral("was modified on a different device")));
+        QCOMPARE(responder.seen(),
+                 QStringList{QStringLiteral("Save|This file was modified on a different device. Do you want to "
+                                            "overwrite it or keep them both?")});
         QVERIFY(requestsTo("/api/aws/u1").isEmpty());
+        // Closing the box counts as Cancel.
+        responder.answer([](QWidget* box) { box->close(); });
+        QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
+        QVERIFY(requestsTo("/api/aws/u1").isEmpty());
+        QCOMPARE(doc->eTag(), QStringLiteral("\"e1\""));
         // "Overwrite" uploads over the object.
         responder.answer("Overwrite");
         QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
@@ -155,7 +210,7 @@ private slots:
 
     void keepBothUploadsUnderANewName()
     {
-        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"other\\\"\"}"));
+        server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"other\\\"\"}"));
         server->reply("PUT", "/api/aws/u1", 200, json("{\"query\":\"q=1\"}"));
         server->setFallback({200, QByteArray(), {{"ETag", "\"e3\""}}, 0});
         ModalResponder responder;
@@ -187,7 +242,7 @@ private slots:
 
     void fromTheBackupThread()
     {
-        server->reply("GET", "/api/aws/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
+        server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
         scriptUpload();
         bool result = false;
         QThread* thread = QThread::create([&]() { result = w->mdiView()->saveCloudCopy(doc, local); });
@@ -231,9 +286,27 @@ private slots:
         responder.answer("OK");
         w->commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone(10000));
-        QCOMPARE(responder.seen().value(0), QStringLiteral("Save to Cloud|Failed to save file."));
+        QCOMPARE(responder.seen(),
+                 QStringList{QStringLiteral("Save to Cloud|Failed to save the file.Error code:0.<br/>Click OK to report "
+                                            "the issue, we'll try to fix it.")});
         QVERIFY(doc->isModified());
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
+        QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
+    }
+
+    // A signature request that is never answered leaves the document unsaved, and says so.
+    void unansweredSignature()
+    {
+        server->reply("PUT", "/api/aws/u1", FakeHttpServer::Reply{0, {}, {}, 0});
+        doc->setModified(true, false);
+        ModalResponder responder;
+        responder.answer("OK");
+        w->commands<DocumentCommands>()->save(4);
+        QVERIFY(responder.waitDone(10000));
+        QCOMPARE(responder.seen(), QStringList{QStringLiteral("Save to Cloud|Failed to save file.")});
+        QVERIFY(doc->isModified());
+        QVERIFY(!doc->cloudUploading && !doc->requestRunning && !doc->saving);
+        QVERIFY(requestsTo("/bucket/root/Personal/Plan.rmfx").isEmpty());
         QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
     }
 

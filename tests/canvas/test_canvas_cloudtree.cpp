@@ -220,7 +220,7 @@ private slots:
         QVERIFY(t.roots.isEmpty());
     }
 
-    void keysMatch_data()
+    void keyMatches_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("path");
@@ -232,12 +232,12 @@ private slots:
         QTest::newRow("one part") << "Docs" << "Docs" << false;
         QTest::newRow("empty") << "" << "" << false;
     }
-    void keysMatch()
+    void keyMatches()
     {
         QFETCH(QString, key);
         QFETCH(QString, path);
         QFETCH(bool, match);
-        QCOMPARE(CloudFileTree::keysMatch(key, path), match);
+        QCOMPARE(CloudFileTree::keyMatches(key, path), match);
     }
 
     void lookups_data()

@@ -9,6 +9,7 @@
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXText.h"
+#include "LayoutTree.h"
 #include "TestConfigDir.h"
 #include "canvas_fixture.h"
 
@@ -179,16 +180,22 @@ private slots:
         QTest::addColumn<int>("sub");   // its subtopic, -1 the main topic itself
         QTest::addColumn<QString>("keys"); // T Tab, E Enter, S Shift+Enter, D Delete, U undo, R redo
         QTest::addColumn<bool>("narrow");  // no step repaints the whole view
-        QTest::newRow("Tab on a subtopic") << 0 << 1 << "TUR" << false;
-        QTest::newRow("Tab on a main topic") << 2 << -1 << "TUR" << false;
-        QTest::newRow("Tab on the main idea") << -1 << -1 << "TUR" << false;
-        QTest::newRow("Enter after a subtopic") << 1 << 0 << "EUR" << false;
-        QTest::newRow("Enter before a subtopic") << 3 << 1 << "SUR" << false;
-        QTest::newRow("Enter after a main topic") << 0 << -1 << "EUR" << false;
-        QTest::newRow("Delete the first subtopic") << 0 << 0 << "DUR" << true;
-        QTest::newRow("Delete the last subtopic") << 1 << 2 << "DUR" << true;
-        QTest::newRow("Delete a main topic and its branch") << 2 << -1 << "DUR" << false;
-        QTest::newRow("Delete twice, undo twice") << 3 << 1 << "DDUURR" << false;
+        QTest::addColumn<int>("leaves");   // more subtopics of the first main topic: a page taller than the view
+        QTest::newRow("Tab on a subtopic") << 0 << 1 << "TUR" << false << 0;
+        QTest::newRow("Tab on a main topic") << 2 << -1 << "TUR" << false << 0;
+        QTest::newRow("Tab on the main idea") << -1 << -1 << "TUR" << false << 0;
+        QTest::newRow("Enter after a subtopic") << 1 << 0 << "EUR" << false << 0;
+        QTest::newRow("Enter before a subtopic") << 3 << 1 << "SUR" << false << 0;
+        QTest::newRow("Enter after a main topic") << 0 << -1 << "EUR" << false << 0;
+        QTest::newRow("Delete the first subtopic") << 0 << 0 << "DUR" << true << 0;
+        QTest::newRow("Delete the last subtopic") << 1 << 2 << "DUR" << true << 0;
+        QTest::newRow("Delete a main topic and its branch") << 2 << -1 << "DUR" << false << 0;
+        QTest::newRow("Delete twice, undo twice") << 3 << 1 << "DDUURR" << false << 0;
+        // the page grows or shrinks while what the view shows stays where it is
+        QTest::newRow("Delete on a tall page") << 0 << 30 << "DUR" << true << 60;
+        QTest::newRow("Delete twice on a tall page") << 0 << 40 << "DDUURR" << true << 60;
+        QTest::newRow("Delete below a long branch") << 1 << 1 << "DUR" << true << 60;
+        QTest::newRow("Enter on a tall page") << 0 << 30 << "EUR" << false << 60;
     }
     // Adding, deleting, undo and redo repaint what changed: after each step
     // the window shows what a repaint of the whole view shows.
@@ -198,13 +205,27 @@ private slots:
         QFETCH(int, sub);
         QFETCH(QString, keys);
         QFETCH(bool, narrow);
+        QFETCH(int, leaves);
+        for (int k = 0; k < leaves; ++k)
+            m_mains.at(0)->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Leaf %1").arg(k));
+        if (leaves > 0) {
+            // a tree that hangs down from the main idea at the page's top: a
+            // topic taken out or put back moves only what lies below it
+            m_root->setLayoutCode(rflayout::RightTreeMap);
+            JXLayoutMindmap::reLayoutMindMap(m_f->page());
+            view().fitSceneToIdealSize();
+            QVERIFY(view().pageRectToViewport(m_f->page()->pageRect()).height() > 2 * view().viewport()->height());
+        }
         JXMMShape* t = main < 0 ? m_root : sub < 0 ? m_mains.at(main) : m_mains.at(main)->subShapeAt(sub);
         QVERIFY(t);
         QApplication::setCursorFlashTime(0);
         view().selectObject(t, true);
+        if (leaves > 0) // its neighbours in view too: no step scrolls
+            view().scrollPageRectIntoView(t->rect().adjusted(0, -100, 0, 100));
         QCoreApplication::processEvents();
         repainted();
         int largest = 0; // of one step's repaint, in pixels
+        bool resized = false;
         for (const QChar k : keys) {
             // a new topic's editor or an armed one ends first, as a user's Escape
             if (view().isEditting())
@@ -212,6 +233,7 @@ private slots:
             QCoreApplication::processEvents();
             repainted();
             const int topics = m_f->page()->getMMShapeAll(false).size();
+            const QRectF pageBefore = m_f->page()->pageRect();
             QWidget* target = view().isEditting() && JXText::s_richEdit ? static_cast<QWidget*>(JXText::s_richEdit) : &view();
             QRegion painted;
             PaintRecorder recorder(&painted);
@@ -233,11 +255,43 @@ private slots:
             // each step adds or takes away topics
             QVERIFY2(m_f->page()->getMMShapeAll(false).size() != topics, qPrintable(step));
             QVERIFY2(after == repainted(), qPrintable(step));
+            resized |= m_f->page()->pageRect().size() != pageBefore.size();
         }
+        if (leaves > 0)
+            QVERIFY2(resized, "the page kept its size");
         const QRect vp = view().viewport()->rect();
         if (narrow)
             QVERIFY2(largest < vp.width() * vp.height() * 3 / 4,
                      qPrintable(QStringLiteral("painted %1 of %2x%3").arg(largest).arg(vp.width()).arg(vp.height())));
+    }
+
+    // Deleting a selection of many topics, and its undo, leave no frame behind.
+    void largeSelectionStepLeavesNothingStale()
+    {
+        QVector<JXItem*> chosen;
+        for (int k = 0; k < 70; ++k) {
+            JXMMShape* leaf = m_mains.at(0)->addSubTopic(nullptr, false, false);
+            leaf->text()->setPlainText(QStringLiteral("Leaf %1").arg(k));
+            chosen.append(leaf);
+        }
+        JXLayoutMindmap::reLayoutMindMap(m_f->page());
+        view().fitSceneToIdealSize();
+        QApplication::setCursorFlashTime(0);
+        view().selectItems(chosen, true);
+        view().scrollPageRectIntoView(chosen.at(35)->rect());
+        QCoreApplication::processEvents();
+        repainted();
+        const int topics = m_f->page()->getMMShapeAll(false).size();
+        for (const bool undo : {false, true}) {
+            if (undo)
+                QTest::keyClick(&view(), Qt::Key_Z, Qt::ControlModifier);
+            else
+                QTest::keyClick(&view(), Qt::Key_Delete);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_f->page()->getMMShapeAll(false).size(), undo ? topics : topics - chosen.size());
+            const QImage after = shown();
+            QVERIFY2(after == repainted(), undo ? "after undo" : "after Delete");
+        }
     }
 
     // A step that changes the map is repainted whole, as before.

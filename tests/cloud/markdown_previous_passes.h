@@ -207,4 +207,26 @@ inline void blankDuplicateAttributes(QString& text)
     }
 }
 
+// Every tag matched by an expression and split at its spaces.
+inline void replaceTagColons(QString& text)
+{
+    makeValidUtf16(text);
+    static const RE tagPattern(QStringLiteral("<.*?>"));
+    int pos = 0;
+    for (QRegularExpressionMatch m = matchFrom(tagPattern, text, pos); m.hasMatch(); m = matchFrom(tagPattern, text, pos)) {
+        const QStringList pieces = m.captured().split(QLatin1Char(' '));
+        for (int i = 0; i < pieces.size(); ++i) {
+            const QString& piece = pieces.at(i);
+            const int colon = piece.indexOf(QLatin1Char(':'));
+            if (colon < 0 || colon == piece.size() - 1)
+                continue;
+            const QString before = piece.left(colon);
+            if (before.contains(QLatin1Char('"')) || before.contains(QLatin1String("http"), Qt::CaseInsensitive))
+                continue;
+            text[piecePosition(m.capturedStart(), pieces, i) + colon] = QLatin1Char('_');
+        }
+        pos = m.capturedEnd();
+    }
+}
+
 } // namespace previous

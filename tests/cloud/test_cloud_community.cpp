@@ -261,8 +261,41 @@ private slots:
         QCOMPARE(view->document()->filePath(), QStringLiteral("/Personal/Shared.rmfx"));
 
         // A finished cloud save tells the cloud page the saved name.
-        emit frame.commands<DocumentCommands>()->cloudManager()->uploadFinished(view->document(), true, QStringLiteral("/Personal/a/Shared.rmfx"));
+        emit frame.commands<DocumentCommands>()->cloudManager()->uploadFinished(true, QStringLiteral("/Personal/a/Shared.rmfx"), false, view->document());
         QCOMPARE(page.pageFileName(), QStringLiteral("Shared.rmfx"));
+    }
+
+    // "Save to personal cloud" on the page uploads the map into the chosen folder.
+    void pageSaveUploads()
+    {
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& window = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        CefGeneralView page(&window, &window, 2, QString());
+        CefViewHandler handler(2, &window, &page);
+        FakeHttpServer server;
+        JXVersion::s_cloud = server.url("/").toString();
+        SensitiveData::s_s3BucketUrl = server.url("/bucket").toString();
+        server.reply("PUT", "/api/aws/9", 200, R"({"status":"success","data":{"query":"q=1"}})");
+        server.reply("PUT", "/bucket/u1/Personal/docs/plan.rmfx", 200, "", {{"ETag", "\"t1\""}});
+        signInForTest(testUser(QStringLiteral("9"), QStringLiteral("t"), QStringLiteral("u1")), frame.cloudService());
+        // The sign-in lists the root folder once.
+        QVERIFY(server.waitForRequests(1));
+        QCOMPARE(server.requests().at(0).path, QByteArray("/api/oss/9"));
+        server.clearRequests();
+        emit handler.cefNewCloudFile(QStringLiteral("1"));
+        JXDocument* doc = frame.mdiView()->document();
+        QVERIFY(doc);
+        ModalResponder responder;
+        emit handler.cefCloudFileUpload(QByteArray("/docs/plan.rmfx"));
+        QVERIFY(responder.seen().isEmpty());
+        QCOMPARE(server.requestCount(), 2);
+        QCOMPARE(server.requests().at(0).body.left(22), QByteArray("obj=docs/plan.rmfx&siz"));
+        QVERIFY(server.requests().at(1).body.startsWith("PK"));
+        QCOMPARE(doc->remotePath, QStringLiteral("/Personal/docs/plan.rmfx"));
+        QCOMPARE(doc->eTag(), QStringLiteral("\"t1\""));
+        QVERIFY(!doc->isModified());
+        QCOMPARE(page.pageFileName(), QStringLiteral("plan.rmfx"));
     }
 
     void downloadErrorIsShown()

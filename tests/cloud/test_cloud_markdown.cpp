@@ -20,6 +20,7 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "ImportCommands.h"
+#include "MarkdownPieces.h"
 #include "TestConfigDir.h"
 #include "TestSupport.h"
 #include "markdown_previous_passes.h"
@@ -63,7 +64,8 @@ QString generatedHtml(std::mt19937& rnd, int pieces)
         "</div>", "<img src=\"a.png\"/>", "<br/>", "&amp;", "<", ">", "a < b", "c > d", "< sp>", "<>",
         QString::fromUtf8("é"), QString::fromUtf8("\xF0\x9F\x98\x80"), QString(QChar(0x00A0)), "</ab>", "<b>",
         "<p class=\"a\" class=\"b\">", "<td align=\"l\" id=\"i\" align=\"r\">", " class=\"c\"", "<!x a=1 a=2>",
-        "a long run of text between the tags", "<q x=1 x=2>"};
+        "a long run of text between the tags", "<q x=1 x=2>", "<svg xlink:href=\"#a\">", "a:b", "\r",
+        "<a href=\"http://x.org/a:b\" x:y=\"1\">", "<p\r class=\"a:b\">", ":", "<x:y z:>"};
     std::uniform_int_distribution<int> pick(0, parts.size() - 1);
     QString out = QStringLiteral("<MD>");
     for (int i = 0; i < pieces; ++i)
@@ -88,6 +90,28 @@ class TestCloudMarkdown : public QObject
         return false;
     }
 private:
+    // The HTML and row texts of a Markdown text imported through the dialog,
+    // cut into pieces of pieceBytes (at most maxPieces; 1: whole).
+    static bool imported(CefMarkdownDialog& dialog, const QString& text, int pieceBytes, int maxPieces, QString* html,
+                         QStringList* texts)
+    {
+        QTemporaryDir dir;
+        if (!writeFile(dir, "p.md", text.toUtf8()) || !dialog.loadMarkdownFile(dir.filePath("p.md")))
+            return false;
+        dialog.setPieces(pieceBytes, maxPieces);
+        html->clear();
+        texts->clear();
+        const QMetaObject::Connection c = connect(&dialog, &CefMarkdownDialog::outputHtml,
+                                                  [&](QString h, MdDataSheet& sheet, QString, bool) {
+                                                      *html = h;
+                                                      for (int i = 0; i < sheet.count(); ++i)
+                                                          *texts << sheet.getAt(i)->text;
+                                                  });
+        dialog.exec();
+        disconnect(c);
+        return dialog.outcome() == CefMarkdownDialog::Imported;
+    }
+
     static QString normalized(const QString& html, QStringList* blocks = nullptr)
     {
         CefMarkdownView view(nullptr, nullptr, 13, QString());
@@ -214,6 +238,8 @@ private slots:
                                                       "<x -a=1 -a=2 q=1 q=2 >y</x></MD>";
         // ten characters in the tag are left, eleven are looked at
         QTest::newRow("short tags") << "<MD><a bb=1 bb=>x</a><a bb=1 bb=2>y</a></MD>";
+        QTest::newRow("colons in tags") << "<MD><svg xlink:href=\"#a\" a:b c:>x</svg><a href=\"http://e.org/a:b\">y</a>"
+                                           "<p\rx:y>z</p><q\na:b><r a:b</MD>";
     }
     void passesGiveTheirEarlierTexts()
     {
@@ -241,6 +267,11 @@ private slots:
         CefMarkdownView::blankDuplicateAttributes(duplicate);
         previous::blankDuplicateAttributes(duplicateBefore);
         QCOMPARE(duplicate, duplicateBefore);
+        QString colons = html;
+        QString colonsBefore = html;
+        CefMarkdownView::replaceTagColons(colons);
+        previous::replaceTagColons(colonsBefore);
+        QCOMPARE(colons, colonsBefore);
     }
     void passesGiveTheirEarlierTextsOnGeneratedHtml()
     {
@@ -268,6 +299,11 @@ private slots:
             CefMarkdownView::blankDuplicateAttributes(duplicate);
             previous::blankDuplicateAttributes(duplicateBefore);
             QVERIFY2(duplicate == duplicateBefore, qPrintable(html));
+            QString colons = html;
+            QString colonsBefore = html;
+            CefMarkdownView::replaceTagColons(colons);
+            previous::replaceTagColons(colonsBefore);
+            QVERIFY2(colons == colonsBefore, qPrintable(html));
         }
     }
 
@@ -394,6 +430,144 @@ private slots:
         QCOMPARE(rows, 0);
         QVERIFY(!dialog.progress());
         QVERIFY(!dialog.isVisible());
+    }
+
+    // Where a text may be cut: before a line that starts a block of its own
+    // after an empty line, or between list items.
+    void cutsBetweenBlocks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cut");
+        const int none = MarkdownPieces::NoCut, blank = MarkdownPieces::BlankLineCut, item = MarkdownPieces::ListItemCut;
+        QTest::newRow("after an empty line") << "a\n\n|b" << blank;
+        QTest::newRow("heading after an empty line") << "a\n\n|# h" << blank;
+        QTest::newRow("within a paragraph") << "a\n|b" << none;
+        QTest::newRow("indented after an empty line") << "a\n\n|    b" << none;
+        QTest::newRow("tab after an empty line") << "a\n\n|\tb" << none;
+        QTest::newRow("list item after an empty line") << "- a\n\n|- b" << none;
+        QTest::newRow("between list items") << "- a\n|- b" << item;
+        QTest::newRow("between ordered items") << "1. a\n|2) b" << item;
+        QTest::newRow("item after trailing blanks") << "- a  \n|- b" << none;
+        QTest::newRow("empty item") << "- a\n|-\n" << item;
+        QTest::newRow("not a marker") << "- a\n|-b" << none;
+        QTest::newRow("ten digits") << "- a\n|1234567890. b" << none;
+        QTest::newRow("empty line itself") << "a\n|\nb" << none;
+        QTest::newRow("middle of a line") << "ab|c" << none;
+    }
+    void cutsBetweenBlocks()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, cut);
+        const int at = text.indexOf('|');
+        text.remove(at, 1);
+        QCOMPARE(int(MarkdownPieces::cutBefore(text, at)), cut);
+    }
+
+    // The pieces cover the text in order, each cut where cutBefore allows,
+    // and know whether a formula's closing "$$" follows them.
+    void piecesCoverTheText()
+    {
+        QString text;
+        for (int i = 0; i < 200; ++i)
+            text += QStringLiteral("# S%1\n\n- a\n- b\n\n```\nc\n\nd\n```\n\n").arg(i);
+        text += QStringLiteral("$$\nx\n$$\n\ntail\n");
+        const QVector<MarkdownPieces::Piece> pieces = MarkdownPieces::split(text, 7);
+        QCOMPARE(pieces.size(), 7);
+        int at = 0;
+        for (const MarkdownPieces::Piece& p : pieces) {
+            QCOMPARE(p.start, at);
+            QVERIFY(p.length > 0);
+            QCOMPARE(p.afterListItem, at > 0 && MarkdownPieces::cutBefore(text, at) == MarkdownPieces::ListItemCut);
+            QVERIFY(at == 0 || MarkdownPieces::cutBefore(text, at) != MarkdownPieces::NoCut);
+            at += p.length;
+        }
+        QCOMPARE(at, text.size());
+        for (int k = 0; k + 1 < pieces.size(); ++k)
+            QVERIFY(pieces.at(k).closerAfter);
+        QVERIFY(!pieces.last().closerAfter || pieces.last().start < text.indexOf("$$\nx"));
+        QCOMPARE(MarkdownPieces::split(QStringLiteral("one paragraph\nof lines\n"), 4).size(), 1);
+        QCOMPARE(MarkdownPieces::normalized(QStringLiteral("a\r\nb\rc\n")), QStringLiteral("a\nb\nc\n"));
+    }
+
+    // A text rendered in pieces on several pages gives the HTML and rows of
+    // the text rendered whole; where a piece's blocks may run on into the
+    // next (an open fence or formula, link references, HTML of the file, a
+    // list that turns loose) the text is rendered whole or from there on.
+    // A text rendered in pieces on several pages gives the HTML and rows of
+    // the text rendered whole; where a piece's blocks may run on into the
+    // next (an open fence or formula, link references, HTML of the file, a
+    // list that turns loose) the text is rendered whole or from there on.
+    // One dialog with its pages for all texts (gone before the next test).
+    void piecesRenderAsTheWhole()
+    {
+        if (!engineOrSkip())
+            return;
+        struct Case
+        {
+            const char* name;
+            QString text;
+            bool inPieces;
+        };
+        std::vector<Case> rows;
+        const auto times = [](const QString& s, int n) { return s.repeated(n); };
+        rows.push_back({"list lines", times("- a list line with *some* words\n", 60), true});
+        rows.push_back({"ordered list", times("1. one\n2. two `x`\n", 30), true});
+        rows.push_back({"ordered list from 3", "3. a\n" + times("4. b\n", 40), true});
+        rows.push_back({"task list", times("- [ ] open\n- [x] done\n", 30), true});
+        rows.push_back({"bullets change", times("- a\n- b\n* c\n+ d\n1. e\n", 20), true});
+        rows.push_back({"list turns loose", times("- a\n", 40) + "- b\n\n- c\n" + times("- d\n", 40), false});
+        rows.push_back({"nested lists", times("- a\n  - b\n    - c\n- d\n", 20), true});
+        rows.push_back({"sections", times("# H\n\n## P\n\n- i **b** [l](https://e.org/x)\n\nA *p* with `c`, $x^2$ and ==m==.\n\n"
+                     "```\nint x;\n\nint y;\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n$$\\frac{a}{b}$$\n\n"
+                     "> a quote\n\n---\n\nclaim[^1]\n\n[^1]: the note\n\n",
+                     12), true});
+        rows.push_back({"fence over empty lines", times("```\ncode\n\nmore\n\n", 30) + "```\n", false});
+        rows.push_back({"formula over empty lines", times("$$\na\n\nb\n\n", 30) + "$$\n", false});
+        rows.push_back({"formula after a heading mark", "# $$\n\n" + times("$$\nx\n\ny\n$$\n\n", 20), false});
+        rows.push_back({"link references", times("see [x][r]\n\n", 30) + "[r]: https://e.org/r\n", false});
+        rows.push_back({"HTML of the file", times("text\n\n", 20) + "<div>\n\nin\n\n" + times("more <b>b\n\n", 20), true});
+        rows.push_back({"head elements", times("text\n\n", 20) + "<title>t</title>\n\n<style>p{}</style>\n\nx\n", true});
+        rows.push_back({"HTML first", "<b>open\n\n" + times("para\n\n", 30), false});
+        rows.push_back({"line ends", times("# a\r\n\r\ntext\r\n\r\n- x\r\n- y\r\n\r\n", 20), true});
+        rows.push_back({"non-Latin", times(QString::fromUtf8("# 标题 \xF0\x9F\x98\x80\n\n- é\n- ü\n\n"), 20), true});
+        QWidget placement;
+        CefMarkdownDialog dialog(nullptr, &placement);
+        for (const Case& c : rows) {
+            QString whole, pieces;
+            QStringList wholeRows, pieceRows;
+            QVERIFY2(imported(dialog, c.text, 1, 1, &whole, &wholeRows), c.name);
+            QVERIFY2(dialog.lastPieceCount() == 1, c.name);
+            QVERIFY2(imported(dialog, c.text, 1, 24, &pieces, &pieceRows), c.name);
+            QVERIFY2((dialog.lastPieceCount() > 1) == c.inPieces, c.name);
+            QVERIFY2(pieces == whole, c.name);
+            QVERIFY2(pieceRows == wholeRows, c.name);
+            QVERIFY2(!wholeRows.isEmpty(), c.name);
+        }
+    }
+
+    // An import in pieces that ends before its pieces are back leaves no
+    // piece to the next import, which gets its own text's HTML (its pages
+    // loaded afresh meanwhile).
+    void stoppedPiecesReachNoLaterImport()
+    {
+        if (!engineOrSkip())
+            return;
+        const QString first = QStringLiteral("- first file line\n").repeated(400);
+        const QString second = QStringLiteral("# second\n\n- b\n- c\n\n").repeated(60);
+        QWidget placement;
+        CefMarkdownDialog dialog(nullptr, &placement);
+        QString expected, html;
+        QStringList expectedRows, rows;
+        QVERIFY(imported(dialog, second, 1, 1, &expected, &expectedRows));
+        dialog.setTimeout(1);
+        QVERIFY(!imported(dialog, first, 1, 24, &html, &rows));
+        QCOMPARE(int(dialog.outcome()), int(CefMarkdownDialog::TimedOut));
+        QVERIFY(html.isEmpty());
+        dialog.setTimeout(CefMarkdownDialog::kDefaultTimeoutMs);
+        QVERIFY(imported(dialog, second, 1, 24, &html, &rows));
+        QVERIFY(dialog.lastPieceCount() > 1);
+        QCOMPARE(html, expected);
+        QCOMPARE(rows, expectedRows);
     }
 
     void timeoutGrowsWithTheText()
@@ -691,19 +865,26 @@ private slots:
                 want.append(QStringLiteral("text %1").arg(i));
             }
         }
-        CefMarkdownView rows(nullptr, nullptr, 13, QString());
-        rows.setFileName(QStringLiteral("many.md"));
-        rows.cefExportToMap(html);
-        JXView view;
-        JXDocument* doc = view.newDocument(false, -1);
-        view.setActDocument(doc, false);
-        view.addMainIdea();
-        QCOMPARE(view.insertMarkdownData(rows.rows(), false, true, false), want.size());
-        QStringList got;
-        for (JXMMShape* t : view.page()->centerTopic(true)->allBranchShapes(false))
-            got.append(t->text()->plainText());
-        QCOMPARE(got, want);
-        view.removeDocument(doc);
+        // read at once, and apart (the topics' texts then made beside the rows)
+        for (const bool apart : {false, true}) {
+            CefMarkdownView rows(nullptr, nullptr, 13, QString());
+            rows.setFileName(QStringLiteral("many.md"));
+            rows.setReadApart(apart);
+            QSignalSpy read(&rows, &CefMarkdownView::exportHtml);
+            rows.cefExportToMap(html);
+            QVERIFY(read.count() == 1 || read.wait(30000));
+            QCOMPARE(rows.rows().topicTexts().size(), apart ? rows.rows().count() : 0);
+            JXView view;
+            JXDocument* doc = view.newDocument(false, -1);
+            view.setActDocument(doc, false);
+            view.addMainIdea();
+            QCOMPARE(view.insertMarkdownData(rows.rows(), false, true, false), want.size());
+            QStringList got;
+            for (JXMMShape* t : view.page()->centerTopic(true)->allBranchShapes(false))
+                got.append(t->text()->plainText());
+            QCOMPARE(got, want);
+            view.removeDocument(doc);
+        }
     }
 
     // The window's dialog keeps its loaded page: imports render at once, each

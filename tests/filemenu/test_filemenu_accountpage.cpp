@@ -1,6 +1,9 @@
 #include <QLabel>
 #include <QMainWindow>
+#include <QDialog>
 #include <QtTest>
+
+#include "ModalResponder.h"
 #include <memory>
 
 #include "AccountPage.h"
@@ -52,7 +55,7 @@ void TestAccountPage::cardsFollowTheColumns()
     QCOMPARE(page->cards().at(2)->pos(), places.at(2));
 }
 
-// About has no command in the program yet: its card is disabled; User
+// Every card has its command: About opens the edition's About dialog; User
 // Center signs in or opens the account centre, Check for Updates runs the
 // update check.
 void TestAccountPage::cardsWithoutACommandAreDisabled()
@@ -63,8 +66,17 @@ void TestAccountPage::cardsWithoutACommandAreDisabled()
     AccountPage* page = w.commands<FileMenuCommands>()->accountPage();
     QVERIFY(page);
     QVERIFY(page->userCenterCard()->isEnabled());
-    QVERIFY(!page->aboutCard()->isEnabled());
+    QVERIFY(page->aboutCard()->isEnabled());
     QVERIFY(page->updateCard()->isEnabled());
+    ModalResponder responder;
+    QString shown;
+    responder.answer([&shown](QWidget* modal) {
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+    page->aboutCard()->click();
+    QCOMPARE(shown, QStringLiteral("OverseasAboutHalvexDlg"));
 }
 
 QTEST_MAIN(TestAccountPage)

@@ -67,6 +67,10 @@ public:
     static QString svg_url;
     static QString svg_tempFolder;
     static void addTemplateFileName(const QString& path);
+    // Lays out every page for the writers below.
+    void initSvgData();
+    // Page pageIndex as a PNG picture on white (transparent: no background).
+    bool saveToPng(const QString& path, int pageIndex, bool transparent);
 
     bool isPreview() const { return m_preview; }
 

@@ -40,6 +40,10 @@ QString SensitiveData::s_noteServiceUrl;
 QString SensitiveData::s_noteRedirectUrl;
 QString SensitiveData::s_photoPageUrl;
 QString SensitiveData::s_photoStorageUrl;
+QString SensitiveData::s_homeCnPage;
+QString SensitiveData::s_webAppUrl;
+QString SensitiveData::s_supportRedirectUrl;
+QString SensitiveData::s_supportMail;
 
 namespace {
 
@@ -172,7 +176,8 @@ void SensitiveData::clear()
                        &s_cn_openOnly, &s_com_openOnly, &s_cn_saveOnly, &s_com_saveOnly, &s_com_formulaUrl,
                        &s_cn_formulaUrl, &s_latex_formulaUrl, &s_outLinerUrl, &s_ossBucketUrl, &s_s3BucketUrl,
                        &s_ossAccessKeyId, &s_updateUrl, &s_themeUrl, &s_viewerApi, &s_noteServiceUrl,
-                       &s_noteRedirectUrl, &s_photoPageUrl, &s_photoStorageUrl, &s_googleClientId})
+                       &s_noteRedirectUrl, &s_photoPageUrl, &s_photoStorageUrl, &s_googleClientId, &s_homeCnPage,
+                       &s_webAppUrl, &s_supportRedirectUrl, &s_supportMail})
         s->clear();
     JXVersion::s_cloud.clear();
     JXVersion::s_svg.clear();
@@ -206,6 +211,12 @@ bool SensitiveData::parse()
     s_noteRedirectUrl = address(t, "noteRedirect", 1);
     s_photoPageUrl = address(t, "photoPage", 0);
     s_photoStorageUrl = address(t, "photoStorage", 0);
+    s_homeCnPage = address(t, "home_cn", -1);
+    s_webAppUrl = address(t, "webApp", -1);
+    s_supportRedirectUrl = address(t, "supportRedirect", -1);
+    const QString mail = t.values.value(QStringLiteral("supportMail"));
+    static const QRegularExpression mailPattern(QStringLiteral("^[A-Za-z0-9._%+-]{1,64}@[A-Za-z0-9.-]{1,190}$"));
+    s_supportMail = mailPattern.match(mail).hasMatch() ? mail : QString();
 
     const QString keyId = t.values.value(QStringLiteral("ossAccessKeyId"));
     static const QRegularExpression keyPattern(QStringLiteral("^[A-Za-z0-9]{24}$"));

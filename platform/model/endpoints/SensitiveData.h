@@ -53,6 +53,12 @@ public:
     // in (downloads only from its hosts)
     static QString s_photoPageUrl;
     static QString s_photoStorageUrl;
+    // Web sites opened in the browser: the home-market site, the web app,
+    // the parent company's support redirect; the support mail address.
+    static QString s_homeCnPage;
+    static QString s_webAppUrl;
+    static QString s_supportRedirectUrl;
+    static QString s_supportMail;
     // Hosts of every service address above (lower case, no duplicates).
     static QStringList serviceHosts();
     // An accepted address (see isAcceptedUrl) on one of the service hosts or below one.

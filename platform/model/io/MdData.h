@@ -39,6 +39,7 @@ public:
     {
         if (row)
             m_rows.append(row);
+        m_topicTexts.clear();
     }
     int count() const { return m_rows.size(); }
     MdData* getAt(int i) const { return i >= 0 && i < m_rows.size() ? m_rows[i] : nullptr; }
@@ -77,8 +78,15 @@ public:
         if (del)
             qDeleteAll(m_rows);
         m_rows.clear();
+        m_topicTexts.clear();
     }
+
+    // The texts the rows' topics show, one a row, made ahead of the topics
+    // (JXView::prepareMarkdownTexts); empty when not made or rows came since.
+    const QVector<QString>& topicTexts() const { return m_topicTexts; }
+    void setTopicTexts(const QVector<QString>& texts) { m_topicTexts = texts; }
 
 private:
     QVector<MdData*> m_rows;
+    QVector<QString> m_topicTexts;
 };

@@ -243,9 +243,12 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
 
     LayoutNode& n = tree.node(i);
     if (n.children != kids) {
-        // Children that left: free them unless another parent took them.
+        // Children that left: free them unless another parent took them (the
+        // children kept are looked up sorted: a parent may have thousands).
+        std::vector<int> kept(kids);
+        std::sort(kept.begin(), kept.end());
         for (int old : n.children)
-            if (std::find(kids.begin(), kids.end(), old) == kids.end() && tree.isAlive(old)
+            if (!std::binary_search(kept.begin(), kept.end(), old) && tree.isAlive(old)
                 && tree.node(old).parent == i) {
                 // a topic that left without a new parent may be a free topic now
                 if (JXMMShape* gone = topicOf(old); gone && gone->parentId() == 0)

@@ -30,6 +30,8 @@
 #include <QTextDocument>
 #include <QtMath>
 #include <algorithm>
+#include <deque>
+#include <limits>
 #include <memory>
 
 Q_GUI_EXPORT int qt_defaultDpiY();
@@ -79,6 +81,10 @@ thread_local QRectF s_drawnRect;
 // Liang-Barsky: cuts a..b to its part inside r; false when none is.
 bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
 {
+    // both ends beyond one side (most pieces of a far line): nothing inside
+    if ((a.x() < r.left() && b.x() < r.left()) || (a.x() > r.right() && b.x() > r.right())
+        || (a.y() < r.top() && b.y() < r.top()) || (a.y() > r.bottom() && b.y() > r.bottom()))
+        return false;
     double t0 = 0, t1 = 1;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     const double p[4] = {-dx, dx, -dy, dy};
@@ -132,9 +138,70 @@ double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
     return std::sqrt(QPointF::dotProduct(d, d));
 }
 
-// True when every point of `piece` lies within `within` of `by`. Both
-// run the same way (branch lines of one parent), so the nearest segment of
-// `by` only moves forward; a miss of the true nearest one only answers false.
+// The part of a + t (b - a), t in [0, 1], that lies within `w` of the
+// segment c..d: one span [lo, hi], as the band around a segment is convex
+// (its round ends and its straight part give spans whose hull it is).
+bool spanWithin(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d, double w, double& lo,
+                double& hi)
+{
+    const QPointF v = b - a;
+    double from = 1, to = 0;
+    auto take = [&](double s, double e) {
+        if (s <= e) {
+            from = std::min(from, s);
+            to = std::max(to, e);
+        }
+    };
+    // the straight part first: along a close, nearly parallel segment (the
+    // common case) it holds all of a..b, and the round ends add nothing
+    const QPointF e = d - c;
+    const double len = std::sqrt(QPointF::dotProduct(e, e));
+    if (len > 0) {
+        const QPointF along = e / len, across(-along.y(), along.x());
+        const QPointF q = a - c;
+        double t0 = -std::numeric_limits<double>::infinity(), t1 = std::numeric_limits<double>::infinity();
+        // low <= f0 + t f1 <= high
+        auto keep = [&](double f0, double f1, double low, double high) {
+            if (f1 == 0) {
+                if (f0 < low || f0 > high)
+                    t0 = std::numeric_limits<double>::infinity();
+                return;
+            }
+            double x = (low - f0) / f1, y = (high - f0) / f1;
+            if (x > y)
+                std::swap(x, y);
+            t0 = std::max(t0, x);
+            t1 = std::min(t1, y);
+        };
+        keep(QPointF::dotProduct(q, along), QPointF::dotProduct(v, along), 0, len);
+        keep(QPointF::dotProduct(q, across), QPointF::dotProduct(v, across), -w, w);
+        if (t0 <= 0 && t1 >= 1) {
+            lo = 0;
+            hi = 1;
+            return true;
+        }
+        take(t0, t1);
+    }
+    const double vv = QPointF::dotProduct(v, v);
+    for (const QPointF& o : {c, d}) {
+        const QPointF q = a - o;
+        const double half = QPointF::dotProduct(v, q), cc = QPointF::dotProduct(q, q) - w * w;
+        if (vv <= 0) {
+            if (cc <= 0)
+                take(0, 1);
+            continue;
+        }
+        const double disc = half * half - vv * cc;
+        if (disc >= 0)
+            take((-half - std::sqrt(disc)) / vv, (-half + std::sqrt(disc)) / vv);
+    }
+    lo = std::max(from, 0.0);
+    hi = std::min(to, 1.0);
+    return lo <= hi;
+}
+
+// True when every point of `piece` lies within `within` of `by`: each of
+// its segments is covered by the spans that lie near the segments of `by`.
 bool runsAlong(const QPolygonF& piece, const QPolygonF& by, double within)
 {
     if (by.size() < 2)
@@ -147,28 +214,30 @@ bool runsAlong(const QPolygonF& piece, const QPolygonF& by, double within)
                 return false;
         return true;
     }
-    int j = 0;
-    const int last = by.size() - 2;
-    auto near = [&](const QPointF& pt) {
-        double d = distanceToSegment(pt, by[j], by[j + 1]);
-        while (j < last) {
-            const double next = distanceToSegment(pt, by[j + 1], by[j + 2]);
-            if (next > d)
-                break;
-            d = next;
-            ++j;
-        }
-        return d <= within;
-    };
-    constexpr double step = 3;   // device pixels between the points tested
-    if (!near(piece.first()))
-        return false;
+    std::vector<std::pair<double, double>> spans;
     for (int i = 1; i < piece.size(); ++i) {
         const QPointF a = piece[i - 1], b = piece[i];
-        const int n = int(std::ceil(QLineF(a, b).length() / step));
-        for (int k = 1; k <= n; ++k)
-            if (!near(a + (b - a) * (double(k) / n)))
+        const double left = std::min(a.x(), b.x()) - within, right = std::max(a.x(), b.x()) + within;
+        const double top = std::min(a.y(), b.y()) - within, bottom = std::max(a.y(), b.y()) + within;
+        spans.clear();
+        for (int j = 1; j < by.size(); ++j) {
+            const QPointF c = by[j - 1], d = by[j];
+            if (std::max(c.x(), d.x()) < left || std::min(c.x(), d.x()) > right || std::max(c.y(), d.y()) < top
+                || std::min(c.y(), d.y()) > bottom)
+                continue;
+            double lo = 0, hi = 0;
+            if (spanWithin(a, b, c, d, within, lo, hi))
+                spans.emplace_back(lo, hi);
+        }
+        std::sort(spans.begin(), spans.end());
+        double reach = 0;
+        for (const auto& [lo, hi] : spans) {
+            if (lo > reach)
                 return false;
+            reach = std::max(reach, hi);
+        }
+        if (reach < 1)
+            return false;
     }
     return true;
 }
@@ -589,36 +658,57 @@ bool horizontalBranch(const JXMMShape* t, QPointF a, QPointF b)
     return std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y()) * 0.5 && a.x() != b.x();
 }
 
-void drawConnector(QPainter* p, JXMMShape* t, bool hand)
+// The theme's styles of the levels and branches met in one drawing (a page's
+// theme is the same all through it).
+class ThemeLooks
+{
+public:
+    explicit ThemeLooks(const JXPage* page) : m_page(page) {}
+    const TopicStyle& of(const JXMMShape* t)
+    {
+        const std::pair<int, int> key(t->levelIndexTheme(), ThemeStyle::branchIndex(t));
+        for (const auto& [k, style] : m_looks)
+            if (k == key)
+                return style;
+        m_looks.emplace_back(key, ThemeStyle::themeStyle(m_page, key.first, key.second));
+        return m_looks.back().second;
+    }
+
+private:
+    const JXPage* m_page;
+    std::deque<std::pair<std::pair<int, int>, TopicStyle>> m_looks;
+};
+
+void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
 {
     if (!t->parentId() || t->m_connectorFrom == t->m_connectorTo || t->type() == JXKind::SummaryTopic)
         return;
-    const TopicStyle st = ThemeStyle::topicStyle(t);
-    if (st.connector == 11)
+    const BranchStyle line = ThemeStyle::branchStyle(t, looks.of(t));
+    if (line.connector == 11)
         return;
     const QPointF a = t->m_connectorFrom, b = t->m_connectorTo;
     const bool h = t->type() == JXKind::Callout ? true : horizontalBranch(t, a, b);
     if (t->type() == JXKind::Callout) {
-        QPen pen(st.branchColor, 1, Qt::DashLine);
+        QPen pen(line.color, 1, Qt::DashLine);
         p->setPen(pen);
         p->drawLine(a, b);
         return;
     }
-    if (st.connector == 4 || st.thickness > 0) {
-        const double w = st.thickness > 0 ? st.thickness + st.branchWidth : st.branchWidth * 3;
+    if (line.connector == 4 || line.thickness > 0) {
+        const double w = line.thickness > 0 ? line.thickness + line.width : line.width * 3;
         QPainterPath path = ConnectorGeometry::taperedPath(a, b, w, h);
         if (hand)
             path = handDrawn(path, t->id());
-        p->fillPath(path, st.branchColor);
+        p->fillPath(path, line.color);
         return;
     }
-    QPen pen(st.branchColor, st.branchWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (st.branchDash > 1)
-        pen.setStyle(Qt::PenStyle(qBound(2, st.branchDash, 5)));
-    const QPainterPath path = ConnectorGeometry::branchPath(a, b, st.connector, h);
+    QPen pen(line.color, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (line.dash > 1)
+        pen.setStyle(Qt::PenStyle(qBound(2, line.dash, 5)));
+    const QPainterPath path = ConnectorGeometry::branchPath(a, b, line.connector, h);
     strokePath(p, path, pen, hand, t->id());
-    if (st.branchArrow > 0)
-        drawArrow(p, path, st.branchColor, 4 + st.branchWidth * 2);
+    if (line.arrow > 0)
+        drawArrow(p, path, line.color, 4 + line.width * 2);
 }
 
 void drawRelationship(QPainter* p, JXRelatConnector* rel, bool hand, bool selected)
@@ -830,13 +920,14 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
     auto wanted = [&](void* o) { return !only || keep.contains(static_cast<JXObject*>(o)); };
 
     // Branch connectors under everything else.
+    ThemeLooks looks(page);
     for (void* o : objs) {
         if (!wanted(o))
             continue;
         auto* obj = static_cast<JXOpeObject*>(o);
         if (JXMMShape* t = obj->objToMMShape())
             if (!only || keep.contains(t->parentShape()))
-                drawConnector(p, t, hand);
+                drawConnector(p, t, hand, looks);
     }
     // Fishbone spines.
     for (void* o : objs) {

@@ -118,3 +118,22 @@ QPixmap JXOpeObject::toBitmap(const QColor& bg, const QSize& size, unsigned flag
 {
     return QPixmap::fromImage(toFramedImage(bg, size, flags, margin, keepRatio));
 }
+
+#include "JXDocument.h"
+
+void JXDocument::initSvgData()
+{
+    for (JXPage* page : qAsConst(m_pages))
+        if (page)
+            MapPainter::ensureLaidOut(page);
+}
+
+bool JXDocument::saveToPng(const QString& path, int pageIndex, bool transparent)
+{
+    JXPage* page = pageByIndex(pageIndex);
+    if (!page || path.isEmpty())
+        return false;
+    const QImage image = page->toImage(transparent ? QColor(Qt::transparent) : QColor(Qt::white), QSizeF(),
+                                       MapPainter::UseDpi, 96, 96, 20);
+    return !image.isNull() && image.save(path, "PNG");
+}

@@ -190,11 +190,40 @@ TopicStyle topicThemeStyle(const JXMMShape* t)
     return themeStyle(page, t->levelIndexTheme(), branchIndexOf(t, page ? page->rainbowMode() : 0));
 }
 
+int branchIndex(const JXMMShape* t)
+{
+    const JXPage* page = t->page();
+    return branchIndexOf(t, page ? page->rainbowMode() : 0);
+}
+
+BranchStyle branchStyle(const JXMMShape* t, const TopicStyle& theme)
+{
+    BranchStyle b{theme.connector, theme.thickness, theme.branchColor, theme.branchWidth, theme.branchDash,
+                  theme.branchArrow};
+    if (t->branchFlags() & kOwnConnectorStyle)
+        b.connector = t->connectorStyle();
+    else if (t->parentShape())
+        if (const JXMMShape* root = t->topLevelMMShape2())
+            if (root->branchFlags() & kOwnConnectorStyle)
+                b.connector = root->connectorStyle();
+    const quint32 bf = t->branchFlags();
+    if (bf & JXMMShape::OwnColor)
+        b.color = t->branchColor().qColor();
+    if (bf & JXMMShape::OwnWeight)
+        b.width = t->branchWeight();
+    if (bf & JXMMShape::OwnDash)
+        b.dash = t->branchDash();
+    if (bf & JXMMShape::OwnArrow)
+        b.arrow = t->branchArrow();
+    if (t->branchThickness() > 0)
+        b.thickness = t->branchThickness();
+    return b;
+}
+
 TopicStyle topicStyle(const JXMMShape* t)
 {
     const JXPage* page = t->page();
-    const int rainbow = page ? page->rainbowMode() : 0;
-    TopicStyle s = themeStyle(page, t->levelIndexTheme(), branchIndexOf(t, rainbow));
+    TopicStyle s = themeStyle(page, t->levelIndexTheme(), branchIndex(t));
     const quint32 bits = t->customFormatBits();
     const JXShapeFormat& own = t->shapeFormat();
     if (bits & JXShape::CustomFill)
@@ -205,23 +234,13 @@ TopicStyle topicStyle(const JXMMShape* t)
         s.shadow = own.shadow;
     if (bits & JXShape::CustomShape)
         s.shape = t->shapeStyleForUI();
-    if (t->branchFlags() & kOwnConnectorStyle)
-        s.connector = t->connectorStyle();
-    else if (t->parentShape())
-        if (const JXMMShape* root = t->topLevelMMShape2())
-            if (root->branchFlags() & kOwnConnectorStyle)
-                s.connector = root->connectorStyle();
-    const quint32 bf = t->branchFlags();
-    if (bf & JXMMShape::OwnColor)
-        s.branchColor = t->branchColor().qColor();
-    if (bf & JXMMShape::OwnWeight)
-        s.branchWidth = t->branchWeight();
-    if (bf & JXMMShape::OwnDash)
-        s.branchDash = t->branchDash();
-    if (bf & JXMMShape::OwnArrow)
-        s.branchArrow = t->branchArrow();
-    if (t->branchThickness() > 0)
-        s.thickness = t->branchThickness();
+    const BranchStyle b = branchStyle(t, s);
+    s.connector = b.connector;
+    s.thickness = b.thickness;
+    s.branchColor = b.color;
+    s.branchWidth = b.width;
+    s.branchDash = b.dash;
+    s.branchArrow = b.arrow;
     s.font = topicFont(t);
     const JXTextFormat& tf = t->text()->textFormat();
     if (tf.textColor.isValid() && (tf.charFormat.hasProperty(QTextFormat::ForegroundBrush)))

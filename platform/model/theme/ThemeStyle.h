@@ -30,6 +30,17 @@ struct TopicStyle
     QColor textColor;
 };
 
+// The branch line part of a topic's style.
+struct BranchStyle
+{
+    int connector = 0;
+    double thickness = 0;
+    QColor color;
+    double width = 1.5;
+    int dash = 0;
+    int arrow = 0;
+};
+
 namespace ThemeStyle {
 
 // Branch flag bit: the topic's connector style is its own (on the root: the map's).
@@ -42,6 +53,11 @@ QColor pageBackground(const JXPage* page);
 TopicStyle themeStyle(const JXPage* page, int level, int branchIndex);
 // Full effective style of a topic.
 TopicStyle topicStyle(const JXMMShape* topic);
+// The branch index themeStyle takes for a topic (-1 for the main idea).
+int branchIndex(const JXMMShape* topic);
+// A topic's branch line: `theme` (themeStyle of its level and branch index)
+// with what the user set on the topic or on its main topic.
+BranchStyle branchStyle(const JXMMShape* topic, const TopicStyle& theme);
 // The theme's part of a topic's style (what the user set left out).
 TopicStyle topicThemeStyle(const JXMMShape* topic);
 QFont topicFont(const JXMMShape* topic);

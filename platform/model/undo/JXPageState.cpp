@@ -5,6 +5,8 @@
 #include "JXShape.h"
 #include "JXText.h"
 
+#include <algorithm>
+
 static const unsigned kBlobBits = ~unsigned(0x1 | 0x2 | 0x10 | 0x8000 | 0x80000 | JXUndoMask::TextFormat);
 
 bool JXItemState::sameAs(const JXItemState& o) const
@@ -112,6 +114,16 @@ void JXPageState::captureItemInto(JXItem* item, unsigned mask)
     s.mask |= missing;
 }
 
+namespace {
+// The room of the last closed step's compact capture, kept for the next one
+// (a large page's capture would else take fresh memory each time).
+std::vector<JXPageState::Compact>& spareCompact()
+{
+    thread_local std::vector<JXPageState::Compact> spare;
+    return spare;
+}
+} // namespace
+
 void JXPageState::capturePage(JXPage* page, unsigned m)
 {
     mask |= m;
@@ -128,6 +140,9 @@ void JXPageState::capturePage(JXPage* page, unsigned m)
     if (itemMask && !(itemMask & ~unsigned(0x1 | 0x2)) && !compactMask) {
         // structure and geometry of every item: the common case of layout changes
         compactMask = itemMask;
+        if (compact.capacity() == 0)
+            compact.swap(spareCompact());
+        compact.clear();
         compact.reserve(page->shapes().size());
         for (JXObject* o : page->shapes()) {
             JXItem* item = o->objToItem();
@@ -170,8 +185,22 @@ QVector<uint> JXPageState::settleCompact(JXPage* page)
 {
     QVector<uint> changed;
     const unsigned m = compactMask;
+    // The page's objects mostly keep the order they were captured in: the
+    // next few of them are looked at before the page's look-up by id.
+    static const std::vector<JXObject*> none;
+    const std::vector<JXObject*>& shapes = page ? page->shapes() : none;
+    size_t next = 0;
+    auto objectOf = [&](uint id) -> JXObject* {
+        constexpr size_t kAhead = 4;
+        for (size_t k = next; k < std::min(shapes.size(), next + kAhead); ++k)
+            if (shapes[k]->id() == id) {
+                next = k + 1;
+                return shapes[k];
+            }
+        return page ? page->objectByID(id) : nullptr;
+    };
     for (Compact& c : compact) {
-        JXObject* o = page ? page->objectByID(c.id) : nullptr;
+        JXObject* o = objectOf(c.id);
         JXItem* item = o ? o->objToItem() : nullptr;
         bool same = item != nullptr;
         if (same && (m & 0x2)) {
@@ -205,7 +234,9 @@ QVector<uint> JXPageState::settleCompact(JXPage* page)
         changed.append(c.id);
     }
     compact.clear();
-    compact.shrink_to_fit();
+    if (compact.capacity() > spareCompact().capacity())
+        compact.swap(spareCompact());
+    std::vector<Compact>().swap(compact);
     compactMask = 0;
     return changed;
 }

@@ -85,6 +85,10 @@ namespace {
 // How far past the sibling found last the next one is looked for before the
 // parent's siblings are indexed.
 constexpr size_t kNearSiblings = 8;
+// Objects of one parent found by a scan of all its children before their
+// index is built: a step that adds or deletes a few topics under a parent of
+// a thousand children scans them, far cheaper than indexing them.
+constexpr int kScansBeforeIndex = 4;
 }
 
 LayoutAction::Placement LayoutAction::placementOf(JXObject* o, SiblingIndex* siblings) const
@@ -100,6 +104,10 @@ LayoutAction::Placement LayoutAction::placementOf(JXObject* o, SiblingIndex* sib
         const auto found = std::find(kids.begin() + std::min(kids.size(), size_t(last)), kids.begin() + near, o);
         if (found != kids.begin() + near) {
             p.index = int(found - kids.begin());
+            last = p.index + 1;
+        } else if (!siblings->children.contains(parent) && siblings->childScans[parent]++ < kScansBeforeIndex) {
+            const auto at = std::find(kids.begin(), kids.end(), o);
+            p.index = at == kids.end() ? -1 : int(at - kids.begin());
             last = p.index + 1;
         } else {
             auto it = siblings->children.find(parent);
@@ -125,6 +133,9 @@ LayoutAction::Placement LayoutAction::placementOf(JXObject* o, SiblingIndex* sib
                 const auto found = std::find(ids.begin() + qMin(ids.size(), qMax(0, last)), ids.begin() + near, t->id());
                 if (found != ids.begin() + near) {
                     p.subIndex = int(found - ids.begin());
+                    last = p.subIndex + 1;
+                } else if (!siblings->subtopics.contains(pt) && siblings->subtopicScans[pt]++ < kScansBeforeIndex) {
+                    p.subIndex = ids.indexOf(t->id());
                     last = p.subIndex + 1;
                 } else {
                     auto it = siblings->subtopics.find(pt);

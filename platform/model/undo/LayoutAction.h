@@ -61,6 +61,9 @@ protected:
         QHash<const JXObject*, QHash<uint, int>> subtopics;
         QHash<const JXObject*, int> lastChild;
         QHash<const JXObject*, int> lastSubtopic;
+        // scans made in a parent before its index is built
+        QHash<const JXObject*, int> childScans;
+        QHash<const JXObject*, int> subtopicScans;
     };
     Placement placementOf(JXObject* o, SiblingIndex* siblings = nullptr) const;
     void detach(const Placement& p);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "JXObjectRef.h"
@@ -211,6 +213,12 @@ public:
     // level-0 row on the main idea. asFloating is kept for the callers' form:
     // rows always become subtopics. Returns the number of topics added.
     int insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool underMainIdea, bool asFloating);
+    // Makes the texts the rows' topics will show (code blocks and tables as
+    // plain text; known holds some of them made ahead), for
+    // insertMarkdownData. Touches no widget, so it may run off the window's thread.
+    static void prepareMarkdownTexts(MdDataSheet& sheet, const QHash<QString, QString>& known = {});
+    // The texts topics show for rows of these texts that are code blocks or tables, by row text.
+    static QHash<QString, QString> markdownBlockTexts(const QStringList& texts);
 
     // ---- formats (pv = preview) --------------------------------------------------------
     void setFillColor(JXColor color, bool pv);

@@ -65,27 +65,17 @@ QString topicText(const MdData* row)
     return text.trimmed();
 }
 
-// The topic texts of the rows from start on. Code blocks and tables go
-// through a text document each, many of them on several threads (the
-// documents touch no widget).
-QVector<QString> topicTexts(const MdDataSheet& sheet, int start)
+// Runs f(0) to f(count - 1) on several threads when there are many (each
+// call touches no widget).
+template <typename F>
+void inParallel(int count, F f)
 {
-    const int count = sheet.count();
-    QVector<QString> texts(qMax(0, count - start));
-    QVector<int> blocks;
-    for (int i = start; i < count; ++i) {
-        if (isHtmlBlock(sheet.getAt(i)->text))
-            blocks.append(i);
-        else
-            texts[i - start] = topicText(sheet.getAt(i));
-    }
-    constexpr int kBlocksPerThread = 256;
-    const int threads = qBound(1, blocks.size() / kBlocksPerThread, qMax(1, QThread::idealThreadCount()));
-    QString* out = texts.data();
+    constexpr int kPerThread = 256;
+    const int threads = qBound(1, count / kPerThread, qMax(1, QThread::idealThreadCount()));
     std::atomic<int> next{0};
     const auto work = [&] {
-        for (int k = next++; k < blocks.size(); k = next++)
-            out[blocks[k] - start] = topicText(sheet.getAt(blocks[k]));
+        for (int k = next++; k < count; k = next++)
+            f(k);
     };
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t)
@@ -93,6 +83,27 @@ QVector<QString> topicTexts(const MdDataSheet& sheet, int start)
     work();
     for (std::thread& t : pool)
         t.join();
+}
+
+// The topic texts of the rows from start on. Code blocks and tables go
+// through a text document each, many of them on several threads, unless
+// known has the text already.
+QVector<QString> topicTexts(const MdDataSheet& sheet, int start, const QHash<QString, QString>& known = {})
+{
+    const int count = sheet.count();
+    QVector<QString> texts(qMax(0, count - start));
+    QVector<int> blocks;
+    for (int i = start; i < count; ++i) {
+        const QString& text = sheet.getAt(i)->text;
+        if (!isHtmlBlock(text))
+            texts[i - start] = topicText(sheet.getAt(i));
+        else if (const auto it = known.constFind(text); it != known.constEnd())
+            texts[i - start] = it.value();
+        else
+            blocks.append(i);
+    }
+    QString* out = texts.data();
+    inParallel(blocks.size(), [&](int k) { out[blocks[k] - start] = topicText(sheet.getAt(blocks[k])); });
     return texts;
 }
 
@@ -142,6 +153,32 @@ JXImage* localPicture(const MdData* row)
 
 } // namespace
 
+void JXView::prepareMarkdownTexts(MdDataSheet& sheet, const QHash<QString, QString>& known)
+{
+    sheet.setTopicTexts(topicTexts(sheet, 0, known));
+}
+
+QHash<QString, QString> JXView::markdownBlockTexts(const QStringList& texts)
+{
+    // each text once
+    QHash<QString, QString> out;
+    QStringList blocks;
+    for (const QString& t : texts)
+        if (isHtmlBlock(t) && !out.contains(t)) {
+            out.insert(t, QString());
+            blocks.append(t);
+        }
+    QVector<QString> plain(blocks.size());
+    inParallel(blocks.size(), [&](int k) {
+        MdData row;
+        row.text = blocks.at(k);
+        plain[k] = topicText(&row);
+    });
+    for (int k = 0; k < blocks.size(); ++k)
+        out[blocks.at(k)] = plain.at(k);
+    return out;
+}
+
 int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool underMainIdea, bool asFloating)
 {
     Q_UNUSED(asFloating)
@@ -174,7 +211,8 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
     QVector<JXItem*> added;
     bool changedRoot = start == 1;
     const QHash<QString, QString> footnotes = footnoteTexts(sheet);
-    const QVector<QString> texts = topicTexts(sheet, start);
+    const QVector<QString> texts =
+        sheet.topicTexts().size() == sheet.count() ? sheet.topicTexts().mid(start) : topicTexts(sheet, start);
     for (int i = start; i < sheet.count(); ++i) {
         const MdData* row = sheet.getAt(i);
         JXMMShape* parent = row->parentId > 0 ? topicOf.value(row->parentId, nullptr) : nullptr;

@@ -20,6 +20,8 @@
     return m ? src.substring(0, m[0].length + (src.charAt(0) === '\n' ? 1 : 0)) : '';
   }
 
+  var pieceWatch = null;
+
   var extensions = [
     { // $$ ... $$ on lines of its own
       name: 'texBlock', level: 'block',
@@ -27,6 +29,9 @@
       tokenizer: function (src) {
         var m = /^\$\$([\s\S]+?)\$\$[ \t]*(?:\n|$)/.exec(src);
         if (m) return { type: 'texBlock', raw: m[0], text: m[1].trim() };
+        // A piece's formula left open may close in a later piece.
+        if (pieceWatch && this.lexer.state.top && src.charAt(0) === '$' && src.charAt(1) === '$')
+          pieceWatch.openFormula = true;
       },
       renderer: function (t) { return '<p class="editormd-tex">' + escapeHtml(t.text) + '</p>\n'; }
     },
@@ -91,6 +96,67 @@
     return window.DOMPurify ? DOMPurify.sanitize(html, { USE_PROFILES: { html: true } }) : '';
   }
   window.marked = render;
+
+  // A paragraph that starts a later piece: parsed after it, the piece's HTML
+  // is parsed as it would be in the middle of the whole file.
+  var LEAD = '<p>x</p>';
+
+  // The list a piece starts or ends with: its marker, '!' when loose.
+  function listMark(t) {
+    if (!t || t.type !== 'list' || !t.items.length) return '';
+    var m = /^ *(?:([*+-])|\d{1,9}([.)]))/.exec(t.items[0].raw);
+    return m ? (m[1] || 'o' + m[2]) + (t.loose ? '!' : '') : '';
+  }
+  // Whether the tokens hold HTML of the file (marked's walkTokens joins its
+  // lists over and over: slow on a list of many items).
+  function hasHtml(tokens) {
+    for (var i = 0; i < tokens.length; ++i) {
+      var t = tokens[i];
+      if (t.type === 'html' || (t.tokens && hasHtml(t.tokens)) || (t.items && hasHtml(t.items))) return true;
+      if (t.type === 'table') {
+        if (hasHtml(t.header)) return true;
+        for (var r = 0; r < t.rows.length; ++r) if (hasHtml(t.rows[r])) return true;
+      }
+    }
+    return false;
+  }
+  function fenceLeftOpen(t) {
+    if (!t || t.type !== 'code') return false;
+    var lines = t.raw.replace(/\n$/, '').split('\n');
+    var open = /^ {0,3}(`{3,}|~{3,})/.exec(lines[0]);
+    if (!open) return false;
+    var close = new RegExp('^ {0,3}' + open[1] + '[~`]* *$');
+    return lines.length < 2 || !close.test(lines[lines.length - 1]);
+  }
+
+  // One piece of a large file split at block boundaries, rendered as its part
+  // of the whole: [html, fits, has raw HTML, list it starts with, list it
+  // ends with]. It does not fit where a block of it may run on into the next
+  // piece, or where it defines link references the others may use.
+  window.renderPiece = function (b64, first, last, closerAfter) {
+    var src = new window.BASE64().decode(b64).replace(/\r\n|\r/g, '\n');
+    var opt = lib.marked.defaults;
+    pieceWatch = { openFormula: false };
+    var tokens;
+    try {
+      tokens = new lib.Lexer(opt).lex(src);
+    } finally {
+      var watch = pieceWatch;
+      pieceWatch = null;
+    }
+    var blocks = tokens.filter(function (t) { return t.type !== 'space'; });
+    var fits = !(watch.openFormula && closerAfter) && !(fenceLeftOpen(blocks[blocks.length - 1]) && !last)
+      && (Object.keys(tokens.links).length === 0 || (first && last));
+    var raw = hasHtml(tokens);
+    var html = lib.Parser.parse(tokens, opt);
+    if (!first) html = LEAD + html;
+    html = window.DOMPurify ? DOMPurify.sanitize(html, { USE_PROFILES: { html: true } }) : '';
+    if (!first) {
+      if (html.indexOf(LEAD) !== 0) fits = false;
+      html = html.substring(LEAD.length);
+    }
+    return [html, fits, raw, listMark(blocks[0]), listMark(blocks[blocks.length - 1])];
+  };
 
   window.BASE64 = function () {};
   window.BASE64.prototype.decode = function (b64) {

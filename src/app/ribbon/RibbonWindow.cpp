@@ -1,4 +1,6 @@
 #include "RibbonWindow.h"
+#include "AppFrame.h"
+#include "PanelCall.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,6 +122,7 @@ RibbonWindow::~RibbonWindow() = default;
 
 void RibbonWindow::showShortCut()
 {
+    DataFormat::data_event2("Help", "Shortcut Key");
     ShortcutsDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -188,8 +191,13 @@ void RibbonWindow::createCornerButtons()
         QAction* a = m_helpMenu->addAction(QIcon(folder + file), tr(e.text));
         a->setObjectName(QStringLiteral(":/dock/image32/dock/") + file + QStringLiteral("-Action"));
         switch (e.kind) {
-        case 0: // the beginner's guide is not in the program yet
-        case 3: // nor is the customer service
+        case 0:
+            connect(a, &QAction::triggered, this, [this]() {
+                if (AppFrame* frame = AppFrame::ofWindow(this))
+                    panelcall::call(frame->commandReceiver("guideClicked()"), byname::HelpCommands_guideClicked);
+            });
+            break;
+        case 3: // the customer-service chat is not in the program yet
             a->setEnabled(false);
             break;
         case 2: connect(a, &QAction::triggered, this, [this]() { showShortCut(); }); break;

@@ -39,6 +39,9 @@ void UpdateCommands::checkUpdateSlot()
         connect(this, &UpdateCommands::startDownloadPackage, tool, &ViVarurirTool::downloadPackage, Qt::QueuedConnection);
         connect(this, &UpdateCommands::startInstallPackage, tool, &ViVarurirTool::startInstallUpdate,
                 Qt::QueuedConnection);
+        connect(tool, &ViVarurirTool::descriptionRead, this, [](const QString& path) {
+            updateConfig().upgradeConfigPath = path;
+        }, Qt::QueuedConnection);
         connect(tool, &ViVarurirTool::installNotSupported, this, [this] {
             CustomMsgBox::showInformation(window(), JXVersion::productName(),
                                           tr("Updates of %1 come with your system's packages: please update it "
@@ -59,6 +62,11 @@ void UpdateCommands::checkUpdateSlot()
 void UpdateCommands::checkForUpdate()
 {
     DataFormat::data_event2("Help", "Check for Updates");
+    // The run's one check is done: its result, at once.
+    if (m_updateTool && m_updateTool->checkDone) {
+        popupUpgradeBox(true);
+        return;
+    }
     if (m_updateClickPending)
         return;
     m_updateClickPending = true;
@@ -93,13 +101,13 @@ void UpdateCommands::popupUpgradeBox(bool isClick)
         config.updateReminder = true;
         config.declinedMandatoryCount = 0;
         if (isClick)
-            UpgradeMsgBox::execLatestVersionNotice(window());
+            UpgradeMsgBox::showUpToDate(window());
         return;
     }
     if (!config.skippedVersion.isEmpty()) {
         if (!JXVersion(tool->upgradeVersion).isNewerThan(JXVersion(config.skippedVersion))) {
             if (isClick)
-                UpgradeMsgBox::execLatestVersionNotice(window());
+                UpgradeMsgBox::showUpToDate(window());
             return;
         }
         config.skippedVersion.clear();
@@ -107,7 +115,7 @@ void UpdateCommands::popupUpgradeBox(bool isClick)
     }
     if (!(config.optionFlags & 0x4) && !tool->forceUpgrade)
         return;
-    if (!isClick && !UpgradeMsgBox::s_isLaster && !config.lastUpdateReminder.isEmpty()) {
+    if (!isClick && !UpgradeMsgBox::s_abSkipVersion && !config.lastUpdateReminder.isEmpty()) {
         const QDateTime last = QDateTime::fromString(config.lastUpdateReminder, Qt::TextDate);
         const qint64 days = last.isValid() ? last.daysTo(UpgradeMsgBox::now()) : 3;
         RuningLog::log(QStringLiteral("------------------------- spend days %1").arg(days));
@@ -117,24 +125,28 @@ void UpdateCommands::popupUpgradeBox(bool isClick)
     }
     const QString version = tool->upgradeVersion;
     const QString cfgPath = tool->cfgPath;
+    const auto page = [this, tool](int mode) {
+        return UpgradeMsgBox::execPage(window(), mode, tool->whatsNewVersion, tool->whatsNewTitle,
+                                       tool->whatsNewContent, tool->historyTitles, tool->historyContents,
+                                       tool->featurePaths, tool->upgradeVersion);
+    };
     if (tool->forceUpgrade) {
         const int kind = tool->packageSize > 0 ? 1 : 3;
-        const int result = UpgradeMsgBox::execUpdateBox(window(), kind, tool->text1, tool->text2, tool->text3, tool->flag1,
-                                                        tool->flag2, tool->flag3);
+        const int result = page(kind);
         if (result == 1) {
+            // Nothing downloads here: no "download started" box, the tool says why.
             if (kind == 1) {
-                UpgradeMsgBox::execAutoDownloadNotice(window());
                 emit startDownloadPackage();
             } else {
                 emit startInstallPackage(version, cfgPath);
             }
             return;
         }
-        if (uint(config.declinedMandatoryCount) < tool->forceLimit) {
+        if (config.declinedMandatoryCount < tool->igForceLimit) {
             ++config.declinedMandatoryCount;
             return;
         }
-        const bool take = UpgradeMsgBox::execUpgradeAdvice(window()) == 1;
+        const bool take = UpgradeMsgBox::askForcedUpgrade(window()) == 1;
         ++config.declinedMandatoryCount;
         if (take) {
             if (kind == 1)
@@ -152,18 +164,14 @@ void UpdateCommands::popupUpgradeBox(bool isClick)
     if (tool->packageSize > 0) {
         if (UpgradeMsgBox::s_upgradeBoxShown)
             return;
-        result = UpgradeMsgBox::execUpdateBox(window(), 0, tool->text1, tool->text2, tool->text3, tool->flag1, tool->flag2,
-                                              tool->flag3);
-        if (result == 1) {
-            UpgradeMsgBox::execAutoDownloadNotice(window());
+        result = page(0);
+        if (result == 1)
             emit startDownloadPackage();
-        }
     } else {
-        result = UpgradeMsgBox::execUpdateBox(window(), 2, tool->text1, tool->text2, tool->text3, tool->flag1, tool->flag2,
-                                              tool->flag3);
+        result = page(2);
         if (result == 1)
             emit startInstallPackage(version, cfgPath);
     }
-    if (result != 1 && !UpgradeMsgBox::s_isLaster)
+    if (result != 1 && !UpgradeMsgBox::s_abSkipVersion)
         config.lastUpdateReminder = UpgradeMsgBox::now().toString(Qt::TextDate);
 }

@@ -1,5 +1,7 @@
 #include "ViVarurirTool.h"
 
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -35,6 +37,7 @@ qint64 numberOf(const QJsonValue& v)
 
 ViVarurirTool::ViVarurirTool(QObject* parent)
     : QObject(parent)
+    , whatsNewVersion(JXVersion::versionText())
 {
 }
 
@@ -44,47 +47,89 @@ ViVarurirTool::~ViVarurirTool()
         m_reply->abort();
 }
 
+QList<QPair<QString, QString>> ViVarurirTool::checkParams()
+{
+    return {{QStringLiteral("pid"), QString::number(JXVersion::s_pid)},
+            {QStringLiteral("version"), JXVersion::versionText()},
+            {QStringLiteral("brand"), JXVersion::productName()},
+            {QStringLiteral("name"), JXVersion::productName()},
+            {QStringLiteral("vtid"), QString()},
+            {QStringLiteral("email"), QString()},
+            {QStringLiteral("platform"), QStringLiteral("linux")}};
+}
+
 bool ViVarurirTool::readAnswer(const QByteArray& json)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(json);
     if (!doc.isObject())
         return false;
-    QJsonObject o = doc.object();
-    if (o.value(QStringLiteral("data")).isObject())
-        o = o.value(QStringLiteral("data")).toObject();
-    needUpgrade = flagOf(o.value(QStringLiteral("needupgrade")));
+    const QJsonObject o = doc.object().value(QStringLiteral("result")).toObject();
     forceUpgrade = flagOf(o.value(QStringLiteral("forceupgrade")));
+    needUpgrade = flagOf(o.value(QStringLiteral("needupgrade")));
     packageSize = qMax<qint64>(0, numberOf(o.value(QStringLiteral("packageSize"))));
-    forceLimit = uint(qMax<qint64>(0, numberOf(o.value(QStringLiteral("ig_force_limit")))));
-    upgradeVersion = o.value(QStringLiteral("version")).toString();
-    text1 = upgradeVersion;
-    text2 = o.value(QStringLiteral("whats_new_title")).toString();
-    text3 = o.value(QStringLiteral("whats_new_content")).toString();
+    const QString version = o.value(QStringLiteral("upgradeVersion")).toString();
+    if (!version.isEmpty())
+        upgradeVersion = version;
+    const QString path = o.value(QStringLiteral("path")).toString();
+    if (!path.isEmpty()) {
+        cfgPath = path;
+        cfgPath.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    }
+    return true;
+}
+
+bool ViVarurirTool::readDescription(const QByteArray& json)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    if (!doc.isObject())
+        return false;
+    const QJsonObject o = doc.object();
+    if (o.contains(QStringLiteral("whats_new_title")))
+        whatsNewTitle = o.value(QStringLiteral("whats_new_title")).toString();
+    if (o.contains(QStringLiteral("whats_new_content")))
+        whatsNewContent = o.value(QStringLiteral("whats_new_content")).toString();
+    if (o.contains(QStringLiteral("ig_force_limit")))
+        igForceLimit = int(qMax<qint64>(0, numberOf(o.value(QStringLiteral("ig_force_limit")))));
+    if (o.contains(QStringLiteral("version")))
+        whatsNewVersion = o.value(QStringLiteral("version")).toString();
+    for (const QJsonValue& v : o.value(QStringLiteral("whats_new_list")).toArray()) {
+        const QJsonObject entry = v.toObject();
+        historyContents << entry.value(QStringLiteral("content")).toString();
+        historyTitles << entry.value(QStringLiteral("title")).toString();
+    }
+    const QJsonObject extend = o.value(QStringLiteral("extend")).toObject();
+    for (const QJsonValue& v : extend.value(QStringLiteral("features")).toArray()) {
+        const QJsonObject entry = v.toObject();
+        if (entry.value(QStringLiteral("type")).toString() == QLatin1String("1"))
+            featurePaths << entry.value(QStringLiteral("path")).toString();
+    }
     return true;
 }
 
 void ViVarurirTool::checkVersion()
 {
-    if (m_reply)
+    // One check per run; later calls keep the result.
+    if (m_reply || checkDone)
         return;
-    isFinished = false;
     checkFailed = false;
+    historyContents.clear();
+    historyTitles.clear();
+    featurePaths.clear();
     const QUrl service(SensitiveData::s_updateUrl);
     noService = SensitiveData::s_updateUrl.isEmpty() || !SensitiveData::isServiceUrl(service);
     if (noService) {
         // No update service: nothing new to report.
         needUpgrade = forceUpgrade = false;
         checkFailed = true;
-        isFinished = true;
-        emit finished(false);
+        finish();
         return;
     }
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QUrl url = service;
     QUrlQuery query(url);
-    query.addQueryItem(QStringLiteral("version"), JXVersion::versionText());
-    query.addQueryItem(QStringLiteral("platform"), QStringLiteral("linux"));
+    for (const auto& item : checkParams())
+        query.addQueryItem(item.first, item.second);
     url.setQuery(query);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -108,8 +153,28 @@ void ViVarurirTool::replyFinished()
         RuningLog::errorLog(QStringLiteral("update check: no usable answer (status %1)").arg(status));
         needUpgrade = forceUpgrade = false;
         checkFailed = true;
+    } else {
+        readDescriptionFile();
     }
-    isFinished = true;
+    finish();
+}
+
+void ViVarurirTool::readDescriptionFile()
+{
+    if (cfgPath.isEmpty())
+        return;
+    QFile file(cfgPath);
+    if (!file.exists() || file.size() > kMaxDescription || !file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.read(kMaxDescription);
+    emit descriptionRead(cfgPath);
+    if (!readDescription(bytes))
+        RuningLog::errorLog(QStringLiteral("update description is no JSON: %1").arg(cfgPath));
+}
+
+void ViVarurirTool::finish()
+{
+    checkDone = true;
     emit finished(false);
 }
 
@@ -123,6 +188,7 @@ void ViVarurirTool::startInstallUpdate(QString, QString)
     emit installNotSupported();
 }
 
+// Nothing downloads, so nothing waits to be stopped.
 void ViVarurirTool::stopDownload()
 {
 }

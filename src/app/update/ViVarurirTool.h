@@ -2,14 +2,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+
+#include <atomic>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 // The update tool: asks the update service of the endpoint table whether a
-// newer version exists. It lives on a thread of its own; results are read
-// after `finished`. Updates on Linux come from the system's packages: the tool
-// never downloads or runs an installer, it only reports what the service said.
+// newer version exists and reads the update description the answer points to.
+// It lives on a thread of its own; results are read after `finished`. Updates
+// on Linux come from the system's packages: the tool never downloads or runs
+// an installer, it only reports what the service said.
 class ViVarurirTool : public QObject
 {
     Q_OBJECT
@@ -19,11 +23,17 @@ public:
 
     // Longest wait for the service's answer.
     static int s_timeoutMs;
+    // Largest update description read.
+    static constexpr qint64 kMaxDescription = 1024 * 1024;
 
-    // Reads a service answer (JSON) into the fields below; false when it is no JSON object.
+    // The query of the check, in the service's order.
+    static QList<QPair<QString, QString>> checkParams();
+    // Reads a service answer (JSON with `result`); false when it is no JSON object.
     bool readAnswer(const QByteArray& json);
+    // Reads the update description (JSON); false when it is none.
+    bool readDescription(const QByteArray& json);
 
-    bool isFinished = false;
+    std::atomic<bool> checkDone{false};
     // The service could not be asked or gave no usable answer.
     bool checkFailed = false;
     // No update service is set up (checkFailed is set too).
@@ -31,18 +41,23 @@ public:
     bool needUpgrade = false;
     bool forceUpgrade = false;
     qint64 packageSize = 0;
-    uint forceLimit = 0;
+    int igForceLimit = 0;
     QString upgradeVersion;
+    // Path of the update description, every backslash doubled.
     QString cfgPath;
-    // Texts the update box shows: version, title, what's new.
-    QString text1, text2, text3;
-    // Options of the update box (shown as check boxes; passed back and forth).
-    bool flag1 = false, flag2 = false, flag3 = false;
+    QString whatsNewTitle;
+    QString whatsNewContent;
+    QString whatsNewVersion;
+    QStringList historyContents;
+    QStringList historyTitles;
+    QStringList featurePaths;
 
 signals:
     void finished(bool);
     // A download or an installation was asked for: there is none on Linux.
     void installNotSupported();
+    // The description was read from this path (for the what's-new page later).
+    void descriptionRead(QString path);
 
 public slots:
     void checkVersion();
@@ -52,6 +67,8 @@ public slots:
 
 private:
     void replyFinished();
+    void readDescriptionFile();
+    void finish();
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
 };

@@ -11,6 +11,9 @@
 #include "MapPainter.h"
 #include "PageEngine.h"
 #include "SpatialGrid.h"
+#include "ConnectorGeometry.h"
+#include "JXColor.h"
+#include "ThemeStyle.h"
 #include "model_view_fixture.h"
 
 #include <QPainter>
@@ -47,6 +50,8 @@ private slots:
     void farLineBundleDrawnOnceLooksTheSame();
     void farLinePiecesEndAsTheWholeLine_data();
     void farLinePiecesEndAsTheWholeLine();
+    void branchLinesTakeTheirTopicsLook_data();
+    void branchLinesTakeTheirTopicsLook();
 };
 
 namespace {
@@ -709,6 +714,61 @@ void TestModelPaint::farLinePiecesEndAsTheWholeLine()
         }
     QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
     QVERIFY2(worst < 72, qPrintable(QString::number(worst)));
+}
+
+void TestModelPaint::branchLinesTakeTheirTopicsLook_data()
+{
+    QTest::addColumn<int>("rainbow");  // the page's rainbow mode
+    QTest::addColumn<bool>("ownColor"); // one subtopic's branch in a colour of its own
+    QTest::addColumn<bool>("ownWidth"); // one main topic's branch wider
+    QTest::newRow("the theme's colour") << 0 << false << false;
+    QTest::newRow("a colour per main topic") << 1 << false << false;
+    QTest::newRow("one of its own among them") << 1 << true << false;
+    QTest::newRow("one of its own, one wider") << 0 << true << true;
+}
+
+// Every branch line is drawn in its own topic's branch colour, whatever the
+// lines drawn before it took.
+void TestModelPaint::branchLinesTakeTheirTopicsLook()
+{
+    QFETCH(int, rainbow);
+    QFETCH(bool, ownColor);
+    QFETCH(bool, ownWidth);
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(4, 3);
+    f.page->setRainbowModeValue(rainbow);
+    if (ownColor)
+        mains.at(1)->subShapeAt(1)->setBranchColor(JXColor(QColor(220, 20, 20)));
+    if (ownWidth)
+        mains.at(2)->setBranchWeight(6);
+    const double scale = 3;
+    const QRectF all = f.page->pageRect();
+    QImage img((all.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.scale(scale, scale);
+        p.translate(-all.topLeft());
+        MapPainter::draw(&p, f.page, all, MapPainter::Output, nullptr);
+    }
+    QSet<QRgb> colours;
+    for (JXMMShape* t : f.page->getMMShapeAll(false)) {
+        if (t == f.root)
+            continue;
+        const TopicStyle st = ThemeStyle::topicStyle(t);
+        colours.insert(st.branchColor.rgb());
+        const QPainterPath line = ConnectorGeometry::branchPath(t->m_connectorFrom, t->m_connectorTo, st.connector, true);
+        const QPoint at = ((line.pointAtPercent(0.5) - all.topLeft()) * scale).toPoint();
+        int nearest = 255 * 3;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QRgb c = img.pixel(at + QPoint(dx, dy));
+                nearest = std::min(nearest, std::abs(qRed(c) - st.branchColor.red()) + std::abs(qGreen(c) - st.branchColor.green())
+                                                + std::abs(qBlue(c) - st.branchColor.blue()));
+            }
+        QVERIFY2(nearest < 40, qPrintable(QStringLiteral("%1: %2 from %3").arg(t->text()->plainText()).arg(nearest).arg(st.branchColor.name())));
+    }
+    QCOMPARE(colours.size() > 1, rainbow != 0 || ownColor);
 }
 
 QTEST_MAIN(TestModelPaint)

@@ -38,6 +38,8 @@ private slots:
     void textFormatStepComesBackExactly();
     void layoutStepComesBackExactly_data();
     void layoutStepComesBackExactly();
+    void mapStepComesBackExactly_data();
+    void mapStepComesBackExactly();
     void groupRecordsOneStep_data();
     void groupRecordsOneStep();
     void groupedMarkAndTaskComeBackTogether();
@@ -281,6 +283,66 @@ void TestModelUndo::layoutStepComesBackExactly()
     QCOMPARE(f.geometry(), geometryAfter);
 }
 
+
+void TestModelUndo::mapStepComesBackExactly_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("main"); // the main topic it is made on
+    QTest::addColumn<int>("sub");  // its subtopic, -1 the main topic itself
+    QTest::newRow("a subtopic deleted") << "delete" << 2 << 3;
+    QTest::newRow("a main topic and its branch deleted") << "delete" << 2 << -1;
+    QTest::newRow("the last main topic's branch deleted") << "delete" << 5 << -1;
+    QTest::newRow("subtopics of two main topics deleted") << "delete two" << 1 << 0;
+    QTest::newRow("a subtopic added") << "add" << 3 << -1;
+    QTest::newRow("a topic added before the first") << "add before" << 0 << 0;
+}
+
+// Adding and deleting are one step each: undo and redo bring back every
+// item's saved state and the geometry, however the page's objects moved.
+void TestModelUndo::mapStepComesBackExactly()
+{
+    QFETCH(QString, step);
+    QFETCH(int, main);
+    QFETCH(int, sub);
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(6, 8);
+    auto states = [&f]() {
+        QMap<uint, QByteArray> out;
+        for (JXObject* o : f.page->shapes())
+            if (JXItem* i = o->objToItem())
+                out.insert(i->id(), JXDocXml::itemState(i, nullptr));
+        return out;
+    };
+    const QMap<uint, QByteArray> before = states();
+    const QMap<uint, QRectF> geometryBefore = f.geometry();
+    ActionManager* undo = f.doc->actionManager();
+    const int steps = undo->undoCount();
+
+    JXMMShape* t = sub < 0 ? mains.at(main) : mains.at(main)->subShapeAt(sub);
+    if (step == QLatin1String("delete two")) {
+        f.view.selectItems({t, mains.at(main + 2)->subShapeAt(sub)}, false);
+        f.view.deleteShape();
+    } else if (step == QLatin1String("delete")) {
+        f.view.selectObject(t, false);
+        f.view.deleteShape();
+    } else {
+        f.view.selectObject(t, false);
+        QVERIFY(step == QLatin1String("add") ? f.view.insertSubTopic() : f.view.insertTopic(1));
+    }
+    QCOMPARE(undo->undoCount(), steps + 1);
+    const QMap<uint, QByteArray> after = states();
+    const QMap<uint, QRectF> geometryAfter = f.geometry();
+    QVERIFY(after.size() != before.size());
+
+    QVERIFY(undo->undo(1));
+    QCOMPARE(states(), before);
+    QCOMPARE(f.geometry(), geometryBefore);
+    QVERIFY(undo->redo(1));
+    QCOMPARE(states(), after);
+    QCOMPARE(f.geometry(), geometryAfter);
+    QVERIFY(undo->undo(1));
+    QCOMPARE(f.geometry(), geometryBefore);
+}
 
 // Steps made inside begin/end group (given as a list of "s" steps and "(" ")"
 // nesting) become the number of undo entries expected.

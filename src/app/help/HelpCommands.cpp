@@ -1,0 +1,222 @@
+#include "HelpCommands.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "AboutDialogs.h"
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "GuideWidget.h"
+#include "UserWizard.h"
+#include "JXView.h"
+#include "QtitanRibbon.h"
+#include "JXVersion.h"
+#include "SensitiveData.h"
+
+namespace helpcmd {
+// One JSON string literal, escaped.
+QString jsonString(const QString& value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+} // namespace helpcmd
+using namespace helpcmd;
+
+QString HelpCommands::supportText(const QString& userName)
+{
+    const QString email = userName.contains(QLatin1Char('@')) ? userName : QString();
+    return QStringLiteral("{\"product_id\": %1, \"version\": %2, \"email\": %3}")
+        .arg(JXVersion::s_pid)
+        .arg(jsonString(JXVersion::versionText()), jsonString(email));
+}
+
+QUrl HelpCommands::sitePage(const QString& site, const QString& path)
+{
+    QString host = site;
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    if (host.isEmpty())
+        return QUrl();
+    return QUrl(host + path);
+}
+
+QUrl HelpCommands::supportUrl(const QString& userName)
+{
+    const QByteArray encoded =
+        supportText(userName).toLocal8Bit().toBase64().toPercentEncoding(QByteArray(), QByteArray());
+    const QString query = QStringLiteral("?pid=%1&m=cm&custom=%2").arg(JXVersion::s_pid).arg(QString::fromLatin1(encoded));
+    if (JXVersion::s_langID == 4)
+        return sitePage(SensitiveData::s_homeCnPage, tr("/support") + query);
+    return sitePage(SensitiveData::s_supportRedirectUrl, tr("/go.php") + query);
+}
+
+bool HelpCommands::supportIsChat()
+{
+    return JXVersion::s_langPackingID == 4 || JXVersion::langBrev() == QLatin1String("en");
+}
+
+void HelpCommands::openPage(const QUrl& url)
+{
+    if (!url.isValid() || url.isEmpty()) {
+        CustomMsgBox::showInformation(window(), tr("Help"), tr("No web site is set up for this page."));
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void HelpCommands::aboutRamiflow()
+{
+    DataFormat::data_event2("Help", "About");
+    if (JXVersion::s_langPackingID == 4) {
+        HomeAboutHalvexDlg dialog(window());
+        dialog.exec();
+    } else {
+        OverseasAboutHalvexDlg dialog(window());
+        dialog.exec();
+    }
+}
+
+void HelpCommands::contactRamiflowSupport()
+{
+    DataFormat::data_event2("Help", "Contact Us");
+    if (supportIsChat()) {
+        // The customer-service chat is not in the program yet.
+        CustomMsgBox::showInformation(window(), tr("Contact Us"),
+                                      tr("The customer-service chat is not available in this version."));
+        return;
+    }
+    QString userName;
+    frame().cloudUser(&userName);
+    openPage(supportUrl(userName));
+}
+
+void HelpCommands::frequentlyAskedQuestions()
+{
+    DataFormat::data_event2("Help", "FAQ");
+    openPage(sitePage(JXVersion::s_homePage, tr("/faq/ramiflow/")));
+}
+
+void HelpCommands::onlineTutorial()
+{
+    DataFormat::data_event2("Help", "Tutorial");
+    openPage(sitePage(JXVersion::s_homePage, tr("/video/ramiflow/")));
+}
+
+void HelpCommands::visitHomePage()
+{
+    DataFormat::data_event2("Help", "Home Page");
+    openPage(sitePage(JXVersion::s_homePage, tr("/ramiflow/")));
+}
+
+void HelpCommands::webVersionClicked()
+{
+    DataFormat::data_event2("Help", "Web Version");
+    openPage(sitePage(SensitiveData::s_webAppUrl, tr("/online/files")));
+}
+
+void HelpCommands::phoneVersionClicked()
+{
+    DataFormat::data_event2("Help", "Phone Version");
+    openPage(sitePage(JXVersion::s_homePage, tr("/download-ramiflow.html")));
+}
+
+GuideWidget* HelpCommands::guideWidget() const
+{
+    return m_guideOwner ? m_guide : nullptr;
+}
+
+void HelpCommands::guideClicked()
+{
+    DataFormat::data_event2("Guide", "SL143_Click_Beginner_Guide");
+    if (Qtitan::RibbonBackstageView* backstage = frame().backstageView())
+        if (backstage->isVisible())
+            backstage->close();
+    showGuideWidget();
+}
+
+void HelpCommands::showGuideWidget()
+{
+    QWidget* main = window();
+    if (!main)
+        return;
+    if (!m_guideOwner)
+        m_guide = nullptr;
+    if (!m_guide) {
+        m_guide = new GuideWidget(&frame(), main);
+        m_guideOwner = m_guide;
+        connect(m_guide, &GuideWidget::aboutToHide, this, &HelpCommands::hideGuideWidget);
+        main->installEventFilter(this);
+    }
+    m_guide->setGeometry(main->rect());
+    m_guide->show();
+    m_guide->raise();
+}
+
+void HelpCommands::hideGuideWidget()
+{
+    if (!guideWidget())
+        return;
+    if (QWidget* main = window())
+        main->removeEventFilter(this);
+    m_guide->deleteLater();
+    m_guide = nullptr;
+    m_guideOwner = nullptr;
+}
+
+void HelpCommands::showFirstUseGuide()
+{
+    if (!JXView::s_isFirstUse)
+        return;
+    JXView::s_isFirstUse = false;
+    showGuideWidget();
+    if (guideWidget())
+        m_guide->autoShown = true;
+}
+
+// The guide follows the window's size.
+bool HelpCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && guideWidget() && m_guide->isVisible() && watched == window()) {
+        m_guide->setGeometry(window()->rect());
+        m_guide->showStep();
+    }
+    return FrameCommands::eventFilter(watched, event);
+}
+
+HelpCommands::~HelpCommands()
+{
+    delete m_tours;
+}
+
+int HelpCommands::tourCount() const
+{
+    return m_tours ? int(m_tours->size()) : 0;
+}
+
+void HelpCommands::showUserWizardDisplay()
+{
+    if (!m_tours)
+        m_tours = new QList<UserWizardTour>(userWizardTours(frame()));
+    if (!m_wizardDialog) {
+        m_wizardDialog = new UserWizardDisplayDialog(window(), *m_tours);
+        connect(m_wizardDialog, &UserWizardDisplayDialog::wizardClick, this, &HelpCommands::showUserWizard);
+        UserWizardDisplayDialog* dialog = m_wizardDialog;
+        frame().onThemeApplied(dialog, [dialog] {
+            if (dialog->isVisible())
+                dialog->recolour();
+        });
+    }
+    m_wizardDialog->show();
+}
+
+void HelpCommands::showUserWizard(int index)
+{
+    if (!m_tours || index < 0 || index >= m_tours->size() || !window())
+        return;
+    auto* overlay = new UserWizardBackPixmap(frame(), window(), m_tours->at(index));
+    overlay->show();
+    overlay->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The help commands: web pages of the maker, the About dialogs, the support page.
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include "AppFrame.h"
+
+class GuideWidget;
+class UserWizardDisplayDialog;
+struct UserWizardTour;
+
+class HelpCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit HelpCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // The support text before encoding: product id, version and an e-mail
+    // (the user name when it holds "@").
+    static QString supportText(const QString& userName);
+    // The support page for that user; invalid when its site is not set up.
+    static QUrl supportUrl(const QString& userName);
+    // A page below a configured site; invalid without the site.
+    static QUrl sitePage(const QString& site, const QString& path);
+    // Chat instead of a web page: the home-market edition and English.
+    static bool supportIsChat();
+
+    GuideWidget* guideWidget() const;
+    UserWizardDisplayDialog* wizardDialog() const { return m_wizardDialog; }
+    int tourCount() const;
+
+public slots:
+    void aboutRamiflow();
+    void contactRamiflowSupport();
+    void frequentlyAskedQuestions();
+    void onlineTutorial();
+    void visitHomePage();
+    void webVersionClicked();
+    void phoneVersionClicked();
+    // The beginner guide: from the help menu, on first use, and its end.
+    void guideClicked();
+    void showGuideWidget();
+    void hideGuideWidget();
+    void showFirstUseGuide();
+    // The guided tours: their list, and one tour by its row.
+    void showUserWizardDisplay();
+    void showUserWizard(int index);
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QPointer<QWidget> m_guideOwner;
+    GuideWidget* m_guide = nullptr;
+    QList<UserWizardTour>* m_tours = nullptr;
+    UserWizardDisplayDialog* m_wizardDialog = nullptr;
+public:
+    ~HelpCommands() override;
+    void openPage(const QUrl& url);
+};

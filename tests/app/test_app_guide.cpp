@@ -1,0 +1,173 @@
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QtTest>
+
+#include "AppFrame.h"
+#include "AppWindow.h"
+#include "GuideWidget.h"
+#include "HelpCommands.h"
+#include "HoveShowMenu.h"
+#include "JXView.h"
+#include "ModalResponder.h"
+#include "QtitanRibbon.h"
+#include "RibbonWindow.h"
+#include "TipWidget.h"
+#include "app_test_config.h"
+
+namespace {
+const char* const kAgain = "If you want to check the Beginner's Guide again and view more detailed video tutorials, "
+                           "please go to [?] in the upper right corner.";
+} // namespace
+
+class TestAppGuide : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir* m_config = nullptr;
+    std::unique_ptr<QMainWindow> m_window;
+    HelpCommands* help() const { return AppFrame::of(m_window.get())->commands<HelpCommands>(); }
+
+    // Titles and counters seen while pressing the balloon's button.
+    QStringList walk(GuideWidget* guide)
+    {
+        QStringList seen;
+        for (int i = 0; i < 8 && guide && guide->isVisible(); ++i) {
+            seen << guide->balloon()->title() + QLatin1Char('|') + guide->balloon()->counter();
+            guide->balloon()->actionButton()->click();
+        }
+        return seen;
+    }
+
+private slots:
+    void init()
+    {
+        m_config = openFreshConfig();
+        m_window = makeMainWindow();
+        m_window->resize(1400, 900);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        JXView::s_isFirstUse = false;
+        closeFreshConfig(m_config);
+    }
+
+    void sixStepsFromTheHelpMenu()
+    {
+        RibbonWindow* ribbon = qobject_cast<RibbonWindow*>(m_window.get());
+        QVERIFY(ribbon);
+        // A minimised ribbon on another page comes back on its first page.
+        AppFrame::of(m_window.get())->ribbonBar()->setCurrentPage(1);
+        AppFrame::of(m_window.get())->ribbonBar()->setMinimized(true);
+        QAction* entry = nullptr;
+        for (QAction* a : ribbon->helpMenu()->actions())
+            if (a->text() == QLatin1String("Beginner's Guide"))
+                entry = a;
+        QVERIFY(entry);
+        QVERIFY(entry->isEnabled());
+        const int clicks = eventCount("Guide", "SL143_Click_Beginner_Guide");
+        const int done = eventCount("Guide", "SL151_Preview_Beginner_Guide", "Done");
+        entry->trigger();
+        QCOMPARE(eventCount("Guide", "SL143_Click_Beginner_Guide"), clicks + 1);
+        GuideWidget* guide = help()->guideWidget();
+        QVERIFY(guide && guide->isVisible());
+        QCOMPARE(guide->geometry(), m_window->rect());
+        QVERIFY(!AppFrame::of(m_window.get())->ribbonBar()->isMinimized());
+        QCOMPARE(AppFrame::of(m_window.get())->ribbonBar()->currentPageIndex(), 0);
+        QCOMPARE(guide->balloon()->actionButton()->text(), QStringLiteral("Next"));
+        ModalResponder quiet; // a guide from the menu ends without a box
+        const QStringList seen = walk(guide);
+        QCOMPARE(seen, (QStringList{"Add Topic|1 / 6", "Style setting|2 / 6", "Export map|3 / 6", "Publish map|4 / 6",
+                                    "Share map|5 / 6", "check the file|6 / 6"}));
+        QVERIFY(quiet.seen().isEmpty());
+        QCOMPARE(eventCount("Guide", "SL151_Preview_Beginner_Guide", "Done"), done + 1);
+        QTRY_VERIFY(!help()->guideWidget());
+    }
+
+    void missingTargetIsSkipped()
+    {
+        QPointer<QWidget> publish = RibbonWindow::s_publishButton;
+        RibbonWindow::s_publishButton = nullptr;
+        help()->showGuideWidget();
+        GuideWidget* guide = help()->guideWidget();
+        QVERIFY(guide);
+        guide->balloon()->actionButton()->click();
+        guide->balloon()->actionButton()->click();
+        QCOMPARE(guide->balloon()->title(), QStringLiteral("Export map"));
+        guide->balloon()->actionButton()->click();
+        RibbonWindow::s_publishButton = publish;
+        QCOMPARE(guide->balloon()->title(), QStringLiteral("Share map"));
+        QCOMPARE(guide->balloon()->counter(), QStringLiteral("5 / 6"));
+    }
+
+    // Only a guide that started by itself says where to find it again.
+    void skipAndTheClosingMessage_data()
+    {
+        QTest::addColumn<bool>("firstUse");
+        QTest::newRow("started on first use") << true;
+        QTest::newRow("started from the menu") << false;
+    }
+    void skipAndTheClosingMessage()
+    {
+        QFETCH(bool, firstUse);
+        JXView::s_isFirstUse = firstUse;
+        if (firstUse)
+            help()->showFirstUseGuide();
+        else
+            help()->showGuideWidget();
+        GuideWidget* guide = help()->guideWidget();
+        QVERIFY(guide && guide->isVisible());
+        QCOMPARE(guide->autoShown, firstUse);
+        QVERIFY(!JXView::s_isFirstUse);
+        ModalResponder responder;
+        QString said;
+        if (firstUse)
+            responder.answer([&](QWidget* modal) {
+                for (QLabel* l : modal->findChildren<QLabel*>())
+                    said += l->text();
+                ModalResponder::findButton(modal, QStringLiteral("OK"))->click();
+            });
+        const int skips = eventCount("Guide", "SL144_Skip");
+        emit guide->balloon()->skipLabel()->linkActivated(QStringLiteral("javascript:void(0)"));
+        QCOMPARE(eventCount("Guide", "SL144_Skip"), skips + 1);
+        QCOMPARE(responder.seen().size(), firstUse ? 1 : 0);
+        if (firstUse)
+            QVERIFY2(said.contains(QLatin1String(kAgain)), qPrintable(said));
+        QTRY_VERIFY(!help()->guideWidget());
+        // A second first-use start does nothing.
+        help()->showFirstUseGuide();
+        QVERIFY(!help()->guideWidget());
+    }
+
+    void resizeShowsTheStepAgain()
+    {
+        help()->showGuideWidget();
+        GuideWidget* guide = help()->guideWidget();
+        for (int i = 0; i < 3; ++i)
+            guide->balloon()->actionButton()->click();
+        QCOMPARE(guide->step(), 4);
+        const QRectF before = guide->hole().boundingRect();
+        const int shown = eventCount("Guide", "SL148_Preview_Beginner_Guide", "Step_4");
+        m_window->resize(1200, 800);
+        QTRY_COMPARE(guide->geometry(), m_window->rect());
+        QCOMPARE(eventCount("Guide", "SL148_Preview_Beginner_Guide", "Step_4"), shown + 1);
+        QCOMPARE(guide->step(), 4);
+        // The hole is the circle around the publish button, wherever it is now.
+        const QWidget* publish = RibbonWindow::s_publishButton;
+        const QPoint centre = guide->mapFromGlobal(publish->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(guide->hole().boundingRect().contains(QPointF(centre) + QPointF(8, 8)));
+        Q_UNUSED(before)
+        // The balloon's arrow points at the middle of the hole's bottom edge.
+        const QRectF hole = guide->hole().boundingRect();
+        const QPoint tip = guide->balloon()->pos() + guide->balloon()->arrowTip();
+        QVERIFY2(qAbs(tip.x() - hole.center().x()) <= 1 && qAbs(tip.y() - hole.bottom()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(tip.x()).arg(tip.y())));
+    }
+};
+
+QTEST_MAIN(TestAppGuide)
+#include "test_app_guide.moc"

@@ -1,0 +1,439 @@
+// Home-market cloud saves through the cloud manager against a fake cloud API
+// and object storage: conflict prompt, signature, signed upload and its ETag,
+// cached signatures, refusals, cover, version record, previews, the share
+// image form and the team file-next request.
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "AppWindow.h"
+#include "DocumentCommands.h"
+#include "FakeHttpServer.h"
+#include "JXCloudManager.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXFilePathManager.h"
+#include "JXPage.h"
+#include "JXVersion.h"
+#include "MdiView.h"
+#include "SensitiveData.h"
+#include "TestSignIn.h"
+#include "TestSupport.h"
+
+namespace {
+const QString kKey = QStringLiteral("KEYID0123456789abcdefghi");
+}
+
+class TestCanvasCloudSave : public QObject
+{
+    Q_OBJECT
+private:
+    TestConfigDir m_config;
+    QTemporaryDir m_tmp;
+    FakeHttpServer* server = nullptr;
+    QMainWindow* window = nullptr;
+    AppFrame* w = nullptr;
+    JXCloudManager* cloud = nullptr;
+    JXDocument* doc = nullptr;
+    QString local;
+    qint64 exp = 0;
+    int pack = 0;
+
+    static QByteArray json(const QByteArray& data) { return "{\"status\":\"success\",\"data\":" + data + "}"; }
+    QByteArray signReply() const
+    {
+        return json("{\"exp\":" + QByteArray::number(exp)
+                    + ",\"sign\":\"a+b/c=\",\"img\":\"covers/c1.png\",\"img_up_sign\":\"s/1\"}");
+    }
+    void scriptSave(int storageStatus = 200, const QByteArray& storageBody = QByteArray())
+    {
+        server->reply("GET", "/api/oss/42/obj/info", 200, json("{\"eTag\":\"A\"}"));
+        server->reply("PUT", "/api/oss/42", 200, signReply());
+        server->reply("PUT", "/oss/jdoe/Personal/Docs/Plan.rmfx", storageStatus, storageBody, {{"ETag", "E2"}});
+    }
+    QVector<FakeHttpServer::Request> requestsTo(const QByteArray& path) const
+    {
+        QVector<FakeHttpServer::Request> out;
+        for (const auto& r : server->requests())
+            if (r.path == path)
+                out << r;
+        return out;
+    }
+    bool save() { return cloud->saveCloudFile(local, QStringLiteral("jdoe/Personal/Docs/"), doc, false, 4); }
+
+private slots:
+    void init()
+    {
+        pack = JXVersion::s_langPackingID;
+        JXVersion::s_langPackingID = 4;
+        JXDocument::s_config = &JXConfig::instance();
+        JXCloudManager::s_lastETagCheck.clear();
+        exp = QDateTime::currentSecsSinceEpoch() + 3600;
+        server = new FakeHttpServer;
+        QVERIFY(server->isListening());
+        JXVersion::s_cloud = server->url(QStringLiteral("/")).toString();
+        SensitiveData::s_ossBucketUrl = server->url(QStringLiteral("/oss/")).toString();
+        SensitiveData::s_ossAccessKeyId = kKey;
+        SensitiveData::s_viewerApi = server->url(QStringLiteral("/viewer")).toString();
+        window = makeMainWindow().release();
+        w = AppFrame::of(window);
+        cloud = w->cloudService();
+        signInForTest(testUser(QStringLiteral("42"), QStringLiteral("T"), QStringLiteral("jdoe")), cloud);
+        // The sign-in lists the root folder once.
+        QVERIFY(server->waitForRequests(1));
+        QCOMPARE(server->requests().at(0).path, QByteArray("/api/oss/42"));
+        server->clearRequests();
+        w->commands<DocumentCommands>()->newDrawing();
+        doc = w->mdiView()->document();
+        doc->setFilePath(QString(), QStringLiteral("/Personal/Docs/Plan.rmfx"));
+        doc->setFileName(QStringLiteral("Plan"));
+        doc->setETag(QStringLiteral("A"));
+        // The manager removes the copies it uploaded when it goes.
+        QDir().mkpath(m_tmp.path());
+        local = m_tmp.filePath(QStringLiteral("Plan.rmfx"));
+        QFile f(local);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("map bytes");
+    }
+    void cleanup()
+    {
+        for (JXDocument* d : JXView::s_documents)
+            d->setModified(false, false);
+        w->commands<DocumentCommands>()->closeAllDocuments();
+        delete window;
+        delete server;
+        JXVersion::s_cloud.clear();
+        JXVersion::s_langPackingID = pack;
+        SensitiveData::s_ossBucketUrl.clear();
+        SensitiveData::s_ossAccessKeyId.clear();
+        SensitiveData::s_viewerApi.clear();
+    }
+
+    // A changed cloud copy asks; Overwrite signs and uploads with the Bearer header only.
+    void overwriteAfterConflict()
+    {
+        server->reply("GET", "/api/oss/42/obj/info", 200, json("{\"eTag\":\"B\"}"));
+        scriptSave();
+        QSignalSpy finished(cloud, &JXCloudManager::uploadFinished);
+        ModalResponder responder;
+        responder.answer("Overwrite");
+        QVERIFY(save());
+        QCOMPARE(responder.seen(),
+                 QStringList{QStringLiteral("Save|This file was modified on a different device. Do you want to "
+                                            "overwrite it or keep them both?")});
+        const auto info = requestsTo("/api/oss/42/obj/info");
+        QCOMPARE(info.size(), 1);
+        QCOMPARE(QUrl::fromPercentEncoding(info[0].query), QStringLiteral("obj=jdoe/Personal/Docs/Plan.rmfx"));
+        const auto sign = requestsTo("/api/oss/42");
+        QCOMPARE(sign.size(), 1);
+        QCOMPARE(sign[0].body, QByteArray("obj=Docs/Plan.rmfx&size=9&platform=pc&encrypt=0"));
+        QCOMPARE(sign[0].header("x-requested-with"), QByteArray("XMLHttpRequest"));
+        for (const auto& r : server->requests()) {
+            QVERIFY(!r.target.contains("T&") && !r.target.contains("token"));
+            if (r.path.startsWith("/api/"))
+                QCOMPARE(r.header("authorization"), QByteArray("Bearer T"));
+        }
+        const auto put = requestsTo("/oss/jdoe/Personal/Docs/Plan.rmfx");
+        QCOMPARE(put.size(), 1);
+        QCOMPARE(put[0].query, "OSSAccessKeyId=" + kKey.toLatin1() + "&Signature=a%2Bb%2Fc%3D&Expires="
+                                       + QByteArray::number(exp));
+        QCOMPARE(put[0].header("content-type"), QByteArray("application/octet-stream"));
+        QCOMPARE(put[0].body, QByteArray("map bytes"));
+        QCOMPARE(doc->eTag(), QStringLiteral("E2"));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toBool(), true);
+        QCOMPARE(finished[0][1].toString(), QStringLiteral("/Personal/Docs/Plan.rmfx"));
+        QCOMPARE(finished[0][2].toBool(), false);
+        QCOMPARE(finished[0][3].value<JXDocument*>(), doc);
+        QCOMPARE(finished[0][4].toInt(), 4);
+        QCOMPARE(doc->coverKey, QStringLiteral("covers/c1.png"));
+        QCOMPARE(doc->coverSignature, QStringLiteral("s%2F1"));
+        QVERIFY(!doc->saving && !doc->requestRunning);
+
+        // Again within 5 s: no object information, the cached signature.
+        QVERIFY(save());
+        QCOMPARE(requestsTo("/api/oss/42/obj/info").size(), 1);
+        QCOMPARE(requestsTo("/api/oss/42").size(), 1);
+        QCOMPARE(requestsTo("/oss/jdoe/Personal/Docs/Plan.rmfx").size(), 2);
+    }
+
+    void cancelSendsNothing()
+    {
+        server->reply("GET", "/api/oss/42/obj/info", 200, json("{\"eTag\":\"B\"}"));
+        scriptSave();
+        ModalResponder responder;
+        responder.answer("Cancel");
+        QVERIFY(!save());
+        QCOMPARE(server->requestCount(), 1);
+        QCOMPARE(doc->eTag(), QStringLiteral("A"));
+        // An object path without a folder stops before the signature.
+        doc->remotePath.clear();
+        QVERIFY(!cloud->saveCloudFile(local, QString(), doc, false, 4));
+        QCOMPARE(server->requestCount(), 1);
+    }
+
+    // Refusals of the signature: both quota signals, the document stays open unsaved.
+    void signatureRefused_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QList<bool>>("limits");
+        QTest::newRow("file count") << QByteArray(R"({"status":"error","msg":"file num is over limit"})")
+                                    << QList<bool>{true, false};
+        QTest::newRow("other message") << QByteArray(R"({"status":"error","msg":"no"})") << QList<bool>{false, false};
+        QTest::newRow("no message") << QByteArray(R"({"status":"error"})") << QList<bool>{false};
+    }
+    void signatureRefused()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QList<bool>, limits);
+        server->reply("PUT", "/api/oss/42", 200, reply);
+        scriptSave();
+        doc->setModified(false, false);
+        QSignalSpy finished(cloud, &JXCloudManager::uploadFinished);
+        QVERIFY(save());
+        QCOMPARE(finished.size(), limits.size());
+        for (int i = 0; i < limits.size(); ++i) {
+            QCOMPARE(finished[i][0].toBool(), false);
+            QCOMPARE(finished[i][2].toBool(), limits[i]);
+        }
+        QCOMPARE(doc->fileName(), QStringLiteral("Plan"));
+        QVERIFY(doc->filePath().isEmpty());
+        QVERIFY(doc->isModified());
+        QVERIFY(doc->cloudSaveMark);
+        QVERIFY(requestsTo("/oss/jdoe/Personal/Docs/Plan.rmfx").isEmpty());
+    }
+
+    // An upload answered 500 with a non-JSON body: the code in a box, one failure signal.
+    void uploadFailure()
+    {
+        scriptSave(500, "<html>down</html>");
+        QSignalSpy finished(cloud, &JXCloudManager::uploadFinished);
+        ModalResponder responder;
+        responder.answer("Ok");
+        QVERIFY(save());
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(), QStringList{QStringLiteral("Save to Cloud|Failed to save the file.Error code:500.")});
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toBool(), false);
+        QCOMPARE(doc->eTag(), QStringLiteral("A"));
+        // A local backup only: nothing is uploaded again.
+        QVERIFY(QFile::exists(doc->backupFilePath()));
+        QCOMPARE(requestsTo("/oss/jdoe/Personal/Docs/Plan.rmfx").size(), 1);
+    }
+
+    // A JSON refusal of the upload reports twice when it carries a message.
+    void uploadRefusedWithJson()
+    {
+        scriptSave(403, R"({"msg":"file num is over limit","space":""})");
+        QSignalSpy finished(cloud, &JXCloudManager::uploadFinished);
+        QVERIFY(save());
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(finished[0][2].toBool(), true);
+        QCOMPARE(finished[1][2].toBool(), false);
+    }
+
+    // A refused cached signature is silent and followed by a fresh one.
+    void failedCachedUploadRetries()
+    {
+        scriptSave();
+        QVERIFY(save());
+        server->clearRequests();
+        server->clearReplies();
+        server->reply("PUT", "/api/oss/42", 200, signReply());
+        server->reply("PUT", "/oss/jdoe/Personal/Docs/Plan.rmfx", 403, "<Error/>");
+        server->reply("PUT", "/oss/jdoe/Personal/Docs/Plan.rmfx", 200, "", {{"ETag", "E3"}});
+        QSignalSpy finished(cloud, &JXCloudManager::uploadFinished);
+        ModalResponder responder;
+        QVERIFY(save());
+        QVERIFY(responder.seen().isEmpty());
+        QCOMPARE(requestsTo("/api/oss/42").size(), 1);
+        QCOMPARE(requestsTo("/oss/jdoe/Personal/Docs/Plan.rmfx").size(), 2);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toBool(), true);
+        QCOMPARE(doc->eTag(), QStringLiteral("E3"));
+    }
+
+    // Cover and version record after a save.
+    void coverAndVersion()
+    {
+        scriptSave();
+        QVERIFY(save());
+        server->reply("PUT", "/oss/covers/c1.png", 200, "");
+        server->reply("POST", "/api/user/42/objver", 200, json("null"));
+        QVERIFY(cloud->uploadCover(doc));
+        QVERIFY(cloud->recordVersion(doc, true));
+        QVERIFY(server->waitForRequests(5));
+        const auto cover = requestsTo("/oss/covers/c1.png");
+        QCOMPARE(cover.size(), 1);
+        QCOMPARE(cover[0].header("content-type"), QByteArray("image/png"));
+        QVERIFY(cover[0].body.startsWith("\x89PNG"));
+        QCOMPARE(cover[0].query, "OSSAccessKeyId=" + kKey.toLatin1() + "&Expires=" + QByteArray::number(exp)
+                                         + "&Signature=s%2F1");
+        const auto version = requestsTo("/api/user/42/objver");
+        QCOMPARE(version.size(), 1);
+        QCOMPARE(version[0].body, QByteArray("obj=jdoe/Personal/Docs/Plan.rmfx&user_id=42&platform=PC&page_num=1"
+                                             "&description=Saved+manually"));
+        QCOMPARE(version[0].header("authorization"), QByteArray("Bearer T"));
+    }
+
+    // Previews: page 0 as main.png; more pages also as an archive of exactly 1.png to n-1.png.
+    void previews_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one page") << 1;
+        QTest::newRow("three pages") << 3;
+    }
+    void previews()
+    {
+        QFETCH(int, pages);
+        while (doc->pageCount() < pages) {
+            JXPage* copy = doc->clonePage();
+            QVERIFY(copy);
+            if (doc->indexOf(copy) < 0)
+                doc->insertPage(copy, doc->pageCount());
+        }
+        // A picture left over from an earlier map.
+        const QString stale = JXFilePathManager::templateFolder() + QStringLiteral("svg/");
+        QDir().mkpath(stale);
+        QFile old(stale + QStringLiteral("7.png"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        server->reply("PUT", "/oss/v/main.png", 200, "");
+        server->reply("PUT", "/oss/v/pages.zip", 200, "");
+        const QJsonDocument reply = QJsonDocument::fromJson(
+                json("{\"exp\":99,\"img\":\"v/main.png\",\"img_up_sign\":\"x+y\",\"svg_zip\":\"v/pages.zip\","
+                     "\"zip_up_sign\":\"z/\"}"));
+        // The window counts the cover first.
+        cloud->setUploadCount(false, 1);
+        QVERIFY(cloud->uploadVersionPreviews(reply, doc));
+        QTRY_COMPARE(cloud->uploadCount(false), pages > 1 ? 3 : 2);
+        const auto main = requestsTo("/oss/v/main.png");
+        QCOMPARE(main.size(), 1);
+        QVERIFY(main[0].body.startsWith("\x89PNG"));
+        QCOMPARE(main[0].query, "OSSAccessKeyId=" + kKey.toLatin1() + "&Expires=99&Signature=x%2By");
+        const auto zip = requestsTo("/oss/v/pages.zip");
+        QCOMPARE(zip.size(), pages > 1 ? 1 : 0);
+        if (pages > 1) {
+            QCOMPARE(zip[0].query, "OSSAccessKeyId=" + kKey.toLatin1() + "&Expires=99&Signature=z%2F");
+            QVERIFY(zip[0].body.startsWith("PK"));
+            QVERIFY(zip[0].body.contains("1.png") && zip[0].body.contains("2.png"));
+            QVERIFY(!zip[0].body.contains("7.png"));
+        }
+        QVERIFY(doc->previewIdle);
+        // No data: nothing is sent.
+        QVERIFY(!cloud->uploadVersionPreviews(QJsonDocument::fromJson(json("null")), doc));
+    }
+
+    // The share image form, byte for byte, in each market's field order.
+    void imageForm_data()
+    {
+        QTest::addColumn<int>("market");
+        QTest::addColumn<QByteArray>("fields");
+        QTest::newRow("home") << 4 << QByteArray("key=d/p-a.png;OSSAccessKeyId=AK;policy=P;Signature=S");
+        QTest::newRow("international")
+                << 0 << QByteArray("Policy=P;Content-Type=image/png;X-Amz-Date=D;X-Amz-Credential=C;"
+                                   "X-Amz-Algorithm=G;X-Amz-Signature=AS;acl=L;key=d/p-a.png");
+    }
+    void imageForm()
+    {
+        QFETCH(int, market);
+        QFETCH(QByteArray, fields);
+        JXVersion::s_langPackingID = market;
+        QTemporaryDir folder;
+        JXDocument::svg_tempFolder = folder.path() + QLatin1Char('/');
+        QFile png(folder.filePath(QStringLiteral("a.png")));
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        png.write("\x89PNGdata");
+        png.close();
+        CloudServerStrings& info = cloud->svgUploadInfo();
+        info = CloudServerStrings();
+        info.host = server->url(QStringLiteral("/form")).toString();
+        info.accessKeyId = QStringLiteral("AK");
+        info.m_svgpath = QStringLiteral("d/");
+        info.m_svguri = QStringLiteral("p-");
+        info.policy = QStringLiteral("P");
+        info.signature = QStringLiteral("S");
+        info.amzSignature = QStringLiteral("AS");
+        info.amzCredential = QStringLiteral("C");
+        info.amzAlgorithm = QStringLiteral("G");
+        info.amzDate = QStringLiteral("D");
+        info.acl = QStringLiteral("L");
+        server->reply("POST", "/form", 204, "");
+        QVERIFY(cloud->uploadSVGImages(QStringLiteral("../a.png"), nullptr));
+        QVERIFY(server->waitForRequests(1));
+        QByteArray expected;
+        for (const QByteArray& field : fields.split(';')) {
+            const int eq = field.indexOf('=');
+            expected += "--JXATA170414\r\nContent-Disposition: form-data; name=\"" + field.left(eq) + "\"\r\n\r\n"
+                + field.mid(eq + 1) + "\r\n";
+        }
+        expected += "--JXATA170414\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.png\"\r\n"
+                    "Content-Type: image/png\r\n\r\n\x89PNGdata\r\n--JXATA170414--\r\n";
+        const FakeHttpServer::Request form = server->requests().at(0);
+        QCOMPARE(form.body, expected);
+        QCOMPARE(form.header("content-type"), QByteArray("multipart/form-data; boundary=JXATA170414"));
+        QTRY_VERIFY(!cloud->isBusy());
+        // A file outside the package folder is never read.
+        QVERIFY(cloud->uploadSVGImages(QStringLiteral("missing.png"), nullptr));
+        QCOMPARE(server->requestCount(), 1);
+        JXDocument::svg_tempFolder.clear();
+    }
+
+    // A team document: saved with its stored signature under its own key; the
+    // team save reply gives a new key and signature and uploads again.
+    void teamDocumentUpload()
+    {
+        server->reply("PUT", "/oss/000coopteam/t9/Plan.rmfx", 200, "", {{"ETag", "T1"}});
+        server->reply("PUT", "/oss/000coopteam/t9/Next.rmfx", 200, "", {{"ETag", "T2"}});
+        ModalResponder responder;
+        QSignalSpy finished(cloud, &JXCloudManager::uploadFinished);
+        doc->coopPath = QStringLiteral("000coopteam/t9/Plan.rmfx");
+        doc->ossSignature = QStringLiteral("k%2B1");
+        doc->ossExpires = exp;
+        QVERIFY(cloud->saveCoopDocument(local));
+        auto puts = requestsTo("/oss/000coopteam/t9/Plan.rmfx");
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(puts[0].query, "OSSAccessKeyId=" + kKey.toLatin1() + "&Signature=k%2B1&Expires="
+                                        + QByteArray::number(exp));
+        QCOMPARE(puts[0].body, QByteArray("map bytes"));
+        QCOMPARE(doc->eTag(), QStringLiteral("T1"));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][1].toString(), QStringLiteral("/Team/Plan.rmfx"));
+        QVERIFY(requestsTo("/api/oss/42").isEmpty());
+
+        cloud->startCoopUpload(QJsonDocument::fromJson(
+                json("{\"key\":\"000coopteam/t9/Next.rmfx\",\"sign\":\"n/2\",\"exp\":" + QByteArray::number(exp)
+                     + ",\"img\":\"c/t.png\",\"img_sign\":\"i/1\"}")));
+        puts = requestsTo("/oss/000coopteam/t9/Next.rmfx");
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(puts[0].query, "OSSAccessKeyId=" + kKey.toLatin1() + "&Signature=n%2F2&Expires="
+                                        + QByteArray::number(exp));
+        QCOMPARE(doc->coopPath, QStringLiteral("000coopteam/t9/Next.rmfx"));
+        QCOMPARE(doc->coverSignature, QStringLiteral("i%2F1"));
+        QCOMPARE(doc->eTag(), QStringLiteral("T2"));
+        QCOMPARE(finished.size(), 2);
+        QVERIFY(responder.seen().isEmpty());
+    }
+
+    void teamFileNext()
+    {
+        cloud->setCoopTeamId(QStringLiteral("t9"));
+        doc->remotePath = QStringLiteral("000coopteam/t9/Plan.rmfx");
+        server->reply("PUT", "/viewer/public/api/user/42/coop/team/t9/op/filenext", 200, json("{}"));
+        QVERIFY(cloud->requestTeamFileNext());
+        QTRY_COMPARE(doc->coopPath, QStringLiteral("000coopteam/t9/Plan.rmfx"));
+        const auto next = requestsTo("/viewer/public/api/user/42/coop/team/t9/op/filenext");
+        QCOMPARE(next.size(), 1);
+        QCOMPARE(next[0].body, QByteArray("obj=000coopteam%2Ft9%2FPlan.rmfx"));
+        QCOMPARE(next[0].header("authorization"), QByteArray("Bearer T"));
+        QCOMPARE(cloud->uploadCount(true), 1);
+        w->commands<DocumentCommands>()->closeAllDocuments();
+        QVERIFY(!cloud->requestTeamFileNext());
+    }
+};
+
+QTEST_MAIN(TestCanvasCloudSave)
+#include "test_canvas_cloudsave.moc"
