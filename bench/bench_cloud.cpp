@@ -38,6 +38,8 @@
 #include "WebCommands.h"
 #include "WebUserCenterDialog.h"
 #include "JXDocument.h"
+#include "CloudFileTree.h"
+#include <QJsonDocument>
 #include "JXImage.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
@@ -555,3 +557,30 @@ int main(int argc, char** argv)
         QDir().rmdir(QCoreApplication::applicationDirPath() + QStringLiteral("/Config"));
     });
 }
+
+// A folder listing of n files (and 20 folders) from the reply's bytes to the
+// filled cloud file tree; the goal is 1,000 files within 200 ms.
+static void BM_CloudTreeListing(benchmark::State& state)
+{
+    const int files = int(state.range(0));
+    QByteArray body = R"({"status":"success","data":{"folders":[)";
+    for (int i = 0; i < 20; ++i)
+        body += (i ? "," : "") + QByteArray(R"({"prefix":"jdoe/Personal/Docs/F)") + QByteArray::number(i) + "/\"}";
+    body += R"(],"files":[)";
+    for (int i = 0; i < files; ++i)
+        body += (i ? "," : "") + QByteArray(R"({"key":"jdoe/Personal/Docs/Plan )") + QByteArray::number(i)
+                + R"(.rmfx","lastModified":"2024-05-01T10:)" + QByteArray::number(10 + i % 50)
+                + R"(:00Z","eTag":"e","size":1234,"publish":"pass","price":"1","work_id":7})";
+    body += "]}}";
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        CloudFileTree tree;
+        tree.currentPrefix = QStringLiteral("jdoe/Personal/Docs/");
+        tree.parseCloudFileList(QJsonDocument::fromJson(body), QStringLiteral("jdoe"));
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        if (tree.nodeCount() != files + 21)
+            state.SkipWithError("listing not parsed");
+    }
+}
+BENCHMARK(BM_CloudTreeListing)->Arg(1000)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -82,6 +82,7 @@ QString repairedText(const QString& path, const JXDocument::LoadReport& report)
 DocumentCommands::DocumentCommands(AppFrame& frame) : FrameCommands(frame)
 {
     m_cloudManager = frame.cloudService();
+    connectCloudOpens();
 }
 
 int DocumentCommands::findOpenDocument(const QString& path, bool renameModifiedCopy)

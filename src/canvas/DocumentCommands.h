@@ -94,6 +94,12 @@ public slots:
     // true when it was stored.
     bool saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir = false, bool isShare = false,
                        const QString& fileName = QString(), bool isPublish = false, int saveType = 4);
+    // A cloud file (remote path "/Personal/..." or "/Team/<uid>/...") opened
+    // through a signed download, or made current when it is open already;
+    // false when the request could not be sent.
+    bool openCloudFile(const QString& remotePath, bool isTeam);
+    // The end of a cloud download: the file opens as a cloud document.
+    void openDownloadedCloudFile(uint kind, const QString& localPath, const QString& remotePath);
     // Next open document, next page.
     void switchDocument();
     void switchPage();
@@ -107,6 +113,7 @@ private:
     class MdiView* mdiView() const { return frame().mdiView(); }
     class MdiTitle* tabStrip() const { return frame().tabStrip(); }
     void connectCloudUploads();
+    void connectCloudOpens();
     void cloudUploadFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc, int saveType);
     class JXView* ribbonView() const;
     JXDocument* ribbonDocument() const;

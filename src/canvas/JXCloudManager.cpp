@@ -46,6 +46,7 @@ JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
     registerTeamSteps();
     registerSaveSteps();
     m_mainWindow = parent ? AppFrame::ofWindow(parent) : nullptr;
+    registerOpenSteps();
     if (!m_mainWindow)
         return;
     m_netManager = new QNetworkAccessManager(this);
@@ -421,7 +422,7 @@ void JXCloudManager::clearBusyFlags()
 
 void JXCloudManager::clearCloudData()
 {
-    m_cloudFiles.clear();
+    m_fileTree.clear();
     m_teamMembers.clear();
 }
 
@@ -478,14 +479,17 @@ bool JXCloudManager::isTokenValid() const
 
 bool JXCloudManager::findCloudFile(const QString& folder, const QString& name) const
 {
+    const CloudFileNode* listed = m_fileTree.findNodeByPath(folder);
+    if (!listed)
+        return false;
     QString bare = name;
     if (bare.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
         bare.chop(5);
-    for (const QString& entry : m_cloudFiles.value(folder)) {
-        QString other = entry;
+    for (const CloudFileNode* child : listed->children) {
+        QString other = child->name;
         if (other.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
             other.chop(5);
-        if (entry == name || other == bare)
+        if (child->name == name || other == bare)
             return true;
     }
     return false;

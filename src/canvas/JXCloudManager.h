@@ -32,6 +32,7 @@ class QNetworkReply;
 class QHttpMultiPart;
 class QIODevice;
 class QNetworkRequest;
+class QSaveFile;
 class QUrl;
 class QTimer;
 struct SignInRecord;
@@ -121,9 +122,7 @@ public:
     // user's root folders at each sign-in change, "" while signed out).
     QString personalCloudDir;
     QString teamCloudDir;
-    // The names in a cloud folder as last listed.
-    void setCloudFiles(const QString& folder, const QStringList& names) { m_cloudFiles[folder] = names; }
-    // True when the folder holds the name, or the name without ".rmfx" (any case).
+    // True when the listed folder holds the name, or the name without ".rmfx" (any case).
     bool findCloudFile(const QString& folder, const QString& name) const;
 
     // Requests made for a document; cancelTransfers aborts those still running.
@@ -208,6 +207,60 @@ private:
     bool m_isLogin = false;
     QPointer<QNetworkReply> m_refreshReply;
 
+    // ---- listing and opening cloud files (JXCloudManagerOpen.cpp)
+public:
+    const CloudFileTree& fileTree() const { return m_fileTree; }
+    bool isPublishedByPath(const QString& path) const;
+    // The gallery work id of the listed file; -1 when it is not listed.
+    int workIdByPath(const QString& path) const;
+    bool hasShareFileNamed(const QString& fileName) const { return m_fileTree.hasShareFileNamed(fileName); }
+    // The share record of the shared package's file: its link (domain + uuid)
+    // and its address (the share list's message + url + title); empty without one.
+    QString shareLinkOfCurrentFile() const;
+    QString shareAddressOfCurrentFile() const;
+
+    // Folder listings into the tree (kinds 4 and 6); false while a request runs.
+    bool listPersonalFolder(const QString& path);
+    bool listTeamFolder(const QString& path);
+    // The personal listing of a folder for pages; ends in userCloudFileListFinish.
+    void requestUserCloudList(const QString& path);
+    QJsonValue userCloudList() const { return m_userCloudList; }
+    QString userCloudListPath() const { return m_userCloudListPath; }
+    // The personal listing request of a folder ("" for the root), token in the header.
+    QNetworkRequest personalListRequest(const QString& path) const;
+    // Tells the service that the object was opened; nothing is reported.
+    void recordCloudFileOpen(const QString& objectPath);
+    // Signed address of a cloud file, then its download (kinds 22/23 and 24).
+    bool openPersonalFile(const QString& remotePath, const QString& localPath);
+    bool openTeamFile(const QString& remotePath);
+    void startSignedDownload(const QJsonDocument& reply);
+    bool downloadFromOss(qint64 expires, const QString& signature);
+    bool downloadFromS3(const QString& query);
+    // The object key of the document's shared copy.
+    QString getCloudFileName(const JXDocument* doc) const;
+    QString openingCloudPath() const { return m_cloudPath; }
+    QString openingLocalPath() const { return m_localFilePath; }
+    // The last download arrived whole and replaced its local file.
+    bool lastDownloadOk() const { return m_lastDownloadOk; }
+
+public slots:
+    void userCloudListRequestFinished();
+    void downloadReadyRead();
+    void updateDownloadProgress(qint64 received, qint64 total);
+    void downloadFileFinished();
+
+signals:
+    void userCloudFileListFinish();
+    void downloadProgress(uint kind, qint64 received);
+    void downloadFinished(uint kind, const QString& localPath, const QString& remotePath);
+
+private:
+    void registerOpenSteps();
+    void startSignedDownload(const QJsonDocument& reply, int kind);
+    bool startDownload(const QString& address);
+    QSaveFile* m_download = nullptr;
+    QPointer<QNetworkReply> m_downloadReply;
+    bool m_lastDownloadOk = false;
 
     // ---- team folders, members and messages (JXCloudManagerTeam.cpp)
 public:
@@ -339,7 +392,6 @@ private:
     QHash<int, SuccessStep> m_successSteps;
 
     QList<JXDocument*> m_documents;
-    QMap<QString, QStringList> m_cloudFiles;
     QMultiMap<JXDocument*, QPointer<QNetworkReply>> m_replies;
     bool m_driveSaving = false;
 };

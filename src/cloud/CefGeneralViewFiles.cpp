@@ -188,8 +188,8 @@ void CefGeneralView::cloudFileUpload(const QByteArray& data)
     }
     // The window's cloud save writes the copy and uploads it into the chosen folder.
     cloud->personalCloudDir = cloud->cloudRoot() + folder;
-    if (!owner()->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name, false,
-                                                              JXDocument::SaveDefault)) {
+    owner()->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name, false, JXDocument::SaveDefault);
+    if (!doc->cloudUploading) {
         RuningLog::errorLog(QStringLiteral("cloudFileUpload--failed to save file to rmfx: ") + name);
         runJavaScript(QString::fromLatin1(kPageMessageDestroy));
         runJavaScript(QStringLiteral("app.$message.error('%1')").arg(jsSingleQuoted(tr("Failed to save file to rmfx"))));
@@ -400,20 +400,17 @@ void CefGeneralView::notBuilt(const QString& command)
 
 void CefGeneralView::saveClonedTemplate(JXDocument* doc)
 {
-    const UserInfo& user = JXCloudManager::liveUser();
-    const QUrl address = community::cloudListAddress(user.userId, isHomeServers());
-    if (address.isEmpty() || !JXCloudManager::isSignedIn())
+    JXCloudManager* cloud = owner() ? owner()->cloudService() : nullptr;
+    if (!cloud || !cloud->isLogin() || JXVersion::s_cloud.isEmpty())
         return;
-    // The token goes in the Authorization header only.
-    QNetworkRequest request = CloudRequest::build(address, CloudRequest::Content::Form, user.token);
+    // The root folder's names, on the manager's request path.
+    QNetworkRequest request = cloud->personalListRequest(QString());
     request.setTransferTimeout(15000);
-    auto* net = new QNetworkAccessManager(this);
-    QNetworkReply* reply = net->get(request);
+    QNetworkReply* reply = cloud->netManager()->get(request);
     const QString title = community::cachedTitle(m_community->item.fileName);
     QPointer<JXDocument> target(doc);
-    connect(reply, &QNetworkReply::finished, this, [this, net, reply, title, target] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, title, target] {
         reply->deleteLater();
-        net->deleteLater();
         bool ok = false;
         const QStringList names = community::cloudListNames(reply->readAll(), &ok);
         if (!ok || !target || !owner() || !JXView::s_documents.contains(target))

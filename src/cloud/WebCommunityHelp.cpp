@@ -211,21 +211,6 @@ QString community::cloudPathForOpened(const CommunityRequest& request, const QSt
     return {};
 }
 
-QUrl community::cloudListAddress(const QString& userId, bool homeMarket)
-{
-    if (JXVersion::s_cloud.isEmpty())
-        return {};
-    QUrl url(JXVersion::s_cloud + (homeMarket ? QStringLiteral("api/oss/") : QStringLiteral("api/aws/"))
-             + QString::fromLatin1(QUrl::toPercentEncoding(userId)));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("prefix"), QString());
-    query.addQueryItem(QStringLiteral("pro"), JXVersion::productBrev());
-    query.addQueryItem(QStringLiteral("ver"), QStringLiteral("10.0.2"));
-    query.addQueryItem(QStringLiteral("lang"), homeMarket ? QStringLiteral("cn") : QStringLiteral("en"));
-    url.setQuery(query);
-    return url;
-}
-
 QStringList community::cloudListNames(const QByteArray& reply, bool* ok)
 {
     QJsonParseError error;

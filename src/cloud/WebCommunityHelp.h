@@ -67,8 +67,6 @@ QString freeCloudName(const QString& title, const QStringList& takenNames);
 // The cloud path an opened file gets (kind 2 from its object path, kind 3 in
 // the team folder), empty for other kinds.
 QString cloudPathForOpened(const CommunityRequest& request, const QString& userName);
-// The personal-cloud folder list request of a user.
-QUrl cloudListAddress(const QString& userId, bool homeMarket);
 // File names of a folder list reply.
 QStringList cloudListNames(const QByteArray& reply, bool* ok);
 } // namespace community

@@ -449,16 +449,20 @@ void OpenPage::openRecentFileClicked()
             frame()->startSignIn();
         if (!JXCloudManager::isSignedIn())
             return;
-        // A cloud document already open in a tab is made current.
+        // A cloud document already open in a tab is made current; another is downloaded.
         QString path = info.path;
         if (info.type == 3)
             path = path.mid(qMax(0, path.indexOf(QLatin1Char('/'))));
-        const int open = frame()->commands<DocumentCommands>()->findOpenDocument(path, false);
-        if (open >= 0 && m_view) {
-            frame()->commands<DocumentCommands>()->activateDocument(m_view->docByIndex(open));
+        DocumentCommands* docs = frame()->commands<DocumentCommands>();
+        if (docs->findOpenDocument(path, false) >= 0) {
+            docs->openCloudFile(path, info.type == 3);
             if (m_backstage)
                 m_backstage->close();
             recordEditPageEvents();
+        } else if (info.type == 3 && !isHomeMarket()) {
+            CustomMsgBox::showInformation(frame()->frameWindow(), tr("Open File"), tr("Failed to open file."));
+        } else if (!docs->openCloudFile(path, info.type == 3)) {
+            CustomMsgBox::showInformation(frame()->frameWindow(), tr("Open File"), tr("Failed to open file."));
         }
         break;
     }

@@ -61,6 +61,10 @@ private slots:
         w = AppFrame::of(window);
         // The user's cloud root is the user name.
         signInForTest(testUser("u1", "secret-token", "root"), w->cloudService());
+        // The sign-in lists the root folder once.
+        QVERIFY(server->waitForRequests(1));
+        QCOMPARE(server->requests().at(0).path, QByteArray("/api/oss/u1"));
+        server->clearRequests();
         w->commands<DocumentCommands>()->newDrawing();
         doc = w->mdiView()->document();
         doc->setFilePath(QString(), QStringLiteral("/Personal/Plan.rmfx"));
@@ -340,7 +344,9 @@ private slots:
         QFETCH(bool, asked);
         const QString folder = QStringLiteral("root/Personal/");
         w->commands<DocumentCommands>()->cloudManager()->personalCloudDir = folder;
-        w->commands<DocumentCommands>()->cloudManager()->setCloudFiles(folder, {QStringLiteral("Plan.rmfx")});
+        w->commands<DocumentCommands>()->cloudManager()->fileTree().parseCloudFileList(
+            QJsonDocument::fromJson(R"({"data":{"files":[{"key":"root/Personal/Plan.rmfx"}]}})"),
+            QStringLiteral("root"));
         doc->setModified(false, false);
         ModalResponder responder;
         if (asked)

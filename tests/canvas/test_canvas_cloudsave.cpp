@@ -82,6 +82,10 @@ private slots:
         w = AppFrame::of(window);
         cloud = w->cloudService();
         signInForTest(testUser(QStringLiteral("42"), QStringLiteral("T"), QStringLiteral("jdoe")), cloud);
+        // The sign-in lists the root folder once.
+        QVERIFY(server->waitForRequests(1));
+        QCOMPARE(server->requests().at(0).path, QByteArray("/api/oss/42"));
+        server->clearRequests();
         w->commands<DocumentCommands>()->newDrawing();
         doc = w->mdiView()->document();
         doc->setFilePath(QString(), QStringLiteral("/Personal/Docs/Plan.rmfx"));

@@ -64,6 +64,16 @@ class TestCanvasLinks : public QObject
     UrlSink sink;
     FakeHttpServer* server = nullptr;
 
+    // Signs the test user in; the sign-in's root-folder listing is left out of the counts.
+    void signInAndSettle(AppFrame& frame)
+    {
+        const int before = server->requestCount();
+        signInForTest(testUser("u1", "t", "root"), frame.cloudService());
+        QVERIFY(server->waitForRequests(before + 1));
+        QCOMPARE(server->requests().last().path, QByteArray("/api/oss/u1"));
+        server->clearRequests();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -107,7 +117,7 @@ private slots:
         QFETCH(QString, pageKey);
         QFETCH(bool, rewritten);
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         JXPage* first = f.page();
         JXPage* second = addPageWithMainIdea(f);
         second->setName(pageKey == QLatin1String("Q1?Q2") ? pageKey : QStringLiteral("Budget"));
@@ -134,7 +144,7 @@ private slots:
     void topicLinkToMissingTopicSelectsNothingThere()
     {
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         JXPage* second = addPageWithMainIdea(f);
         JXMMShape* main = f.page()->centerTopic();
         f.view.selectObject(main, true);
@@ -161,7 +171,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(int, opened);
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("report.pdf"));
         JXMMShape* main = f.page()->centerTopic();
@@ -197,7 +207,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, attachment);
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         QTemporaryDir dir;
         const QString path = writeFile(dir, name, "#!/bin/sh\n");
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -236,7 +246,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, opened);
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         JXMMShape* main = f.page()->centerTopic();
         addLink(main, 3, address);
         ModalResponder responder;
@@ -262,7 +272,7 @@ private slots:
         QFETCH(QKeySequence, key);
         QFETCH(QString, editor);
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         f.view.selectObject(f.page()->centerTopic(), true);
         QAction* action = nullptr;
         for (QAction* a : f.window.actions())
@@ -290,7 +300,7 @@ private slots:
     void noteEditIsOneUndoStepWithLayout()
     {
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         JXMMShape* main = f.page()->centerTopic();
         f.view.selectObject(main, true);
         JXMMShape* sub = f.view.insertSubTopic();
@@ -320,7 +330,7 @@ private slots:
     void wideNoteIsStoredWrapped()
     {
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         JXMMShape* main = f.page()->centerTopic();
         f.view.openNoteEditor(main);
         auto* editor = qobject_cast<NoteDialog*>(f.view.noteEditor());
@@ -335,7 +345,7 @@ private slots:
     void unchangedNoteRecordsNothing()
     {
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         JXMMShape* main = f.page()->centerTopic();
         f.view.openNoteEditor(main);
         const int undoBefore = f.doc->actionManager()->undoCount();
@@ -347,7 +357,7 @@ private slots:
     void selectionChangeReloadsTheEditor()
     {
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         JXMMShape* main = f.page()->centerTopic();
         f.view.selectObject(main, true);
         JXMMShape* sub = f.view.insertSubTopic();
@@ -377,7 +387,7 @@ private slots:
         QFETCH(QString, cloudRef);
         QFETCH(QString, message);
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         QVERIFY(f.frame.commands<DocumentCommands>()->isSignedIn());
         JXMMShape* main = f.page()->centerTopic();
         JXHyperlink* link = addLink(main, 5, QStringLiteral("/Plans/Plan.rmfx"));
@@ -405,7 +415,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, delayMs);
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         MdiView::s_cloudTimeoutMs = 300;
         server->reply("GET", "/files/Plan.rmfx", status, body, {}, delayMs);
         const int documents = JXView::s_documents.size();
@@ -433,7 +443,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, accepted);
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         server->reply("GET", "/files/x", 200, "not a map");
         const QString folder = JXFilePathManager::templateFolder();
         const QString outside = QDir(folder).absoluteFilePath(QStringLiteral("../evil.rmfx"));
@@ -450,7 +460,7 @@ private slots:
     void openCloudDocumentIsActivatedNotDownloaded()
     {
         CanvasFixture f;
-        signInForTest(testUser("u1", "t", "root"), f.frame.cloudService());
+        signInAndSettle(f.frame);
         QVERIFY(f.frame.commands<DocumentCommands>()->isSignedIn());
         JXDocument* first = f.doc;
         first->setFilePath(QString(), QStringLiteral("/Personal/Plans/Plan.rmfx"));

@@ -279,6 +279,10 @@ private slots:
         server.reply("PUT", "/api/aws/9", 200, R"({"status":"success","data":{"query":"q=1"}})");
         server.reply("PUT", "/bucket/u1/Personal/docs/plan.rmfx", 200, "", {{"ETag", "\"t1\""}});
         signInForTest(testUser(QStringLiteral("9"), QStringLiteral("t"), QStringLiteral("u1")), frame.cloudService());
+        // The sign-in lists the root folder once.
+        QVERIFY(server.waitForRequests(1));
+        QCOMPARE(server.requests().at(0).path, QByteArray("/api/oss/9"));
+        server.clearRequests();
         emit handler.cefNewCloudFile(QStringLiteral("1"));
         JXDocument* doc = frame.mdiView()->document();
         QVERIFY(doc);

@@ -18,6 +18,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "MdiView.h"
+#include "ModalResponder.h"
 #include "RuningLog.h"
 #include "TestConfigDir.h"
 
@@ -159,8 +160,9 @@ private slots:
                                   << "cloudRequestFinished-----parseError";
         QTest::newRow("list success") << int(CAT_PersonalList) << "reply" << 200 << ok << false << 1 << "";
         QTest::newRow("save signature success") << int(CAT_SaveFile) << "reply" << 200 << ok << true << 0 << "";
+        // The signed open's step reports itself: with no open under way there is no file to write.
         QTest::newRow("signed open reports itself") << int(CAT_OpenPersonalFile) << "reply" << 200 << ok << false
-                                                    << -1 << "";
+                                                    << int(CloudResultHttpError) << "";
         QTest::newRow("proxy check") << int(CAT_ProxyCheck) << "reply" << 200 << QByteArray() << false << -1 << "";
         QTest::newRow("proxy check refused") << int(CAT_ProxyCheck) << "refused" << 0 << QByteArray() << false << -1
                                              << "";
@@ -198,6 +200,9 @@ private slots:
             m_server->reply("GET", "/api/r", status, body, {}, how == "abort" ? 5000 : 0);
         QSignalSpy spy(m_cloud, &JXCloudManager::requestFinished);
         const QByteArray logBefore = logText();
+        ModalResponder responder;
+        if (kind == CAT_OpenPersonalFile)
+            responder.answer(QMessageBox::Ok);
 
         QNetworkReply* reply = nullptr;
         if (how == "refused") {
@@ -235,6 +240,10 @@ private slots:
         const QByteArray added = logText().mid(logBefore.size());
         if (!logLine.isEmpty())
             QVERIFY2(added.contains(logLine.toUtf8()), added.constData());
+        if (kind == CAT_OpenPersonalFile) {
+            QVERIFY(responder.waitDone());
+            QCOMPARE(responder.seen().value(0), QStringLiteral("Open|Open file failed."));
+        }
         if (kind == CAT_ProxyCheck)
             QCOMPARE(m_cloud->isProxyOk(), status == 200);
         if (kind == CAT_InstallOpen)
@@ -347,6 +356,9 @@ private slots:
         QFETCH(bool, sameScope);
         QFETCH(bool, accepted);
         m_server->reply("GET", "/api/slow", 200, R"({"status":"success"})", {}, 300);
+        // An open's signed reply without an open under way says the file cannot be written.
+        ModalResponder responder;
+        responder.setRejectUnexpected(true);
         QNetworkReply* first = send(running, "/api/slow");
         QVERIFY(first);
         QNetworkReply* second = send(next, "/api/slow", sameScope ? nullptr : m_doc);
@@ -469,10 +481,12 @@ private slots:
         QVERIFY(!m_doc->requestRunning);
         QVERIFY(!m_doc->cloudUploading);
 
-        m_cloud->setCloudFiles("/Personal/", {"Plan.rmfx"});
-        QVERIFY(m_cloud->findCloudFile("/Personal/", "Plan"));
+        m_cloud->fileTree().parseCloudFileList(
+            QJsonDocument::fromJson(R"({"data":{"files":[{"key":"jdoe/Personal/Plan.rmfx"}]}})"), "jdoe");
+        QVERIFY(m_cloud->findCloudFile("jdoe/Personal/", "Plan"));
         m_cloud->clearCloudData();
-        QVERIFY(!m_cloud->findCloudFile("/Personal/", "Plan"));
+        QVERIFY(!m_cloud->findCloudFile("jdoe/Personal/", "Plan"));
+        QVERIFY(m_cloud->fileTree().roots.isEmpty());
     }
 
     void shareNames_data()

@@ -20,6 +20,11 @@
 #include "OpenPage.h"
 #include "QtitanRibbon.h"
 #include "TableWidget.h"
+#include "FakeHttpServer.h"
+#include "JXCloudManager.h"
+#include "JXVersion.h"
+#include "SensitiveData.h"
+#include "TestSignIn.h"
 #include "../app/app_test_config.h"
 
 using namespace Qtitan;
@@ -363,6 +368,61 @@ private slots:
         QCOMPARE(responder.seen().value(0), QString("Ramiflow|The folder does not exist."));
         QVERIFY(recent().getRecentFolder().isEmpty());
         QCOMPARE(page->recentFoldersList()->count(), 0);
+    }
+    // A recent cloud entry that is not open is downloaded and opens as a cloud document.
+    void recentCloudEntryDownloads_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("signPath");
+        QTest::addColumn<QByteArray>("bucketPath");
+        QTest::addColumn<QString>("remote");
+        QTest::newRow("personal") << 2 << "/Personal/Docs/Plan.rmfx" << QByteArray("/api/oss/42/obj")
+                                  << QByteArray("/oss/jdoe/Personal/Docs/Plan.rmfx") << "/Personal/Docs/Plan.rmfx";
+        QTest::newRow("team") << 3 << "jdoe/Team/12/Plan.rmfx" << QByteArray("/api/oss/42/team/obj")
+                              << QByteArray("/oss/jdoe/Team/12/Plan.rmfx") << "/Team/12/Plan.rmfx";
+    }
+    void recentCloudEntryDownloads()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, signPath);
+        QFETCH(QByteArray, bucketPath);
+        QFETCH(QString, remote);
+        QTemporaryDir dir;
+        const QString map = writeMap(QDir(dir.path()).filePath("served.rmfx"));
+        QVERIFY(!map.isEmpty());
+        QFile served(map);
+        QVERIFY(served.open(QIODevice::ReadOnly));
+        FakeHttpServer server;
+        const int market = JXVersion::s_langPackingID;
+        JXVersion::s_langPackingID = 4;
+        JXVersion::s_cloud = server.url("/").toString();
+        SensitiveData::s_ossBucketUrl = server.url("/oss/").toString();
+        SensitiveData::s_ossAccessKeyId = QStringLiteral("KEYID0123456789ABCDEFGHI");
+        server.reply("GET", signPath, 200, R"({"status":"success","data":{"exp":1700000000,"sign":"s"}})");
+        server.reply("GET", bucketPath, 200, served.readAll(), {{"ETag", "\"E\""}});
+        recent().addOpenFileInfo(entry, unsigned(type), QString());
+        {
+            const auto mainWindow = makeMainWindow();
+            AppFrame& frame = *AppFrame::of(mainWindow.get());
+            signInForTest(testUser("42", "T", "jdoe"), frame.cloudService());
+            OpenPage* page = showOpenPage(*mainWindow);
+            QVERIFY(page);
+            QSignalSpy done(frame.cloudService(), &JXCloudManager::downloadFinished);
+            rowButton(page->recentFilesList(), 0)->click();
+            QVERIFY(done.wait(10000));
+            JXDocument* doc = frame.mdiView()->document();
+            QVERIFY(doc);
+            QCOMPARE(doc->remotePath, remote);
+            QCOMPARE(doc->eTag(), QStringLiteral("\"E\""));
+            QVERIFY(!frame.backstageView()->isVisible());
+            frame.cloudService()->signOut();
+        }
+        JXVersion::s_langPackingID = market;
+        JXVersion::s_cloud.clear();
+        SensitiveData::s_ossBucketUrl.clear();
+        SensitiveData::s_ossAccessKeyId.clear();
     }
 };
 
