@@ -1079,6 +1079,9 @@ void DoubleLinkedUnitil::downloadFinished(uint status, const QString& filePath, 
     if (!target || v->m_document != target)
         return;
     target->setETag(eTag);
+    // The service's list of recently opened files takes the target.
+    if (JXCloudManager* cloud = JXCloudManager::live())
+        cloud->recordCloudFileOpen(path);
     const QStringList parts = idStr.split(QLatin1Char('#'));
     if (parts.value(1) != QLatin1String("0"))
         gotoTarget(parts.value(1), parts.value(2));

@@ -1,6 +1,7 @@
 // Topic links in the window: the index document, typing a link, choosing a
 // row, keeping links in step, following them and the two pop-ups.
 #include <memory>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -632,6 +633,29 @@ private slots:
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen(),
                  QStringList{QStringLiteral("Ramiflow|Open failed. The linked file might have been deleted and the bi-directional link is invalid.")});
+    }
+
+    // A downloaded target opens with its cloud path and goes on the service's recent-open list.
+    void downloadedTargetOpensAndIsRecorded()
+    {
+        LinksFixture f;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("x.rmfx"));
+        QVERIFY(f.doc->saveTo(file, false, false));
+        f.server.reply("GET", "/api/oss/U/obj/info", 200, R"({"status":"success","data":{"info":{"id":51}}})");
+        f.links->downloadFinished(200, file, QStringLiteral("\"e9\""), QStringLiteral("9#0#0"),
+                                  QStringLiteral("u/Personal/x.rmfx"));
+        JXDocument* opened = f.view.m_document;
+        QVERIFY(opened && opened != f.doc);
+        QCOMPARE(opened->remotePath, QStringLiteral("/Personal/x.rmfx"));
+        QCOMPARE(opened->eTag(), QStringLiteral("\"e9\""));
+        auto recorded = [&f] {
+            for (const auto& r : f.server.requests())
+                if (r.method == "POST" && r.path.endsWith("/U/obj/openrecord"))
+                    return r.body == "obj_id=51";
+            return false;
+        };
+        QTRY_VERIFY(recorded());
     }
 
     void pageDeletionLeavesTheIndex_data()
