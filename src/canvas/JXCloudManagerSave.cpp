@@ -862,10 +862,19 @@ bool JXCloudManager::uploadSVGImages(const QString& fileName, JXDocument* doc)
     file.close();
     const CloudServerStrings& info = m_svgUploadInfo;
     QString key;
-    if (!info.m_svgpath.isEmpty() && !info.m_svguri.isEmpty())
+    if (!info.m_svgpath.isEmpty() && !info.m_svguri.isEmpty()) {
         key = info.m_svgpath + info.m_svguri + name;
-    else
-        RuningLog::log(QStringLiteral("findShareFileByPath not found"));
+    } else {
+        // The key of the document's shared copy, from its share record.
+        const QString shared = doc ? getCloudFileName(doc) : QString();
+        const ShareFileRecord* record = shared.isEmpty() ? nullptr : m_fileTree.findShareFileByPath(shared);
+        if (shared.isEmpty())
+            RuningLog::log(QStringLiteral("uploadSVGImages---getCloudFileName is empty"));
+        else if (!record)
+            RuningLog::log(QStringLiteral("findShareFileByPath not found"));
+        else
+            key = record->url + (homeMarket() ? name : QStringLiteral("${filename}"));
+    }
     if (!m_netManager || info.host.isEmpty())
         return false;
     QHttpMultiPart* form = buildImageForm(key, name, bytes);

@@ -382,6 +382,48 @@ private slots:
         JXDocument::svg_tempFolder.clear();
     }
 
+    // Without a key folder and prefix the key comes from the document's share record.
+    void imageFormKeyFromShareRecord_data()
+    {
+        QTest::addColumn<int>("market");
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("international") << 0 << true << QByteArray("s/u1/${filename}");
+        QTest::newRow("home") << 4 << true << QByteArray("s/u1/a.png");
+        QTest::newRow("no record") << 0 << false << QByteArray();
+    }
+    void imageFormKeyFromShareRecord()
+    {
+        QFETCH(int, market);
+        QFETCH(bool, recorded);
+        QFETCH(QByteArray, key);
+        JXVersion::s_langPackingID = market;
+        QTemporaryDir folder;
+        JXDocument::svg_tempFolder = folder.path() + QLatin1Char('/');
+        QFile png(folder.filePath(QStringLiteral("a.png")));
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        png.write("\x89PNGdata");
+        png.close();
+        CloudServerStrings& info = cloud->svgUploadInfo();
+        info = CloudServerStrings();
+        info.host = server->url(QStringLiteral("/form")).toString();
+        cloud->fileTree().clear();
+        if (recorded) {
+            auto* share = new ShareFileRecord;
+            share->obj = cloud->getCloudFileName(doc);
+            share->url = QStringLiteral("s/u1/");
+            cloud->fileTree().shareFiles.append(share);
+        }
+        server->reply("POST", "/form", 204, "");
+        QVERIFY(cloud->uploadSVGImages(QStringLiteral("a.png"), doc));
+        QVERIFY(server->waitForRequests(1));
+        const QByteArray body = server->requests().at(0).body;
+        QVERIFY(body.contains("name=\"key\"\r\n\r\n" + key + "\r\n"));
+        QTRY_VERIFY(!doc->requestRunning);
+        cloud->fileTree().clear();
+        JXDocument::svg_tempFolder.clear();
+    }
+
     // A team document: saved with its stored signature under its own key; the
     // team save reply gives a new key and signature and uploads again.
     void teamDocumentUpload()
