@@ -85,6 +85,25 @@ DoubleLinkedCore::Envelope DoubleLinkedCore::readEnvelope(QNetworkReply* reply, 
                                                                                                : Envelope::NotSuccess;
 }
 
+bool DoubleLinkedCore::readGoodEnvelope(QNetworkReply* reply, int errType, QJsonDocument* json)
+{
+    int status = 0;
+    switch (readEnvelope(reply, json, &status)) {
+    case Envelope::HttpError:
+        emit sigNetworkErr(errType, status);
+        return false;
+    case Envelope::NotJson:
+        emit sigNetworkErr(errType, -1000);
+        return false;
+    case Envelope::NotSuccess:
+        emit sigNetworkErr(errType, -2000);
+        return false;
+    case Envelope::Good:
+        break;
+    }
+    return true;
+}
+
 QString DoubleLinkedCore::percentEncoded(const QString& text)
 {
     return QString::fromLatin1(text.toUtf8().toPercentEncoding(QByteArray(), QByteArray("~")));
@@ -495,20 +514,8 @@ void DoubleLinkedCore::pageNodesHandle()
         return;
     reply->deleteLater();
     QJsonDocument json;
-    int status = 0;
-    switch (readEnvelope(reply, &json, &status)) {
-    case Envelope::HttpError:
-        emit sigNetworkErr(0, status);
+    if (!readGoodEnvelope(reply, 0, &json))
         return;
-    case Envelope::NotJson:
-        emit sigNetworkErr(0, -1000);
-        return;
-    case Envelope::NotSuccess:
-        emit sigNetworkErr(0, -2000);
-        return;
-    case Envelope::Good:
-        break;
-    }
     QList<DLinkedNodeInfo> nodes;
     for (const QJsonValue& v : json.object().value(QStringLiteral("data")).toArray()) {
         const QJsonObject o = v.toObject();
@@ -600,20 +607,8 @@ void DoubleLinkedCore::getDownLoadInfo()
         return;
     reply->deleteLater();
     QJsonDocument json;
-    int status = 0;
-    switch (readEnvelope(reply, &json, &status)) {
-    case Envelope::HttpError:
-        emit sigNetworkErr(3, status);
+    if (!readGoodEnvelope(reply, 3, &json))
         return;
-    case Envelope::NotJson:
-        emit sigNetworkErr(3, -1000);
-        return;
-    case Envelope::NotSuccess:
-        emit sigNetworkErr(3, -2000);
-        return;
-    case Envelope::Good:
-        break;
-    }
     const QJsonObject data = json.object().value(QStringLiteral("data")).toObject();
     emit sigGetFileInfo(data.value(QStringLiteral("exp")).toDouble(), data.value(QStringLiteral("sign")).toString(),
                         data.value(QStringLiteral("path")).toString(), reply->objectName());

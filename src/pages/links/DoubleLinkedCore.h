@@ -32,6 +32,9 @@ public:
     // Reply envelope: HTTP 200, a JSON body and "status" "success".
     enum class Envelope { Good, HttpError, NotJson, NotSuccess };
     static Envelope readEnvelope(QNetworkReply* reply, QJsonDocument* json, int* httpStatus);
+    // readEnvelope, and on a failure sigNetworkErr of the type (the HTTP status, -1000 not JSON,
+    // -2000 refused); true for a good reply.
+    bool readGoodEnvelope(QNetworkReply* reply, int errType, QJsonDocument* json);
     // Percent-encodes every UTF-8 byte but letters, digits and "-._~".
     static QString percentEncoded(const QString& text);
     // Name of a recent cloud file: the last segment of its object path without ".rmfx".
