@@ -1,4 +1,5 @@
 #include "CefMarkdownView.h"
+#include "InParallel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -130,24 +131,6 @@ QString plainText(const QString& html)
     return doc.toPlainText();
 }
 
-// Runs f(0) to f(count - 1) on several threads when there are many.
-template <typename F>
-void inParallel(int count, F f)
-{
-    constexpr int kPerThread = 256;
-    const int threads = qBound(1, count / kPerThread, qMax(1, QThread::idealThreadCount()));
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int k = next++; k < count; k = next++)
-            f(k);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
-}
 
 // The blocks taken out of the text, handed back to the rows in document order:
 // the first left that holds a needle. Blocks only ever go, so each needle's

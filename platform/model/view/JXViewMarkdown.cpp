@@ -1,5 +1,6 @@
 // Topics from the outline rows of the Markdown, HTML and OPML readers.
 #include "JXView.h"
+#include "InParallel.h"
 
 #include "ActionManager.h"
 #include "JXConfig.h"
@@ -65,25 +66,6 @@ QString topicText(const MdData* row)
     return text.trimmed();
 }
 
-// Runs f(0) to f(count - 1) on several threads when there are many (each
-// call touches no widget).
-template <typename F>
-void inParallel(int count, F f)
-{
-    constexpr int kPerThread = 256;
-    const int threads = qBound(1, count / kPerThread, qMax(1, QThread::idealThreadCount()));
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int k = next++; k < count; k = next++)
-            f(k);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
-}
 
 // The topic texts of the rows from start on. Code blocks and tables go
 // through a text document each, many of them on several threads, unless
