@@ -202,6 +202,10 @@ public:
     QWidget* makeWebView(int type, const QString& address) override;
     bool hasCloudServices() const override;
     void openUserCenter() override;
+    void aboutRamiflow() override;
+    void showGuideWidget() override;
+    void showFirstUseGuide() override;
+    void guideClicked() override;
     void startUpdateCheck() override;
 
     // -- cloud, web views and services

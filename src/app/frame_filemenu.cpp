@@ -9,6 +9,7 @@
 #include "CefBrowserBase.h"
 #include "CefMarkdownDialog.h"
 #include "ImportCommands.h"
+#include "HelpCommands.h"
 #include "JXCloudManager.h"
 #include "NoteExportDialog.h"
 
@@ -96,6 +97,26 @@ void WindowFrame::hideGanttChart()
 bool WindowFrame::hasCloudServices() const
 {
     return commands<DocumentCommands>()->cloudManager() != nullptr;
+}
+
+void WindowFrame::aboutRamiflow()
+{
+    commands<HelpCommands>()->aboutRamiflow();
+}
+
+void WindowFrame::showGuideWidget()
+{
+    commands<HelpCommands>()->showGuideWidget();
+}
+
+void WindowFrame::showFirstUseGuide()
+{
+    commands<HelpCommands>()->showFirstUseGuide();
+}
+
+void WindowFrame::guideClicked()
+{
+    commands<HelpCommands>()->guideClicked();
 }
 
 void WindowFrame::openUserCenter()

@@ -420,8 +420,8 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "new");
     frame().clearPendingTemplate();
     if (!isOutline && JXView::s_isFirstUse) {
-        if (panelcall::call(frame().commandReceiver("showGuideWidget()"), byname::HelpCommands_showGuideWidget))
-            JXView::s_isFirstUse = false;
+        frame().showGuideWidget();
+        JXView::s_isFirstUse = false;
     }
     if (isOutline) {
         DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_New");

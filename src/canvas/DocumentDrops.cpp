@@ -14,7 +14,6 @@
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
 #include "MdiView.h"
-#include "PanelCall.h"
 
 namespace {
 
@@ -136,9 +135,10 @@ bool DocumentCommands::dropFiles(QDropEvent* event)
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Import");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "import");
     }
-    if (JXView::s_isFirstUse
-        && panelcall::call(frame().commandReceiver("showGuideWidget()"), byname::HelpCommands_showGuideWidget))
+    if (JXView::s_isFirstUse) {
+        frame().showGuideWidget();
         JXView::s_isFirstUse = false;
+    }
     if (menuVisible && !lines.isEmpty() && mdiView())
         mdiView()->onViewEvent(10, JXView::NOPOS, JXView::NOPOS);
     event->acceptProposedAction();

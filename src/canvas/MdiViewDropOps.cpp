@@ -33,7 +33,6 @@
 #include "JXViewEvent.h"
 #include "LayoutAction.h"
 #include "DocumentCommands.h"
-#include "PanelCall.h"
 #include "TextReplaceAction.h"
 
 namespace {
@@ -198,9 +197,10 @@ void MdiView::dropOpenDocuments(const QStringList& paths)
             w->backstageView()->close();
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", opened ? "Open" : "Import");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", opened ? "open" : "import");
-        if (JXView::s_isFirstUse
-            && panelcall::call(w->commandReceiver("showGuideWidget()"), byname::HelpCommands_showGuideWidget))
+        if (JXView::s_isFirstUse) {
+            w->showGuideWidget();
             JXView::s_isFirstUse = false;
+        }
     };
     for (const QString& path : paths) {
         if (path.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive)) {

@@ -4,7 +4,6 @@
 
 #include "AppFrame.h"
 #include "OfficeStyle.h"
-#include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "TemplateItem.h"
 #include "UnitUtil.h"
@@ -61,11 +60,11 @@ void AccountPage::buildPage()
         frame->openUserCenter();
     });
     m_about = addCard(tr("About"));
-    QObject* help = frame ? frame->commandReceiver("aboutRamiflow()") : nullptr;
-    m_about->setEnabled(panelcall::has(help, byname::HelpCommands_aboutRamiflow));
-    connect(m_about, &QAbstractButton::clicked, this, [this, help] {
+    m_about->setEnabled(frame != nullptr);
+    connect(m_about, &QAbstractButton::clicked, this, [this, frame] {
         uncheckOthers(m_about);
-        panelcall::call(help, byname::HelpCommands_aboutRamiflow);
+        if (frame)
+            frame->aboutRamiflow();
     });
     m_update = addCard(tr("Check for Updates"));
     connect(m_update, &QAbstractButton::clicked, this, [this, frame] {

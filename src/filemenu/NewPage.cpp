@@ -28,7 +28,6 @@
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
-#include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "Theme.h"
 #include "ThemeManager.h"
@@ -449,7 +448,7 @@ void NewPage::doubleClickedExampleItem(int index, int)
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
         if (m_frame)
-            panelcall::call(m_frame->commandReceiver("showFirstUseGuide()"), byname::HelpCommands_showFirstUseGuide);
+            m_frame->showFirstUseGuide();
         m_frame->setViewFocus();
         m_canvasView->onViewEvent(23, NoPos, NoPos);
         frame()->commands<DocumentCommands>()->makeExampleUntitled();

@@ -28,7 +28,6 @@
 #include "MdiView.h"
 #include "NkToolButton.h"
 #include "NoFocusDelegate.h"
-#include "PanelCall.h"
 #include "RibbonBackstageView.h"
 #include "SaveAsPage.h"
 #include "SensitiveData.h"
@@ -394,7 +393,7 @@ void OpenPage::recordEditPageEvents()
 void OpenPage::showFirstUseGuide()
 {
     if (m_frame)
-        panelcall::call(m_frame->commandReceiver("showFirstUseGuide()"), byname::HelpCommands_showFirstUseGuide);
+        m_frame->showFirstUseGuide();
 }
 
 void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVector<RecFileInfo>& entries)

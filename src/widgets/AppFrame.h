@@ -373,6 +373,12 @@ public:
     // sign-in; the user's update check (a waiting notice, then the prompt).
     virtual void openUserCenter() = 0;
     virtual void startUpdateCheck() = 0;
+    // The help commands: the About dialog, the beginner guide of a first map
+    // (and its first-use form), the Help menu's guide entry.
+    virtual void aboutRamiflow() = 0;
+    virtual void showGuideWidget() = 0;
+    virtual void showFirstUseGuide() = 0;
+    virtual void guideClicked() = 0;
 
     // -- cloud, web views and services
     // Drops the tag-search highlights of the find panel.

@@ -23,10 +23,6 @@
     X(GroupMarkPage_restoreTree, GroupMarkPage, restoreTree, 0, Built) \
     X(GroupMarkPage_setDocument, GroupMarkPage, setDocument, 1, Built) \
     X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
-    X(HelpCommands_aboutRamiflow, HelpCommands, aboutRamiflow, 0, Built) \
-    X(HelpCommands_guideClicked, HelpCommands, guideClicked, 0, Built) \
-    X(HelpCommands_showFirstUseGuide, HelpCommands, showFirstUseGuide, 0, Built) \
-    X(HelpCommands_showGuideWidget, HelpCommands, showGuideWidget, 0, Built) \
     X(IdeaTotalFrame_setIdeaSheet, IdeaTotalFrame, setIdeaSheet, 2, Built) \
     X(IdeaTotalFrame_updateMarkedIdeas, IdeaTotalFrame, updateMarkedIdeas, 0, Built) \
     X(JXFullDisplayView_closeFullScreen, JXFullDisplayView, closeFullScreen, 0, Built) \
@@ -47,11 +43,6 @@
     X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
     X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
-    X(DoubleLinkedUnitil_createNewDLinkNode, DoubleLinkedUnitil, createNewDLinkNode, 2, Built) \
-    X(DoubleLinkedUnitil_getDLinkedShapeInfo, DoubleLinkedUnitil, getDLinkedShapeInfo, 1, Built) \
-    X(DoubleLinkedUnitil_saveTmpNodes, DoubleLinkedUnitil, saveTmpNodes, 1, Built) \
-    X(DoubleLinkedUnitil_savedDLinked, DoubleLinkedUnitil, savedDLinked, 2, Built) \
-    X(DoubleLinkedUnitil_updateDLinkedNodeText, DoubleLinkedUnitil, updateDLinkedNodeText, 1, Built) \
     X(DocumentCommands_saveDriveView, DocumentCommands, saveDriveView, 2, Missing) \
     X(DocumentCommands_saveDropboxDriveSlot, DocumentCommands, saveDropboxDriveSlot, 0, Missing) \
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \

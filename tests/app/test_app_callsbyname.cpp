@@ -10,7 +10,6 @@
 #include "DKFontSettingPage.h"
 #include "DocumentCommands.h"
 #include "DoubleLinkedDlg.h"
-#include "DoubleLinkedUnitil.h"
 #include "DragWidget.h"
 #include "FindReplaceWidget.h"
 #include "FormatCommands.h"
@@ -32,7 +31,6 @@
 #include "SpellCheckWidget.h"
 #include "SpellCommands.h"
 #include "TaskinFmtWidget.h"
-#include "HelpCommands.h"
 #include "ShortcutCommands.h"
 #include "SlidePreview.h"
 #include "TableCommands.h"
@@ -79,8 +77,6 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"TopicCommands", &TopicCommands::staticMetaObject},
         {"SlidesCommands", &SlidesCommands::staticMetaObject},
         {"ShortcutCommands", &ShortcutCommands::staticMetaObject},
-        {"HelpCommands", &HelpCommands::staticMetaObject},
-        {"DoubleLinkedUnitil", &DoubleLinkedUnitil::staticMetaObject},
         {"DoubleLinkedDlg", &DoubleLinkedDlg::staticMetaObject},
     };
     return classes.value(name);

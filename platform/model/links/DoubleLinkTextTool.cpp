@@ -82,8 +82,8 @@ void DoubleLinkTextTool::cloudSaved(JXDocument* doc, const QString& cloudObj)
     if (!doc)
         return;
     if (m_controller) {
-        QMetaObject::invokeMethod(m_controller, "saveTmpNodes", Q_ARG(JXDocument*, doc));
-        QMetaObject::invokeMethod(m_controller, "savedDLinked", Q_ARG(JXDocument*, doc), Q_ARG(QString, cloudObj));
+        emit sigSaveTmpNodes(doc);
+        emit sigSavedDLinked(doc, cloudObj);
     }
     emit sigSendESJson();
 }

@@ -23,7 +23,7 @@ public:
 
     void setMainWindow(QWidget* window) { m_mainWindow = window; }
     QWidget* mainWindow() const { return m_mainWindow; }
-    // The controller that takes saveTmpNodes, savedDLinked and the other calls by name.
+    // The links controller; while one is set a cloud save hands it the document.
     void setController(QObject* controller) { m_controller = controller; }
     QObject* controller() const { return m_controller; }
 
@@ -54,6 +54,9 @@ signals:
     void sigDLinkedClicked(qint64 fileID, qint64 pageID, qint64 shapeID);
     void sigHideDlg();
     void sigSendESJson();
+    // After a cloud save: the document's pending links, then its search index.
+    void sigSaveTmpNodes(JXDocument* doc);
+    void sigSavedDLinked(JXDocument* doc, const QString& cloudObj);
     void sigPageShown();
     void sigLinkedByRequested(JXMMShape* topic, const QPoint& globalPos);
 

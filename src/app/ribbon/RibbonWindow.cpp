@@ -1,6 +1,5 @@
 #include "RibbonWindow.h"
 #include "AppFrame.h"
-#include "PanelCall.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,7 +193,7 @@ void RibbonWindow::createCornerButtons()
         case 0:
             connect(a, &QAction::triggered, this, [this]() {
                 if (AppFrame* frame = AppFrame::ofWindow(this))
-                    panelcall::call(frame->commandReceiver("guideClicked()"), byname::HelpCommands_guideClicked);
+                    frame->guideClicked();
             });
             break;
         case 3: // the customer-service chat is not in the program yet

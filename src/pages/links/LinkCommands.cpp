@@ -37,6 +37,8 @@ LinkCommands::LinkCommands(AppFrame& frame) : FrameCommands(frame)
     tool->setController(controller);
     connect(tool, &DoubleLinkTextTool::sigDLinkedClicked, controller, &DoubleLinkedUnitil::openCloudFile);
     connect(tool, &DoubleLinkTextTool::sigHideDlg, controller, &DoubleLinkedUnitil::hideDlg);
+    connect(tool, &DoubleLinkTextTool::sigSaveTmpNodes, controller, &DoubleLinkedUnitil::saveTmpNodes);
+    connect(tool, &DoubleLinkTextTool::sigSavedDLinked, controller, &DoubleLinkedUnitil::savedDLinked);
     connect(tool, &DoubleLinkTextTool::sigSendESJson, controller, &DoubleLinkedUnitil::sendActDocDLinkedJson);
     connect(tool, &DoubleLinkTextTool::sigPageShown, controller, &DoubleLinkedUnitil::requestActivePageLinks);
     connect(tool, &DoubleLinkTextTool::sigLinkedByRequested, controller, &DoubleLinkedUnitil::showLinkedInfo);
