@@ -75,14 +75,14 @@ DoubleLinkedCore::Envelope DoubleLinkedCore::readEnvelope(QNetworkReply* reply, 
         *httpStatus = status;
     if (status != 200)
         return Envelope::HttpError;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
-    if (error.error != QJsonParseError::NoError || doc.isNull())
+    CloudRequest::Verdict verdict;
+    verdict.body = reply->readAll();
+    CloudRequest::parseEnvelope(verdict);
+    if (!verdict.parsed)
         return Envelope::NotJson;
     if (json)
-        *json = doc;
-    return doc.object().value(QStringLiteral("status")).toString() == QLatin1String("success") ? Envelope::Good
-                                                                                               : Envelope::NotSuccess;
+        *json = verdict.json;
+    return verdict.success ? Envelope::Good : Envelope::NotSuccess;
 }
 
 bool DoubleLinkedCore::readGoodEnvelope(QNetworkReply* reply, int errType, QJsonDocument* json)
