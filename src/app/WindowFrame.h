@@ -219,6 +219,10 @@ public:
     void saveCustomThemesToCloud(const QString& url, bool report) override;
     QWidget* themeUploadIndicator() const override;
     void setThemeUploadIndicator(QWidget* indicator) override;
+    void userShareDocument() override;
+    void userPublishDocument() override;
+    void showVuRedeMsg() override;
+    void hideStorePreview() override;
     class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula) override;
     void announceUserLogin(bool signedIn) override;
     void restyleAccountButton() override;

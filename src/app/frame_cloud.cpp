@@ -90,5 +90,11 @@ JXCloudManager* WindowFrame::cloudService() const
     return m_parts.cloudManager;
 }
 
+// Each of these is replaced by its subsystem's command.
+void WindowFrame::userShareDocument() {}
 
+void WindowFrame::userPublishDocument() {}
 
+void WindowFrame::showVuRedeMsg() {}
+
+void WindowFrame::hideStorePreview() {}

@@ -398,6 +398,13 @@ public:
     // The theme sync's busy notice; the upload drops it when done.
     virtual QWidget* themeUploadIndicator() const = 0;
     virtual void setThemeUploadIndicator(QWidget* indicator) = 0;
+
+    // Share, publish, message centre and gallery preview commands, asked for by the
+    // cloud pages, the corner buttons and quick export.
+    virtual void userShareDocument() = 0;
+    virtual void userPublishDocument() = 0;
+    virtual void showVuRedeMsg() = 0;
+    virtual void hideStorePreview() = 0;
     // The signed-in user's id ("" while signed out).
     virtual QByteArray currentUserIdUtf8() const = 0;
     // The user signed in (true) or out: the web pages and the File pages follow.
