@@ -241,6 +241,7 @@ public:
     class NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) override;
     void showNoteFormulaEditor(QWidget* note, int fontSize) override;
     void setGanttRefreshEnabled(bool on) override;
+    void showReportIssueBox(int kind, const QString& title, const QString& text) override;
 
 private:
     MainWindow& w;

@@ -98,3 +98,8 @@ void WindowFrame::userPublishDocument() {}
 void WindowFrame::showVuRedeMsg() {}
 
 void WindowFrame::hideStorePreview() {}
+
+void WindowFrame::showReportIssueBox(int kind, const QString& title, const QString& text)
+{
+    commands<ServiceCommands>()->showReportIssueBox(kind, title, text);
+}

@@ -13,6 +13,7 @@
 #include "CefBrowserBase.h"
 #include "CefMarkdownDialog.h"
 #include "CrashHandler.h"
+#include "ReportDialog.h"
 #include "DataFormat.h"
 #include "FileRecoveryDialog.h"
 #include "HugePages.h"
@@ -185,10 +186,17 @@ int main(int argc, char* argv[])
     QTimer::singleShot(3000, &window, [&window]() { window.registerFileAssociation(); });
     if (recovering) {
         // Started again after a crash: offer the auto-save backups, else just come forward.
-        if (!FileRecoveryDialog::backupFiles().isEmpty())
-            QTimer::singleShot(600, &window, &MainWindow::showFileRecoveryDialog);
-        else
+        const bool backups = !FileRecoveryDialog::backupFiles().isEmpty();
+        if (!backups)
             window.windowActivated();
+        QTimer::singleShot(600, &window, [&window, backups] {
+            if (backups)
+                window.showFileRecoveryDialog();
+            // The crash may be reported; the dialog has no parent.
+            ReportDialog report(4, nullptr);
+            report.exec();
+            QGuiApplication::restoreOverrideCursor();
+        });
     }
 
     const int code = app.exec();

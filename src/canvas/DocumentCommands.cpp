@@ -176,7 +176,8 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
             lines.removeAll(QString());
             for (QString& line : lines)
                 line = CustomMsgBox::escaped(line);
-            CustomMsgBox::showInformationButtons(window(), tr("Open File"), lines.join(QStringLiteral("<br/>")), tr("Ok"));
+            // OK offers the issue report.
+            frame().showReportIssueBox(0, tr("Open File"), lines.join(QStringLiteral("<br/>")));
         } else if (result == -4) {
             CustomMsgBox::showInformationButtons(
                     window(), tr("Open File"),

@@ -539,11 +539,15 @@ void JXCloudManager::aliUploadFileFinished(uint retcode, const QString& eTag, JX
         if (homeMarket())
             CustomMsgBox::showInformationButtons(parent, tr("Save to Cloud"),
                                                  tr("Failed to save the file.Error code:%1.").arg(code), tr("Ok"));
+        else if (m_mainWindow)
+            m_mainWindow->showReportIssueBox(
+                    2, tr("Save to Cloud"),
+                    tr("Failed to save the file.Error code:%1.\nClick OK to report the issue, we'll try to fix it.")
+                            .arg(code));
         else
             CustomMsgBox::showInformation(
                     parent, tr("Save to Cloud"),
-                    tr("Failed to save the file.Error code:%1.\nClick OK to report the issue, we'll try to fix it.")
-                            .arg(code));
+                    tr("Failed to save the file.Error code:%1.").arg(code));
         RuningLog::errorLog(QStringLiteral("cloud file upload failed,info:") + code);
         if (doc) {
             // Only the local backup: the backup's own cloud copy would upload again.

@@ -79,6 +79,21 @@ HyperLinkPage::HyperLinkPage(QWidget* parent) : CustomDialog(parent)
     const QSize size = dialogSizeFor(JXVersion::langBrev());
     setDialogSize(px(size.width()), px(size.height()));
     fillKindList();
+    connect(this, &HyperLinkPage::cloudFileOK, this, &HyperLinkPage::takeCloudFile);
+}
+
+void HyperLinkPage::takeCloudFile()
+{
+    JXHyperlink* link = currentLink();
+    if (!link || link->type != 5 || cloudFilePath.isEmpty())
+        return;
+    link->address = cleanText(cloudFilePath);
+    link->cloudRef = cloudLinkCode;
+    m_lastCloudAddress = link->address;
+    if (m_addressEdit) {
+        const QSignalBlocker block(m_addressEdit);
+        m_addressEdit->setText(link->address);
+    }
 }
 
 void HyperLinkPage::buildControls()

@@ -47,6 +47,14 @@ public:
     QPushButton* upButton() const { return m_up; }
     QPushButton* downButton() const { return m_down; }
 
+    // The cloud file chosen for a cloud link: its link code and path. With
+    // cloudFileOK the current cloud link takes them.
+    QString cloudLinkCode;
+    QString cloudFilePath;
+
+signals:
+    void cloudFileOK();
+
 public slots:
     void typeChanged(int row);
     void addressChanged(const QString& text);
@@ -62,6 +70,8 @@ public slots:
     void deleteHyperLink();
     void currentTypeHyperLink(QTableWidgetItem* current, QTableWidgetItem* previous);
     void accepted();
+    // The current cloud link (kind 5) takes the chosen cloud file.
+    void takeCloudFile();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -437,6 +437,11 @@ public:
     // The Gantt chart's refresh off while a panel changes task data (it
     // refreshes the chart once afterwards), and on again.
     virtual void setGanttRefreshEnabled(bool on) = 0;
+
+    // -- issue report
+    // A failure box; OK offers the issue report of that kind (0 an open
+    // failure, 2 a failed cloud save).
+    virtual void showReportIssueBox(int kind, const QString& title, const QString& text) = 0;
 };
 
 // Base of a subsystem's commands object: made by the frame, a child of its window.

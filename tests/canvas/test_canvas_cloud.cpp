@@ -144,8 +144,11 @@ private slots:
         scriptUpload(500);
         ModalResponder responder;
         responder.answer("OK");
+        // OK offers the issue report, cancelled here.
+        responder.answer("Cancel");
         QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
         QVERIFY(responder.waitDone());
+        QVERIFY(responder.seen().value(1).startsWith(QStringLiteral("Issue Report|")));
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Save to Cloud|Failed to save the file.Error code:0.<br/>Click OK to report the issue, "
                                 "we'll try to fix it."));
@@ -285,11 +288,14 @@ private slots:
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answer("OK");
+        responder.answer("Cancel");
         w->commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone(10000));
-        QCOMPARE(responder.seen(),
-                 QStringList{QStringLiteral("Save to Cloud|Failed to save the file.Error code:0.<br/>Click OK to report "
-                                            "the issue, we'll try to fix it.")});
+        QCOMPARE(responder.seen().size(), 2);
+        QCOMPARE(responder.seen().value(0),
+                 QStringLiteral("Save to Cloud|Failed to save the file.Error code:0.<br/>Click OK to report "
+                                "the issue, we'll try to fix it."));
+        QVERIFY(responder.seen().value(1).startsWith(QStringLiteral("Issue Report|")));
         QVERIFY(doc->isModified());
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
         QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());

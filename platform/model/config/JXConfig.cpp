@@ -227,7 +227,7 @@ QVector<JXConfig::Binding> JXConfig::bindings()
     RF_BIND(g, dropboxToken, K::Secret);
     RF_BIND(g, googleAccessToken, K::Secret);
     RF_BIND(g, noteServiceToken, K::Secret);
-    RF_BIND(g, noteStoreUrl, K::String);
+    RF_BIND(g, noteStoreUrl, K::Secret);
     RF_BIND(g, avatarUrl, K::String);
     RF_BIND(g, vtId, K::String);
     RF_BIND(g, reportedVersion, K::String);
@@ -368,7 +368,11 @@ void JXConfig::readEntry(const Binding& b, const QDomElement& e)
             std::copy(values.begin(), values.end(), static_cast<double*>(b.field));
         break;
     }
-    case Kind::Secret: break; // read from the SecretStore
+    case Kind::Secret:
+        // Only older files hold a secret in plain text: kept until the store
+        // has one, moved there by the next save.
+        *static_cast<QString*>(b.field) = text;
+        break;
     }
     if (!ok)
         RuningLog::errorLog(QStringLiteral("settings: value of \"%1\" does not parse; default kept")
@@ -448,6 +452,9 @@ bool JXConfig::load(const QString& fileName)
     const QString path = JXFilePathManager::configPath(fileName);
     bool good = true;
     QFile file(path);
+    for (const Binding& b : bindings())
+        if (b.kind == Kind::Secret)
+            static_cast<QString*>(b.field)->clear();
     if (file.exists()) {
         QDomDocument doc;
         QString error;
@@ -499,8 +506,12 @@ bool JXConfig::load(const QString& fileName)
     }
 
     for (const Binding& b : bindings()) {
-        if (b.kind == Kind::Secret)
-            *static_cast<QString*>(b.field) = SecretStore::read(secretKey(b.key));
+        if (b.kind != Kind::Secret)
+            continue;
+        const QString stored = SecretStore::read(secretKey(b.key));
+        QString* field = static_cast<QString*>(b.field);
+        if (!stored.isEmpty() || field->isEmpty())
+            *field = stored;
     }
     clampValues();
     m_lastSessionUnclosed = sessionMarker;

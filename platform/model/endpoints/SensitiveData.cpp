@@ -4,6 +4,7 @@
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
+#include "SecretStore.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -44,6 +45,9 @@ QString SensitiveData::s_homeCnPage;
 QString SensitiveData::s_webAppUrl;
 QString SensitiveData::s_supportRedirectUrl;
 QString SensitiveData::s_supportMail;
+QString SensitiveData::s_reportApiUrl;
+QString SensitiveData::s_reportAppKey;
+QString SensitiveData::s_reportOssSuffix;
 
 namespace {
 
@@ -179,6 +183,9 @@ void SensitiveData::clear()
                        &s_noteRedirectUrl, &s_photoPageUrl, &s_photoStorageUrl, &s_googleClientId, &s_homeCnPage,
                        &s_webAppUrl, &s_supportRedirectUrl, &s_supportMail})
         s->clear();
+    s_reportApiUrl.clear();
+    s_reportAppKey.clear();
+    s_reportOssSuffix.clear();
     JXVersion::s_cloud.clear();
     JXVersion::s_svg.clear();
     JXVersion::s_accountURL.clear();
@@ -229,10 +236,29 @@ bool SensitiveData::parse()
     if (!googleId.isEmpty() && s_googleClientId.isEmpty())
         RuningLog::errorLog(QStringLiteral("endpoints: \"googleClientId\" refused"));
 
+    s_reportApiUrl = address(t, "reportApi", 1);
+    static const QRegularExpression appKeyPattern(QStringLiteral("^[0-9a-f]{32}$"));
+    const QString appKey = t.values.value(QStringLiteral("reportAppKey"));
+    s_reportAppKey = appKeyPattern.match(appKey).hasMatch() ? appKey : QString();
+    if (!appKey.isEmpty() && s_reportAppKey.isEmpty())
+        RuningLog::errorLog(QStringLiteral("endpoints: \"reportAppKey\" refused"));
+    static const QRegularExpression suffixPattern(QStringLiteral("^\\.[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
+    const QString suffix = t.values.value(QStringLiteral("reportOssSuffix"));
+    s_reportOssSuffix = suffixPattern.match(suffix).hasMatch() ? suffix : QString();
+    if (!suffix.isEmpty() && s_reportOssSuffix.isEmpty())
+        RuningLog::errorLog(QStringLiteral("endpoints: \"reportOssSuffix\" refused"));
+
     bool pidOk = false;
     const int pid = t.values.value(QStringLiteral("pid")).toInt(&pidOk);
     JXVersion::s_pid = pidOk ? pid : 0;
     return t.ok;
+}
+
+QString SensitiveData::reportAppSecret()
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{32}$"));
+    const QString secret = SecretStore::read(QStringLiteral("accountAppSecret"));
+    return pattern.match(secret).hasMatch() ? secret : QString();
 }
 
 bool SensitiveData::xmlUrlsParse()

@@ -69,4 +69,13 @@ public:
     static QString s_ossAccessKeyId; // 24 letters and digits
     // OAuth client id of Google sign-in (letters, digits, ".", "-", "_")
     static QString s_googleClientId;
+
+    // Issue report: the parent company's account API (ends "/"), its
+    // application key (32 lower-case hex digits) and the object-storage
+    // domain suffix after the region (".example-storage.com"). The
+    // application secret is read from the SecretStore ("accountAppSecret").
+    static QString s_reportApiUrl;
+    static QString s_reportAppKey;
+    static QString s_reportOssSuffix;
+    static QString reportAppSecret();
 };

@@ -27,6 +27,7 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
+#include "ReportDialog.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
 #include "SharedNetwork.h"
@@ -62,8 +63,13 @@ bool ServiceCommands::openRecentFile(const QString& path, const QString& other)
 
 void ServiceCommands::showReportIssueBox(int kind, const QString& title, const QString& text)
 {
-    Q_UNUSED(kind) // the issue report dialog is not part of this build
-    CustomMsgBox::showInformation(window(), title, text, QMessageBox::Ok);
+    const int answer = CustomMsgBox::showInformation(window(), title, text, QMessageBox::Ok);
+    QGuiApplication::restoreOverrideCursor();
+    // 1: the box's only button, OK; closing it offers nothing.
+    if (answer != 1)
+        return;
+    ReportDialog report(kind, window());
+    report.exec();
     QGuiApplication::restoreOverrideCursor();
 }
 
