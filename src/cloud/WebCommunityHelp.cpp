@@ -254,6 +254,24 @@ bool CommunityDownload::start(const CommunityFileItem& item, const QDir& target,
     return true;
 }
 
+bool CommunityDownload::startAddress(const QUrl& url, const QString& fileName, const QDir& target)
+{
+    const QString name = community::plainFileName(fileName);
+    if (m_reply || name.isEmpty() || !url.userInfo().isEmpty() || !SensitiveData::isServiceUrl(url)) {
+        RuningLog::errorLog(QStringLiteral("download: address refused (host %1)").arg(url.host()));
+        return false;
+    }
+    m_target = target.filePath(name);
+    m_sentETag.clear();
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(s_timeoutMs);
+    m_reply = m_net->get(request);
+    limitReplySize(m_reply, kCommunityMaxBytes);
+    connect(m_reply, &QNetworkReply::finished, this, &CommunityDownload::finished);
+    return true;
+}
+
 void CommunityDownload::finished()
 {
     QNetworkReply* reply = m_reply;

@@ -81,6 +81,9 @@ public:
     bool isRunning() const { return m_reply != nullptr; }
     // False when the item has no usable address or name (nothing starts).
     bool start(const CommunityFileItem& item, const QDir& target, bool homeMarket);
+    // A download address a cloud service gave (a version of a cloud file):
+    // only an accepted address on a service host of the endpoint table.
+    bool startAddress(const QUrl& url, const QString& fileName, const QDir& target);
     // Time limit of one download.
     static int s_timeoutMs;
 
