@@ -15,7 +15,8 @@ const char* const kNoArgument[] = {
     "jsCallClickAllRead", "jsCallUsercenterBind", "jsCallViewShow", "jsCallOutline", "jsCallUndo", "jsCallRedo",
     "jsCallShapeEditNote", "jsCallDeleteNote", "jsCallChangeMapMode", "jsCallInsertPicture", "jsCallInsertComment",
     "jsCallInsertNote", "jsCallInsertHyperLink", "jsCallInsertAttachment", "jsCallDeleteSelectedShape",
-    "jsCallShortcutsSave", "jsCallShortcutsSaveAs", "jsCallSetNotFirstOutline", "jsCallRowsShown"};
+    "jsCallShortcutsSave", "jsCallShortcutsSaveAs", "jsCallSetNotFirstOutline", "jsCallRowsShown",
+    "initYXNoteData"};
 
 // Functions that send their first argument (VTClientFunction lives on `external`).
 const char* const kOneText[] = {
@@ -38,7 +39,7 @@ const struct
     const char* name;
     int count;
 } kFixed[] = {{"jsCallHideDialog", 3}, {"jsCallExportFormula", 3}, {"jsCallSaveFormula", 2},
-              {"jsCallExportImage", 2}, {"jsCallSaveRootFolder", 2}};
+              {"jsCallExportImage", 2}, {"jsCallSaveRootFolder", 2}, {"exportYXNoteSuccess", 2}};
 
 const char* const kOwnRules[] = {"jsCallUpload", "jsCallDownload", "jsCallUpdateLayout", "jsCallTrack",
                                  "jsCallFontSize", "jsCallWebVersion", "jsCallGetFormulaEdit"};

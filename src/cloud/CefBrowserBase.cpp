@@ -358,6 +358,8 @@ QStringList CefBrowserBase::localPageFolders()
     const QString here = QCoreApplication::applicationDirPath();
     QStringList folders{here + QStringLiteral("/Config"), here + QStringLiteral("/outline"),
                         here + QStringLiteral("/latexsdk"), QDir::cleanPath(here + QStringLiteral("/../share/ramiflow/web"))};
+    // The note export page of the older note export.
+    folders << JXFilePathManager::appConfigDir() + QStringLiteral("ExpMediate");
     // Tests and benchmarks of the build tree use the pages built beside the program.
     const QString build = QDir::cleanPath(QString::fromUtf8(RF_WEBVIEW_BUILD_DIR));
     if (here.startsWith(build + QLatin1Char('/')))
@@ -382,7 +384,8 @@ bool CefBrowserBase::isLocalPage(const QUrl& url)
 
 bool CefBrowserBase::isBridgeOrigin(const QUrl& url) const
 {
-    if (isLocalToolType(m_type))
+    // The older note export (12) takes calls only from its local export page.
+    if (isLocalToolType(m_type) || m_type == 12)
         return isLocalPage(url);
     if (m_type == 11 || m_type == 16 || m_type < 1 || m_type > 18)
         return false;

@@ -95,6 +95,10 @@ const QHash<QString, Route>& routes()
 {
     static const QHash<QString, Route> table{
         {"jsCallTrack", {"cefTrack", firstBytes([](H* h, const QByteArray& b) { emit h->cefTrack(b); })}},
+        {"initYXNoteData", {"cefInitYXNoteData", none([](H* h) { emit h->cefInitYXNoteData(); })}},
+        {"exportYXNoteSuccess",
+         {"cefExportYXNoteSuccess",
+          exactly(2, [](H* h, const QStringList& a) { emit h->cefExportYXNoteSuccess(a[0], a[1]); })}},
         {"jsCallUpload", {"cefSignInSuccess", firstBytes([](H* h, const QByteArray& b) { emit h->cefSignInSuccess(b); })}},
         {"jsCallUpdateData", {"cefCloudFileUpdate", none([](H* h) { emit h->cefCloudFileUpdate(); })}},
         {"jsCallUserLogin", {"cefUserLogin", none([](H* h) { emit h->cefUserLogin(); })}},
@@ -286,6 +290,11 @@ QList<CefViewHandler::Wire> CefViewHandler::wiring(int viewType)
                 {"cefLoadError()", "cefLoadError()", false}};
     case 11:
         return {{"cefLoadFinished()", "cefLoadFininsh()", false}, {"cefLoadChange(QString)", "cefLoadChange(QString)", false}};
+    case 12:
+        return {{"cefLoadFinished()", "cefLoadFininsh()", false},
+                {"cefLoadChange(QString)", "cefUrlChange(QString)", false},
+                {"cefInitYXNoteData()", "cefInitYXNoteData()", false},
+                {"cefExportYXNoteSuccess(QString,QString)", "cefExportYXNoteSuccess(QString,QString)", false}};
     case 13:
         return {{"cefLoadFinished()", "cefLoadFinished()", false}, {"cefExportToMap(QString)", "cefExportToMap(QString)", false}};
     case 14:
@@ -485,7 +494,7 @@ void CefViewHandler::onLoadFinished(bool ok, const QString& errorName)
 {
     if (ok) {
         emit cefLoadFinished();
-        if (m_type == 11 && m_view)
+        if ((m_type == 11 || m_type == 12) && m_view)
             emit cefLoadChange(m_view->currentUrl().toString());
         return;
     }

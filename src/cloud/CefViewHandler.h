@@ -205,6 +205,9 @@ signals:
     void cefDropBoxid(QString id);
     void cefEditTag(QString json);
     void cefSetSize(QString size);
+    // The older note export page (view type 12).
+    void cefInitYXNoteData();
+    void cefExportYXNoteSuccess(QString ok, QString text);
 
 private:
     void connectWiring();
