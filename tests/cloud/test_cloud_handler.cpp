@@ -132,7 +132,7 @@ private slots:
     void wiringResolves_data()
     {
         QTest::addColumn<int>("type");
-        for (int type : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 13, 14, 15, 17, 18})
+        for (int type : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 17, 18})
             QTest::addRow("type %d", type) << type;
     }
     void wiringResolves()

@@ -347,6 +347,28 @@ private slots:
         QCOMPARE(c.proxyPassword, QStringLiteral("pw-456"));
     }
 
+    // The note service's store address is kept like the tokens; an older
+    // file that holds it in plain text gives it up to the store on save.
+    void noteStoreAddressIsASecret()
+    {
+        writeSettings("<settings version=\"1\"><group name=\"account\">"
+                      "<entry key=\"noteStoreUrl\" type=\"string\">https://notes.example/shard/s7</entry>"
+                      "</group></settings>");
+        JXConfig a;
+        QVERIFY(a.load());
+        QCOMPARE(a.noteStoreUrl, QStringLiteral("https://notes.example/shard/s7"));
+        QVERIFY(a.save());
+        QVERIFY(!readSettings().contains("notes.example"));
+        JXConfig b;
+        QVERIFY(b.load());
+        QCOMPARE(b.noteStoreUrl, QStringLiteral("https://notes.example/shard/s7"));
+        b.noteStoreUrl.clear();
+        QVERIFY(b.save());
+        JXConfig c;
+        QVERIFY(c.load());
+        QCOMPARE(c.noteStoreUrl, QString());
+    }
+
     void flagBitsAndAliasesShareStorage()
     {
         JXConfig c;

@@ -3,6 +3,7 @@
 #include "JXConnector.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
+#include "SecretStore.h"
 #include "SensitiveData.h"
 
 class TestModelEndpoints : public QObject
@@ -128,6 +129,55 @@ private slots:
         writeTable(QStringLiteral("<endpoints><endpoint key=\"outliner\" url=\"%1\"/></endpoints>").arg(value).toUtf8());
         QVERIFY(SensitiveData::xmlUrlsParse());
         QCOMPARE(SensitiveData::s_outLinerUrl, expected);
+    }
+
+    // The issue report's account API, application key and storage suffix;
+    // malformed values are refused, the secret comes from the secret store only.
+    void issueReportSettings_data()
+    {
+        QTest::addColumn<QString>("api");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("apiTaken");
+        QTest::addColumn<QString>("keyTaken");
+        QTest::addColumn<QString>("suffixTaken");
+        const QString key = QStringLiteral("0123456789abcdef0123456789abcdef");
+        QTest::newRow("good") << "https://api.test/v" << key << ".store.test" << "https://api.test/v/" << key
+                              << ".store.test";
+        QTest::newRow("plain http") << "http://api.test/" << key << ".store.test" << "" << key << ".store.test";
+        QTest::newRow("upper-case key") << "https://api.test/" << key.toUpper() << ".store.test"
+                                        << "https://api.test/" << "" << ".store.test";
+        QTest::newRow("suffix with path") << "https://api.test/" << key << ".store.test/x"
+                                          << "https://api.test/" << key << "";
+        QTest::newRow("suffix without dot") << "https://api.test/" << key << "store.test"
+                                            << "https://api.test/" << key << "";
+    }
+    void issueReportSettings()
+    {
+        QFETCH(QString, api);
+        QFETCH(QString, key);
+        QFETCH(QString, suffix);
+        QFETCH(QString, apiTaken);
+        QFETCH(QString, keyTaken);
+        QFETCH(QString, suffixTaken);
+        writeTable(QStringLiteral("<endpoints><endpoint key=\"reportApi\" url=\"%1\"/>"
+                                  "<value key=\"reportAppKey\">%2</value><value key=\"reportOssSuffix\">%3</value>"
+                                  "<value key=\"accountAppSecret\">fedcba9876543210fedcba9876543210</value></endpoints>")
+                           .arg(api, key, suffix)
+                           .toUtf8());
+        QVERIFY(SensitiveData::parse());
+        QCOMPARE(SensitiveData::s_reportApiUrl, apiTaken);
+        QCOMPARE(SensitiveData::s_reportAppKey, keyTaken);
+        QCOMPARE(SensitiveData::s_reportOssSuffix, suffixTaken);
+        QCOMPARE(SensitiveData::reportAppSecret(), QString());
+        QVERIFY(SecretStore::write(QStringLiteral("accountAppSecret"), QStringLiteral("not hex")));
+        QCOMPARE(SensitiveData::reportAppSecret(), QString());
+        QVERIFY(SecretStore::write(QStringLiteral("accountAppSecret"), QStringLiteral("fedcba9876543210fedcba9876543210")));
+        QCOMPARE(SensitiveData::reportAppSecret(), QStringLiteral("fedcba9876543210fedcba9876543210"));
+        QVERIFY(SecretStore::remove(QStringLiteral("accountAppSecret")));
+        SensitiveData::clear();
+        QVERIFY(SensitiveData::s_reportApiUrl.isEmpty() && SensitiveData::s_reportAppKey.isEmpty()
+                && SensitiveData::s_reportOssSuffix.isEmpty());
     }
 
     void noTableMeansFeaturesOff()
