@@ -248,6 +248,27 @@ private slots:
         QCOMPARE(page.currentLink()->address, QString());
     }
 
+    // A chosen cloud file becomes the current cloud link's target; other kinds keep theirs.
+    void cloudFileFillsTheCloudLink()
+    {
+        CanvasFixture f;
+        JXConfig::instance().hyperlinkKindRow = 2;   // internet address
+        JXMMShape* main = f.page()->centerTopic();
+        HyperLinkPage page(&f.window);
+        QVERIFY(page.loadHyperlinks(main));
+        page.addressEdit()->setText(QStringLiteral("https://example.org"));
+        page.cloudLinkCode = QStringLiteral("C-9");
+        page.cloudFilePath = QStringLiteral("/Personal/Plan.rmfx");
+        emit page.cloudFileOK();
+        QCOMPARE(page.currentLink()->address, QStringLiteral("https://example.org"));
+        QCOMPARE(page.currentLink()->cloudRef, QString());
+        page.currentLink()->type = 5;
+        emit page.cloudFileOK();
+        QCOMPARE(page.currentLink()->address, QStringLiteral("/Personal/Plan.rmfx"));
+        QCOMPARE(page.currentLink()->cloudRef, QStringLiteral("C-9"));
+        QCOMPARE(page.addressEdit()->text(), QStringLiteral("/Personal/Plan.rmfx"));
+    }
+
     void duplicateDescriptionIsIgnored()
     {
         CanvasFixture f;
