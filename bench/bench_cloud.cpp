@@ -584,3 +584,36 @@ static void BM_CloudTreeListing(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CloudTreeListing)->Arg(1000)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A version list from its array to the drawn list of a scrolled page: goal
+// 1,000 versions within 200 ms.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScrollArea>
+#include "HistoryPage.h"
+void BM_HistoryListFill(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    QJsonArray versions;
+    for (int i = 0; i < count; ++i)
+        versions.append(QJsonObject{{QStringLiteral("id"), i},
+                                    {QStringLiteral("created_at"), QStringLiteral("2026-01-%1 10:%2:00").arg(1 + i % 28).arg(i % 60)},
+                                    {QStringLiteral("description"), QStringLiteral("Saved manually %1").arg(i)}});
+    QScrollArea area;
+    area.resize(360, 720);
+    area.setWidgetResizable(true);
+    auto* list = new HistoryList(nullptr);
+    area.setWidget(list);
+    area.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        list->setVersions(versions);
+        area.grab();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        if (list->items().size() != count)
+            state.SkipWithError("versions not listed");
+    }
+}
+BENCHMARK(BM_HistoryListFill)->Arg(1000)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
