@@ -99,8 +99,11 @@ ReportDialog::ReportDialog(int kind, QWidget* parent) : QDialog(parent), m_kind(
 
 ReportDialog::~ReportDialog()
 {
-    if (m_reply)
-        m_reply->abort();
+    // A request still running ends silently with the dialog.
+    if (QNetworkReply* reply = m_reply.data()) {
+        reply->disconnect(this);
+        reply->abort();
+    }
     endWait();
 }
 
