@@ -195,7 +195,6 @@ int main(int argc, char* argv[])
             // The crash may be reported; the dialog has no parent.
             ReportDialog report(4, nullptr);
             report.exec();
-            QGuiApplication::restoreOverrideCursor();
         });
     }
 

@@ -423,6 +423,27 @@ private slots:
         QCOMPARE(tickets.at(0).header("authorization"), QByteArray("Bearer T3"));
     }
 
+    // Cancel while a request runs: the dialog goes without a message and the
+    // wait cursor with it.
+    void cancelWhileSendingEndsQuietly()
+    {
+        scriptToken("T1", 7200, 3000);
+        ModalResponder responder;
+        responder.setRejectUnexpected(true);
+        {
+            ReportDialog d(0, nullptr);
+            d.show();
+            fill(d);
+            d.submitButton()->click();
+            QVERIFY(m_server->waitForRequests(1));
+            QVERIFY(QGuiApplication::overrideCursor());
+            d.reject();
+        }
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCoreApplication::processEvents();
+        QVERIFY(responder.seen().isEmpty());
+    }
+
     // The window's failure box leads to the report: OK opens it, with the
     // window as parent, and no request goes out before Submit.
     void openFailureOffersTheReport()

@@ -68,9 +68,9 @@ void ServiceCommands::showReportIssueBox(int kind, const QString& title, const Q
     // 1: the box's only button, OK; closing it offers nothing.
     if (answer != 1)
         return;
+    // The dialog sets and restores its own wait cursor.
     ReportDialog report(kind, window());
     report.exec();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void ServiceCommands::sendStartupSettingsEvent()
