@@ -10,6 +10,8 @@
 
 #include "CommentWidget.h"
 #include "AccountService.h"
+#include "AccountCommands.h"
+#include "DiagnosticsCommands.h"
 #include "FindCommands.h"
 #include "FormulaCommands.h"
 #include "FindReplaceWidget.h"
@@ -97,4 +99,17 @@ void WindowFrame::userPublishDocument() {}
 
 void WindowFrame::showVuRedeMsg() {}
 
-void WindowFrame::hideStorePreview() {}
+void WindowFrame::hideStorePreview()
+{
+    commands<AccountCommands>()->hideStorePreview(0);
+}
+
+void WindowFrame::showUploadResult(bool ok, JXDocument* doc, bool isNumLimit)
+{
+    commands<AccountCommands>()->showUploadResult(ok, doc, isNumLimit);
+}
+
+void WindowFrame::ctrlF10Pressed()
+{
+    commands<DiagnosticsCommands>()->ctrlF10Pressed();
+}

@@ -114,7 +114,7 @@ private:
     class MdiTitle* tabStrip() const { return frame().tabStrip(); }
     void connectCloudUploads();
     void connectCloudOpens();
-    void cloudUploadFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc, int saveType);
+    void uploadFileFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc, int saveType);
     class JXView* ribbonView() const;
     JXDocument* ribbonDocument() const;
 

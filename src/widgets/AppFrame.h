@@ -437,6 +437,12 @@ public:
     // The Gantt chart's refresh off while a panel changes task data (it
     // refreshes the chart once afterwards), and on again.
     virtual void setGanttRefreshEnabled(bool on) = 0;
+
+    // -- account commands and network diagnostics
+    // A cloud upload ended: the cloud save pages show its result.
+    virtual void showUploadResult(bool ok, JXDocument* doc, bool isNumLimit) = 0;
+    // Ctrl+F10: the timer panel in brainstorming full screen, else the network diagnostics.
+    virtual void ctrlF10Pressed() = 0;
 };
 
 // Base of a subsystem's commands object: made by the frame, a child of its window.

@@ -36,6 +36,10 @@ QString SensitiveData::s_updateUrl;
 QString SensitiveData::s_themeUrl;
 QString SensitiveData::s_viewerApi;
 QString SensitiveData::s_googleClientId;
+QString SensitiveData::s_diagnosticsTarget;
+QString SensitiveData::s_siblingApi;
+QString SensitiveData::s_diagnosticsToken;
+QString SensitiveData::s_diagnosticsToken2;
 QString SensitiveData::s_noteServiceUrl;
 QString SensitiveData::s_noteRedirectUrl;
 QString SensitiveData::s_photoPageUrl;
@@ -179,6 +183,8 @@ void SensitiveData::clear()
                        &s_noteRedirectUrl, &s_photoPageUrl, &s_photoStorageUrl, &s_googleClientId, &s_homeCnPage,
                        &s_webAppUrl, &s_supportRedirectUrl, &s_supportMail})
         s->clear();
+    for (QString* s : {&s_diagnosticsTarget, &s_siblingApi, &s_diagnosticsToken, &s_diagnosticsToken2})
+        s->clear();
     JXVersion::s_cloud.clear();
     JXVersion::s_svg.clear();
     JXVersion::s_accountURL.clear();
@@ -228,6 +234,17 @@ bool SensitiveData::parse()
     s_googleClientId = idPattern.match(googleId).hasMatch() ? googleId : QString();
     if (!googleId.isEmpty() && s_googleClientId.isEmpty())
         RuningLog::errorLog(QStringLiteral("endpoints: \"googleClientId\" refused"));
+
+    s_diagnosticsTarget = address(t, "diagnosticsTarget", -1);
+    s_siblingApi = address(t, "siblingApi", 1);
+    const QString testToken = t.values.value(QStringLiteral("diagnosticsToken"));
+    static const QRegularExpression testTokenPattern(QStringLiteral("^[a-z0-9]{28}$"));
+    s_diagnosticsToken = testTokenPattern.match(testToken).hasMatch() ? testToken : QString();
+    const QString testToken2 = t.values.value(QStringLiteral("diagnosticsToken2"));
+    static const QRegularExpression testToken2Pattern(QStringLiteral("^[a-z0-9]{27}$"));
+    s_diagnosticsToken2 = testToken2Pattern.match(testToken2).hasMatch() ? testToken2 : QString();
+    if ((!testToken.isEmpty() && s_diagnosticsToken.isEmpty()) || (!testToken2.isEmpty() && s_diagnosticsToken2.isEmpty()))
+        RuningLog::errorLog(QStringLiteral("endpoints: a diagnostics token refused"));
 
     bool pidOk = false;
     const int pid = t.values.value(QStringLiteral("pid")).toInt(&pidOk);

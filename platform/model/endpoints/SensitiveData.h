@@ -69,4 +69,11 @@ public:
     static QString s_ossAccessKeyId; // 24 letters and digits
     // OAuth client id of Google sign-in (letters, digits, ".", "-", "_")
     static QString s_googleClientId;
+
+    // The network diagnostics: the public connectivity target, the sibling
+    // product's API host, and the two test tokens (never logged).
+    static QString s_diagnosticsTarget;
+    static QString s_siblingApi;
+    static QString s_diagnosticsToken;   // 28 lower-case letters and digits
+    static QString s_diagnosticsToken2;  // 27 lower-case letters and digits
 };
