@@ -87,6 +87,9 @@ public slots:
     void newDrawing();
     void newDrawing(bool isShowTest);
     void newDrawing(bool isShowTest, bool isOutline);
+    // Three subtopics under the new map's main topic; with showHints (once a
+    // run) the welcome text and the keyboard hints of the map or the outline.
+    void addFirstMapHints(bool outlineMode, bool showHints);
     void open();
     void activeDocChanged(JXDocument* doc);
     void closeCurrentDocument();
