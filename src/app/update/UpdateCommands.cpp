@@ -112,8 +112,10 @@ QString UpdateCommands::manifestVersion(const QString& path)
             continue;
         }
         while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("version"))
-                return xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+            if (xml.name() == QLatin1String("version")) {
+                const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+                return xml.hasError() ? QString() : text;
+            }
             xml.skipCurrentElement();
         }
         break;
