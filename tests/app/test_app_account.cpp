@@ -195,6 +195,8 @@ private slots:
         else
             responder.setRejectUnexpected(true);
         emit frame->cloudService()->requestFinished(kind, result, QJsonDocument::fromJson(body), QString());
+        // The window answers after the reply's handling.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QVERIFY(responder.waitDone());
         // The box shows the text's line breaks as breaks.
         QCOMPARE(responder.seen(), seen.isEmpty() ? QStringList() : QStringList{QString(seen).replace("\n", "<br/>")});
@@ -256,7 +258,7 @@ private slots:
         signInForTest(user, cloud);
         frame->accountSignInAction()->setText(QStringLiteral("stale"));
         emit cloud->requestFinished(CAT_SignIn, 0, QJsonDocument(), QString());
-        QCOMPARE(frame->accountSignInAction()->text(), QStringLiteral("mia@x.org"));
+        QTRY_COMPARE(frame->accountSignInAction()->text(), QStringLiteral("mia@x.org"));
         QCOMPARE(accountButtonOf(frame)->menu(), frame->accountCommandsMenu());
     }
 

@@ -62,7 +62,8 @@ void AccountCommands::install()
     if (!cloud)
         return;
     m_installed = true;
-    connect(cloud, &JXCloudManager::requestFinished, this, &AccountCommands::requestFinished);
+    // After the dispatch: a box's own event loop never runs inside the reply's handling.
+    connect(cloud, &JXCloudManager::requestFinished, this, &AccountCommands::requestFinished, Qt::QueuedConnection);
     connect(cloud, &JXCloudManager::accountPictureReady, this, &AccountCommands::applyAccountPicture);
 }
 
@@ -162,7 +163,7 @@ void AccountCommands::requestFinished(uint kind, uint result, const QJsonDocumen
         for (CefGeneralView* v : cloudViews(2))
             v->runJavaScript(QStringLiteral("app.$message.destroy()"));
     }
-    if (kind == CAT_SaveFile || kind == 21 || kind == CAT_ShareUpdate) {
+    if (kind == CAT_SaveFile || kind == CAT_SaveImage || kind == CAT_ShareUpdate) {
         m_lastCloudSaveOk = result == CloudResultSuccess;
         if (m_lastCloudSaveOk) {
             requestSucessJasonParse(kind, reply);
