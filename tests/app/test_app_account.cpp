@@ -248,6 +248,56 @@ private slots:
         QVERIFY(!cloud->isLogin());
     }
 
+    // The sign-in dialog: cancelled, the button keeps "Sign In" and nothing
+    // is announced; accepted after the page signed in, the roots follow the
+    // user and the manager reports the sign-in (kind 1, result 0).
+    void signInDialogEnds_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("accepted") << true;
+    }
+    void signInDialogEnds()
+    {
+        QFETCH(bool, accept);
+        FakeHttpServer site;
+        site.setFallback({200, QByteArray("<html></html>"), {{"Content-Type", "text/html"}}, 0});
+        JXVersion::s_accountURL = site.url("/").toString();
+        auto window = makeMainWindow();
+        AppFrame* frame = AppFrame::of(window.get());
+        JXCloudManager* cloud = frame->cloudService();
+        QList<bool> login;
+        frame->onUserLogin(this, [&login](bool signedIn) { login << signedIn; });
+        QSignalSpy replies(cloud, &JXCloudManager::requestFinished);
+        ModalResponder responder;
+        responder.answer([accept, cloud](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (accept) {
+                signInForTest(testUser("u5", "t", "ann@x.org"), cloud);
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        frame->accountSignInAction()->trigger();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(login, accept ? QList<bool>{true} : QList<bool>{});
+        QVERIFY(cloud->userInfo().savedText.isEmpty());
+        QCOMPARE(cloud->isLogin(), accept);
+        bool reported = false;
+        for (const QList<QVariant>& r : replies)
+            reported = reported || (r.at(0).toUInt() == CAT_SignIn && r.at(1).toUInt() == 0);
+        QCOMPARE(reported, accept);
+        if (accept) {
+            QCOMPARE(cloud->personalRootFolder(), QStringLiteral("ann@x.org/Personal/"));
+            QCOMPARE(cloud->teamRootFolder(), QStringLiteral("ann@x.org/Team/"));
+            QCOMPARE(cloud->userInfo().accountName, QStringLiteral("ann@x.org"));
+            QTRY_COMPARE(frame->accountSignInAction()->text(), QStringLiteral("ann@x.org"));
+        } else {
+            QCOMPARE(frame->accountSignInAction()->text(), QStringLiteral("Sign In"));
+        }
+    }
+
     // A sign-in's success reply names the user on the button.
     void signInReplyUpdatesTheButton()
     {
