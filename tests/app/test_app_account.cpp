@@ -28,6 +28,7 @@
 #include "UnitUtil.h"
 #include "UpdateCommands.h"
 #include "UrlSink.h"
+#include "WebUserCenterDialog.h"
 #include "app_test_config.h"
 
 namespace {
@@ -296,6 +297,27 @@ private slots:
         } else {
             QCOMPARE(frame->accountSignInAction()->text(), QStringLiteral("Sign In"));
         }
+    }
+
+    // Signed in, a click on the button opens the account centre (its menu drops on a hold).
+    void signedInClickOpensMyAccount()
+    {
+        FakeHttpServer site;
+        site.setFallback({200, QByteArray("<html></html>"), {{"Content-Type", "text/html"}}, 0});
+        JXVersion::s_accountURL = site.url("/").toString();
+        auto window = makeMainWindow();
+        AppFrame* frame = AppFrame::of(window.get());
+        signInForTest(testUser("u1", "t", "mia@x.org"), frame->cloudService());
+        ModalResponder responder;
+        bool centre = false;
+        responder.answer([&centre](QWidget* modal) {
+            centre = qobject_cast<WebUserCenterDialog*>(modal) != nullptr;
+            modal->close();
+        });
+        frame->accountSignInAction()->trigger();
+        QVERIFY(responder.waitDone());
+        QVERIFY(centre);
+        QVERIFY(frame->cloudService()->isLogin());
     }
 
     // A sign-in's success reply names the user on the button.
