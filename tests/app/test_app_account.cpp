@@ -108,8 +108,7 @@ private slots:
         QVERIFY(!button->menu());
         QCOMPARE(button->popupMode(), QToolButton::DelayedPopup);
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-        QCOMPARE(button->width(),
-                 button->fontMetrics().horizontalAdvance("Sign In") + int(38 * UnitUtil::dpiScale()));
+        QCOMPARE(button->maximumWidth(), QWIDGETSIZE_MAX);
         QVERIFY(!button->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
         AccountCommands::s_signOutLockMs = 1000;

@@ -129,8 +129,11 @@ void AccountCommands::updateAccountButton(bool signedIn)
             applyAccountPicture(QPixmap(), false);
         } else {
             button->setMenu(nullptr);
+            // Its own width: the ribbon drops the text in a narrow window.
+            button->setMinimumWidth(0);
+            button->setMaximumWidth(QWIDGETSIZE_MAX);
+            button->setProperty("ribbonFullStyle", QVariant());
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            button->setFixedWidth(button->fontMetrics().horizontalAdvance(tr("Sign In")) + int(38 * s));
         }
     }
     if (cloud)
@@ -146,6 +149,8 @@ void AccountCommands::applyAccountPicture(const QPixmap& picture, bool fromNetwo
     const double s = UnitUtil::dpiScale();
     const int side = int(24 * s);
     const int radius = qMax(1, button->height() / 4);
+    // The picture alone, also after the ribbon's narrow-window layout (which keeps the style it replaced).
+    button->setProperty("ribbonFullStyle", QVariant());
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setIconSize(QSize(side, side));
     button->setIcon(QIcon(fromNetwork ? pictureAvatarPixmap(picture, radius)
