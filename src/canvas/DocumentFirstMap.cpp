@@ -19,32 +19,35 @@
 #include "ThemeRecords.h"
 
 namespace {
-const char* const kHintHead = "<html><head><meta name=\"qrichtext\" content=\"1\" /></head><body><p style=\" "
+const char* const kFirstMapHintHead = "<html><head><meta name=\"qrichtext\" content=\"1\" /></head><body><p style=\" "
                               "margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px;\"><b>";
-const char* const kHintTail = "</b></p></body></html>";
+const char* const kFirstMapHintTail = "</b></p></body></html>";
 
 // The hint of a key: %1 family, %2 "Press", %3 the action words, %4 size, %5 colour.
 QString firstMapKeyHint(const QString& key, bool keyFirst)
 {
-    const QString body
-        = keyFirst
-              ? QStringLiteral("<span style=\" font-family:'%1'; font-size:%4pt; color:#ef6653;\">") + key
-                    + QStringLiteral(" </span><span style=\" font-family:'%1'; font-size:%4pt;") + (key == QLatin1String("Enter") ? QStringLiteral(" ") : QString())
-                    + QStringLiteral("color:%5;\">%2</span><span style=\" font-family:'%1'; font-size:%4pt; "
-                                     "color:%5;\">%3</span>")
-              : QStringLiteral("<span style=\" font-family:'%1'; font-size:%4pt;color:%5;\">%2</span><span "
-                               "style=\" font-family:'%1'; font-size:%4pt; color:#ef6653;\"> ")
-                    + key
-                    + QStringLiteral(" </span><span style=\" font-family:'%1'; font-size:%4pt; color:%5;\">%3</span>");
-    return QLatin1String(kHintHead) + body + QLatin1String(kHintTail);
+    const QString keySpan = QStringLiteral("<span style=\" font-family:'%1'; font-size:%4pt; color:#ef6653;\">");
+    const QString words = QStringLiteral("<span style=\" font-family:'%1'; font-size:%4pt; color:%5;\">%3</span>");
+    QString body;
+    if (keyFirst) {
+        // Only the "Enter" hint spaces the colour of its second span.
+        const QString press = key == QLatin1String("Enter")
+                                  ? QStringLiteral("<span style=\" font-family:'%1'; font-size:%4pt; color:%5;\">%2</span>")
+                                  : QStringLiteral("<span style=\" font-family:'%1'; font-size:%4pt;color:%5;\">%2</span>");
+        body = keySpan + key + QStringLiteral(" </span>") + press + words;
+    } else {
+        body = QStringLiteral("<span style=\" font-family:'%1'; font-size:%4pt;color:%5;\">%2</span>") + keySpan
+               + QLatin1Char(' ') + key + QStringLiteral(" </span>") + words;
+    }
+    return QLatin1String(kFirstMapHintHead) + body + QLatin1String(kFirstMapHintTail);
 }
 
 // The hint without a key: %1 family, %2 size, %3 text, %4 colour.
 QString firstMapPlainHint()
 {
-    return QLatin1String(kHintHead)
+    return QLatin1String(kFirstMapHintHead)
            + QStringLiteral("<span style=\" font-family:'%1'; font-size:%2pt; color:%4;\">%3</span>")
-           + QLatin1String(kHintTail);
+           + QLatin1String(kFirstMapHintTail);
 }
 } // namespace
 

@@ -24,10 +24,10 @@ int FirstNetworkRequest::s_timeoutMs = 30000;
 
 namespace {
 // A picture larger than this is not an avatar.
-constexpr qint64 kLargestAvatarBytes = 4 * 1024 * 1024;
+constexpr qint64 kAccountLargestAvatarBytes = 4 * 1024 * 1024;
 
 // A request that ends by itself at the latest after ms.
-void abortAfter(QNetworkReply* reply, int ms)
+void accountAbortAfter(QNetworkReply* reply, int ms)
 {
     QTimer::singleShot(ms, reply, [reply] {
         if (reply->isRunning())
@@ -58,9 +58,9 @@ void JXCloudManager::updateAccountPicture()
     request.setTransferTimeout(s_pictureTimeoutMs);
     QNetworkReply* reply = netManager()->get(request);
     m_pictureReply = reply;
-    abortAfter(reply, s_pictureTimeoutMs);
+    accountAbortAfter(reply, s_pictureTimeoutMs);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kLargestAvatarBytes)
+        if (received > kAccountLargestAvatarBytes)
             reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
@@ -97,7 +97,7 @@ void FirstNetworkRequest::startSendInfoRequest()
     auto* manager = new QNetworkAccessManager;
     QNetworkReply* reply
         = manager->post(JXCloudManager::userReportRequest(m_url, m_signedIn, m_firstUseDay), QByteArray());
-    abortAfter(reply, s_timeoutMs);
+    accountAbortAfter(reply, s_timeoutMs);
     connect(reply, &QNetworkReply::finished, this, [this, manager, reply] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status != 200)

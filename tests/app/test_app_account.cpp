@@ -406,6 +406,22 @@ private slots:
         }
         QCOMPARE(usageEventCount("SL141_First_New_Blank_MindMap"), before + 1);
         QVERIFY(!JXView::s_isFirstShowTest);
+        // The exact rich text of the first hint, words first or key first.
+        const QString head = "<html><head><meta name=\"qrichtext\" content=\"1\" /></head><body><p style=\" "
+                             "margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px;\"><b>";
+        const QString enterWordsFirst
+            = head + "<span style=\" font-family:'%1'; font-size:%4pt;color:%5;\">%2</span><span style=\" "
+                     "font-family:'%1'; font-size:%4pt; color:#ef6653;\"> Enter </span><span style=\" "
+                     "font-family:'%1'; font-size:%4pt; color:%5;\">%3</span></b></p></body></html>";
+        const QString enterKeyFirst
+            = head + "<span style=\" font-family:'%1'; font-size:%4pt; color:#ef6653;\">Enter </span><span "
+                     "style=\" font-family:'%1'; font-size:%4pt; color:%5;\">%2</span><span style=\" "
+                     "font-family:'%1'; font-size:%4pt; color:%5;\">%3</span></b></p></body></html>";
+        const QString size = main->subShapeAt(0)->text()->htmlText().section("font-size:", 1, 1).section("pt", 0, 0);
+        QCOMPARE((langId == 0 ? enterWordsFirst : enterKeyFirst)
+                     .arg(JXVersion::menuFont().family(), "Press", "to add topic", size,
+                          dark ? "#ebebeb" : "#303030"),
+                 main->subShapeAt(0)->text()->htmlText());
 
         frame->commands<DocumentCommands>()->newDrawing(true, false);
         JXMMShape* second = frame->mdiView()->page()->centerTopic();

@@ -51,7 +51,6 @@ bool accountShareKind(uint kind)
     return (kind >= 27 && kind <= 32) || kind == CAT_ShareUpdate;
 }
 
-const QString kAccountReplyTitle = QStringLiteral("Network Reply");
 } // namespace
 
 void AccountCommands::install()

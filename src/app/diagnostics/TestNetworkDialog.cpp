@@ -30,8 +30,8 @@ int TestNetworkDialog::s_probeTimeoutMs = 20000;
 int TestNetworkDialog::s_pauseMs = 100;
 
 namespace {
-const QString kCopyText = QString::fromUtf8("复制信息");
-const QString kCopiedText = QString::fromUtf8("复制成功");
+const QString kDiagCopyText = QString::fromUtf8("复制信息");
+const QString kDiagCopiedText = QString::fromUtf8("复制成功");
 
 QString diagUserId()
 {
@@ -69,7 +69,7 @@ TestNetworkDialog::TestNetworkDialog(QWidget* parent) : CustomDialog(parent)
     m_log = new QTextEdit(this);
     m_log->setReadOnly(true);
     m_log->setFont(JXVersion::menuFont());
-    m_copy = new CustomToolBtn(false, kCopyText, this);
+    m_copy = new CustomToolBtn(false, kDiagCopyText, this);
     m_copy->setFixedHeight(int(32 * s));
     m_copy->setAutoRaise(false);
     QFont buttonFont = JXVersion::menuFont();
@@ -78,8 +78,8 @@ TestNetworkDialog::TestNetworkDialog(QWidget* parent) : CustomDialog(parent)
     m_hint = new QLabel(QString::fromUtf8("请将复制的内容发送给客服。"), this);
     connect(m_copy, &QToolButton::clicked, this, [this] {
         QApplication::clipboard()->setText(m_log->toPlainText());
-        m_copy->setText(kCopiedText);
-        QTimer::singleShot(2000, m_copy, [this] { m_copy->setText(kCopyText); });
+        m_copy->setText(kDiagCopiedText);
+        QTimer::singleShot(2000, m_copy, [this] { m_copy->setText(kDiagCopyText); });
     });
     auto* lower = new QHBoxLayout;
     lower->setContentsMargins(0, 0, 0, 0);
