@@ -139,11 +139,9 @@ private slots:
         UserInfo user = testUser("u1", "t", "mia@x.org");
         user.avatarUrl = pictures.url("/profile/u1.png").toString();
         QSignalSpy ready(cloud, &JXCloudManager::accountPictureReady);
-        QElapsedTimer held;
-        held.start();
         signInForTest(user, cloud);
-        // The window does not wait for the picture.
-        QVERIFY(held.elapsed() < 400);
+        // The window does not wait for the picture: it comes with a later turn of events.
+        QVERIFY(ready.isEmpty());
         QCOMPARE(JXConfig::instance().avatarUrl, user.avatarUrl);
         QTRY_VERIFY_WITH_TIMEOUT(!ready.isEmpty(), 5000);
         QCOMPARE(ready.last().at(1).toBool(), fromNetwork);
