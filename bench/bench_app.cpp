@@ -1,5 +1,6 @@
 // Main-window figures: the spelling panel scanning a 10,000-topic page; the
-// update page opening with three large feature pictures.
+// update page opening with three large feature pictures; the network
+// diagnostics window opening.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include "BenchMaps.h"
 #include "SpellCheckWidget.h"
 #include "UpgradeMsgBox.h"
+#include "DiagnosticsCommands.h"
+#include "TestNetworkDialog.h"
 
 namespace {
 // Whole page, every word correct: the full scan with its event-loop turns.
@@ -94,6 +97,30 @@ void BM_UpdatePageOpen(benchmark::State& state)
     state.counters["worst_open_ms"] = worst;
 }
 BENCHMARK(BM_UpdatePageOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// From Ctrl+F10's command to the diagnostics window's first event-loop turn
+// (its first probe starts later; nothing is configured, so none is sent).
+void BM_DiagnosticsOpen(benchmark::State& state)
+{
+    const auto mainWindow = makeMainWindow();
+    mainWindow->show();
+    auto* diagnostics = AppFrame::of(mainWindow.get())->commands<DiagnosticsCommands>();
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        double openMs = 0;
+        QTimer::singleShot(0, [&] {
+            openMs = clock.nsecsElapsed() / 1e6;
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        clock.start();
+        diagnostics->showNetworkDiagnostics();
+        worst = qMax(worst, openMs);
+    }
+    state.counters["worst_open_ms"] = worst;
+}
+BENCHMARK(BM_DiagnosticsOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace
 
 int main(int argc, char** argv)

@@ -246,4 +246,9 @@ public:
 private:
     MainWindow& w;
     FrameParts& m_parts;   // the window's own state
+
+public:
+    // -- account commands and network diagnostics
+    void showUploadResult(bool ok, class JXDocument* doc, bool isNumLimit) override;
+    void ctrlF10Pressed() override;
 };

@@ -10,6 +10,8 @@
 
 #include "CommentWidget.h"
 #include "AccountService.h"
+#include "AccountCommands.h"
+#include "DiagnosticsCommands.h"
 #include "FindCommands.h"
 #include "FormulaCommands.h"
 #include "FindReplaceWidget.h"
@@ -97,9 +99,22 @@ void WindowFrame::userPublishDocument() {}
 
 void WindowFrame::showVuRedeMsg() {}
 
-void WindowFrame::hideStorePreview() {}
+void WindowFrame::hideStorePreview()
+{
+    commands<AccountCommands>()->hideStorePreview(0);
+}
 
 void WindowFrame::showReportIssueBox(int kind, const QString& title, const QString& text)
 {
     commands<ServiceCommands>()->showReportIssueBox(kind, title, text);
+}
+
+void WindowFrame::showUploadResult(bool ok, JXDocument* doc, bool isNumLimit)
+{
+    commands<AccountCommands>()->showUploadResult(ok, doc, isNumLimit);
+}
+
+void WindowFrame::ctrlF10Pressed()
+{
+    commands<DiagnosticsCommands>()->ctrlF10Pressed();
 }

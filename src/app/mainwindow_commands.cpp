@@ -26,6 +26,9 @@
 #include "UpdateCommands.h"
 #include "WebCommands.h"
 #include "LinkCommands.h"
+// -- account, diagnostics
+#include "AccountCommands.h"
+#include "DiagnosticsCommands.h"
 
 // -- editing commands
 #include "CanvasMenus.h"
@@ -89,6 +92,9 @@ void MainWindow::registerCommands()
     m_commands->add<FormulaCommands>(*m_frame);
     m_commands->add<WebCommands>(*m_frame);
     m_commands->add<LinkCommands>(*m_frame);
+    // -- account commands, diagnostics and usage reports
+    m_commands->add<AccountCommands>(*m_frame);
+    m_commands->add<DiagnosticsCommands>(*m_frame);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

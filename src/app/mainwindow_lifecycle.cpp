@@ -1,6 +1,8 @@
 // Life cycle of the main window: model string tables, timers, start-up
 // information, first show, start file, hand-over, instances, recovery.
 #include "MainWindow.h"
+#include "DiagnosticsCommands.h"
+#include "UpdateCommands.h"
 #include "FrameParts.h"
 #include "DocumentCommands.h"
 #include "ImportCommands.h"
@@ -369,6 +371,11 @@ void MainWindow::showEvent(QShowEvent* event)
         // No A/B-test service: both experiment flags keep their default (true).
         m_parts->firstShowDone = true;
         commands<ServiceCommands>()->sendStartupSettingsEvent();
+        // The version that ran, the diagnostics key and the start-up usage report (when agreed to).
+        QTimer::singleShot(100, this, [this] {
+            commands<UpdateCommands>()->sendInstallOpenFirst();
+            commands<DiagnosticsCommands>()->sendUserEvent();
+        });
     }
     RibbonWindow::showEvent(event);
 }

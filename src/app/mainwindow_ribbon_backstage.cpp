@@ -20,6 +20,7 @@
 #include "AccountPage.h"
 #include "DocumentCommands.h"
 #include "AccountService.h"
+#include "AccountCommands.h"
 #include "CanvasMenus.h"
 #include "CefGeneralView.h"
 #include "CommentWidget.h"
@@ -175,9 +176,10 @@ void MainWindow::restoreSavedSignIn()
     JXCloudManager* cloud = commands<DocumentCommands>()->cloudManager();
     if (!cloud)
         return;
+    commands<AccountCommands>()->install();
     // The one signed-in state: the window, the File pages and the web pages follow it.
     connect(cloud, &JXCloudManager::loginChanged, this, [this](bool signedIn) {
-        styleAccountButton();
+        commands<AccountCommands>()->updateAccountButton(signedIn);
         commands<FileMenuCommands>()->initBackstageState();
         emit userLogin(signedIn);
     });
@@ -190,7 +192,7 @@ void MainWindow::restoreSavedSignIn()
 
 void MainWindow::userSignOut()
 {
-    RibbonWindow::userSignOut();
+    commands<AccountCommands>()->userSignOut();
 }
 
 void WindowFrame::jumpToBackstageGallery()

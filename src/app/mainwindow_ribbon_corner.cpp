@@ -1,6 +1,7 @@
 // Corner buttons of the main window's ribbon (the skin menu) and the
 // frosted-glass colour command.
 #include "MainWindow.h"
+#include "AccountCommands.h"
 #include "FrameParts.h"
 
 #include "SharedColorDialog.h"
@@ -218,7 +219,7 @@ void MainWindow::createRightTopButtons()
         }
         QAction* more = m_productMenu->addAction(QIcon(), tr("More Product"));
         more->setObjectName(QStringLiteral("More Product"));
-        more->setEnabled(false); // the product list is not in the program yet
+        connect(more, &QAction::triggered, this, [this] { commands<AccountCommands>()->showProducts(); });
     }
 
     // Help: the ribbon frame shows its button already; it keeps the rest

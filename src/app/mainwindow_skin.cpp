@@ -176,7 +176,7 @@ void MainWindow::styleAccountButton()
     } else if (button->menu() != accountMenu()) {
         // Signed in again: "My Account" and "Sign Out" come back.
         button->setMenu(accountMenu());
-        button->setPopupMode(QToolButton::InstantPopup);
+        button->setPopupMode(QToolButton::DelayedPopup);
     }
 }
 

@@ -86,5 +86,6 @@ void DocumentCommands::openDownloadedCloudFile(uint kind, const QString& localPa
         frame().backstageView()->close();
     DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
+    frame().showFirstUseGuide();
     frame().updateActionStates(0xFFFF);
 }

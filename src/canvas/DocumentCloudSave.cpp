@@ -1,6 +1,6 @@
 // Documents: saving a document into the personal or a team folder of the cloud.
 // A copy is written into the template folder and handed to the cloud manager,
-// whose upload ends in cloudUploadFinished.
+// whose upload ends in uploadFileFinished.
 #include "DocumentCommands.h"
 
 #include <QFileInfo>
@@ -33,7 +33,7 @@ void DocumentCommands::connectCloudUploads()
 {
     if (!m_cloudManager || !mdiView())
         return;
-    connect(m_cloudManager, &JXCloudManager::uploadFinished, this, &DocumentCommands::cloudUploadFinished,
+    connect(m_cloudManager, &JXCloudManager::uploadFinished, this, &DocumentCommands::uploadFileFinished,
             Qt::UniqueConnection);
 }
 
@@ -103,7 +103,7 @@ bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
     doc->cloudUploading = true;
     QPointer<JXDocument> guard(doc);
     m_lastCloudSaveOk = false;
-    // The whole upload runs inside the call; its end comes through cloudUploadFinished.
+    // The whole upload runs inside the call; its end comes through uploadFileFinished.
     const bool done = isTeam ? cloud->saveTeamFile(copy, folder, doc)
                              : cloud->saveCloudFile(copy, folder, doc, false, saveType);
     if (!guard || !JXView::s_documents.contains(doc)) {
@@ -133,11 +133,12 @@ bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
     return done && m_lastCloudSaveOk;
 }
 
-void DocumentCommands::cloudUploadFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc,
+void DocumentCommands::uploadFileFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc,
                                            int saveType)
 {
     if (!m_cloudManager)
         return;
+    frame().showUploadResult(ok, doc, isNumLimit);
     m_cloudManager->removeDocument(doc);
     const bool quiet = m_cloudManager->isCachedUpload();
     m_cloudManager->clearCachedUpload();
@@ -182,6 +183,8 @@ void DocumentCommands::cloudUploadFinished(bool ok, const QString& remotePath, b
         m_cloudManager->recordCoopVersion();
         m_cloudManager->uploadActiveCover();
     } else {
+        if (frame().backstageView())
+            frame().backstageView()->close();
         m_cloudManager->setUploadCount(false, 1);
         m_cloudManager->uploadCover(doc);
         const bool versionFlag = JXDocument::s_config && bool(JXDocument::s_config->autoSaveHistory);

@@ -409,6 +409,7 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
     if (mdiView()->isFullScreen())
         frame().showNormalView();
     JXDocument* doc = mdiView()->newDocument(QString());
+    addFirstMapHints(isOutline, isOutline ? !config().outlineUsed : isShowTest && JXView::s_isFirstShowTest);
     if (!Qtitan::OfficeStyle::s_isOutlineMode)
         mdiView()->setFocus(Qt::OtherFocusReason);
     addDocumentTab(doc, before >= 0 ? before + 1 : -1);
@@ -428,7 +429,6 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
         DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_New");
         QMetaObject::invokeMethod(this, [this] { frame().turnToOutline(); }, Qt::QueuedConnection);
     }
-    Q_UNUSED(isShowTest)
     frame().updateActionStates(0xFFFF);
 }
 

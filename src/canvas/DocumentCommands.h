@@ -87,6 +87,9 @@ public slots:
     void newDrawing();
     void newDrawing(bool isShowTest);
     void newDrawing(bool isShowTest, bool isOutline);
+    // Three subtopics under the new map's main topic; with showHints (once a
+    // run) the welcome text and the keyboard hints of the map or the outline.
+    void addFirstMapHints(bool outlineMode, bool showHints);
     void open();
     void activeDocChanged(JXDocument* doc);
     void closeCurrentDocument();
@@ -114,7 +117,7 @@ private:
     class MdiTitle* tabStrip() const { return frame().tabStrip(); }
     void connectCloudUploads();
     void connectCloudOpens();
-    void cloudUploadFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc, int saveType);
+    void uploadFileFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc, int saveType);
     class JXView* ribbonView() const;
     JXDocument* ribbonDocument() const;
 

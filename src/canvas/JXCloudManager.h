@@ -34,6 +34,8 @@ class QIODevice;
 class QNetworkRequest;
 class QSaveFile;
 class QUrl;
+class QNetworkProxy;
+class QPixmap;
 class QTimer;
 struct SignInRecord;
 
@@ -342,6 +344,43 @@ private:
     bool uploadCoverOf(JXDocument* doc, bool coop);
     void markUnsaved(JXDocument* doc);
     bool m_failureShown = false;
+
+    // ---- account picture, usage reports and the proxy check (JXCloudManagerAccount.cpp)
+public:
+    // Fetches the signed-in user's picture (the configuration's cached address,
+    // else the record's) without blocking; ends in accountPictureReady, a
+    // picture that has not arrived after s_pictureTimeoutMs counts as none.
+    void updateAccountPicture();
+    static int s_pictureTimeoutMs;
+    // The kept personal-list reply becomes an empty text again (sign-out).
+    void resetUserCloudList() { m_userCloudList = QJsonValue(QString()); }
+    // The sign-in dialog's ends: a cancelled first sign-in, an accepted one.
+    void clearSavedText() { m_userInfo.savedText.clear(); }
+    void setAccountName(const QString& name) { m_userInfo.accountName = name; }
+    // The usage report's request: POST headers in the service's order.
+    static QNetworkRequest userReportRequest(const QUrl& url, bool signedIn, int firstUseDay);
+    // The start-up report on the worker thread, for a signed-out user only;
+    // false when nothing was sent (signed in, one still running, no address).
+    bool sendThreadUserInfo();
+    // The report on the window's thread to the viewer service; false while
+    // another request of the manager runs.
+    bool sendUserInfo();
+    // Whether the proxy reaches the product's home page (ProxyCheck); false
+    // also sets no proxy on the manager. Refused while a request runs.
+    bool checkProxy(const QNetworkProxy& proxy);
+    static int s_proxyCheckTimeoutMs;
+    QObject* reportWorker() const { return m_worker; }
+public slots:
+    void threadUserInfoFinished(int status);
+    void parseSendUserInfo();
+signals:
+    // The user's picture arrived (fromNetwork) or none is to be had (null).
+    void accountPictureReady(const QPixmap& picture, bool fromNetwork);
+    void sendInfoThread();
+    // A usage report ended with that HTTP status (0: no reply).
+    void userReportFinished(int status);
+private:
+    QPointer<QNetworkReply> m_pictureReply;
 
 private:
     struct Ticket

@@ -330,6 +330,8 @@ void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTa
     }
     const QString cloneType = m_community->cloneType;
     if (owner()->commands<DocumentCommands>()->openDocumentFile(file.absoluteFilePath(), false, -1, kind == 1)) {
+        // The gallery's preview of the opened template closes.
+        owner()->hideStorePreview();
         if (owner()->backstageView())
             owner()->backstageView()->close();
         if (kind == 1)

@@ -442,6 +442,11 @@ public:
     // A failure box; OK offers the issue report of that kind (0 an open
     // failure, 2 a failed cloud save).
     virtual void showReportIssueBox(int kind, const QString& title, const QString& text) = 0;
+    // -- account commands and network diagnostics
+    // A cloud upload ended: the cloud save pages show its result.
+    virtual void showUploadResult(bool ok, JXDocument* doc, bool isNumLimit) = 0;
+    // Ctrl+F10: the timer panel in brainstorming full screen, else the network diagnostics.
+    virtual void ctrlF10Pressed() = 0;
 };
 
 // Base of a subsystem's commands object: made by the frame, a child of its window.

@@ -83,8 +83,8 @@ private slots:
         QCOMPARE(w.appButton()->toolButtonStyle(), Qt::ToolButtonTextOnly);
         QCOMPARE(w.appButton()->text(), QStringLiteral("App"));
 
-        // The product list and the app download page are not in the program yet.
-        QVERIFY(!w.productMenu()->actions().last()->isEnabled());
+        // "More Product" opens the products page (tested in test_app_account).
+        QVERIFY(w.productMenu()->actions().last()->isEnabled());
         if (appMenu) {
             QVERIFY(w.appMenu());
             QCOMPARE(w.appButton()->menu(), static_cast<QMenu*>(w.appMenu()));

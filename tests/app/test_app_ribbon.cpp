@@ -330,7 +330,8 @@ private slots:
         JXCloudManager* cloud = AppFrame::of(&w)->cloudService();
         signInForTest(testUser("u1", "t", "mia@x.org"), cloud);
         QCOMPARE(account->menu(), static_cast<QMenu*>(w.accountMenu()));
-        QCOMPARE(account->popupMode(), QToolButton::InstantPopup);
+        // A click opens the account centre, a hold or the pointer the menu.
+        QCOMPARE(account->popupMode(), QToolButton::DelayedPopup);
         emit account->enterBtn();
         QTRY_VERIFY(w.accountMenu()->isVisible());
         w.accountMenu()->hide();

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -277,6 +279,46 @@ private slots:
         QCOMPARE(version[0].body, QByteArray("obj=jdoe/Personal/Docs/Plan.rmfx&user_id=42&platform=PC&page_num=1"
                                              "&description=Saved+manually"));
         QCOMPARE(version[0].header("authorization"), QByteArray("Bearer T"));
+    }
+
+    // A save through the window's command: the document is saved to its cloud
+    // path and its cover goes up; a version is recorded for a manual version
+    // save, or an automatic one while the options keep version history.
+    void windowSaveRecordsVersions_data()
+    {
+        QTest::addColumn<int>("saveType");
+        QTest::addColumn<bool>("history");
+        QTest::addColumn<bool>("version");
+        QTest::newRow("plain save") << 4 << false << false;
+        QTest::newRow("manual version") << 2 << false << true;
+        QTest::newRow("automatic") << 1 << false << false;
+        QTest::newRow("automatic with history") << 1 << true << true;
+    }
+    void windowSaveRecordsVersions()
+    {
+        QFETCH(int, saveType);
+        QFETCH(bool, history);
+        QFETCH(bool, version);
+        scriptSave();
+        server->reply("PUT", "/oss/covers/c1.png", 200, "");
+        server->reply("POST", "/api/user/42/objver", 200, json("null"));
+        JXConfig::instance().autoSaveHistory = history;
+        cloud->personalCloudDir = QStringLiteral("jdoe/Personal/Docs/");
+        doc->setFilePath(QStringLiteral("/Personal/Docs/Plan.rmfx"), QStringLiteral("/Personal/Docs/Plan.rmfx"));
+        doc->setModified(true, false);
+        QVERIFY(w->commands<DocumentCommands>()->saveCloudFile(doc, false, false, false, QString(), false, saveType));
+        // The cover and the version record are sent as the upload's end is handled.
+        int versions = 0;
+        for (QNetworkReply* r : cloud->networkManager()->findChildren<QNetworkReply*>())
+            if (r->url().path() == QLatin1String("/api/user/42/objver"))
+                ++versions;
+        QCOMPARE(versions, version ? 1 : 0);
+        QVERIFY(!doc->isModified());
+        QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Docs/Plan.rmfx"));
+        QTRY_COMPARE(requestsTo("/oss/covers/c1.png").size(), 1);
+        if (version)
+            QTRY_COMPARE(requestsTo("/api/user/42/objver").size(), 1);
+        JXConfig::instance().autoSaveHistory = false;
     }
 
     // Previews: page 0 as main.png; more pages also as an archive of exactly 1.png to n-1.png.

@@ -201,7 +201,9 @@ private slots:
         QSignalSpy spy(m_cloud, &JXCloudManager::requestFinished);
         const QByteArray logBefore = logText();
         ModalResponder responder;
-        if (kind == CAT_OpenPersonalFile)
+        // The window tells the user about a request that failed on its way.
+        const bool told = result == 4 || result == 5 || result == 7 || result == 8;
+        if (kind == CAT_OpenPersonalFile || told)
             responder.answer(QMessageBox::Ok);
 
         QNetworkReply* reply = nullptr;
@@ -243,6 +245,9 @@ private slots:
         if (kind == CAT_OpenPersonalFile) {
             QVERIFY(responder.waitDone());
             QCOMPARE(responder.seen().value(0), QStringLiteral("Open|Open file failed."));
+        } else if (told) {
+            QVERIFY(responder.waitDone());
+            QVERIFY(responder.seen().value(0).startsWith(QStringLiteral("Network Reply|")));
         }
         if (kind == CAT_ProxyCheck)
             QCOMPARE(m_cloud->isProxyOk(), status == 200);

@@ -350,6 +350,24 @@ private slots:
         JXDocument::s_tempFiles.clear();
     }
 
+    // A whole download of fewer than 500 bytes is no map: it is refused and nothing opens.
+    void shortDownloadDoesNotOpen()
+    {
+        m_server->reply("GET", "/api/oss/42/obj", 200, R"({"status":"success","data":{"exp":1,"sign":"s"}})");
+        m_server->reply("GET", "/oss/jdoe/Personal/Plan.rmfx", 200, m_map.left(499));
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        QSignalSpy done(m_cloud, &JXCloudManager::downloadFinished);
+        const int docsBefore = JXView::s_documents.size();
+        QVERIFY(m_cloud->openPersonalFile("/Personal/Plan.rmfx", QString()));
+        QVERIFY(done.wait(10000));
+        QVERIFY(responder.waitDone());
+        QVERIFY(m_cloud->lastDownloadOk());
+        QCOMPARE(responder.seen().value(0),
+                 QStringLiteral("Open File|The file does not exist or it's not from this account."));
+        QCOMPARE(JXView::s_documents.size(), docsBefore);
+    }
+
     // A failed download to a chosen path leaves the file there as it was.
     void failedDownloadKeepsChosenFile()
     {

@@ -37,6 +37,10 @@ QString SensitiveData::s_updateUrl;
 QString SensitiveData::s_themeUrl;
 QString SensitiveData::s_viewerApi;
 QString SensitiveData::s_googleClientId;
+QString SensitiveData::s_diagnosticsTarget;
+QString SensitiveData::s_siblingApi;
+QString SensitiveData::s_diagnosticsToken;
+QString SensitiveData::s_diagnosticsToken2;
 QString SensitiveData::s_noteServiceUrl;
 QString SensitiveData::s_noteRedirectUrl;
 QString SensitiveData::s_photoPageUrl;
@@ -186,6 +190,8 @@ void SensitiveData::clear()
     s_reportApiUrl.clear();
     s_reportAppKey.clear();
     s_reportOssSuffix.clear();
+    for (QString* s : {&s_diagnosticsTarget, &s_siblingApi, &s_diagnosticsToken, &s_diagnosticsToken2})
+        s->clear();
     JXVersion::s_cloud.clear();
     JXVersion::s_svg.clear();
     JXVersion::s_accountURL.clear();
@@ -247,6 +253,16 @@ bool SensitiveData::parse()
     s_reportOssSuffix = suffixPattern.match(suffix).hasMatch() ? suffix : QString();
     if (!suffix.isEmpty() && s_reportOssSuffix.isEmpty())
         RuningLog::errorLog(QStringLiteral("endpoints: \"reportOssSuffix\" refused"));
+    s_diagnosticsTarget = address(t, "diagnosticsTarget", -1);
+    s_siblingApi = address(t, "siblingApi", 1);
+    const QString testToken = t.values.value(QStringLiteral("diagnosticsToken"));
+    static const QRegularExpression testTokenPattern(QStringLiteral("^[a-z0-9]{28}$"));
+    s_diagnosticsToken = testTokenPattern.match(testToken).hasMatch() ? testToken : QString();
+    const QString testToken2 = t.values.value(QStringLiteral("diagnosticsToken2"));
+    static const QRegularExpression testToken2Pattern(QStringLiteral("^[a-z0-9]{27}$"));
+    s_diagnosticsToken2 = testToken2Pattern.match(testToken2).hasMatch() ? testToken2 : QString();
+    if ((!testToken.isEmpty() && s_diagnosticsToken.isEmpty()) || (!testToken2.isEmpty() && s_diagnosticsToken2.isEmpty()))
+        RuningLog::errorLog(QStringLiteral("endpoints: a diagnostics token refused"));
 
     bool pidOk = false;
     const int pid = t.values.value(QStringLiteral("pid")).toInt(&pidOk);

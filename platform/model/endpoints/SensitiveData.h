@@ -78,4 +78,10 @@ public:
     static QString s_reportAppKey;
     static QString s_reportOssSuffix;
     static QString reportAppSecret();
+    // The network diagnostics: the public connectivity target, the sibling
+    // product's API host, and the two test tokens (never logged).
+    static QString s_diagnosticsTarget;
+    static QString s_siblingApi;
+    static QString s_diagnosticsToken;   // 28 lower-case letters and digits
+    static QString s_diagnosticsToken2;  // 27 lower-case letters and digits
 };

@@ -3,10 +3,16 @@
 #include "UpdateCommands.h"
 #include "PanelCall.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonObject>
 #include <QThread>
+#include <QXmlStreamReader>
 #include <QWidget>
 
+#include "CloudRequest.h"
 #include "CustomLoadingDlg.h"
+#include "DiagnosticsCommands.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "JXConfig.h"
@@ -77,6 +83,76 @@ void UpdateCommands::checkForUpdate()
         m_updateWaitNotice = notice;
     }
     checkUpdateSlot();
+}
+
+QString UpdateCommands::s_manifestPath;
+
+void UpdateCommands::sendInstallOpenFirst()
+{
+    updateConfig().reportedVersion = QString::fromLatin1(CloudRequest::kVersion);
+    frame().commands<DiagnosticsCommands>()->makeDiagnosticsKey();
+}
+
+QString UpdateCommands::reminderText(const QString& version)
+{
+    return tr("Ramiflow new version ") + version
+           + tr(" is available,<br /> would you like to update to the<br />latest version?");
+}
+
+QString UpdateCommands::manifestVersion(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QXmlStreamReader xml(&file);
+    // The first top-level "information" element, its first "version" child.
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("information")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("version")) {
+                const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+                return xml.hasError() ? QString() : text;
+            }
+            xml.skipCurrentElement();
+        }
+        break;
+    }
+    return QString();
+}
+
+void UpdateCommands::replyUpdate(const QJsonDocument& reply)
+{
+    const QJsonObject top = reply.object();
+    if (top.size() < 2)
+        return;
+    const QString version = top.value(QStringLiteral("version")).toString();
+    const QString url = top.value(QStringLiteral("url")).toString();
+    m_pendingUpdate = version + QStringLiteral("@@") + url;
+    const QString own = QString::fromLatin1(CloudRequest::kVersion);
+    if (JXVersion::strToVal(version) > JXVersion::strToVal(own)) {
+        showUpdateReminder(version);
+        return;
+    }
+    if (JXVersion::strToVal(updateConfig().reportedVersion) >= JXVersion::strToVal(own))
+        return;
+    const QString path = s_manifestPath.isEmpty()
+                             ? QCoreApplication::applicationDirPath() + QStringLiteral("/rfupdate.xml")
+                             : s_manifestPath;
+    const QString local = manifestVersion(path);
+    if (!local.isEmpty() && local != own && JXVersion::strToVal(version) > JXVersion::strToVal(local))
+        showUpdateReminder(version);
+}
+
+void UpdateCommands::showUpdateReminder(const QString& version)
+{
+    // The one update prompt: accepting runs the user's update check.
+    if (CustomMsgBox::showInformationButtons(window(), JXVersion::productName(), reminderText(version),
+                                             tr("Update Now"), tr("Later"))
+        == 1)
+        checkForUpdate();
 }
 
 void UpdateCommands::popupUpgradeBox(bool isClick)

@@ -1,6 +1,7 @@
 #pragma once
 // The update check and the update prompt.
 #include <QPointer>
+#include <QJsonDocument>
 #include <QString>
 
 #include "AppFrame.h"
@@ -23,6 +24,23 @@ public slots:
     void checkUpdateSlot();
     // The user's check: a waiting notice, then the prompt as for a click.
     void checkForUpdate();
+    // The start-up step after the first show: the reported version becomes
+    // this build's and Ctrl+F10 opens the network diagnostics.
+    void sendInstallOpenFirst();
+    // An update notice {"version", "url"}: the pending text, and a reminder
+    // when the version is newer than this build (or than the local manifest
+    // while the reported version is older than this build).
+    void replyUpdate(const QJsonDocument& reply);
+
+public:
+    // The version and address of a newer version ("version@@url"); "" when none.
+    QString pendingUpdate() const { return m_pendingUpdate; }
+    void clearPendingUpdate() { m_pendingUpdate.clear(); }
+    // The local update manifest (the application folder's "rfupdate.xml" when empty).
+    static QString s_manifestPath;
+    // The manifest's version text; empty when it cannot be read.
+    static QString manifestVersion(const QString& path);
+    static QString reminderText(const QString& version);
 
 signals:
     void startDownloadPackage();
@@ -33,4 +51,6 @@ private:
     QThread* m_updateThread = nullptr;
     bool m_updateClickPending = false;
     QPointer<QWidget> m_updateWaitNotice;
+    QString m_pendingUpdate;
+    void showUpdateReminder(const QString& version);
 };

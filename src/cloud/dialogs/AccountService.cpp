@@ -1,10 +1,12 @@
 #include "AccountService.h"
 
 #include <QAction>
+#include <QJsonDocument>
 #include <QMenu>
 
 #include "AppFrame.h"
 #include "CefGeneralView.h"
+#include "CloudRequestKind.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "HoveShowMenu.h"
@@ -19,7 +21,13 @@ void install(AppFrame* window)
 {
     if (QAction* signIn = window->accountSignInAction()) {
         signIn->setEnabled(true);
-        QObject::connect(signIn, &QAction::triggered, window->frameWindow(), [window] { userSignIn(window); });
+        // Signed in, the button's click opens the account centre (its menu drops on a hold).
+        QObject::connect(signIn, &QAction::triggered, window->frameWindow(), [window] {
+            if (JXCloudManager::isSignedIn())
+                displayUserInfo(window, 0);
+            else
+                userSignIn(window);
+        });
     }
     if (QMenu* menu = window->accountCommandsMenu()) {
         for (QAction* a : menu->actions()) {
@@ -61,17 +69,35 @@ bool loginAliCloud(AppFrame* window, int type)
                                                          "none is set up (endpoints.xml)."));
         return false;
     }
+    if (!openSignInDialog(window, type))
+        return false;
+    accountSignedIn(window);
+    return true;
+}
+
+bool openSignInDialog(AppFrame* window, int type)
+{
+    Q_UNUSED(type)
+    JXCloudManager* cloud = window ? window->cloudService() : nullptr;
+    if (!cloud)
+        return false;
+    const bool signedInBefore = cloud->isLogin();
     auto* dialog = new WebLoginDialog(window->frameWindow());
+    CefGeneralView::s_signInDialogShown = true;
     dialog->raise();
     dialog->showHomePage();
-    const bool accepted = dialog->exec() == QDialog::Accepted && JXCloudManager::isSignedIn();
+    const bool accepted = dialog->exec() == QDialog::Accepted && cloud->isLogin();
     CefGeneralView::s_signInDialogShown = false;
     dialog->deleteLater();
     if (!accepted) {
+        // A cancelled first sign-in leaves no typed-in text behind.
+        if (!signedInBefore)
+            cloud->clearSavedText();
         window->restyleAccountButton();
         return false;
     }
-    accountSignedIn(window);
+    cloud->setAccountName(cloud->userInfo().userName);
+    emit cloud->requestFinished(CAT_SignIn, CloudResultSuccess, QJsonDocument(), QString());
     return true;
 }
 

@@ -11,6 +11,10 @@ void install(AppFrame* window);
 void userSignIn(AppFrame* window);
 // Runs the sign-in dialog (type 0 the ordinary sign-in); true when signed in.
 bool loginAliCloud(AppFrame* window, int type);
+// The sign-in dialog, run modally: accepted, the account name follows the
+// user name and the manager reports kind 1 with result 0; cancelled while
+// nobody was signed in, the record's saved text is emptied.
+bool openSignInDialog(AppFrame* window, int type);
 // A page asked for a sign-in: as loginAliCloud, the account button follows.
 void signinCloudClicked(AppFrame* window);
 // The account centre on a section (0 first page, 1 bind, 2 devices, 3 security),

@@ -1,0 +1,327 @@
+#include "AccountCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QJsonObject>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include "AccountService.h"
+#include "CefGeneralView.h"
+#include "CloudRequest.h"
+#include "CloudRequestKind.h"
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "JXCloudManager.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
+#include "JXVersion.h"
+#include "MdiView.h"
+#include "QtitanRibbon.h"
+#include "SensitiveData.h"
+#include "SharedStyleSheets.h"
+#include "SpaceNotEnoughDlg.h"
+#include "UnitUtil.h"
+
+int AccountCommands::s_signOutLockMs = 1000;
+
+namespace {
+// Kinds whose own receivers tell the user about a failed transfer (the
+// opens and the canvas's cloud saves): no second box here.
+bool accountReportedElsewhere(uint kind)
+{
+    switch (kind) {
+    case CAT_OpenPersonalFile:
+    case CAT_OpenPersonalFileTemp:
+    case CAT_OpenTeamFile:
+    case CAT_SaveFile:
+    case CAT_SaveImage:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The share commands answer the success of their own kinds.
+bool accountShareKind(uint kind)
+{
+    return (kind >= 27 && kind <= 32) || kind == CAT_ShareUpdate;
+}
+
+} // namespace
+
+void AccountCommands::install()
+{
+    if (m_installed)
+        return;
+    JXCloudManager* cloud = frame().cloudService();
+    if (!cloud)
+        return;
+    m_installed = true;
+    // After the dispatch: a box's own event loop never runs inside the reply's handling.
+    connect(cloud, &JXCloudManager::requestFinished, this, &AccountCommands::requestFinished, Qt::QueuedConnection);
+    connect(cloud, &JXCloudManager::accountPictureReady, this, &AccountCommands::applyAccountPicture);
+}
+
+QList<CefGeneralView*> AccountCommands::cloudViews(int viewType) const
+{
+    QList<CefGeneralView*> views;
+    for (CefGeneralView* v : window()->findChildren<CefGeneralView*>())
+        if (v->viewType() == viewType)
+            views.append(v);
+    return views;
+}
+
+// ---- sign-in and sign-out
+
+void AccountCommands::userSignIn()
+{
+    AccountService::userSignIn(&frame());
+}
+
+void AccountCommands::switchUserAccount()
+{
+    // The next sign-in chooses the account.
+    userSignOut();
+}
+
+void AccountCommands::markDriveViewsForReload()
+{
+    // The drive pages keep no listing of their own in this build; their
+    // reload flags are the drives' (the File menu's drive pages list afresh).
+}
+
+void AccountCommands::userSignOut()
+{
+    markDriveViewsForReload();
+    JXCloudManager* cloud = frame().cloudService();
+    if (cloud) {
+        cloud->personalCloudDir.clear();
+        cloud->clearCloudData();
+        // Empties the record's tokens, names, pictures and ids; announces the sign-out once.
+        cloud->signOut();
+    }
+    JXConfig::instance().avatarUrl.clear();
+    updateAccountButton(false);
+    if (QToolButton* button = qobject_cast<QToolButton*>(frame().guideTarget(QStringLiteral("Register")))) {
+        button->setEnabled(false);
+        QTimer::singleShot(s_signOutLockMs, button, [button] { button->setEnabled(true); });
+    }
+    if (cloud)
+        cloud->resetUserCloudList();
+}
+
+void AccountCommands::updateAccountButton(bool signedIn)
+{
+    auto* button = qobject_cast<QToolButton*>(frame().guideTarget(QStringLiteral("Register")));
+    JXCloudManager* cloud = frame().cloudService();
+    const double s = UnitUtil::dpiScale();
+    if (button) {
+        button->setPopupMode(QToolButton::DelayedPopup);
+        if (signedIn) {
+            button->setMenu(frame().accountCommandsMenu());
+            button->setFixedWidth(int(34 * s));
+            // The initial until the picture arrives.
+            applyAccountPicture(QPixmap(), false);
+        } else {
+            button->setMenu(nullptr);
+            // Its own width: the ribbon drops the text in a narrow window.
+            button->setMinimumWidth(0);
+            button->setMaximumWidth(QWIDGETSIZE_MAX);
+            button->setProperty("ribbonFullStyle", QVariant());
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        }
+    }
+    if (cloud)
+        cloud->updateAccountPicture();
+    frame().restyleAccountButton();
+}
+
+void AccountCommands::applyAccountPicture(const QPixmap& picture, bool fromNetwork)
+{
+    auto* button = qobject_cast<QToolButton*>(frame().guideTarget(QStringLiteral("Register")));
+    if (!button || !JXCloudManager::isSignedIn())
+        return;
+    const double s = UnitUtil::dpiScale();
+    const int side = int(24 * s);
+    const int radius = qMax(1, button->height() / 4);
+    // The picture alone, also after the ribbon's narrow-window layout (which keeps the style it replaced).
+    button->setProperty("ribbonFullStyle", QVariant());
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIconSize(QSize(side, side));
+    button->setIcon(QIcon(fromNetwork ? pictureAvatarPixmap(picture, radius)
+                                      : avatarInitialPixmap(radius, JXCloudManager::liveUser().nickName,
+                                                            JXVersion::menuFont().family())));
+}
+
+// ---- replies of the cloud manager
+
+void AccountCommands::requestFinished(uint kind, uint result, const QJsonDocument& reply, const QString& err)
+{
+    Q_UNUSED(err)
+    if (result != CloudResultSuccess) {
+        emit cloudRequestFailed(kind);
+        for (CefGeneralView* v : cloudViews(2))
+            v->runJavaScript(QStringLiteral("app.$message.destroy()"));
+    }
+    if (kind == CAT_SaveFile || kind == CAT_SaveImage || kind == CAT_ShareUpdate) {
+        m_lastCloudSaveOk = result == CloudResultSuccess;
+        if (m_lastCloudSaveOk) {
+            requestSucessJasonParse(kind, reply);
+            return;
+        }
+    }
+    if (kind == CAT_ObjInfo)
+        return;
+    switch (result) {
+    case 0:
+        requestSucessJasonParse(kind, reply);
+        break;
+    case 4:
+    case 5:
+    case 7:
+        if (!accountReportedElsewhere(kind)) {
+            if (result == 5 && JXConfig::instance().proxyType != 0)
+                CustomMsgBox::showInformation(window(), tr("Network Reply"),
+                                              tr("Proxy connection refused,\nPlease check the proxy settings."));
+            else
+                showNetworkError(tr("Network Reply"),
+                                 tr("Connection error.\n\nPlease check your network connection or firewall settings."));
+        }
+        requestErrorUIProcess(kind);
+        break;
+    case 6:
+        requestErrorFromJsonDoc(kind, reply);
+        requestErrorUIProcess(kind);
+        break;
+    case 8:
+        if (!accountReportedElsewhere(kind))
+            CustomMsgBox::showInformation(window(), tr("Network Reply"), tr("Operation Canceled"));
+        requestErrorUIProcess(kind);
+        break;
+    case 9:
+        CustomMsgBox::showInformation(window(), tr("Network Reply"), tr("internal version, Please log in the again"));
+        requestErrorUIProcess(kind);
+        break;
+    case 3003:
+        CustomMsgBox::showInformation(window(), tr("Network Reply"), tr("The user does not exist."));
+        requestErrorUIProcess(kind);
+        break;
+    default:
+        break;
+    }
+}
+
+void AccountCommands::requestSucessJasonParse(uint kind, const QJsonDocument& reply)
+{
+    Q_UNUSED(reply)
+    if (accountShareKind(kind))
+        return;
+    window()->unsetCursor();
+    if (MdiView* view = frame().mdiView())
+        view->setCursor(Qt::ArrowCursor);
+    if (kind == CAT_SignIn && JXCloudManager::isSignedIn())
+        updateAccountButton(true);
+}
+
+void AccountCommands::requestErrorFromJsonDoc(uint kind, const QJsonDocument& reply)
+{
+    Q_UNUSED(kind)
+    if (reply.isNull())
+        return;
+    const QJsonObject top = reply.object();
+    const QString space = top.value(QStringLiteral("space")).toString();
+    const QString token = top.value(QStringLiteral("token")).toString();
+    if (space == QLatin1String("You do not have enough space.")) {
+        if (JXVersion::s_langPackingID == 4) {
+            CustomMsgBox::showInformation(window(), tr("Upload files"),
+                                          tr("Your cloud space is not enough. Please upgrade to Pro version."));
+        } else {
+            SpaceNotEnoughDlg dialog(window());
+            dialog.setText(tr("Your cloud space is not enough, please upgrade to premium account to get 1G cloud "
+                              "space."));
+            dialog.setButtonText(tr("Upgrade Now"));
+            dialog.exec();
+        }
+    } else if (space == QLatin1String("Upload 10 files at most.")) {
+        CustomMsgBox::showInformation(window(), tr("Upload files"),
+                                      tr("Free Users are allowed to save no more than 10 files."));
+    } else if (token == QLatin1String("Expired token")) {
+        CustomMsgBox::showInformation(window(), tr("Operation failed"), tr("Login verification expired, sign in again."));
+        userSignOut();
+        userSignIn();
+    }
+}
+
+void AccountCommands::requestErrorUIProcess(uint kind)
+{
+    Q_UNUSED(kind)
+    window()->unsetCursor();
+    if (MdiView* view = frame().mdiView())
+        view->setCursor(Qt::ArrowCursor);
+}
+
+// ---- cloud pages
+
+void AccountCommands::showUploadResult(bool ok, JXDocument* doc, bool isNumLimit)
+{
+    JXCloudManager* cloud = frame().cloudService();
+    const QList<CefGeneralView*> savePages = cloudViews(2);
+    bool shown = false;
+    for (CefGeneralView* v : savePages)
+        shown = shown || v->isVisible();
+    // A quiet upload (the auto-save's) stays quiet while no save page shows.
+    if (cloud && cloud->isCachedUpload() && !shown)
+        return;
+    Q_UNUSED(doc)
+    for (CefGeneralView* v : savePages) {
+        v->runJavaScript(QStringLiteral("app.$message.destroy()"));
+        if (!ok && !isNumLimit)
+            v->runJavaScript(QStringLiteral("app.$message.error('Upload failed.')"));
+    }
+    // The pages list the saved folder again on the manager's uploadFinished.
+}
+
+void AccountCommands::hideStorePreview(int mode)
+{
+    for (CefGeneralView* v : cloudViews(3))
+        v->runJavaScript(QStringLiteral("app.$hideStorePreview();"));
+    if (mode != 1)
+        return;
+    for (int type : {2, 4})
+        for (CefGeneralView* v : cloudViews(type))
+            v->refreshCloudFolder();
+}
+
+QUrl AccountCommands::productsUrl()
+{
+    if (JXVersion::s_langPackingID == 4)
+        return SensitiveData::s_homeCnPage.isEmpty() ? QUrl() : QUrl(SensitiveData::s_homeCnPage);
+    QString site = JXVersion::s_homePage;
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    if (site.isEmpty())
+        return QUrl();
+    QUrl page(site + tr("/products.html"));
+    QString query = QStringLiteral("pid=%1&platform=linux").arg(JXVersion::s_pid);
+    if (JXConfig::instance().adChannel != 0)
+        query += QStringLiteral("&ad=gg");
+    query += QStringLiteral("&lang=") + JXVersion::langBrev();
+    page.setQuery(query);
+    return page;
+}
+
+void AccountCommands::showProducts()
+{
+    const QUrl page = productsUrl();
+    if (page.isValid())
+        QDesktopServices::openUrl(page);
+    else
+        CustomMsgBox::showInformation(window(), tr("More Product"),
+                                      tr("The products page needs the maker's web site, and none is set up "
+                                         "(endpoints.xml)."));
+    DataFormat::data_event2("Halvex_Product", "SL188_Product_Center");
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The window's account commands: sign-in and sign-out, the account button and
+// its picture, the messages of the cloud manager's replies, the upload result
+// on the cloud pages, the gallery preview and the product page.
+#include <QJsonDocument>
+#include <QPixmap>
+#include <QString>
+
+#include "AppFrame.h"
+
+class CefGeneralView;
+class JXCloudManager;
+class JXDocument;
+
+class AccountCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit AccountCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // Connects the cloud manager's replies and pictures (once).
+    void install();
+    // The result of the last upload of kinds 19, 21 and 46.
+    bool lastCloudSaveOk() const { return m_lastCloudSaveOk; }
+    // How long the account button stays disabled after a sign-out.
+    static int s_signOutLockMs;
+    // The cloud pages of that view type (2 cloud save and files, 3 gallery, 4 cloud open).
+    QList<CefGeneralView*> cloudViews(int viewType) const;
+    // The products page for the product id, platform, channel and language.
+    static QUrl productsUrl();
+
+public slots:
+    void userSignIn();
+    void switchUserAccount();
+    void userSignOut();
+    void updateAccountButton(bool signedIn);
+    void requestFinished(uint kind, uint result, const QJsonDocument& reply, const QString& err);
+    void requestSucessJasonParse(uint kind, const QJsonDocument& reply);
+    void requestErrorFromJsonDoc(uint kind, const QJsonDocument& reply);
+    void requestErrorUIProcess(uint kind);
+    void showUploadResult(bool ok, JXDocument* doc, bool isNumLimit);
+    void hideStorePreview(int mode = 0);
+    void showProducts();
+
+signals:
+    // A cloud reply failed (the share command lets go of its dialog flag).
+    void cloudRequestFailed(uint kind);
+
+private:
+    void applyAccountPicture(const QPixmap& picture, bool fromNetwork);
+    // The drive pages of the File menu list their drives again after a sign-out.
+    void markDriveViewsForReload();
+    bool m_installed = false;
+    bool m_lastCloudSaveOk = true;
+};
