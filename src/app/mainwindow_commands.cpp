@@ -22,6 +22,7 @@
 #include "HelpCommands.h"
 #include "HotKeys.h"
 #include "ServiceCommands.h"
+#include "ServiceClientCommands.h"
 #include "SpellCommands.h"
 #include "UpdateCommands.h"
 #include "WebCommands.h"
@@ -89,6 +90,8 @@ void MainWindow::registerCommands()
     m_commands->add<FormulaCommands>(*m_frame);
     m_commands->add<WebCommands>(*m_frame);
     m_commands->add<LinkCommands>(*m_frame);
+    // -- push messages, survey check, collaboration client
+    m_commands->add<ServiceClientCommands>(*m_frame);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

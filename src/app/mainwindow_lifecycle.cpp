@@ -41,6 +41,7 @@
 #include "ModelStrings.h"
 #include "RuningLog.h"
 #include "ServiceCommands.h"
+#include "ServiceClientCommands.h"
 #include "SingleClient.h"
 #include "StartupData.h"
 #include "UnitUtil.h"
@@ -369,6 +370,7 @@ void MainWindow::showEvent(QShowEvent* event)
         // No A/B-test service: both experiment flags keep their default (true).
         m_parts->firstShowDone = true;
         commands<ServiceCommands>()->sendStartupSettingsEvent();
+        commands<ServiceClientCommands>()->startSurveyTimer();
     }
     RibbonWindow::showEvent(event);
 }
