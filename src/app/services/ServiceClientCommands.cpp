@@ -59,17 +59,21 @@ void ServiceClientCommands::setMessageCenter(QAction* action, Qtitan::RibbonButt
 
 void ServiceClientCommands::startPushClient()
 {
-    if (!PushLibrary::instance() || !consentGiven())
+    if (m_pushStarted || !PushLibrary::instance() || !consentGiven())
         return; // no library or no leave: no client and no timer
+    m_pushStarted = true;
     QTimer::singleShot(PushDelayMs, this, &ServiceClientCommands::createPushClient);
     QTimer::singleShot(UnreadCheckMs, this, &ServiceClientCommands::checkUnreadPopup);
 }
 
 void ServiceClientCommands::createPushClient()
 {
-    if (m_push || !m_messageAction || !PushLibrary::instance() || !consentGiven())
+    if (m_push || m_creatingPush || !m_messageAction || !PushLibrary::instance() || !consentGiven())
         return;
+    // The client's first token wait runs the event loop.
+    m_creatingPush = true;
     m_push = new VtMsgPush(window(), Analytics::state().distinctId);
+    m_creatingPush = false;
     connect(m_push, &VtMsgPush::vuRedeMsg, this, &ServiceClientCommands::pushMessageArrived);
     frame().onUserLogin(m_push, [push = m_push](bool signedIn) {
         if (push)
@@ -81,8 +85,10 @@ void ServiceClientCommands::createPushClient()
 
 void ServiceClientCommands::checkUnreadPopup()
 {
-    if (m_push && m_push->hasUnreadPopup())
+    if (m_push && m_push->hasUnreadPopup()) {
+        emit messageCentreRequested();
         frame().showVuRedeMsg();
+    }
 }
 
 void ServiceClientCommands::setMessageIcon(bool unread)
@@ -100,8 +106,10 @@ void ServiceClientCommands::pushMessageArrived(const QString& json)
 {
     setMessageIcon(true);
     emit vuRedeMsg(json);
-    if (m_push && m_push->lastPopType() == 2)
+    if (m_push && m_push->lastPopType() == 2) {
+        emit messageCentreRequested();
         frame().showVuRedeMsg();
+    }
 }
 
 void ServiceClientCommands::startSurveyTimer()

@@ -52,6 +52,8 @@ public:
 signals:
     // A push message arrived (its raw JSON text), for the message centre.
     void vuRedeMsg(QString pushStr);
+    // The message centre is asked to open (pop type 2, or an unread pop-up at start).
+    void messageCentreRequested();
 
 private:
     void pushMessageArrived(const QString& json);
@@ -62,4 +64,6 @@ private:
     QPointer<VtMsgPush> m_push;
     QPointer<NpsDialog> m_survey;
     bool m_surveyTimerStarted = false;
+    bool m_pushStarted = false;
+    bool m_creatingPush = false;
 };
