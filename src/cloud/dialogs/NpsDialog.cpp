@@ -365,6 +365,16 @@ void NpsDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void NpsDialog::keyReleaseEvent(QKeyEvent* event)
+{
+    // The web dialogs' Escape does not close the survey either.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    WebFloatDialog::keyReleaseEvent(event);
+}
+
 void NpsDialog::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
