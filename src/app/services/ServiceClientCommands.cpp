@@ -72,8 +72,12 @@ void ServiceClientCommands::createPushClient()
         return;
     // The client's first token wait runs the event loop.
     m_creatingPush = true;
-    m_push = new VtMsgPush(window(), Analytics::state().distinctId);
+    const QPointer<ServiceClientCommands> alive(this);
+    auto* push = new VtMsgPush(window(), Analytics::state().distinctId);
+    if (!alive)
+        return; // the window closed while the client waited for its token
     m_creatingPush = false;
+    m_push = push;
     connect(m_push, &VtMsgPush::vuRedeMsg, this, &ServiceClientCommands::pushMessageArrived);
     frame().onUserLogin(m_push, [push = m_push](bool signedIn) {
         if (push)

@@ -153,8 +153,10 @@ void VtMsgPush::requestClientToken()
     connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     limit.start(WaitMs);
+    const QPointer<VtMsgPush> alive(this);
     loop.exec();
-    m_waiting = false;
+    if (alive)
+        m_waiting = false;
 }
 
 void VtMsgPush::getRequData(QNetworkReply* reply)
