@@ -83,6 +83,41 @@ private slots:
         QCOMPARE(config().surveyVersion, QStringLiteral("9.0.0"));
     }
 
+    void firstShowStartsTheCheckTimer_data()
+    {
+        QTest::addColumn<bool>("consent");
+        QTest::addColumn<bool>("address");
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("consent and address") << true << true << true;
+        QTest::newRow("no consent") << false << true << false;
+        QTest::newRow("no address") << true << false << false;
+    }
+    void firstShowStartsTheCheckTimer()
+    {
+        QFETCH(bool, consent);
+        QFETCH(bool, address);
+        QFETCH(bool, armed);
+        config().backgroundServicesConsent = consent;
+        if (!address)
+            SensitiveData::s_surveyUrl.clear();
+        std::unique_ptr<QMainWindow> window(makeMainWindow().release());
+        auto* clients = AppFrame::of(window.get())->commands<ServiceClientCommands>();
+        QVERIFY(!clients->surveyTimer());
+        const int starts = config().startCount;
+        window->show();
+        QCOMPARE(config().startCount, starts + 1);
+        QCOMPARE(clients->surveyTimer() && clients->surveyTimer()->isActive(), armed);
+        if (armed) {
+            QCOMPARE(clients->surveyTimer()->interval(), 601000);
+            QVERIFY(clients->surveyTimer()->isSingleShot());
+            // A second show does not start it again.
+            QTimer* timer = clients->surveyTimer();
+            window->hide();
+            window->show();
+            QCOMPARE(clients->surveyTimer(), timer);
+        }
+    }
+
     void factsComeFromTheConfiguration()
     {
         std::unique_ptr<QMainWindow> window(makeMainWindow().release());

@@ -123,7 +123,11 @@ void ServiceClientCommands::startSurveyTimer()
     m_surveyTimerStarted = true;
     if (!consentGiven() || SensitiveData::s_surveyUrl.isEmpty())
         return;
-    QTimer::singleShot(SurveyDelayMs, this, [this] { newCheckForNps(); });
+    m_surveyTimer = new QTimer(this);
+    m_surveyTimer->setSingleShot(true);
+    m_surveyTimer->setInterval(SurveyDelayMs);
+    connect(m_surveyTimer, &QTimer::timeout, this, [this] { newCheckForNps(); });
+    m_surveyTimer->start();
 }
 
 NpsFacts ServiceClientCommands::surveyFacts() const

@@ -10,6 +10,7 @@
 #include "NpsDialog.h"
 
 class QAction;
+class QTimer;
 #include "VtMsgPush.h"
 namespace Qtitan {
 class RibbonButton;
@@ -44,6 +45,8 @@ public:
     void newCheckForNps(const NpsFacts& facts);
     NpsFacts surveyFacts() const;
     NpsDialog* surveyDialog() const { return m_survey; }
+    // Running from the window's first show until the check (null without consent or address).
+    QTimer* surveyTimer() const { return m_surveyTimer; }
 
     // The user's leave for background services: the partner edition's consent
     // dialog, elsewhere the configuration's own consent.
@@ -63,6 +66,7 @@ private:
     QPointer<Qtitan::RibbonButton> m_messageButton;
     QPointer<VtMsgPush> m_push;
     QPointer<NpsDialog> m_survey;
+    QPointer<QTimer> m_surveyTimer;
     bool m_surveyTimerStarted = false;
     bool m_pushStarted = false;
     bool m_creatingPush = false;
