@@ -1,6 +1,5 @@
 #include "NpsDialog.h"
 
-#include "AccountApiToken.h"
 #include "CefGeneralView.h"
 #include "CefNpsView.h"
 #include "CloudRequest.h"
@@ -12,6 +11,7 @@
 #include "OfficeStyle.h"
 #include "SensitiveData.h"
 #include "SharedNetwork.h"
+#include "SupportPage.h"
 #include "UnitUtil.h"
 #include "UserInfo.h"
 
@@ -215,16 +215,11 @@ QString NpsDialog::collectLabel(const QString& label, bool addition, bool withUs
     return o.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-QUrl NpsDialog::feedbackAddress(const QString& supportBase, int pid, const QString& userName)
+QUrl NpsDialog::feedbackAddress(const QString& supportBase, const QString& userName)
 {
     if (supportBase.isEmpty())
         return QUrl();
-    const QString email = userName.contains(QLatin1Char('@')) ? userName : QString();
-    const QByteArray custom = "{\"product_id\": " + QByteArray::number(pid) + ", \"version\": "
-        + AccountApiToken::jsonString(QLatin1String(CloudRequest::kVersion)) + ", \"email\": "
-        + AccountApiToken::jsonString(email) + "}";
-    const QByteArray encoded = QUrl::toPercentEncoding(QString::fromLatin1(custom.toBase64()));
-    return QUrl(supportBase + QStringLiteral("/go.php?pid=%1&m=cm&custom=%2").arg(pid).arg(QString::fromLatin1(encoded)),
+    return QUrl(supportBase + QStringLiteral("/go.php?pid=%1&m=cm&custom=%2").arg(JXVersion::s_pid).arg(SupportPage::customParameter(userName)),
                 QUrl::StrictMode);
 }
 
@@ -302,7 +297,7 @@ void NpsDialog::VTClientFunction(QString data)
         DataFormat::data_eventShence(category, act, label, nullptr, nullptr, 0);
         if (act == QLatin1String("FeedbackClick")) {
             const QString userName = JXCloudManager::liveUser().userName;
-            const QUrl page = feedbackAddress(SensitiveData::s_supportRedirectUrl, JXVersion::s_pid, userName);
+            const QUrl page = feedbackAddress(SensitiveData::s_supportRedirectUrl, userName);
             if (page.isValid())
                 QDesktopServices::openUrl(page);
         }

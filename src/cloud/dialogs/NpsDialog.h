@@ -69,7 +69,7 @@ public:
     // The answer's label with the user's members added (addition true).
     static QString collectLabel(const QString& label, bool addition, bool withUser);
     // The support redirect page of "FeedbackClick".
-    static QUrl feedbackAddress(const QString& supportBase, int pid, const QString& userName);
+    static QUrl feedbackAddress(const QString& supportBase, const QString& userName);
 
 public slots:
     void VTClientFunction(QString data);
