@@ -208,6 +208,7 @@ private slots:
         CanvasFixture f;
         signIn(f, QStringLiteral("first"));
         f.view.uploadCoopImage(QByteArray("x"), QStringLiteral("p.png"));
+        QVERIFY(m_server->waitForRequests(1));
         signIn(f, QStringLiteral("second"));
         f.view.uploadCoopImage(QByteArray("y"), QStringLiteral("p.png"));
         QVERIFY(m_server->waitForRequests(2));
