@@ -32,6 +32,7 @@
 #include "JXVersion.h"
 #include "MdiView.h"
 #include "NoteExportDialog.h"
+#include "NpsDialog.h"
 #include "SensitiveData.h"
 #include "WebLoginDialog.h"
 #include "WebPhotoPage.h"
@@ -178,6 +179,7 @@ QMainWindow* dialogWindow()
         JXVersion::s_accountURL = QStringLiteral("http://127.0.0.1:9/");
         SensitiveData::s_noteServiceUrl = QStringLiteral("http://127.0.0.1:9");
         SensitiveData::s_photoPageUrl = QStringLiteral("http://127.0.0.1:9/photo");
+        SensitiveData::s_surveyUrl = QStringLiteral("http://127.0.0.1:9");
         window = makeMainWindow().release();
         window->resize(1200, 800);
         window->show();
@@ -201,7 +203,8 @@ struct DialogOpening
 };
 
 // Opens one service dialog (0 sign-in, 1 account centre, 2 note export, 3
-// phone picture page: side panel page 5, made at its first opening and kept)
+// phone picture page: side panel page 5, made at its first opening and kept,
+// 4 the satisfaction survey, non-modal as the window shows it)
 // and runs the window's event loop until each of its browsers is made and has
 // started its page (at most 5 s), then closes it. openMs < 0: nothing opened.
 DialogOpening openServiceDialog(QMainWindow* window, int kind)
@@ -214,6 +217,12 @@ DialogOpening openServiceDialog(QMainWindow* window, int kind)
     case 0: dialog = new WebLoginDialog(window); break;
     case 1: dialog = new WebUserCenterDialog(2, window); break;
     case 2: dialog = new CefYoudaoNoteDialog(window, window); break;
+    case 4: {
+        auto* survey = new NpsDialog(window, window, NpsIdentity());
+        survey->setModal(false);
+        dialog = survey;
+        break;
+    }
     default: break;
     }
     if (dialog) {
@@ -298,7 +307,7 @@ void BM_WebDialogOpens(benchmark::State& state)
     state.counters["stall_ms"] = longest;
     state.counters["first_open_ms"] = first;
 }
-BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 3)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 4)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first web dialog of a run: each iteration starts this program afresh
 // (kFirstDialogArg), which shows the main window, lets it settle and opens

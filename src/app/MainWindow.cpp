@@ -45,6 +45,7 @@
 #include "LifecycleUtil.h"
 #include "Analytics.h"
 #include "TopicCommands.h"
+#include "ServiceClientCommands.h"
 
 using namespace Qtitan;
 
@@ -114,6 +115,8 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_parts(new Fram
     JXView::s_isFirstShowTest = firstUse;
     JXView::s_isFirstUse = firstUse;
     armStartupTimers();
+    // Push messages follow the window after a while.
+    commands<ServiceClientCommands>()->startPushClient();
 
     // After an update the installer replaces the program; an unchanged digest means it failed.
     if (config().updateMarker != 0

@@ -22,6 +22,7 @@
 #include "HelpCommands.h"
 #include "HotKeys.h"
 #include "ServiceCommands.h"
+#include "ServiceClientCommands.h"
 #include "SpellCommands.h"
 #include "UpdateCommands.h"
 #include "WebCommands.h"
@@ -95,6 +96,8 @@ void MainWindow::registerCommands()
     // -- account commands, diagnostics and usage reports
     m_commands->add<AccountCommands>(*m_frame);
     m_commands->add<DiagnosticsCommands>(*m_frame);
+    // -- push messages, survey check, collaboration client
+    m_commands->add<ServiceClientCommands>(*m_frame);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

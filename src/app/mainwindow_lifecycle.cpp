@@ -43,6 +43,7 @@
 #include "ModelStrings.h"
 #include "RuningLog.h"
 #include "ServiceCommands.h"
+#include "ServiceClientCommands.h"
 #include "SingleClient.h"
 #include "StartupData.h"
 #include "UnitUtil.h"
@@ -376,6 +377,7 @@ void MainWindow::showEvent(QShowEvent* event)
             commands<UpdateCommands>()->sendInstallOpenFirst();
             commands<DiagnosticsCommands>()->sendUserEvent();
         });
+        commands<ServiceClientCommands>()->startSurveyTimer();
     }
     RibbonWindow::showEvent(event);
 }

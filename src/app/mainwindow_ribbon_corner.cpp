@@ -22,6 +22,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "HelpCommands.h"
+#include "ServiceClientCommands.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
 #include "UnitUtil.h"
@@ -249,8 +250,11 @@ void MainWindow::createRightTopButtons()
     message->setEnabled(false);
     connect(message, &QAction::triggered, this,
             [] { DataFormat::data_event2("MessageCenter", "SL146_Click_Message_Center"); });
-    if (RibbonButton* b = m_parts->backstageView->addRightTopBtns(message, Qt::ToolButtonIconOnly))
-        b->setIconPath(message->objectName());
+    RibbonButton* messageButton = m_parts->backstageView->addRightTopBtns(message, Qt::ToolButtonIconOnly);
+    if (messageButton)
+        messageButton->setIconPath(message->objectName());
+    // The push client switches the message centre's icon.
+    commands<ServiceClientCommands>()->setMessageCenter(message, messageButton);
 
     // App.
     auto* app = new QAction(tr("App"), this);

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "CoopRequestManager.h"
+#include "SensitiveData.h"
 #include "TestSignIn.h"
 #include "TestSupport.h"
 #include "canvas_fixture.h"
@@ -84,6 +85,135 @@ private slots:
         QVERIFY(r.body.contains("name=\"folder_id\"\r\n\r\n0"));
         QVERIFY(r.body.contains("name=\"name\"\r\n\r\nPlan.rmfx"));
         QVERIFY(r.body.contains("ZIPDATA"));
+    }
+
+    void importBodyIsWrittenBytewise()
+    {
+        const QByteArray body = CoopRequestManager::importBody(QStringLiteral("Plän \"x\"\r\n.rmfx"), QByteArray("Z\r\nIP"));
+        const QByteArray name = QStringLiteral("Plän %22x%22.rmfx").toUtf8();
+        QCOMPARE(body, "--JXATA170414\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\n" + name
+                           + "\r\n--JXATA170414\r\nContent-Disposition: form-data; name=\"folder_id\"\r\n\r\n0\r\n"
+                             "--JXATA170414\r\nContent-Disposition: form-data; name=\"files\"; filename=\""
+                           + name + "\"\r\nContent-Type: application/octet-stream\r\n\r\nZ\r\nIP\r\n--JXATA170414--");
+        // What goes out is exactly that body.
+        writeEndpoints(m_server->url(QStringLiteral("/coop/")).toString());
+        m_server->reply("POST", "/coop/import", 200, "{}");
+        CoopRequestManager* client = CoopRequestManager::instance(nullptr, QStringLiteral("tok"));
+        QVERIFY(client);
+        client->createCoopFile(QStringLiteral("Plän \"x\"\r\n.rmfx"), QByteArray("Z\r\nIP"));
+        QVERIFY(m_server->waitForRequests(1));
+        QCOMPARE(m_server->requests().at(0).body, body);
+        QCOMPARE(m_server->requests().at(0).header("content-type"), QByteArray("multipart/form-data; boundary=JXATA170414"));
+    }
+
+    void importReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("two keys: the first") << QByteArray(R"({"code":200,"data":[{"fileKey":"k1"},{"fileKey":"k2"}]})") << "k1";
+        QTest::newRow("first object counts") << QByteArray(R"({"code":200,"data":[7,{"fileKey":"k3"}]})") << "k3";
+        QTest::newRow("data is an object") << QByteArray(R"({"code":200,"data":{"fileKey":"k1"}})") << "";
+        QTest::newRow("code 500") << QByteArray(R"({"code":500,"data":[{"fileKey":"k1"}]})") << "";
+        QTest::newRow("no JSON") << QByteArray("oops") << "";
+    }
+    void importReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, key);
+        writeEndpoints(m_server->url(QStringLiteral("/coop/")).toString());
+        m_server->reply("POST", "/coop/import", 200, reply);
+        CoopRequestManager* client = CoopRequestManager::instance(nullptr, QStringLiteral("tok"));
+        QSignalSpy success(client, &CoopRequestManager::createCoopFileSuccess);
+        QNetworkReply* sent = client->createCoopFile(QStringLiteral("a.rmfx"), QByteArray("x"));
+        QSignalSpy done(sent, &QNetworkReply::destroyed);
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(client->fileKey(), key);
+        QCOMPARE(success.size(), key.isEmpty() ? 0 : 1);
+    }
+
+    void shareLinkRequests_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("encrypt");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("editor with password") << 2 << true << QByteArray(R"({"role":2,"encrypt":1})");
+        QTest::newRow("viewer") << 1 << false << QByteArray(R"({"role":1,"encrypt":0})");
+        QTest::newRow("role 5") << 5 << false << QByteArray(R"({"role":0,"encrypt":0})");
+    }
+    void shareLinkRequests()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, encrypt);
+        QFETCH(QByteArray, body);
+        writeEndpoints(m_server->url(QStringLiteral("/coop/")).toString());
+        m_server->reply("POST", "/coop/import", 200, R"({"code":200,"data":[{"fileKey":"k1"}]})");
+        m_server->reply("PATCH", "/coop/k1/coop/share", 200, "{}");
+        CoopRequestManager* client = CoopRequestManager::instance(nullptr, QStringLiteral("tok"));
+        QSignalSpy success(client, &CoopRequestManager::createCoopFileSuccess);
+        client->createCoopFile(QStringLiteral("a.rmfx"), QByteArray("x"));
+        QTRY_COMPARE(success.size(), 1);
+        client->patchShareLink(role, encrypt);
+        QVERIFY(m_server->waitForRequests(2));
+        const FakeHttpServer::Request r = m_server->requests().at(1);
+        QCOMPARE(r.method, QByteArray("PATCH"));
+        QCOMPARE(r.path, QByteArray("/coop/k1/coop/share"));
+        QCOMPARE(r.body, body);
+        QCOMPARE(r.header("content-type"), QByteArray("application/json;charset=UTF-8"));
+        QCOMPARE(r.header("authorization"), QByteArray("Bearer tok"));
+    }
+
+    void shareLinkReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("emitted");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("viewer, no password") << QByteArray(R"({"code":200,"data":{"role":"FileViewer","pwd":""}})") << 1 << 1 << "";
+        QTest::newRow("editor, password") << QByteArray(R"({"code":200,"data":{"role":"FileEditor","pwd":"x7"}})") << 1 << 2 << "x7";
+        QTest::newRow("other role") << QByteArray(R"({"code":200,"data":{"role":"Owner","pwd":""}})") << 1 << 0 << "";
+        QTest::newRow("data is an array") << QByteArray(R"({"code":200,"data":[]})") << 0 << 0 << "";
+        QTest::newRow("code 403") << QByteArray(R"({"code":403,"data":{"role":"FileViewer"}})") << 0 << 0 << "";
+    }
+    void shareLinkReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, emitted);
+        QFETCH(int, role);
+        QFETCH(QString, password);
+        SensitiveData::s_coopEditorUrl = QStringLiteral("https://editor.example.net");
+        writeEndpoints(m_server->url(QStringLiteral("/coop/")).toString());
+        m_server->reply("POST", "/coop/import", 200, R"({"code":200,"data":[{"fileKey":"k1"}]})");
+        m_server->reply("PATCH", "/coop/k1/coop/share", 200, reply);
+        CoopRequestManager* client = CoopRequestManager::instance(nullptr, QStringLiteral("tok"));
+        QSignalSpy success(client, &CoopRequestManager::createCoopFileSuccess);
+        QSignalSpy link(client, &CoopRequestManager::shapreLinkFinished);
+        client->createCoopFile(QStringLiteral("a.rmfx"), QByteArray("x"));
+        QTRY_COMPARE(success.size(), 1);
+        QNetworkReply* sent = client->patchShareLink(1, false);
+        QSignalSpy done(sent, &QNetworkReply::destroyed);
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(link.size(), emitted);
+        if (emitted) {
+            QCOMPARE(link.at(0).at(0).toInt(), role);
+            QCOMPARE(link.at(0).at(1).toString(), password);
+            QCOMPARE(link.at(0).at(2).toString(), QStringLiteral("https://editor.example.net/app/editor/k1"));
+        }
+        SensitiveData::s_coopEditorUrl.clear();
+    }
+
+    void aNewSignInSendsItsOwnToken()
+    {
+        writeEndpoints(m_server->url(QStringLiteral("/coop/")).toString());
+        m_server->reply("PUT", "/coop/image/p.png", 200, "{}");
+        CanvasFixture f;
+        signIn(f, QStringLiteral("first"));
+        f.view.uploadCoopImage(QByteArray("x"), QStringLiteral("p.png"));
+        QVERIFY(m_server->waitForRequests(1));
+        signIn(f, QStringLiteral("second"));
+        f.view.uploadCoopImage(QByteArray("y"), QStringLiteral("p.png"));
+        QVERIFY(m_server->waitForRequests(2));
+        QCOMPARE(m_server->requests().at(0).header("authorization"), QByteArray("Bearer first"));
+        QCOMPARE(m_server->requests().at(1).header("authorization"), QByteArray("Bearer second"));
     }
 
     void nothingIsSentWithoutClient_data()

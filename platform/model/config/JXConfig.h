@@ -284,6 +284,9 @@ public:
     QString& upgradePromptDate = lastUpdateReminder;
     QString surveyVersion;
     QString surveyDate;
+    // Outside the partner edition: the user's leave for the push messages and
+    // the survey check (the partner edition asks in its consent dialog).
+    bool backgroundServicesConsent = false;
 
     // --- guides
     bool dLinkJumpGuideShown = false;

@@ -52,6 +52,12 @@ QString SensitiveData::s_supportMail;
 QString SensitiveData::s_reportApiUrl;
 QString SensitiveData::s_reportAppKey;
 QString SensitiveData::s_reportOssSuffix;
+QString SensitiveData::s_accountApiUrl;
+QString SensitiveData::s_accountAppKey;
+QString SensitiveData::s_productInfoUrl;
+QString SensitiveData::s_productInfoAppId;
+QString SensitiveData::s_surveyUrl;
+QString SensitiveData::s_coopEditorUrl;
 
 namespace {
 
@@ -61,7 +67,37 @@ struct Table
     bool ok = false;
     QHash<QString, QString> endpoints;
     QHash<QString, QString> values;
+    QHash<QString, QString> secrets;
 };
+
+QString secretStoreKey(const QString& name) { return QStringLiteral("endpoints/") + name; }
+
+// Secrets of the table go to the SecretStore; the table keeps an empty element.
+void moveSecretsOut(QDomDocument& doc, const QString& path, const QHash<QString, QString>& secrets)
+{
+    bool moved = true;
+    for (auto it = secrets.constBegin(); it != secrets.constEnd(); ++it)
+        if (!it.value().isEmpty() && !SecretStore::write(secretStoreKey(it.key()), it.value()))
+            moved = false;
+    if (!moved) {
+        RuningLog::errorLog(QStringLiteral("endpoints: secrets of %1 could not be stored").arg(path));
+        return;
+    }
+    bool changed = false;
+    for (QDomElement e = doc.documentElement().firstChildElement(QStringLiteral("secret")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("secret"))) {
+        if (e.text().trimmed().isEmpty())
+            continue;
+        while (!e.firstChild().isNull())
+            e.removeChild(e.firstChild());
+        changed = true;
+    }
+    if (!changed)
+        return;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(doc.toByteArray(1)) < 0 || !out.commit())
+        RuningLog::errorLog(QStringLiteral("endpoints: %1 keeps its secrets (not writable)").arg(path));
+}
 
 Table readTable()
 {
@@ -86,7 +122,11 @@ Table readTable()
             t.endpoints.insert(key, e.attribute(QStringLiteral("url")).trimmed());
         else if (e.tagName() == QLatin1String("value"))
             t.values.insert(key, e.text().trimmed());
+        else if (e.tagName() == QLatin1String("secret"))
+            t.secrets.insert(key, e.text().trimmed());
     }
+    if (!t.secrets.isEmpty())
+        moveSecretsOut(doc, path, t.secrets);
     return t;
 }
 
@@ -185,7 +225,8 @@ void SensitiveData::clear()
                        &s_cn_formulaUrl, &s_latex_formulaUrl, &s_outLinerUrl, &s_ossBucketUrl, &s_s3BucketUrl,
                        &s_ossAccessKeyId, &s_updateUrl, &s_themeUrl, &s_viewerApi, &s_noteServiceUrl,
                        &s_noteRedirectUrl, &s_photoPageUrl, &s_photoStorageUrl, &s_googleClientId, &s_homeCnPage,
-                       &s_webAppUrl, &s_supportRedirectUrl, &s_supportMail})
+                       &s_webAppUrl, &s_supportRedirectUrl, &s_supportMail, &s_accountApiUrl, &s_accountAppKey,
+                       &s_productInfoUrl, &s_productInfoAppId, &s_surveyUrl, &s_coopEditorUrl})
         s->clear();
     s_reportApiUrl.clear();
     s_reportAppKey.clear();
@@ -263,6 +304,20 @@ bool SensitiveData::parse()
     s_diagnosticsToken2 = testToken2Pattern.match(testToken2).hasMatch() ? testToken2 : QString();
     if ((!testToken.isEmpty() && s_diagnosticsToken.isEmpty()) || (!testToken2.isEmpty() && s_diagnosticsToken2.isEmpty()))
         RuningLog::errorLog(QStringLiteral("endpoints: a diagnostics token refused"));
+    s_accountApiUrl = address(t, "accountApi", 1);
+    s_productInfoUrl = address(t, "productInfo", -1);
+    s_surveyUrl = address(t, "survey", -1);
+    s_coopEditorUrl = address(t, "coopEditor", -1);
+    const auto checkedValue = [&t](const char* key, const char* pattern) {
+        const QString v = t.values.value(QLatin1String(key));
+        if (QRegularExpression(QLatin1String(pattern)).match(v).hasMatch())
+            return v;
+        if (!v.isEmpty())
+            RuningLog::errorLog(QStringLiteral("endpoints: \"%1\" refused").arg(QLatin1String(key)));
+        return QString();
+    };
+    s_accountAppKey = checkedValue("accountAppKey", "^[0-9a-f]{32}$");
+    s_productInfoAppId = checkedValue("productInfoAppId", "^[0-9]{15}$");
 
     bool pidOk = false;
     const int pid = t.values.value(QStringLiteral("pid")).toInt(&pidOk);
@@ -275,6 +330,9 @@ QString SensitiveData::reportAppSecret()
     static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{32}$"));
     const QString secret = SecretStore::read(QStringLiteral("accountAppSecret"));
     return pattern.match(secret).hasMatch() ? secret : QString();
+QString SensitiveData::secret(const char* name)
+{
+    return SecretStore::read(secretStoreKey(QLatin1String(name)));
 }
 
 bool SensitiveData::xmlUrlsParse()

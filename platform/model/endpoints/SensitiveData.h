@@ -84,4 +84,22 @@ public:
     static QString s_siblingApi;
     static QString s_diagnosticsToken;   // 28 lower-case letters and digits
     static QString s_diagnosticsToken2;  // 27 lower-case letters and digits
+    // -- service clients: account API, push, survey, collaboration
+    // The parent company's account API base (ends "/") and its application
+    // key (32 lower-case hex digits); the application secret is a secret.
+    static QString s_accountApiUrl;
+    static QString s_accountAppKey;
+    // The product-info API host (no trailing "/") and its application id (15 digits).
+    static QString s_productInfoUrl;
+    static QString s_productInfoAppId;
+    // The survey page host (no trailing "/").
+    static QString s_surveyUrl;
+    // The online editor of collaboration files (no trailing "/").
+    static QString s_coopEditorUrl;
+    // Names of the secrets below, kept in the SecretStore (never in a log).
+    static constexpr const char* AccountAppSecret = "accountAppSecret";
+    static constexpr const char* ProductInfoSignText = "productInfoSignText";
+    // A secret of the table. A "<secret key=...>" element of the table is
+    // moved into the SecretStore when the table is read.
+    static QString secret(const char* name);
 };

@@ -105,10 +105,35 @@ def user_center(dark):
             + '<circle cx="17.5" cy="17.5" r="3.5" fill="none" stroke="%s" stroke-width="1.4"/>' % ACCENT)
 
 
-def push_msg(dark):
+def push_bell(dark):
     c = ink(dark)
-    return (line('M6 10A6 6 0 0 1 18 10V15L20 18H4L6 15Z', c) + line('M10 20.5A2 2 0 0 0 14 20.5', c)
-            + dot(18, 5, 2.5, '#e5484d'))
+    return line('M6 10A6 6 0 0 1 18 10V15L20 18H4L6 15Z', c) + line('M10 20.5A2 2 0 0 0 14 20.5', c)
+
+
+def push_msg(dark):
+    # A message arrived: the bell with its red dot.
+    return push_bell(dark) + dot(18, 5, 2.5, '#e5484d')
+
+
+def cry(dark):
+    c = ink(dark)
+    return ('<circle cx="12" cy="12" r="9" fill="none" stroke="%s" stroke-width="1.5"/>' % c
+            + dot(9, 10, 1.1, c) + dot(15, 10, 1.1, c)
+            + line('M8.5 17A4 4 0 0 1 15.5 17', c)
+            + '<path d="M8.6 12.5Q7.6 14.4 8.6 15.2Q9.6 14.4 8.6 12.5Z" fill="%s"/>' % BLUE)
+
+
+def file_page(dark):
+    c = ink(dark)
+    return (line('M6 3H14L19 8V21H6Z', c) + line('M14 3V8H19', c)
+            + line('M9 12H16M9 15H16M9 18H13', ACCENT, 1.3))
+
+
+def smart_customer(dark):
+    c = ink(dark)
+    return (line('M5 13V11A7 7 0 0 1 19 11V13', c) + box(3.5, 12, 3.5, 5, c, ACCENT + '55')
+            + box(17, 12, 3.5, 5, c, ACCENT + '55') + line('M19 17V18A3 3 0 0 1 16 21H13', c)
+            + dot(12.5, 21, 1.2, ACCENT))
 
 
 def tess_logo(dark):
@@ -153,7 +178,11 @@ ICONS = [
     ('home/%s/home', '4_page-width.png', 32, page_width),
     ('home/%s/home', '4_brainstorming.png', 32, brainstorm),
     ('skin/%s', 'user_center.png', 16, user_center),
-    ('skin/%s', 'pushWMsg.png', 16, push_msg),
+    ('skin/%s', 'pushWMsg.png', 16, push_bell),
+    ('skin/%s', 'pushMsg.png', 16, push_msg),
+    ('view/%s/view', 'cry.png', 32, cry),
+    ('view/%s/view', 'file.png', 32, file_page),
+    ('view/%s/view', 'smartCustomer.png', 32, smart_customer),
     ('dock/%s/dock', '8_tessLog.png', 16, tess_logo),
     ('dock/%s/dock', '8_corvaneLog.png', 16, corvane_logo),
     ('share/%s/share', '1_phone.png', 16, phone),

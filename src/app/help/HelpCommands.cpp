@@ -14,23 +14,12 @@
 #include "QtitanRibbon.h"
 #include "JXVersion.h"
 #include "SensitiveData.h"
+#include "SupportPage.h"
 
-namespace helpcmd {
-// One JSON string literal, escaped.
-QString jsonString(const QString& value)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-} // namespace helpcmd
-using namespace helpcmd;
 
 QString HelpCommands::supportText(const QString& userName)
 {
-    const QString email = userName.contains(QLatin1Char('@')) ? userName : QString();
-    return QStringLiteral("{\"product_id\": %1, \"version\": %2, \"email\": %3}")
-        .arg(JXVersion::s_pid)
-        .arg(jsonString(JXVersion::versionText()), jsonString(email));
+    return SupportPage::customText(userName);
 }
 
 QUrl HelpCommands::sitePage(const QString& site, const QString& path)
@@ -45,9 +34,8 @@ QUrl HelpCommands::sitePage(const QString& site, const QString& path)
 
 QUrl HelpCommands::supportUrl(const QString& userName)
 {
-    const QByteArray encoded =
-        supportText(userName).toLocal8Bit().toBase64().toPercentEncoding(QByteArray(), QByteArray());
-    const QString query = QStringLiteral("?pid=%1&m=cm&custom=%2").arg(JXVersion::s_pid).arg(QString::fromLatin1(encoded));
+    const QString query =
+        QStringLiteral("?pid=%1&m=cm&custom=%2").arg(JXVersion::s_pid).arg(SupportPage::customParameter(userName));
     if (JXVersion::s_langID == 4)
         return sitePage(SensitiveData::s_homeCnPage, tr("/support") + query);
     return sitePage(SensitiveData::s_supportRedirectUrl, tr("/go.php") + query);

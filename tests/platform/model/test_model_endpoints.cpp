@@ -222,6 +222,60 @@ private slots:
         QCOMPARE(JXVersion::s_cloud, QStringLiteral("https://c.test/"));
     }
 
+    void serviceClientEntries_data()
+    {
+        QTest::addColumn<QByteArray>("entries");
+        QTest::addColumn<QStringList>("expected"); // accountApi, appKey, productInfo, appId, survey, editor
+        QTest::newRow("all")
+            << QByteArray("<endpoint key=\"accountApi\" url=\"https://acc.test/api\"/>"
+                          "<value key=\"accountAppKey\">0123456789abcdef0123456789abcdef</value>"
+                          "<endpoint key=\"productInfo\" url=\"https://info.test/\"/>"
+                          "<value key=\"productInfoAppId\">123456789012345</value>"
+                          "<endpoint key=\"survey\" url=\"https://survey.test/\"/>"
+                          "<endpoint key=\"coopEditor\" url=\"https://edit.test\"/>")
+            << QStringList{"https://acc.test/api/", "0123456789abcdef0123456789abcdef", "https://info.test",
+                           "123456789012345", "https://survey.test", "https://edit.test"};
+        QTest::newRow("refused values")
+            << QByteArray("<endpoint key=\"accountApi\" url=\"http://acc.test/\"/>"
+                          "<value key=\"accountAppKey\">0123456789ABCDEF0123456789ABCDEF</value>"
+                          "<value key=\"productInfoAppId\">12345</value>"
+                          "<endpoint key=\"coopEditor\" url=\"http://edit.test\"/>")
+            << QStringList{"", "", "", "", "", ""};
+    }
+    void serviceClientEntries()
+    {
+        QFETCH(QByteArray, entries);
+        QFETCH(QStringList, expected);
+        writeTable("<endpoints>" + entries + "</endpoints>");
+        QVERIFY(SensitiveData::parse());
+        QCOMPARE((QStringList{SensitiveData::s_accountApiUrl, SensitiveData::s_accountAppKey,
+                              SensitiveData::s_productInfoUrl, SensitiveData::s_productInfoAppId,
+                              SensitiveData::s_surveyUrl, SensitiveData::s_coopEditorUrl}),
+                 expected);
+    }
+
+    void secretsMoveOutOfTheTable()
+    {
+        const QString path = writeTable("<endpoints><endpoint key=\"survey\" url=\"https://survey.test\"/>"
+                                        "<secret key=\"accountAppSecret\">fedcba9876543210fedcba9876543210</secret>"
+                                        "<secret key=\"productInfoSignText\">sign text</secret></endpoints>");
+        QVERIFY(SensitiveData::parse());
+        QCOMPARE(SensitiveData::secret(SensitiveData::AccountAppSecret), QStringLiteral("fedcba9876543210fedcba9876543210"));
+        QCOMPARE(SensitiveData::secret(SensitiveData::ProductInfoSignText), QStringLiteral("sign text"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(!text.contains("fedcba98"));
+        QVERIFY(!text.contains("sign text"));
+        QVERIFY(text.contains("https://survey.test"));
+        f.close();
+        // Read again: the secrets stay in the store.
+        SensitiveData::clear();
+        QVERIFY(SensitiveData::parse());
+        QCOMPARE(SensitiveData::s_surveyUrl, QStringLiteral("https://survey.test"));
+        QCOMPARE(SensitiveData::secret(SensitiveData::AccountAppSecret), QStringLiteral("fedcba9876543210fedcba9876543210"));
+    }
+
     void clientSerialIsStable()
     {
         const QString a = JXConnector::connectPort();
