@@ -15,6 +15,7 @@
 #include "FindReplaceWidget.h"
 #include "ServiceCommands.h"
 #include "UpdateCommands.h"
+#include "MessageCentreCommands.h"
 
 void WindowFrame::updateHoverWidgetPos()
 {
@@ -95,6 +96,9 @@ void WindowFrame::userShareDocument() {}
 
 void WindowFrame::userPublishDocument() {}
 
-void WindowFrame::showVuRedeMsg() {}
+void WindowFrame::showVuRedeMsg()
+{
+    commands<MessageCentreCommands>()->showVuRedeMsg();
+}
 
 void WindowFrame::hideStorePreview() {}

@@ -2,6 +2,7 @@
 // frosted-glass colour command.
 #include "MainWindow.h"
 #include "FrameParts.h"
+#include "WindowFrame.h"
 
 #include "SharedColorDialog.h"
 
@@ -21,6 +22,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "HelpCommands.h"
+#include "MessageCentreCommands.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
 #include "UnitUtil.h"
@@ -244,10 +246,11 @@ void MainWindow::createRightTopButtons()
     message->setToolTip(tr("Message Center"));
     message->setWhatsThis(QStringLiteral("MessageCenter"));
     message->setObjectName(QStringLiteral(":/skin/image32/pushWMsg.png"));
-    // The message service is not in the program yet.
-    message->setEnabled(false);
-    connect(message, &QAction::triggered, this,
-            [] { DataFormat::data_event2("MessageCenter", "SL146_Click_Message_Center"); });
+    commands<MessageCentreCommands>()->setMessageAction(message);
+    connect(message, &QAction::triggered, this, [this] {
+        DataFormat::data_event2("MessageCenter", "SL146_Click_Message_Center");
+        m_frame->showVuRedeMsg();
+    });
     if (RibbonButton* b = m_parts->backstageView->addRightTopBtns(message, Qt::ToolButtonIconOnly))
         b->setIconPath(message->objectName());
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "DataFormat.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
 #include "ReplySizeLimit.h"
@@ -191,11 +192,10 @@ QFileInfo community::findCachedTemplate(const QDir& folder, const QString& publi
 
 QString community::freeCloudName(const QString& title, const QStringList& takenNames)
 {
+    // Counts on until a name is free (at most one more than the names taken).
     QString candidate = title;
-    for (int i = 1; i < 200 && takenNames.contains(candidate + kCommunityRmfx); ++i)
+    for (int i = 1; takenNames.contains(candidate + kCommunityRmfx); ++i)
         candidate = title + QString::number(i);
-    if (takenNames.contains(candidate + kCommunityRmfx))
-        candidate = title + QStringLiteral("200");
     return candidate;
 }
 
@@ -203,8 +203,12 @@ QString community::cloudPathForOpened(const CommunityRequest& request, const QSt
 {
     const CommunityFileItem& item = request.item;
     if (item.kind == 2) {
-        QString path = item.objectPath;
-        return path.remove(path.startsWith(QLatin1Char('/')) ? QLatin1Char('/') + userName : userName);
+        // Only the leading user folder goes ("/u/Personal/u.rmfx" keeps its name).
+        const QString path = item.objectPath;
+        const QString root = path.startsWith(QLatin1Char('/')) ? QLatin1Char('/') + userName : userName;
+        if (!userName.isEmpty() && path.startsWith(root + QLatin1Char('/')))
+            return path.mid(root.size());
+        return path;
     }
     if (item.kind == 3)
         return QStringLiteral("/Team/") + item.fileName;
@@ -229,20 +233,68 @@ QStringList community::cloudListNames(const QByteArray& reply, bool* ok)
     return names;
 }
 
-int CommunityDownload::s_timeoutMs = 120000;
+int DownloadManager::s_timeoutMs = 120000;
 
-CommunityDownload::CommunityDownload(QObject* parent) : QObject(parent), m_net(new QNetworkAccessManager(this)) {}
+DownloadManager::DownloadManager(QObject* parent) : QObject(parent), m_net(new QNetworkAccessManager(this)) {}
 
-bool CommunityDownload::start(const CommunityFileItem& item, const QDir& target, bool homeMarket)
+void DownloadManager::enqueueItems(const QList<CommunityFileItem>& items)
 {
-    const QUrl url = community::signedAddress(item, homeMarket);
-    const QString name = community::plainFileName(item.fileName);
-    if (m_reply || url.isEmpty() || name.isEmpty()) {
-        RuningLog::errorLog(QStringLiteral("community download: no usable address or file name"));
-        return false;
+    if (!items.isEmpty())
+        enqueueItem(items.constFirst());
+}
+
+void DownloadManager::enqueueItem(const CommunityFileItem& item)
+{
+    m_queue = {item};
+    QTimer::singleShot(1, this, &DownloadManager::startNextDownload);
+}
+
+void DownloadManager::fail(uint code)
+{
+    if (m_file) {
+        m_file->cancelWriting();
+        delete m_file;
+        m_file = nullptr;
     }
-    m_target = target.filePath(name);
+    emit downloadError(code);
+}
+
+void DownloadManager::startNextDownload()
+{
+    if (m_queue.isEmpty()) {
+        emit downloadError(QueueEmpty);
+        return;
+    }
+    const CommunityFileItem item = m_queue.takeFirst();
+    m_queue.clear();
+    if (m_reply) {
+        RuningLog::errorLog(QStringLiteral("DownloadManager: a download is running; the item was dropped"));
+        return;
+    }
+    if (item.kind != 1)
+        DataFormat::data_event2("Open", "SL097_Click_to_Open_Cloud_File", "Personal Cloud");
+    if (item.kind != 4) {
+        m_alreadyOpen = false;
+        const int at = item.objectPath.indexOf(QStringLiteral("/Personal/"));
+        if (at >= 0) {
+            emit judgeOpened(item.objectPath.mid(at));
+            if (m_alreadyOpen) {
+                m_alreadyOpen = false;
+                emit downloadError(Done);
+                return;
+            }
+        }
+    }
+    const QUrl url = community::signedAddress(item, m_homeMarket);
+    const QString name = community::plainFileName(item.fileName);
+    if (url.isEmpty() || name.isEmpty()) {
+        RuningLog::errorLog(QStringLiteral("DownloadManager: no usable address or file name"));
+        emit downloadError(0);
+        return;
+    }
+    m_target = m_targetDir.filePath(name);
     m_sentETag = item.eTag;
+    m_writeFailed = false;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(s_timeoutMs);
@@ -250,11 +302,32 @@ bool CommunityDownload::start(const CommunityFileItem& item, const QDir& target,
         request.setRawHeader("If-None-Match", item.eTag.toLocal8Bit());
     m_reply = m_net->get(request);
     limitReplySize(m_reply, kCommunityMaxBytes);
-    connect(m_reply, &QNetworkReply::finished, this, &CommunityDownload::finished);
-    return true;
+    connect(m_reply, &QNetworkReply::readyRead, this, &DownloadManager::readAvailable);
+    connect(m_reply, &QNetworkReply::finished, this, &DownloadManager::replyFinished);
 }
 
-void CommunityDownload::finished()
+void DownloadManager::readAvailable()
+{
+    QNetworkReply* reply = m_reply;
+    if (!reply || m_writeFailed)
+        return;
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        reply->readAll();
+        return;
+    }
+    // Written as it comes; a file already there is replaced only by a complete new one.
+    if (!m_file) {
+        m_file = new QSaveFile(m_target);
+        if (!m_file->open(QIODevice::WriteOnly)) {
+            m_writeFailed = true;
+            return;
+        }
+    }
+    if (m_file->write(reply->readAll()) < 0)
+        m_writeFailed = true;
+}
+
+void DownloadManager::replyFinished()
 {
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
@@ -267,15 +340,24 @@ void CommunityDownload::finished()
         if (header.first == "ETag")
             received = QString::fromUtf8(header.second);
     if (status != 200 || reply->error() != QNetworkReply::NoError) {
-        emit ended(status, QFileInfo(), m_sentETag, received);
+        fail(uint(status));
         return;
     }
-    // A file already there is replaced only by a complete new one.
-    QSaveFile file(m_target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
-        RuningLog::errorLog(QStringLiteral("community download: the file could not be written"));
-        emit ended(0, QFileInfo(), m_sentETag, received);
+    readAvailable();
+    if (!m_file && !m_writeFailed) {
+        // An empty body: an empty file.
+        m_file = new QSaveFile(m_target);
+        m_writeFailed = !m_file->open(QIODevice::WriteOnly);
+    }
+    if (m_writeFailed || !m_file->commit()) {
+        RuningLog::errorLog(QStringLiteral("DownloadManager: the file could not be written"));
+        delete m_file;
+        m_file = nullptr;
+        emit downloadError(NotWritable);
         return;
     }
-    emit ended(200, QFileInfo(m_target), m_sentETag, received);
+    delete m_file;
+    m_file = nullptr;
+    emit finished(QFileInfo(m_target), m_sentETag, received);
+    emit downloadError(Done);
 }

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 class QNetworkAccessManager;
+class QSaveFile;
 #include <QNetworkReply>
 
 // One file of storage to fetch.
@@ -62,35 +63,65 @@ QString cachedETag(const QString& fileName);
 QString cachedTitle(const QString& fileName);
 // The first file of the folder cached for the published id, or an empty info.
 QFileInfo findCachedTemplate(const QDir& folder, const QString& publishId);
-// title, title1, ... title199 until one is not taken; then title200.
+// title, title1, title2, ... until one is not taken.
 QString freeCloudName(const QString& title, const QStringList& takenNames);
-// The cloud path an opened file gets (kind 2 from its object path, kind 3 in
-// the team folder), empty for other kinds.
+// The cloud path an opened file gets (kind 2: its object path without the
+// leading user folder; kind 3 in the team folder), empty for other kinds.
 QString cloudPathForOpened(const CommunityRequest& request, const QString& userName);
 // File names of a folder list reply.
 QStringList cloudListNames(const QByteArray& reply, bool* ok);
 } // namespace community
 
-// Fetches one item into a folder; one at a time. ended carries the HTTP
-// status (0 without an answer) and, for 200, the written file.
-class CommunityDownload : public QObject
+// Fetches one signed storage item at a time into a folder. The queue holds
+// at most one item; every enqueue replaces it and the download starts from
+// the event loop. Results come as downloadError codes: the HTTP status of a
+// failed answer (0 without one), 10000 when done (after finished) or when
+// the file is already open, 30000 for a start with an empty queue, 40000
+// when the target cannot be written. Direct downloads of a plain address are
+// PhotoDownloader's.
+class DownloadManager : public QObject
 {
     Q_OBJECT
 public:
-    explicit CommunityDownload(QObject* parent = nullptr);
+    enum Code : uint { Done = 10000, NoReply = 20000, QueueEmpty = 30000, NotWritable = 40000 };
+
+    explicit DownloadManager(QObject* parent = nullptr);
     bool isRunning() const { return m_reply != nullptr; }
-    // False when the item has no usable address or name (nothing starts).
-    bool start(const CommunityFileItem& item, const QDir& target, bool homeMarket);
+    // Where the next signed download is written.
+    void setTargetDir(const QDir& dir) { m_targetDir = dir; }
+    QDir targetDir() const { return m_targetDir; }
+    void setHomeMarket(bool homeMarket) { m_homeMarket = homeMarket; }
+    // Only the list's first item is queued.
+    void enqueueItems(const QList<CommunityFileItem>& items);
+    void enqueueItem(const CommunityFileItem& item);
+    bool hasQueuedItem() const { return !m_queue.isEmpty(); }
+    // Called by a judgeOpened receiver: the file is open, nothing is downloaded.
+    void setAlreadyOpen(bool open) { m_alreadyOpen = open; }
     // Time limit of one download.
     static int s_timeoutMs;
 
 signals:
-    void ended(int status, const QFileInfo& file, const QString& sentETag, const QString& receivedETag);
+    // The cloud path ("/Personal/...") of the item about to download.
+    void judgeOpened(QString path);
+    void finished(QFileInfo file, QString sentETag, QString eTag);
+    void downloadError(uint code);
+
+public slots:
+    void startNextDownload();
 
 private:
-    void finished();
+    void readAvailable();
+    void replyFinished();
+    void fail(uint code);
+
     QNetworkAccessManager* m_net = nullptr;
+    QList<CommunityFileItem> m_queue;
+    QDir m_targetDir;
+    bool m_homeMarket = false;
+    bool m_alreadyOpen = false;
     QPointer<QNetworkReply> m_reply;
+    QSaveFile* m_file = nullptr;
+    bool m_writeFailed = false;
     QString m_target;
     QString m_sentETag;
 };
