@@ -42,6 +42,8 @@ public:
     void refreshCloudFolder();
     // A cloud save of the document ended: the page lists the saved folder again.
     void refreshAfterCloudSave(const QString& fileName, bool succeeded, const QString& remotePath);
+    // The page's folder of a saved remote path: its folder below "/Personal/" ("a/" for "/Personal/a/b.rmfx").
+    static QString savedFolderOf(const QString& remotePath);
     // The remote path of a page's upload request as the cloud folder (below
     // the user's root) and the file name; false for a path that is no plain
     // "/folder/.../name" (empty parts, "." or "..").

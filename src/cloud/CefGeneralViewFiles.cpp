@@ -113,6 +113,16 @@ void CefGeneralView::refreshCloudFolder()
                                  "true}).then(()=>{app.$spin.hide();},(e)=>{console.log(JSON.parse(e))})"));
 }
 
+QString CefGeneralView::savedFolderOf(const QString& remotePath)
+{
+    // Only the leading personal folder goes: "/Personal/a/Personal/b.rmfx" lists "a/Personal/".
+    static const QString personal = QStringLiteral("/Personal/");
+    QString folder = remotePath.left(remotePath.lastIndexOf(QLatin1Char('/'))) + QLatin1Char('/');
+    if (folder.startsWith(personal))
+        folder.remove(0, personal.size());
+    return folder;
+}
+
 void CefGeneralView::refreshAfterCloudSave(const QString& fileName, bool succeeded, const QString& remotePath)
 {
     m_pageFileName = withRmfxEnd(fileName);
@@ -123,10 +133,7 @@ void CefGeneralView::refreshAfterCloudSave(const QString& fileName, bool succeed
         runJavaScript(QStringLiteral("app.$spin.hide();"));
         return;
     }
-    // Only the leading personal folder goes: "/Personal/a/Personal/" lists "a/Personal/".
-    QString folder = remotePath.left(remotePath.lastIndexOf(QLatin1Char('/'))) + QLatin1Char('/');
-    if (folder.startsWith(QLatin1String("/Personal/")))
-        folder.remove(0, int(qstrlen("/Personal/")));
+    const QString folder = savedFolderOf(remotePath);
     runJavaScript(QStringLiteral("app.$store.dispatch(\"getFolderData\", {recursion: false, prefix: \"%1\", force: "
                                  "true}).then(()=>{app.$spin.hide();},(e)=>{console.log(JSON.parse(e))})")
                       .arg(jsSingleQuoted(folder).replace(QLatin1Char('"'), QStringLiteral("\\\""))));

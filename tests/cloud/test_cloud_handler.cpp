@@ -9,6 +9,7 @@
 
 #include "CefBrowserBase.h"
 #include "CefGeneralView.h"
+#include "CefMesPushView.h"
 #include "CefViewHandler.h"
 #include "JXConfig.h"
 #include "UrlSink.h"
@@ -146,9 +147,16 @@ private slots:
                                        "sendUserInfo()", "signInSuccess(QByteArray)", "userLogin()",
                                        "track(QByteArray)", "updateJsUserInfo(QByteArray)", "googleLogin(bool)",
                                        "setFileNameAfterLoad()", "newCloudFile(QString)", "cloudFileUpdate()",
-                                       "cloudFileUpload(QByteArray)", "communityFileOperate(QByteArray)"};
+                                       "cloudFileUpload(QByteArray)", "cloudTeamUpload(QByteArray)",
+                                       "communityFileOperate(QByteArray)"};
         for (const CefViewHandler::Wire& w : rows) {
             QVERIFY2(handler.indexOfSignal(QMetaObject::normalizedSignature(w.signal)) >= 0, w.signal);
+            // The message centre's page: every member is a slot of its view.
+            if (type == 15) {
+                const QByteArray member = QMetaObject::normalizedSignature(w.member);
+                QVERIFY2(!w.relay && CefMesPushView::staticMetaObject.indexOfSlot(member) >= 0, w.member);
+                continue;
+            }
             if (type != 1 && type != 2 && type != 3 && type != 4 && type != 9)
                 continue;
             const QByteArray member = QMetaObject::normalizedSignature(w.member);
