@@ -384,6 +384,9 @@ private slots:
         SensitiveData::s_s3BucketUrl = server.url("/").toString();
         signInForTest(testUser(QStringLiteral("9"), QStringLiteral("t"), QStringLiteral("u1")), frame.cloudService());
         const int open = JXView::s_documents.size();
+        // A first use: the beginner's guide comes once the file is open.
+        const bool firstUse = JXView::s_isFirstUse;
+        JXView::s_isFirstUse = true;
         emit handler.cefCommunityFileOperate(
             QByteArray(R"({"type":"open","path":"/u1/Personal/Shared.rmfx","query":"s=1"})"));
         QVERIFY(CefGeneralView::s_communityBusy);
@@ -393,6 +396,8 @@ private slots:
         QCOMPARE(server.requestCount(), 1);
         QCOMPARE(JXView::s_documents.size(), open + 1);
         QCOMPARE(view->document()->filePath(), QStringLiteral("/Personal/Shared.rmfx"));
+        QVERIFY(!JXView::s_isFirstUse);
+        JXView::s_isFirstUse = firstUse;
 
         // A finished cloud save tells the cloud page the saved name.
         emit frame.commands<DocumentCommands>()->cloudManager()->uploadFinished(true, QStringLiteral("/Personal/a/Shared.rmfx"), false, view->document());

@@ -189,6 +189,8 @@ private slots:
         config().webLayoutTexts = QStringList{QString(), QString(), QString()};
         handler.dispatch(QStringLiteral("jsCallUpdateLayout"), {QStringLiteral("a@b")});
         QCOMPARE(config().webLayoutTexts, (QStringList{QString(), QString(), QString()}));
+        handler.dispatch(QStringLiteral("jsCallUpdateLayout"), {QStringLiteral("a@b@c@d")});
+        QCOMPARE(config().webLayoutTexts, (QStringList{QString(), QString(), QString()}));
         handler.dispatch(QStringLiteral("jsCallUpdateLayout"), {QStringLiteral("a@@c")});
         QCOMPARE(config().webLayoutTexts, (QStringList{"a", "", "c"}));
         QCOMPARE(CefViewHandler::layoutText(), QStringLiteral("a@@c"));
