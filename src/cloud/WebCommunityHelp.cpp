@@ -317,7 +317,7 @@ void DownloadManager::readAvailable()
     }
     // Written as it comes; a file already there is replaced only by a complete new one.
     if (!m_file) {
-        m_file = new QSaveFile(m_target);
+        m_file = new QSaveFile(m_target, this);
         if (!m_file->open(QIODevice::WriteOnly)) {
             m_writeFailed = true;
             return;
@@ -346,7 +346,7 @@ void DownloadManager::replyFinished()
     readAvailable();
     if (!m_file && !m_writeFailed) {
         // An empty body: an empty file.
-        m_file = new QSaveFile(m_target);
+        m_file = new QSaveFile(m_target, this);
         m_writeFailed = !m_file->open(QIODevice::WriteOnly);
     }
     if (m_writeFailed || !m_file->commit()) {

@@ -398,6 +398,13 @@ private slots:
         QCOMPARE(view->document()->filePath(), QStringLiteral("/Personal/Shared.rmfx"));
         QVERIFY(!JXView::s_isFirstUse);
         JXView::s_isFirstUse = firstUse;
+        // Asked again while it is open: it comes to the front, nothing is downloaded.
+        emit handler.cefCommunityFileOperate(
+            QByteArray(R"({"type":"open","path":"/u1/Personal/Shared.rmfx","query":"s=1"})"));
+        QVERIFY(CefGeneralView::s_communityBusy);
+        QTRY_VERIFY_WITH_TIMEOUT(!CefGeneralView::s_communityBusy, 10000);
+        QCOMPARE(server.requestCount(), 1);
+        QCOMPARE(JXView::s_documents.size(), open + 1);
 
         // A finished cloud save tells the cloud page the saved name.
         emit frame.commands<DocumentCommands>()->cloudManager()->uploadFinished(true, QStringLiteral("/Personal/a/Shared.rmfx"), false, view->document());
