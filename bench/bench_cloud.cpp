@@ -34,6 +34,7 @@
 #include "NoteExportDialog.h"
 #include "SensitiveData.h"
 #include "WebLoginDialog.h"
+#include "CefMessagePushDlg.h"
 #include "WebPhotoPage.h"
 #include "WebCommands.h"
 #include "WebUserCenterDialog.h"
@@ -201,7 +202,8 @@ struct DialogOpening
 };
 
 // Opens one service dialog (0 sign-in, 1 account centre, 2 note export, 3
-// phone picture page: side panel page 5, made at its first opening and kept)
+// phone picture page: side panel page 5, made at its first opening and kept,
+// 4 message centre)
 // and runs the window's event loop until each of its browsers is made and has
 // started its page (at most 5 s), then closes it. openMs < 0: nothing opened.
 DialogOpening openServiceDialog(QMainWindow* window, int kind)
@@ -214,11 +216,12 @@ DialogOpening openServiceDialog(QMainWindow* window, int kind)
     case 0: dialog = new WebLoginDialog(window); break;
     case 1: dialog = new WebUserCenterDialog(2, window); break;
     case 2: dialog = new CefYoudaoNoteDialog(window, window); break;
+    case 4: dialog = new CefMessagePushDlg(window); break;
     default: break;
     }
     if (dialog) {
         dialog->show();
-    } else {
+    } else if (kind == 3) {
         // The phone page as a user reaches it: side panel page 5 (home
         // market) of a window with a map, showing its transfer page.
         static bool mapOpen = false;
@@ -298,7 +301,7 @@ void BM_WebDialogOpens(benchmark::State& state)
     state.counters["stall_ms"] = longest;
     state.counters["first_open_ms"] = first;
 }
-BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 3)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 4)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first web dialog of a run: each iteration starts this program afresh
 // (kFirstDialogArg), which shows the main window, lets it settle and opens
@@ -341,7 +344,7 @@ void BM_FirstWebDialogOpens(benchmark::State& state)
     state.counters["worst_stall_ms"] = worst;
     state.counters["open_ms"] = open;
 }
-BENCHMARK(BM_FirstWebDialogOpens)->DenseRange(0, 3)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstWebDialogOpens)->DenseRange(0, 4)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The child of BM_FirstWebDialogOpens: prints "stall open" in ms.
 int firstDialogChild(int kind)
