@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -233,9 +234,96 @@ QStringList community::cloudListNames(const QByteArray& reply, bool* ok)
     return names;
 }
 
+ThreadRequest::ThreadRequest(const QUrl& url, const QString& fileName, const QString& eTag, int timeoutMs)
+    : m_url(url), m_fileName(fileName), m_eTag(eTag), m_timeoutMs(timeoutMs)
+{
+}
+
+void ThreadRequest::startDownload(const QString& folder)
+{
+    m_target = QDir(folder).filePath(m_fileName);
+    m_net = new QNetworkAccessManager(this);
+    QNetworkRequest request(m_url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(m_timeoutMs);
+    if (!m_eTag.isEmpty())
+        request.setRawHeader("If-None-Match", m_eTag.toLocal8Bit());
+    m_reply = m_net->get(request);
+    limitReplySize(m_reply, kCommunityMaxBytes);
+    connect(m_reply, &QNetworkReply::readyRead, this, &ThreadRequest::readAvailable);
+    connect(m_reply, &QNetworkReply::finished, this, &ThreadRequest::finished);
+}
+
+void ThreadRequest::readAvailable()
+{
+    if (!m_reply || m_writeFailed)
+        return;
+    if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        m_reply->readAll();
+        return;
+    }
+    // Written as it comes; a file already there is replaced only by a complete new one.
+    if (!m_file) {
+        m_file = new QSaveFile(m_target, this);
+        if (!m_file->open(QIODevice::WriteOnly)) {
+            m_writeFailed = true;
+            return;
+        }
+    }
+    if (m_file->write(m_reply->readAll()) < 0)
+        m_writeFailed = true;
+}
+
+void ThreadRequest::finished()
+{
+    QNetworkReply* reply = m_reply;
+    if (!reply)
+        return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QString received;
+    for (const auto& header : reply->rawHeaderPairs())
+        if (header.first == "ETag")
+            received = QString::fromUtf8(header.second);
+    int result = status;
+    if (status != 200 || reply->error() != QNetworkReply::NoError) {
+        if (m_file)
+            m_file->cancelWriting();
+        result = status == 200 ? 0 : status;
+    } else {
+        readAvailable();
+        if (!m_file && !m_writeFailed) {
+            // An empty body: an empty file.
+            m_file = new QSaveFile(m_target, this);
+            m_writeFailed = !m_file->open(QIODevice::WriteOnly);
+        }
+        if (m_writeFailed || !m_file->commit()) {
+            RuningLog::errorLog(QStringLiteral("DownloadManager: the file could not be written"));
+            result = int(DownloadManager::NotWritable);
+        }
+    }
+    delete m_file;
+    m_file = nullptr;
+    m_reply = nullptr;
+    reply->deleteLater();
+    emit replyFinished(result, m_target, m_eTag, received);
+}
+
 int DownloadManager::s_timeoutMs = 120000;
 
-DownloadManager::DownloadManager(QObject* parent) : QObject(parent), m_net(new QNetworkAccessManager(this)) {}
+DownloadManager::DownloadManager(QObject* parent) : QObject(parent) {}
+
+DownloadManager::~DownloadManager()
+{
+    if (!m_thread)
+        return;
+    // A running request is abandoned on its own thread before the thread stops.
+    if (ThreadRequest* request = m_request) {
+        m_request = nullptr;
+        QMetaObject::invokeMethod(request, [request] { delete request; }, Qt::BlockingQueuedConnection);
+    }
+    m_thread->quit();
+    m_thread->wait();
+}
 
 void DownloadManager::enqueueItems(const QList<CommunityFileItem>& items)
 {
@@ -249,16 +337,6 @@ void DownloadManager::enqueueItem(const CommunityFileItem& item)
     QTimer::singleShot(1, this, &DownloadManager::startNextDownload);
 }
 
-void DownloadManager::fail(uint code)
-{
-    if (m_file) {
-        m_file->cancelWriting();
-        delete m_file;
-        m_file = nullptr;
-    }
-    emit downloadError(code);
-}
-
 void DownloadManager::startNextDownload()
 {
     if (m_queue.isEmpty()) {
@@ -267,7 +345,7 @@ void DownloadManager::startNextDownload()
     }
     const CommunityFileItem item = m_queue.takeFirst();
     m_queue.clear();
-    if (m_reply) {
+    if (m_request) {
         RuningLog::errorLog(QStringLiteral("DownloadManager: a download is running; the item was dropped"));
         return;
     }
@@ -292,72 +370,34 @@ void DownloadManager::startNextDownload()
         emit downloadError(0);
         return;
     }
-    m_target = m_targetDir.filePath(name);
-    m_sentETag = item.eTag;
-    m_writeFailed = false;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(s_timeoutMs);
-    if (!item.eTag.isEmpty())
-        request.setRawHeader("If-None-Match", item.eTag.toLocal8Bit());
-    m_reply = m_net->get(request);
-    limitReplySize(m_reply, kCommunityMaxBytes);
-    connect(m_reply, &QNetworkReply::readyRead, this, &DownloadManager::readAvailable);
-    connect(m_reply, &QNetworkReply::finished, this, &DownloadManager::replyFinished);
+    if (!m_thread) {
+        m_thread = new QThread(this);
+        m_thread->setObjectName(QStringLiteral("DownloadManager"));
+        m_thread->start();
+    }
+    m_request = new ThreadRequest(url, name, item.eTag, s_timeoutMs);
+    m_request->moveToThread(m_thread);
+    connect(this, &DownloadManager::startDownloadThread, m_request, &ThreadRequest::startDownload,
+            Qt::QueuedConnection);
+    connect(m_request, &ThreadRequest::replyFinished, this, &DownloadManager::threadDownloadFinished,
+            Qt::QueuedConnection);
+    emit startDownloadThread(m_targetDir.absolutePath());
+    disconnect(this, &DownloadManager::startDownloadThread, m_request, nullptr);
 }
 
-void DownloadManager::readAvailable()
+void DownloadManager::threadDownloadFinished(int status, const QString& filePath, const QString& tag,
+                                             const QString& eTag)
 {
-    QNetworkReply* reply = m_reply;
-    if (!reply || m_writeFailed)
-        return;
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
-        reply->readAll();
-        return;
-    }
-    // Written as it comes; a file already there is replaced only by a complete new one.
-    if (!m_file) {
-        m_file = new QSaveFile(m_target, this);
-        if (!m_file->open(QIODevice::WriteOnly)) {
-            m_writeFailed = true;
+    if (ThreadRequest* request = qobject_cast<ThreadRequest*>(sender())) {
+        if (request != m_request)
             return;
-        }
+        request->deleteLater();
     }
-    if (m_file->write(reply->readAll()) < 0)
-        m_writeFailed = true;
-}
-
-void DownloadManager::replyFinished()
-{
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
-        return;
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QString received;
-    for (const auto& header : reply->rawHeaderPairs())
-        if (header.first == "ETag")
-            received = QString::fromUtf8(header.second);
-    if (status != 200 || reply->error() != QNetworkReply::NoError) {
-        fail(uint(status));
+    m_request = nullptr;
+    if (status == 200) {
+        emit finished(QFileInfo(filePath), tag, eTag);
+        emit downloadError(Done);
         return;
     }
-    readAvailable();
-    if (!m_file && !m_writeFailed) {
-        // An empty body: an empty file.
-        m_file = new QSaveFile(m_target, this);
-        m_writeFailed = !m_file->open(QIODevice::WriteOnly);
-    }
-    if (m_writeFailed || !m_file->commit()) {
-        RuningLog::errorLog(QStringLiteral("DownloadManager: the file could not be written"));
-        delete m_file;
-        m_file = nullptr;
-        emit downloadError(NotWritable);
-        return;
-    }
-    delete m_file;
-    m_file = nullptr;
-    emit finished(QFileInfo(m_target), m_sentETag, received);
-    emit downloadError(Done);
+    emit downloadError(uint(status));
 }

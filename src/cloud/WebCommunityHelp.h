@@ -15,6 +15,7 @@
 
 class QNetworkAccessManager;
 class QSaveFile;
+class QThread;
 #include <QNetworkReply>
 
 // One file of storage to fetch.
@@ -72,13 +73,45 @@ QString cloudPathForOpened(const CommunityRequest& request, const QString& userN
 QStringList cloudListNames(const QByteArray& reply, bool* ok);
 } // namespace community
 
-// Fetches one signed storage item at a time into a folder. The queue holds
-// at most one item; every enqueue replaces it and the download starts from
-// the event loop. Results come as downloadError codes: the HTTP status of a
-// failed answer (0 without one), 10000 when done (after finished) or when
-// the file is already open, 30000 for a start with an empty queue, 40000
-// when the target cannot be written. Direct downloads of a plain address are
-// PhotoDownloader's.
+// One signed download on the download manager's worker thread: the GET, the
+// body written as it comes and replacing the target only when complete.
+class ThreadRequest : public QObject
+{
+    Q_OBJECT
+public:
+    ThreadRequest(const QUrl& url, const QString& fileName, const QString& eTag, int timeoutMs);
+
+public slots:
+    // folder: where the file goes.
+    void startDownload(const QString& folder);
+
+signals:
+    // status: the HTTP status (0 without an answer), 40000 when the target
+    // could not be written; tag: the ETag sent; eTag: the one received.
+    void replyFinished(int status, QString filePath, QString tag, QString eTag);
+
+private:
+    void readAvailable();
+    void finished();
+
+    QUrl m_url;
+    QString m_fileName;
+    QString m_eTag;
+    QString m_target;
+    int m_timeoutMs = 0;
+    bool m_writeFailed = false;
+    QNetworkAccessManager* m_net = nullptr;
+    QNetworkReply* m_reply = nullptr;
+    QSaveFile* m_file = nullptr;
+};
+
+// Fetches one signed storage item at a time into a folder, on a worker
+// thread of its own. The queue holds at most one item; every enqueue
+// replaces it and the download starts from the event loop. Results come as
+// downloadError codes: the HTTP status of a failed answer (0 without one),
+// 10000 when done (after finished) or when the file is already open, 30000
+// for a start with an empty queue, 40000 when the target cannot be written.
+// Direct downloads of a plain address are PhotoDownloader's.
 class DownloadManager : public QObject
 {
     Q_OBJECT
@@ -86,7 +119,8 @@ public:
     enum Code : uint { Done = 10000, NoReply = 20000, QueueEmpty = 30000, NotWritable = 40000 };
 
     explicit DownloadManager(QObject* parent = nullptr);
-    bool isRunning() const { return m_reply != nullptr; }
+    ~DownloadManager() override;
+    bool isRunning() const { return m_request != nullptr; }
     // Where the next signed download is written.
     void setTargetDir(const QDir& dir) { m_targetDir = dir; }
     QDir targetDir() const { return m_targetDir; }
@@ -105,23 +139,18 @@ signals:
     void judgeOpened(QString path);
     void finished(QFileInfo file, QString sentETag, QString eTag);
     void downloadError(uint code);
+    void startDownloadThread(QString folder);
 
 public slots:
     void startNextDownload();
 
 private:
-    void readAvailable();
-    void replyFinished();
-    void fail(uint code);
+    void threadDownloadFinished(int status, const QString& filePath, const QString& tag, const QString& eTag);
 
-    QNetworkAccessManager* m_net = nullptr;
     QList<CommunityFileItem> m_queue;
     QDir m_targetDir;
     bool m_homeMarket = false;
     bool m_alreadyOpen = false;
-    QPointer<QNetworkReply> m_reply;
-    QSaveFile* m_file = nullptr;
-    bool m_writeFailed = false;
-    QString m_target;
-    QString m_sentETag;
+    ThreadRequest* m_request = nullptr;
+    QThread* m_thread = nullptr;
 };

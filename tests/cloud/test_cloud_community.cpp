@@ -330,6 +330,28 @@ private slots:
         QCOMPARE(finished.size(), before);
     }
 
+    // A manager that goes while its download runs abandons it at once and writes nothing.
+    void downloadAbandonedWithItsManager()
+    {
+        FakeHttpServer server(FakeHttpServer::Https);
+        server.reply("GET", "/u/Team/slow.rmfx", 200, "bytes", {}, 3000);
+        SensitiveData::s_s3BucketUrl = server.url("/").toString();
+        QTemporaryDir dir;
+        auto* download = new DownloadManager;
+        download->setTargetDir(QDir(dir.path()));
+        CommunityFileItem item;
+        item.kind = 2;
+        item.objectPath = QStringLiteral("/u/Team/slow.rmfx");
+        item.query = item.signature = QStringLiteral("s=1");
+        item.fileName = QStringLiteral("slow.rmfx");
+        download->enqueueItem(item);
+        QVERIFY(server.waitForRequests(1));
+        QVERIFY(download->isRunning());
+        // Waiting for the answer would have written the file.
+        delete download;
+        QVERIFY(!QFile::exists(dir.filePath("slow.rmfx")));
+    }
+
     // The page's team upload request is kept as it came.
     void teamUploadKept()
     {
