@@ -479,6 +479,63 @@ private slots:
         QCOMPARE(page.pageFileName(), QStringLiteral("plan.rmfx"));
     }
 
+    // A template is cached under its id and entity tag, opened as a new map and saved
+    // into the personal cloud under a free name; asked again, the cached copy opens
+    // when the service answers that it is still current.
+    void cloneCachesAndReuses()
+    {
+        const auto mainWindow = makeMainWindow();
+        QMainWindow& window = *mainWindow;
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        window.show();
+        QTemporaryDir dir;
+        const QString source = dir.filePath("Mind.rmfx");
+        frame.newCloudMap();
+        QVERIFY(frame.mdiView()->document());
+        QVERIFY(frame.mdiView()->document()->saveTo(source, false, false));
+        QFile saved(source);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray map = saved.readAll();
+        FakeHttpServer server(FakeHttpServer::Https);
+        server.reply("GET", "/t/Mind.rmfx", 200, map, {{"ETag", "\"abc\""}});
+        server.reply("GET", "/t/Mind.rmfx", 304, QByteArray());
+        const QByteArray listing = R"({"status":"success","data":{"files":[{"key":"u1/Personal/Mind.rmfx"},)"
+                                   R"({"key":"u1/Personal/Mind1.rmfx"}]}})";
+        server.reply("GET", "/api/oss/42", 200, listing);
+        server.reply("PUT", "/api/aws/42", 200, R"({"status":"success","data":{"query":"q=1"}})");
+        server.reply("PUT", "/u1/Personal/Mind2.rmfx", 200, "", {{"ETag", "\"t1\""}});
+        SensitiveData::s_s3BucketUrl = server.url("/").toString();
+        JXVersion::s_cloud = server.url("/").toString();
+        signInForTest(testUser(QStringLiteral("42"), QStringLiteral("t"), QStringLiteral("u1")), frame.cloudService());
+        QVERIFY(server.waitForRequests(1));
+        CefGeneralView page(&window, &window, 3, QString());
+        ModalResponder responder;
+        responder.setRejectUnexpected(true);
+        const QByteArray clone = R"({"type":"clone","id":42,"fileName":"Mind.rmfx","obj":"t/Mind.rmfx","sign":"a%3Db"})";
+        const int before = JXView::s_documents.size();
+        page.communityFileOperate(clone);
+        QTRY_VERIFY_WITH_TIMEOUT(!CefGeneralView::s_communityBusy, 10000);
+        QCOMPARE(JXView::s_documents.size(), before + 1);
+        const QDir cache(JXFilePathManager::configDir(QStringLiteral("templatecache")) + QStringLiteral("42"));
+        QCOMPARE(cache.entryList(QDir::Files), QStringList{"Mind&PublishID=42&ETag=abc.rmfx"});
+        JXDocument* first = frame.mdiView()->document();
+        QTRY_COMPARE_WITH_TIMEOUT(first->filePath(), QStringLiteral("/Personal/Mind2.rmfx"), 10000);
+
+        page.communityFileOperate(clone);
+        QTRY_VERIFY_WITH_TIMEOUT(!CefGeneralView::s_communityBusy, 10000);
+        QCOMPARE(JXView::s_documents.size(), before + 2);
+        QVector<FakeHttpServer::Request> gets;
+        for (const FakeHttpServer::Request& r : server.requests())
+            if (r.path == "/t/Mind.rmfx")
+                gets << r;
+        QCOMPARE(gets.size(), 2);
+        QCOMPARE(gets.at(0).header("if-none-match"), QByteArray());
+        QCOMPARE(gets.at(1).header("if-none-match"), QByteArray("abc"));
+        QCOMPARE(gets.at(1).query, QByteArray("a=b"));
+        QCOMPARE(cache.entryList(QDir::Files), QStringList{"Mind&PublishID=42&ETag=abc.rmfx"});
+        QCOMPARE(responder.unanswered(), QStringList());
+    }
+
     void downloadErrorIsShown()
     {
         const auto mainWindow = makeMainWindow();
