@@ -36,3 +36,9 @@ void MessageCentreCommands::showVuRedeMsg()
     s_pushDialogFree = true;
     dialog->deleteLater();
 }
+
+void MessageCentreCommands::pushMessageArrived(QString message)
+{
+    if (m_dialog && m_dialog->isVisible())
+        m_dialog->pushMsgGet(message);
+}

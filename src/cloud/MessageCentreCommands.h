@@ -25,6 +25,8 @@ public:
 
 public slots:
     void showVuRedeMsg();
+    // The push client's news of a message: an open centre lists again.
+    void pushMessageArrived(QString message);
 
 private:
     QPointer<QAction> m_action;

@@ -352,8 +352,17 @@ private slots:
         int whileOpen = -1;
         bool freeWhileOpen = true;
         ModalResponder responder;
+        auto* commands = frame->commands<MessageCentreCommands>();
+        m_library.list = "[]";
+        commands->pushMessageArrived(QStringLiteral("closed"));
+        QVERIFY(m_library.bufferSizes.isEmpty());
         responder.answer([&](QWidget* modal) {
             QVERIFY(qobject_cast<CefMessagePushDlg*>(modal));
+            QCOMPARE(commands->dialog(), modal);
+            // News of a message reaches the open centre.
+            m_library.bufferSizes.clear();
+            commands->pushMessageArrived(QStringLiteral("new"));
+            QCOMPARE(m_library.bufferSizes, QList<int>{2048});
             frame->showVuRedeMsg();
             whileOpen = openCentres();
             freeWhileOpen = MessageCentreCommands::isPushDialogFree();
