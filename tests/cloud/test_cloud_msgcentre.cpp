@@ -340,9 +340,12 @@ private slots:
         responder.answer([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
         handler.dispatch(QStringLiteral("jsCallUserLogin"), {});
         QVERIFY(CefGeneralView::s_signInDialogShown);
+        handler.dispatch(QStringLiteral("jsCallUserLogin"), {});
         // The sign-in comes once, half a second later.
         QVERIFY(responder.waitDone(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!CefGeneralView::s_signInDialogShown, 5000);
         QCOMPARE(responder.seen().size(), 1);
+        QCOMPARE(responder.unanswered(), QStringList());
     }
 
     // One message centre at a time: a second call while it is open opens none.
