@@ -35,6 +35,7 @@
 #include "NpsDialog.h"
 #include "SensitiveData.h"
 #include "WebLoginDialog.h"
+#include "CefMessagePushDlg.h"
 #include "WebPhotoPage.h"
 #include "WebCommands.h"
 #include "WebUserCenterDialog.h"
@@ -204,7 +205,7 @@ struct DialogOpening
 
 // Opens one service dialog (0 sign-in, 1 account centre, 2 note export, 3
 // phone picture page: side panel page 5, made at its first opening and kept,
-// 4 the satisfaction survey, non-modal as the window shows it)
+// 4 the satisfaction survey, non-modal as the window shows it, 5 message centre)
 // and runs the window's event loop until each of its browsers is made and has
 // started its page (at most 5 s), then closes it. openMs < 0: nothing opened.
 DialogOpening openServiceDialog(QMainWindow* window, int kind)
@@ -223,11 +224,12 @@ DialogOpening openServiceDialog(QMainWindow* window, int kind)
         dialog = survey;
         break;
     }
+    case 5: dialog = new CefMessagePushDlg(window); break;
     default: break;
     }
     if (dialog) {
         dialog->show();
-    } else {
+    } else if (kind == 3) {
         // The phone page as a user reaches it: side panel page 5 (home
         // market) of a window with a map, showing its transfer page.
         static bool mapOpen = false;
@@ -307,7 +309,7 @@ void BM_WebDialogOpens(benchmark::State& state)
     state.counters["stall_ms"] = longest;
     state.counters["first_open_ms"] = first;
 }
-BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 4)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebDialogOpens)->DenseRange(0, 5)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first web dialog of a run: each iteration starts this program afresh
 // (kFirstDialogArg), which shows the main window, lets it settle and opens
@@ -350,7 +352,7 @@ void BM_FirstWebDialogOpens(benchmark::State& state)
     state.counters["worst_stall_ms"] = worst;
     state.counters["open_ms"] = open;
 }
-BENCHMARK(BM_FirstWebDialogOpens)->DenseRange(0, 3)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstWebDialogOpens)->DenseRange(0, 5)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The child of BM_FirstWebDialogOpens: prints "stall open" in ms.
 int firstDialogChild(int kind)

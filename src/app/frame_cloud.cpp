@@ -17,6 +17,7 @@
 #include "FindReplaceWidget.h"
 #include "ServiceCommands.h"
 #include "UpdateCommands.h"
+#include "MessageCentreCommands.h"
 
 void WindowFrame::updateHoverWidgetPos()
 {
@@ -97,7 +98,10 @@ void WindowFrame::userShareDocument() {}
 
 void WindowFrame::userPublishDocument() {}
 
-void WindowFrame::showVuRedeMsg() {}
+void WindowFrame::showVuRedeMsg()
+{
+    commands<MessageCentreCommands>()->showVuRedeMsg();
+}
 
 void WindowFrame::hideStorePreview()
 {

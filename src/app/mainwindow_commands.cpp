@@ -30,6 +30,7 @@
 // -- account, diagnostics
 #include "AccountCommands.h"
 #include "DiagnosticsCommands.h"
+#include "MessageCentreCommands.h"
 
 // -- editing commands
 #include "CanvasMenus.h"
@@ -98,6 +99,7 @@ void MainWindow::registerCommands()
     m_commands->add<DiagnosticsCommands>(*m_frame);
     // -- push messages, survey check, collaboration client
     m_commands->add<ServiceClientCommands>(*m_frame);
+    m_commands->add<MessageCentreCommands>(*m_frame);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "AccountCommands.h"
 #include "FrameParts.h"
+#include "WindowFrame.h"
 
 #include "SharedColorDialog.h"
 
@@ -23,6 +24,7 @@
 #include "JXDocument.h"
 #include "HelpCommands.h"
 #include "ServiceClientCommands.h"
+#include "MessageCentreCommands.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
 #include "UnitUtil.h"
@@ -246,10 +248,11 @@ void MainWindow::createRightTopButtons()
     message->setToolTip(tr("Message Center"));
     message->setWhatsThis(QStringLiteral("MessageCenter"));
     message->setObjectName(QStringLiteral(":/skin/image32/pushWMsg.png"));
-    // The message service is not in the program yet.
-    message->setEnabled(false);
-    connect(message, &QAction::triggered, this,
-            [] { DataFormat::data_event2("MessageCenter", "SL146_Click_Message_Center"); });
+    commands<MessageCentreCommands>()->setMessageAction(message);
+    connect(message, &QAction::triggered, this, [this] {
+        DataFormat::data_event2("MessageCenter", "SL146_Click_Message_Center");
+        m_frame->showVuRedeMsg();
+    });
     RibbonButton* messageButton = m_parts->backstageView->addRightTopBtns(message, Qt::ToolButtonIconOnly);
     if (messageButton)
         messageButton->setIconPath(message->objectName());

@@ -38,7 +38,7 @@ void DocumentCommands::connectCloudUploads()
 }
 
 bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir, bool isShare, const QString& fileName,
-                               bool isPublish, int saveType)
+                               bool isPublish, int saveType, bool skipCheck)
 {
     if (!doc || !mdiView() || !m_cloudManager) {
         window()->setCursor(Qt::ArrowCursor);
@@ -77,7 +77,7 @@ bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
     };
     // One plain file name: a name from a page or a cloud list never leaves the template folder.
     name = QFileInfo(name.trimmed()).fileName();
-    if (isCurDir && cloud->findCloudFile(folder, name)) {
+    if (isCurDir && !skipCheck && cloud->findCloudFile(folder, name)) {
         const int answer = CustomMsgBox::showQuestion(window(), tr("Save to Cloud"),
                                                       tr("The file already exists. Do you want to replace it?"),
                                                       QMessageBox::Yes, QMessageBox::No);
@@ -105,7 +105,7 @@ bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
     m_lastCloudSaveOk = false;
     // The whole upload runs inside the call; its end comes through uploadFileFinished.
     const bool done = isTeam ? cloud->saveTeamFile(copy, folder, doc)
-                             : cloud->saveCloudFile(copy, folder, doc, false, saveType);
+                             : cloud->saveCloudFile(copy, folder, doc, skipCheck, saveType);
     if (!guard || !JXView::s_documents.contains(doc)) {
         m_isSaving = false;
         return false;

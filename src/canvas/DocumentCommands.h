@@ -94,9 +94,11 @@ public slots:
     void activeDocChanged(JXDocument* doc);
     void closeCurrentDocument();
     // Uploads a copy of the document into the personal or team cloud folder;
-    // true when it was stored.
+    // true when it was stored. skipCheck: the place was chosen on a cloud page
+    // (no replace question, no conflict check).
     bool saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir = false, bool isShare = false,
-                       const QString& fileName = QString(), bool isPublish = false, int saveType = 4);
+                       const QString& fileName = QString(), bool isPublish = false, int saveType = 4,
+                       bool skipCheck = false);
     // A cloud file (remote path "/Personal/..." or "/Team/<uid>/...") opened
     // through a signed download, or made current when it is open already;
     // false when the request could not be sent.

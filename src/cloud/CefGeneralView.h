@@ -12,7 +12,7 @@
 #include "CefBrowserBase.h"
 #include "CloudPageView.h"
 
-class CommunityDownload;
+class DownloadManager;
 class JXDocument;
 class AppFrame;
 class JXCloudManager;
@@ -34,12 +34,16 @@ public:
     void sendFileNameToPage(const QString& fileName) override;
     QWidget* pageWidget() override { return this; }
     QString pageFileName() const { return m_pageFileName; }
+    // The last team upload request of the page (its bytes as sent).
+    QVariant teamUploadData() const { return m_teamUploadData; }
     // The name as the page gets it (empty when nothing is left of it).
     static QString pageNameOf(const QString& fileName);
     // Asks the page to list its root folder again.
     void refreshCloudFolder();
     // A cloud save of the document ended: the page lists the saved folder again.
     void refreshAfterCloudSave(const QString& fileName, bool succeeded, const QString& remotePath);
+    // The page's folder of a saved remote path: its folder below "/Personal/" ("a/" for "/Personal/a/b.rmfx").
+    static QString savedFolderOf(const QString& remotePath);
     // The remote path of a page's upload request as the cloud folder (below
     // the user's root) and the file name; false for a path that is no plain
     // "/folder/.../name" (empty parts, "." or "..").
@@ -117,6 +121,9 @@ public slots:
     void cloudFileUpdate();
     // Saves the active document into the personal cloud at the page's path.
     void cloudFileUpload(const QByteArray& data);
+    // The page's team upload request, kept as it came (the team save itself
+    // runs from the window's Save As page).
+    void cloudTeamUpload(const QByteArray& data);
     // A community, template or cloud file request of the page (JSON).
     void communityFileOperate(const QByteArray& data);
 
@@ -124,7 +131,9 @@ protected:
     bool acceptsNavigation(const QUrl& url, bool mainFrame) const override;
 
 private:
-    void communityDownloadEnded(int status, const QFileInfo& file, const QString& sentETag, const QString& eTag);
+    void communityDownloaded(const QFileInfo& file, const QString& sentETag, const QString& eTag);
+    void communityDownloadError(uint code);
+    void judgeOpened(const QString& cloudPath);
     void openCommunityFile(const QFileInfo& file, const QString& eTag);
     bool activateIfOpen(const QString& cloudPath);
     void runFollowUp(bool alreadyOpen);
@@ -144,8 +153,10 @@ private:
     QPointer<QWidget> m_owner;
     QString m_pageFileName;
     QVariant m_cloudUploadData;
+    QVariant m_teamUploadData;
     std::unique_ptr<CommunityRequest> m_community;
-    CommunityDownload* m_download = nullptr;
+    DownloadManager* m_download = nullptr;
+    bool m_awaitingDownload = false;
     LoopbackSignIn* m_google = nullptr;
     CefBridge* bridge() const { return m_bridge; }
 };

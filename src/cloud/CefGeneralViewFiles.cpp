@@ -113,6 +113,16 @@ void CefGeneralView::refreshCloudFolder()
                                  "true}).then(()=>{app.$spin.hide();},(e)=>{console.log(JSON.parse(e))})"));
 }
 
+QString CefGeneralView::savedFolderOf(const QString& remotePath)
+{
+    // Only the leading personal folder goes: "/Personal/a/Personal/b.rmfx" lists "a/Personal/".
+    static const QString personal = QStringLiteral("/Personal/");
+    QString folder = remotePath.left(remotePath.lastIndexOf(QLatin1Char('/'))) + QLatin1Char('/');
+    if (folder.startsWith(personal))
+        folder.remove(0, personal.size());
+    return folder;
+}
+
 void CefGeneralView::refreshAfterCloudSave(const QString& fileName, bool succeeded, const QString& remotePath)
 {
     m_pageFileName = withRmfxEnd(fileName);
@@ -123,8 +133,7 @@ void CefGeneralView::refreshAfterCloudSave(const QString& fileName, bool succeed
         runJavaScript(QStringLiteral("app.$spin.hide();"));
         return;
     }
-    QString folder = remotePath.left(remotePath.lastIndexOf(QLatin1Char('/'))) + QLatin1Char('/');
-    folder.remove(QStringLiteral("/Personal/"));
+    const QString folder = savedFolderOf(remotePath);
     runJavaScript(QStringLiteral("app.$store.dispatch(\"getFolderData\", {recursion: false, prefix: \"%1\", force: "
                                  "true}).then(()=>{app.$spin.hide();},(e)=>{console.log(JSON.parse(e))})")
                       .arg(jsSingleQuoted(folder).replace(QLatin1Char('"'), QStringLiteral("\\\""))));
@@ -188,12 +197,20 @@ void CefGeneralView::cloudFileUpload(const QByteArray& data)
     }
     // The window's cloud save writes the copy and uploads it into the chosen folder.
     cloud->personalCloudDir = cloud->cloudRoot() + folder;
-    owner()->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name, false, JXDocument::SaveDefault);
-    if (!doc->cloudUploading) {
+    // The page chose the place: no replace question, no conflict check.
+    const bool stored = owner()->commands<DocumentCommands>()->saveCloudFile(doc, false, true, false, name, false,
+                                                                             JXDocument::SaveDefault, true);
+    if (!stored) {
         RuningLog::errorLog(QStringLiteral("cloudFileUpload--failed to save file to rmfx: ") + name);
         runJavaScript(QString::fromLatin1(kPageMessageDestroy));
         runJavaScript(QStringLiteral("app.$message.error('%1')").arg(jsSingleQuoted(tr("Failed to save file to rmfx"))));
     }
+}
+
+void CefGeneralView::cloudTeamUpload(const QByteArray& data)
+{
+    m_teamUploadData = data;
+    RuningLog::log(QStringLiteral("cloudTeamUpload: the page's team upload request was kept"));
 }
 
 void CefGeneralView::unlockPage()
@@ -227,11 +244,6 @@ void CefGeneralView::communityFileOperate(const QByteArray& data)
     CommunityFileItem& item = m_community->item;
     QDir target;
     if (kind == 2 || kind == 3) {
-        if (item.objectPath.contains(QStringLiteral("/Personal/"))
-            && activateIfOpen(item.objectPath.mid(item.objectPath.indexOf(QStringLiteral("/Personal/"))))) {
-            unlockPage();
-            return;
-        }
         target = QDir(JXFilePathManager::templateFolder());
     } else if (kind == 4) {
         QString start = config().recentFileFolder();
@@ -258,42 +270,69 @@ void CefGeneralView::communityFileOperate(const QByteArray& data)
         }
     }
     if (!m_download) {
-        m_download = new CommunityDownload(this);
-        connect(m_download, &CommunityDownload::ended, this, &CefGeneralView::communityDownloadEnded);
+        m_download = new DownloadManager(this);
+        connect(m_download, &DownloadManager::judgeOpened, this, &CefGeneralView::judgeOpened);
+        connect(m_download, &DownloadManager::finished, this, &CefGeneralView::communityDownloaded);
+        connect(m_download, &DownloadManager::downloadError, this, &CefGeneralView::communityDownloadError);
     }
     s_communityBusy = true;
-    if (!m_download->start(item, target, isHomeServers())) {
-        endCommunityOperation();
-        CustomMsgBox::showInformation(this, tr("Download Error"), tr("Failed to download the file. status code %1").arg(0));
-        return;
-    }
+    m_awaitingDownload = true;
+    m_download->setHomeMarket(isHomeServers());
+    m_download->setTargetDir(target);
+    m_download->enqueueItem(item);
     setCursor(Qt::WaitCursor);
     if (owner()->mdiView())
         owner()->mdiView()->setCursor(Qt::WaitCursor);
 }
 
-void CefGeneralView::communityDownloadEnded(int status, const QFileInfo& file, const QString& sentETag,
-                                            const QString& eTag)
+void CefGeneralView::judgeOpened(const QString& cloudPath)
 {
+    if (m_community && activateIfOpen(cloudPath))
+        m_download->setAlreadyOpen(true);
+}
+
+void CefGeneralView::communityDownloadError(uint code)
+{
+    if (!m_awaitingDownload)
+        return;
+    m_awaitingDownload = false;
+    if (!m_community) {
+        s_communityBusy = false;
+        return;
+    }
+    // Done without a download: the file was already open.
+    if (code == DownloadManager::Done) {
+        endCommunityOperation();
+        return;
+    }
+    // A cached template still current answers 304: the cached copy opens.
+    const QFileInfo cached(community::templateCache(JXCloudManager::liveUser().userId).filePath(m_community->item.fileName));
+    if (m_community->kind() == 1 && code == 304 && !m_community->item.eTag.isEmpty() && cached.exists()) {
+        openCommunityFile(cached, m_community->item.eTag);
+        return;
+    }
+    endCommunityOperation();
+    CustomMsgBox::showInformation(this, tr("Download Error"), tr("Failed to download the file. status code %1").arg(code));
+}
+
+void CefGeneralView::communityDownloaded(const QFileInfo& file, const QString& sentETag, const QString& eTag)
+{
+    if (!m_awaitingDownload)
+        return;
+    m_awaitingDownload = false;
     if (!m_community) {
         s_communityBusy = false;
         return;
     }
     const int kind = m_community->kind();
     QFileInfo opened = file;
-    // A cached template still current answers 304: the cached copy opens.
-    if (kind == 1 && status == 304 && !m_community->item.eTag.isEmpty()) {
-        status = 200;
-        opened = QFileInfo(community::templateCache(JXCloudManager::liveUser().userId).filePath(m_community->item.fileName));
-    }
-    if (status != 200 || !opened.exists()) {
+    if (!opened.exists()) {
         endCommunityOperation();
-        CustomMsgBox::showInformation(this, tr("Download Error"),
-                                      tr("Failed to download the file. status code %1").arg(status));
+        CustomMsgBox::showInformation(this, tr("Download Error"), tr("Failed to download the file. status code %1").arg(200));
         return;
     }
     // The cache name carries the entity tag the copy was fetched with.
-    if (kind == 1 && status == 200 && file.exists() && community::cachedETag(file.fileName()) != eTag) {
+    if (kind == 1 && community::cachedETag(file.fileName()) != eTag) {
         QString path = file.absoluteFilePath();
         const int at = path.indexOf(QStringLiteral("&ETag="));
         if (at >= 0)
@@ -337,6 +376,7 @@ void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTa
         if (kind == 1)
             DataFormat::data_event2("Community", "SL110_Use_Template_Success", cloneType.toUtf8().constData());
         DataFormat::data_eventShence("S_Clone_Success", "S_Templates_Type", cloneType.toUtf8().constData());
+        owner()->showFirstUseGuide();
         JXDocument* doc = activeDocOf(owner());
         if (doc) {
             const CommunityFileItem& item = m_community->item;

@@ -124,6 +124,7 @@ signals:
     void cefCloudFileUpdate();
     void cefUpdateLayout(QString layout);
     void cefCloudFileUpload(QByteArray data);
+    void cefCloudTeamUpload(QByteArray data);
     void cefCommunityFileOperate(QByteArray data);
     void cefTrack(QByteArray track);
     void cefAuthGoogleDrive();

@@ -299,22 +299,22 @@ MoreMenu::MoreMenu(HistoryList* list, QWidget* parent) : QMenu(parent), m_list(l
     addAction(tr("Preview"), this, &MoreMenu::previewVersion);
     addAction(tr("Revert to this version"), this, &MoreMenu::recoveryVersion);
     addAction(tr("Delete"), this, &MoreMenu::deleteVersion);
-    m_restore = new CommunityDownload(this);
-    m_preview = new CommunityDownload(this);
-    connect(m_restore, &CommunityDownload::ended, this,
-            [this](int status, const QFileInfo& file, const QString&, const QString& eTag) {
-                if (status == 200)
-                    recoveryVersionSuccess(file, eTag);
-                else
-                    recoveryVersionFail(status);
-            });
-    connect(m_preview, &CommunityDownload::ended, this,
-            [this](int status, const QFileInfo& file, const QString&, const QString& eTag) {
-                if (status == 200)
-                    previewVersionSuccess(file, eTag);
-                else
-                    previewVersionFail(status);
-            });
+    m_restore = new DownloadManager(this);
+    m_preview = new DownloadManager(this);
+    m_restore->setTargetDir(QDir(downloadFolder()));
+    m_preview->setTargetDir(QDir(downloadFolder()));
+    connect(m_restore, &DownloadManager::finished, this,
+            [this](const QFileInfo& file, const QString&, const QString& eTag) { recoveryVersionSuccess(file, eTag); });
+    connect(m_restore, &DownloadManager::downloadError, this, [this](uint code) {
+        if (code != DownloadManager::Done)
+            recoveryVersionFail(int(code));
+    });
+    connect(m_preview, &DownloadManager::finished, this,
+            [this](const QFileInfo& file, const QString&, const QString& eTag) { previewVersionSuccess(file, eTag); });
+    connect(m_preview, &DownloadManager::downloadError, this, [this](uint code) {
+        if (code != DownloadManager::Done)
+            previewVersionFail(int(code));
+    });
 }
 
 QString MoreMenu::downloadFolder()
@@ -414,7 +414,7 @@ void MoreMenu::recoveryVersion()
                &MoreMenu::recoveryVersionProcess);
 }
 
-void MoreMenu::downloadAddress(CommunityDownload* downloader, bool preview)
+void MoreMenu::downloadAddress(DownloadManager* downloader, bool preview)
 {
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (!reply)
@@ -427,7 +427,7 @@ void MoreMenu::downloadAddress(CommunityDownload* downloader, bool preview)
     if (root.value(QStringLiteral("status")).toString() != QLatin1String("success") || url.isEmpty())
         return;
     const QString name = QStringLiteral("%1_version_%2.rmfx").arg(preview ? QStringLiteral("preview") : QStringLiteral("restore")).arg(m_versionId);
-    if (!downloader->startAddress(QUrl(url, QUrl::StrictMode), name, QDir(downloadFolder())))
+    if (!downloader->startAddress(QUrl(url, QUrl::StrictMode), name))
         RuningLog::errorLog(QStringLiteral("history version: download address refused"));
 }
 

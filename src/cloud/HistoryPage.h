@@ -16,7 +16,7 @@
 #include <QWidget>
 
 class AppFrame;
-class CommunityDownload;
+class DownloadManager;
 class HistoryList;
 class JXDocument;
 class QNetworkReply;
@@ -155,8 +155,8 @@ class MoreMenu : public QMenu
     Q_OBJECT
 public:
     explicit MoreMenu(HistoryList* list, QWidget* parent = nullptr);
-    CommunityDownload* restoreDownloader() const { return m_restore; }
-    CommunityDownload* previewDownloader() const { return m_preview; }
+    DownloadManager* restoreDownloader() const { return m_restore; }
+    DownloadManager* previewDownloader() const { return m_preview; }
     // The folder the versions are downloaded to.
     static QString downloadFolder();
 
@@ -177,12 +177,12 @@ private:
     bool selectedVersion(qint64* id) const;
     // Sends the request, waits for it (8 s at most) and aborts it then.
     void runRequest(const QByteArray& method, const QUrl& url, void (MoreMenu::*handler)());
-    void downloadAddress(CommunityDownload* downloader, bool preview);
+    void downloadAddress(DownloadManager* downloader, bool preview);
     JXDocument* activeDocument() const;
 
     HistoryList* m_list = nullptr;
-    CommunityDownload* m_restore = nullptr;
-    CommunityDownload* m_preview = nullptr;
+    DownloadManager* m_restore = nullptr;
+    DownloadManager* m_preview = nullptr;
     QPointer<QNetworkReply> m_running;
     qint64 m_versionId = 0;
 };

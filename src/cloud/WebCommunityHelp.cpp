@@ -7,9 +7,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "DataFormat.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
 #include "ReplySizeLimit.h"
@@ -191,11 +193,10 @@ QFileInfo community::findCachedTemplate(const QDir& folder, const QString& publi
 
 QString community::freeCloudName(const QString& title, const QStringList& takenNames)
 {
+    // Counts on until a name is free (at most one more than the names taken).
     QString candidate = title;
-    for (int i = 1; i < 200 && takenNames.contains(candidate + kCommunityRmfx); ++i)
+    for (int i = 1; takenNames.contains(candidate + kCommunityRmfx); ++i)
         candidate = title + QString::number(i);
-    if (takenNames.contains(candidate + kCommunityRmfx))
-        candidate = title + QStringLiteral("200");
     return candidate;
 }
 
@@ -203,8 +204,12 @@ QString community::cloudPathForOpened(const CommunityRequest& request, const QSt
 {
     const CommunityFileItem& item = request.item;
     if (item.kind == 2) {
-        QString path = item.objectPath;
-        return path.remove(path.startsWith(QLatin1Char('/')) ? QLatin1Char('/') + userName : userName);
+        // Only the leading user folder goes ("/u/Personal/u.rmfx" keeps its name).
+        const QString path = item.objectPath;
+        const QString root = path.startsWith(QLatin1Char('/')) ? QLatin1Char('/') + userName : userName;
+        if (!userName.isEmpty() && path.startsWith(root + QLatin1Char('/')))
+            return path.mid(root.size());
+        return path;
     }
     if (item.kind == 3)
         return QStringLiteral("/Team/") + item.fileName;
@@ -229,71 +234,186 @@ QStringList community::cloudListNames(const QByteArray& reply, bool* ok)
     return names;
 }
 
-int CommunityDownload::s_timeoutMs = 120000;
-
-CommunityDownload::CommunityDownload(QObject* parent) : QObject(parent), m_net(new QNetworkAccessManager(this)) {}
-
-bool CommunityDownload::start(const CommunityFileItem& item, const QDir& target, bool homeMarket)
+ThreadRequest::ThreadRequest(const QUrl& url, const QString& fileName, const QString& eTag, int timeoutMs)
+    : m_url(url), m_fileName(fileName), m_eTag(eTag), m_timeoutMs(timeoutMs)
 {
-    const QUrl url = community::signedAddress(item, homeMarket);
-    const QString name = community::plainFileName(item.fileName);
-    if (m_reply || url.isEmpty() || name.isEmpty()) {
-        RuningLog::errorLog(QStringLiteral("community download: no usable address or file name"));
-        return false;
-    }
-    m_target = target.filePath(name);
-    m_sentETag = item.eTag;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(s_timeoutMs);
-    if (!item.eTag.isEmpty())
-        request.setRawHeader("If-None-Match", item.eTag.toLocal8Bit());
-    m_reply = m_net->get(request);
-    limitReplySize(m_reply, kCommunityMaxBytes);
-    connect(m_reply, &QNetworkReply::finished, this, &CommunityDownload::finished);
-    return true;
 }
 
-bool CommunityDownload::startAddress(const QUrl& url, const QString& fileName, const QDir& target)
+void ThreadRequest::startDownload(const QString& folder)
 {
-    const QString name = community::plainFileName(fileName);
-    if (m_reply || name.isEmpty() || !url.userInfo().isEmpty() || !SensitiveData::isServiceUrl(url)) {
-        RuningLog::errorLog(QStringLiteral("download: address refused (host %1)").arg(url.host()));
-        return false;
-    }
-    m_target = target.filePath(name);
-    m_sentETag.clear();
-    QNetworkRequest request(url);
+    m_target = QDir(folder).filePath(m_fileName);
+    m_net = new QNetworkAccessManager(this);
+    QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(s_timeoutMs);
+    request.setTransferTimeout(m_timeoutMs);
+    if (!m_eTag.isEmpty())
+        request.setRawHeader("If-None-Match", m_eTag.toLocal8Bit());
     m_reply = m_net->get(request);
     limitReplySize(m_reply, kCommunityMaxBytes);
-    connect(m_reply, &QNetworkReply::finished, this, &CommunityDownload::finished);
-    return true;
+    connect(m_reply, &QNetworkReply::readyRead, this, &ThreadRequest::readAvailable);
+    connect(m_reply, &QNetworkReply::finished, this, &ThreadRequest::finished);
 }
 
-void CommunityDownload::finished()
+void ThreadRequest::readAvailable()
+{
+    if (!m_reply || m_writeFailed)
+        return;
+    if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        m_reply->readAll();
+        return;
+    }
+    // Written as it comes; a file already there is replaced only by a complete new one.
+    if (!m_file) {
+        m_file = new QSaveFile(m_target, this);
+        if (!m_file->open(QIODevice::WriteOnly)) {
+            m_writeFailed = true;
+            return;
+        }
+    }
+    if (m_file->write(m_reply->readAll()) < 0)
+        m_writeFailed = true;
+}
+
+void ThreadRequest::finished()
 {
     QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
     if (!reply)
         return;
-    reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString received;
     for (const auto& header : reply->rawHeaderPairs())
         if (header.first == "ETag")
             received = QString::fromUtf8(header.second);
+    int result = status;
     if (status != 200 || reply->error() != QNetworkReply::NoError) {
-        emit ended(status, QFileInfo(), m_sentETag, received);
+        if (m_file)
+            m_file->cancelWriting();
+        result = status == 200 ? 0 : status;
+    } else {
+        readAvailable();
+        if (!m_file && !m_writeFailed) {
+            // An empty body: an empty file.
+            m_file = new QSaveFile(m_target, this);
+            m_writeFailed = !m_file->open(QIODevice::WriteOnly);
+        }
+        if (m_writeFailed || !m_file->commit()) {
+            RuningLog::errorLog(QStringLiteral("DownloadManager: the file could not be written"));
+            result = int(DownloadManager::NotWritable);
+        }
+    }
+    delete m_file;
+    m_file = nullptr;
+    m_reply = nullptr;
+    reply->deleteLater();
+    emit replyFinished(result, m_target, m_eTag, received);
+}
+
+int DownloadManager::s_timeoutMs = 120000;
+
+DownloadManager::DownloadManager(QObject* parent) : QObject(parent) {}
+
+DownloadManager::~DownloadManager()
+{
+    if (!m_thread)
+        return;
+    // A running request is abandoned on its own thread before the thread stops.
+    if (ThreadRequest* request = m_request) {
+        m_request = nullptr;
+        QMetaObject::invokeMethod(request, [request] { delete request; }, Qt::BlockingQueuedConnection);
+    }
+    m_thread->quit();
+    m_thread->wait();
+}
+
+void DownloadManager::enqueueItems(const QList<CommunityFileItem>& items)
+{
+    if (!items.isEmpty())
+        enqueueItem(items.constFirst());
+}
+
+void DownloadManager::enqueueItem(const CommunityFileItem& item)
+{
+    m_queue = {item};
+    QTimer::singleShot(1, this, &DownloadManager::startNextDownload);
+}
+
+void DownloadManager::startNextDownload()
+{
+    if (m_queue.isEmpty()) {
+        emit downloadError(QueueEmpty);
         return;
     }
-    // A file already there is replaced only by a complete new one.
-    QSaveFile file(m_target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
-        RuningLog::errorLog(QStringLiteral("community download: the file could not be written"));
-        emit ended(0, QFileInfo(), m_sentETag, received);
+    const CommunityFileItem item = m_queue.takeFirst();
+    m_queue.clear();
+    if (m_request) {
+        RuningLog::errorLog(QStringLiteral("DownloadManager: a download is running; the item was dropped"));
         return;
     }
-    emit ended(200, QFileInfo(m_target), m_sentETag, received);
+    if (item.kind != 1)
+        DataFormat::data_event2("Open", "SL097_Click_to_Open_Cloud_File", "Personal Cloud");
+    if (item.kind != 4) {
+        m_alreadyOpen = false;
+        const int at = item.objectPath.indexOf(QStringLiteral("/Personal/"));
+        if (at >= 0) {
+            emit judgeOpened(item.objectPath.mid(at));
+            if (m_alreadyOpen) {
+                m_alreadyOpen = false;
+                emit downloadError(Done);
+                return;
+            }
+        }
+    }
+    const QUrl url = community::signedAddress(item, m_homeMarket);
+    const QString name = community::plainFileName(item.fileName);
+    if (url.isEmpty() || name.isEmpty()) {
+        RuningLog::errorLog(QStringLiteral("DownloadManager: no usable address or file name"));
+        emit downloadError(0);
+        return;
+    }
+    launch(url, name, item.eTag);
+}
+
+bool DownloadManager::startAddress(const QUrl& url, const QString& fileName)
+{
+    const QString name = community::plainFileName(fileName);
+    if (m_request || name.isEmpty() || !url.userInfo().isEmpty() || !SensitiveData::isServiceUrl(url)) {
+        RuningLog::errorLog(QStringLiteral("DownloadManager: address refused (host %1)").arg(url.host()));
+        return false;
+    }
+    launch(url, name, QString());
+    return true;
+}
+
+void DownloadManager::launch(const QUrl& url, const QString& name, const QString& eTag)
+{
+    if (!m_thread) {
+        m_thread = new QThread(this);
+        m_thread->setObjectName(QStringLiteral("DownloadManager"));
+        m_thread->start();
+    }
+    m_request = new ThreadRequest(url, name, eTag, s_timeoutMs);
+    m_request->moveToThread(m_thread);
+    connect(this, &DownloadManager::startDownloadThread, m_request, &ThreadRequest::startDownload,
+            Qt::QueuedConnection);
+    connect(m_request, &ThreadRequest::replyFinished, this, &DownloadManager::threadDownloadFinished,
+            Qt::QueuedConnection);
+    emit startDownloadThread(m_targetDir.absolutePath());
+    disconnect(this, &DownloadManager::startDownloadThread, m_request, nullptr);
+}
+
+void DownloadManager::threadDownloadFinished(int status, const QString& filePath, const QString& tag,
+                                             const QString& eTag)
+{
+    if (ThreadRequest* request = qobject_cast<ThreadRequest*>(sender())) {
+        if (request != m_request)
+            return;
+        request->deleteLater();
+    }
+    m_request = nullptr;
+    if (status == 200) {
+        emit finished(QFileInfo(filePath), tag, eTag);
+        emit downloadError(Done);
+        return;
+    }
+    emit downloadError(uint(status));
 }

@@ -2,9 +2,13 @@
 #include <QDesktopServices>
 #include <QtTest>
 
+#include "CefMessagePushDlg.h"
+#include "FakeHttpServer.h"
 #include "HoveShowMenu.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
+#include "MessageCentreCommands.h"
+#include "ModalResponder.h"
 #include "QtitanRibbon.h"
 #include "RibbonBackstageView.h"
 #include "app_test_config.h"
@@ -100,19 +104,34 @@ private slots:
         }
     }
 
-    // The message service is not in the program yet: its button is disabled,
-    // so a click neither opens nor records anything.
-    void messageCenterWaitsForItsService()
+    // The corner's Message Center entry records its click and opens the message centre.
+    void messageCenterOpensTheCentre()
     {
+        FakeHttpServer server;
+        server.reply("GET", "/account/ramif-caddy.html", 200, "<html><body>messages</body></html>",
+                     {{"Content-Type", "text/html"}});
+        const QString account = JXVersion::s_accountURL;
+        JXVersion::s_accountURL = server.url("/account/").toString();
         MainWindow w;
         RibbonButton* message = cornerButton(w, QStringLiteral("MessageCenter"));
         QVERIFY(message);
         QCOMPARE(message->defaultAction()->toolTip(), QStringLiteral("Message Center"));
-        QVERIFY(!message->defaultAction()->isEnabled());
-        QVERIFY(!message->isEnabled());
+        QVERIFY(message->defaultAction()->isEnabled());
+        QVERIFY(message->isEnabled());
         const int before = usageEventCount("SL146_Click_Message_Center");
+        QString opened;
+        ModalResponder responder;
+        responder.answer([&](QWidget* modal) {
+            if (qobject_cast<CefMessagePushDlg*>(modal))
+                opened = modal->windowTitle();
+            static_cast<QDialog*>(modal)->reject();
+        });
         QTest::mouseClick(message, Qt::LeftButton);
-        QCOMPARE(usageEventCount("SL146_Click_Message_Center"), before);
+        QVERIFY(responder.waitDone(10000));
+        JXVersion::s_accountURL = account;
+        QCOMPARE(opened, QStringLiteral("Message Center"));
+        QCOMPARE(usageEventCount("SL146_Click_Message_Center"), before + 1);
+        QVERIFY(MessageCentreCommands::isPushDialogFree());
     }
 
     // A product entry opens its page below the home site and records its event;

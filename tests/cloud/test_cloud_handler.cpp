@@ -9,6 +9,7 @@
 
 #include "CefBrowserBase.h"
 #include "CefGeneralView.h"
+#include "CefMesPushView.h"
 #include "CefViewHandler.h"
 #include "CefNpsView.h"
 #include "JXConfig.h"
@@ -147,13 +148,20 @@ private slots:
                                        "sendUserInfo()", "signInSuccess(QByteArray)", "userLogin()",
                                        "track(QByteArray)", "updateJsUserInfo(QByteArray)", "googleLogin(bool)",
                                        "setFileNameAfterLoad()", "newCloudFile(QString)", "cloudFileUpdate()",
-                                       "cloudFileUpload(QByteArray)", "communityFileOperate(QByteArray)"};
+                                       "cloudFileUpload(QByteArray)", "cloudTeamUpload(QByteArray)",
+                                       "communityFileOperate(QByteArray)"};
         for (const CefViewHandler::Wire& w : rows) {
             QVERIFY2(handler.indexOfSignal(QMetaObject::normalizedSignature(w.signal)) >= 0, w.signal);
             // The survey view has every member of its rows.
             if (type == 10)
                 QVERIFY2(CefNpsView::staticMetaObject.indexOfMethod(QMetaObject::normalizedSignature(w.member)) >= 0,
                          w.member);
+            // The message centre's page: every member is a slot of its view.
+            if (type == 15) {
+                const QByteArray member = QMetaObject::normalizedSignature(w.member);
+                QVERIFY2(!w.relay && CefMesPushView::staticMetaObject.indexOfSlot(member) >= 0, w.member);
+                continue;
+            }
             if (type != 1 && type != 2 && type != 3 && type != 4 && type != 9)
                 continue;
             const QByteArray member = QMetaObject::normalizedSignature(w.member);
@@ -185,6 +193,8 @@ private slots:
         QVERIFY(!handler.unwired().contains(QStringLiteral("updateLayout(QString)")));
         config().webLayoutTexts = QStringList{QString(), QString(), QString()};
         handler.dispatch(QStringLiteral("jsCallUpdateLayout"), {QStringLiteral("a@b")});
+        QCOMPARE(config().webLayoutTexts, (QStringList{QString(), QString(), QString()}));
+        handler.dispatch(QStringLiteral("jsCallUpdateLayout"), {QStringLiteral("a@b@c@d")});
         QCOMPARE(config().webLayoutTexts, (QStringList{QString(), QString(), QString()}));
         handler.dispatch(QStringLiteral("jsCallUpdateLayout"), {QStringLiteral("a@@c")});
         QCOMPARE(config().webLayoutTexts, (QStringList{"a", "", "c"}));
