@@ -89,11 +89,11 @@ private slots:
     {
         m_config = openFreshConfig();
         m_server = new FakeHttpServer(this);
-        SensitiveData::s_reportApiUrl = m_server->url("/").toString();
-        SensitiveData::s_reportAppKey = QString::fromLatin1(kAppKey);
+        SensitiveData::s_accountApiUrl = m_server->url("/").toString();
+        SensitiveData::s_accountAppKey = QString::fromLatin1(kAppKey);
         SensitiveData::s_reportOssSuffix = QStringLiteral(".store.example");
         SensitiveData::s_supportRedirectUrl = QStringLiteral("https://support.example");
-        QVERIFY(SecretStore::write(QStringLiteral("accountAppSecret"), QString::fromLatin1(kSecret)));
+        QVERIFY(SecretStore::write(QStringLiteral("endpoints/accountAppSecret"), QString::fromLatin1(kSecret)));
         JXVersion::s_pid = 321;
         ReportDialog::s_timeoutMs = 30000;
     }

@@ -49,8 +49,6 @@ QString SensitiveData::s_homeCnPage;
 QString SensitiveData::s_webAppUrl;
 QString SensitiveData::s_supportRedirectUrl;
 QString SensitiveData::s_supportMail;
-QString SensitiveData::s_reportApiUrl;
-QString SensitiveData::s_reportAppKey;
 QString SensitiveData::s_reportOssSuffix;
 QString SensitiveData::s_accountApiUrl;
 QString SensitiveData::s_accountAppKey;
@@ -228,8 +226,6 @@ void SensitiveData::clear()
                        &s_webAppUrl, &s_supportRedirectUrl, &s_supportMail, &s_accountApiUrl, &s_accountAppKey,
                        &s_productInfoUrl, &s_productInfoAppId, &s_surveyUrl, &s_coopEditorUrl})
         s->clear();
-    s_reportApiUrl.clear();
-    s_reportAppKey.clear();
     s_reportOssSuffix.clear();
     for (QString* s : {&s_diagnosticsTarget, &s_siblingApi, &s_diagnosticsToken, &s_diagnosticsToken2})
         s->clear();
@@ -283,12 +279,6 @@ bool SensitiveData::parse()
     if (!googleId.isEmpty() && s_googleClientId.isEmpty())
         RuningLog::errorLog(QStringLiteral("endpoints: \"googleClientId\" refused"));
 
-    s_reportApiUrl = address(t, "reportApi", 1);
-    static const QRegularExpression appKeyPattern(QStringLiteral("^[0-9a-f]{32}$"));
-    const QString appKey = t.values.value(QStringLiteral("reportAppKey"));
-    s_reportAppKey = appKeyPattern.match(appKey).hasMatch() ? appKey : QString();
-    if (!appKey.isEmpty() && s_reportAppKey.isEmpty())
-        RuningLog::errorLog(QStringLiteral("endpoints: \"reportAppKey\" refused"));
     static const QRegularExpression suffixPattern(QStringLiteral("^\\.[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
     const QString suffix = t.values.value(QStringLiteral("reportOssSuffix"));
     s_reportOssSuffix = suffixPattern.match(suffix).hasMatch() ? suffix : QString();
@@ -325,11 +315,6 @@ bool SensitiveData::parse()
     return t.ok;
 }
 
-QString SensitiveData::reportAppSecret()
-{
-    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{32}$"));
-    const QString secret = SecretStore::read(QStringLiteral("accountAppSecret"));
-    return pattern.match(secret).hasMatch() ? secret : QString();
 QString SensitiveData::secret(const char* name)
 {
     return SecretStore::read(secretStoreKey(QLatin1String(name)));

@@ -70,14 +70,9 @@ public:
     // OAuth client id of Google sign-in (letters, digits, ".", "-", "_")
     static QString s_googleClientId;
 
-    // Issue report: the parent company's account API (ends "/"), its
-    // application key (32 lower-case hex digits) and the object-storage
-    // domain suffix after the region (".example-storage.com"). The
-    // application secret is read from the SecretStore ("accountAppSecret").
-    static QString s_reportApiUrl;
-    static QString s_reportAppKey;
+    // Issue report: the object-storage domain suffix after the region
+    // (".example-storage.com"); its token comes from the account API below.
     static QString s_reportOssSuffix;
-    static QString reportAppSecret();
     // The network diagnostics: the public connectivity target, the sibling
     // product's API host, and the two test tokens (never logged).
     static QString s_diagnosticsTarget;

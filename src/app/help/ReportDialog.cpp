@@ -22,7 +22,7 @@
 #include <QUrlQuery>
 
 #include "AppFrame.h"
-#include "ClientToken.h"
+#include "AccountApiToken.h"
 #include "CloudRequest.h"
 #include "CustomMsgBox.h"
 #include "JXCloudManager.h"
@@ -87,7 +87,7 @@ ReportDialog::ReportDialog(int kind, QWidget* parent) : QDialog(parent), m_kind(
         m_mainWindow = parent;
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     setWindowTitle(tr("Issue Report"));
-    m_apiBase = SensitiveData::s_reportApiUrl;
+    m_apiBase = SensitiveData::s_accountApiUrl;
     m_net = new QNetworkAccessManager(this);
     m_uploadNet = sharedNetworkAccessManager();
     m_timer = new QTimer(this);
@@ -329,8 +329,8 @@ QUrl ReportDialog::supportAddress(const QString& userName)
     const QString email = userName.contains(QLatin1Char('@')) ? userName : QString();
     const QString custom = QStringLiteral("{\"product_id\": %1, \"version\": %2, \"email\": %3}")
                                    .arg(JXVersion::s_pid)
-                                   .arg(ClientToken::jsonString(QLatin1String(CloudRequest::kVersion)),
-                                        ClientToken::jsonString(email));
+                                   .arg(QString::fromUtf8(AccountApiToken::jsonString(QLatin1String(CloudRequest::kVersion))),
+                                        QString::fromUtf8(AccountApiToken::jsonString(email)));
     const QString encoded = reportPercent(custom.toUtf8().toBase64());
     return QUrl(SensitiveData::s_supportRedirectUrl + QStringLiteral("/go.php?pid=%1&m=cm&custom=%2")
                                                           .arg(JXVersion::s_pid)
@@ -434,14 +434,13 @@ QNetworkReply* ReportDialog::currentReply()
 
 void ReportDialog::requestClientToken()
 {
-    const QNetworkRequest request = ClientToken::request(m_apiBase);
-    const QString secret = SensitiveData::reportAppSecret();
-    if (request.url().isEmpty() || secret.isEmpty()) {
+    const AccountApiToken::Settings settings = AccountApiToken::settings();
+    if (!settings.isComplete()) {
         RuningLog::errorLog(QStringLiteral("Issue Report: the account API is not configured"));
         submitFailed();
         return;
     }
-    QNetworkReply* reply = m_net->post(request, ClientToken::body(m_token, secret));
+    QNetworkReply* reply = m_net->post(AccountApiToken::request(settings), AccountApiToken::body(m_token, settings.appSecret));
     track(reply);
     connect(reply, &QNetworkReply::finished, this, &ReportDialog::getToken);
 }
@@ -451,10 +450,10 @@ void ReportDialog::getToken()
     QNetworkReply* reply = currentReply();
     if (!reply)
         return;
-    const ClientToken::Reply r = ClientToken::read(reply);
+    const AccountApiToken::Answer r = AccountApiToken::read(reply);
     if (r.parsed)
         m_token = r.accessToken;
-    if (!r.parsed || m_token.isEmpty()) {
+    if (!r.ok()) {
         submitFailed();
         return;
     }

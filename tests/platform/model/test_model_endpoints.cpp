@@ -160,23 +160,19 @@ private slots:
         QFETCH(QString, apiTaken);
         QFETCH(QString, keyTaken);
         QFETCH(QString, suffixTaken);
-        writeTable(QStringLiteral("<endpoints><endpoint key=\"reportApi\" url=\"%1\"/>"
-                                  "<value key=\"reportAppKey\">%2</value><value key=\"reportOssSuffix\">%3</value>"
+        writeTable(QStringLiteral("<endpoints><endpoint key=\"accountApi\" url=\"%1\"/>"
+                                  "<value key=\"accountAppKey\">%2</value><value key=\"reportOssSuffix\">%3</value>"
                                   "<value key=\"accountAppSecret\">fedcba9876543210fedcba9876543210</value></endpoints>")
                            .arg(api, key, suffix)
                            .toUtf8());
         QVERIFY(SensitiveData::parse());
-        QCOMPARE(SensitiveData::s_reportApiUrl, apiTaken);
-        QCOMPARE(SensitiveData::s_reportAppKey, keyTaken);
+        QCOMPARE(SensitiveData::s_accountApiUrl, apiTaken);
+        QCOMPARE(SensitiveData::s_accountAppKey, keyTaken);
         QCOMPARE(SensitiveData::s_reportOssSuffix, suffixTaken);
-        QCOMPARE(SensitiveData::reportAppSecret(), QString());
-        QVERIFY(SecretStore::write(QStringLiteral("accountAppSecret"), QStringLiteral("not hex")));
-        QCOMPARE(SensitiveData::reportAppSecret(), QString());
-        QVERIFY(SecretStore::write(QStringLiteral("accountAppSecret"), QStringLiteral("fedcba9876543210fedcba9876543210")));
-        QCOMPARE(SensitiveData::reportAppSecret(), QStringLiteral("fedcba9876543210fedcba9876543210"));
-        QVERIFY(SecretStore::remove(QStringLiteral("accountAppSecret")));
+        // A plain value of the table is no secret: the secret store alone holds it.
+        QCOMPARE(SensitiveData::secret(SensitiveData::AccountAppSecret), QString());
         SensitiveData::clear();
-        QVERIFY(SensitiveData::s_reportApiUrl.isEmpty() && SensitiveData::s_reportAppKey.isEmpty()
+        QVERIFY(SensitiveData::s_accountApiUrl.isEmpty() && SensitiveData::s_accountAppKey.isEmpty()
                 && SensitiveData::s_reportOssSuffix.isEmpty());
     }
 
