@@ -36,6 +36,7 @@
 #include "DocumentCommands.h"
 // -- file menu, import, export and options
 #include "ExportCommands.h"
+#include "DriveCommands.h"
 #include "FileMenuCommands.h"
 #include "ImportCommands.h"
 #include "OptionsCommands.h"
@@ -89,6 +90,7 @@ void MainWindow::registerCommands()
     m_commands->add<FormulaCommands>(*m_frame);
     m_commands->add<WebCommands>(*m_frame);
     m_commands->add<LinkCommands>(*m_frame);
+    m_commands->add<DriveCommands>(*m_frame);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

@@ -69,4 +69,18 @@ public:
     static QString s_ossAccessKeyId; // 24 letters and digits
     // OAuth client id of Google sign-in (letters, digits, ".", "-", "_")
     static QString s_googleClientId;
+
+    // -- cloud drives (Dropbox, Google Drive); no trailing "/"
+    // the maker's site that serves the drive pages
+    static QString s_drivePageUrl;
+    // Dropbox: the authorization site and the content API
+    static QString s_dropboxAuthUrl;
+    static QString s_dropboxContentUrl;
+    // Google: the authorization site and the Drive API
+    static QString s_googleAuthUrl;
+    static QString s_googleDriveApiUrl;
+    // application keys of the drives (settings, never logged)
+    static QString s_dropboxAppKey;
+    static QString s_googleDriveClientId;
+    static void parseDrives();
 };
