@@ -253,7 +253,9 @@ void OpenPage::fillLocationList()
         {CoolArea, QStringLiteral("1_recent_normal.png"), QStringLiteral("1_recent_hover.png")},
         {CoolArea, QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")},
         {CoolArea, QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")},
-        {BackstageArea, QStringLiteral("1_dropbox.png"), QStringLiteral("1_dropbox_hover.png")}};
+        {BackstageArea, QStringLiteral("1_dropbox.png"), QStringLiteral("1_dropbox_hover.png")},
+        // No picture of its own: the cloud's.
+        {CoolArea, QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")}};
     const int current = qMax(0, m_locationTable->currentRow());
     const QSignalBlocker blocker(m_locationTable);
     fillLocationRows(m_locationTable, texts, icons);

@@ -205,6 +205,8 @@ void SaveAsPage::fillLocationList()
     const QStringList texts = locationTexts();
     const QVector<LocationIcon> icons = {
         {CoolArea, QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")},
+        {CoolArea, QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")},
+        {BackstageArea, QStringLiteral("1_dropbox.png"), QStringLiteral("1_dropbox_hover.png")},
         {CoolArea, QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")}};
     {
         const QSignalBlocker blocker(m_locationTable);

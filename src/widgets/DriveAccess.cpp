@@ -9,6 +9,7 @@ namespace drive {
 bool pageCalled = false;
 bool replyPending = false;
 bool driveQuickBusy = false;
+int replyWaitMs = 15000;
 
 QStringList& messages()
 {

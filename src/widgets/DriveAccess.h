@@ -23,6 +23,8 @@ extern bool pageCalled;
 extern bool replyPending;
 // A drive file is being opened or saved: new quick transfers and saves wait.
 extern bool driveQuickBusy;
+// How long a transfer that a caller waits for may take (15 s).
+extern int replyWaitMs;
 
 // Waits (processing events) until replyPending clears; false when the time
 // ran out, which clears the flag.

@@ -21,7 +21,6 @@
 #include "SharedNetwork.h"
 
 namespace {
-constexpr int kDropboxWaitMs = 15000;
 // Dropbox's codes: letters, digits and "._~-".
 const char* const kDropboxCodeForm = "[A-Za-z0-9._~-]{1,512}";
 
@@ -163,8 +162,10 @@ void CefDropbox::getSuccessInfo(const QString& code)
 {
     if (code.isEmpty())
         return;
-    runJavaScript(QStringLiteral("app.getDropBoxUserToken(") + QString::fromLatin1(drivefiles::jsonString(code))
-                  + QStringLiteral(").then(infor=>app.codeInit(infor))"));
+    const QString script = QStringLiteral("app.getDropBoxUserToken(") + QString::fromLatin1(drivefiles::jsonString(code))
+                           + QStringLiteral(").then(infor=>app.codeInit(infor))");
+    runJavaScript(script);
+    emit codeHandedOn(script);
     if (QWidget* w = placement() ? placement()->window() : nullptr) {
         w->raise();
         w->activateWindow();
@@ -278,7 +279,7 @@ void CefDropbox::fileUpload()
         drive::replyPending = false;
         emit uploadFinished(ok ? 0 : 1, entry, doc);
     });
-    if (!drive::waitForDriveReply(kDropboxWaitMs) && m_upload) {
+    if (!drive::waitForDriveReply(drive::replyWaitMs) && m_upload) {
         m_upload->abort();
     }
     m_token.clear();
@@ -319,7 +320,7 @@ QString CefDropbox::openFileQuick(const QString& token, const QString& entry, QW
             drive::replyPending = false;
         });
     QPointer<QNetworkReply> running(reply);
-    if (!drive::waitForDriveReply(kDropboxWaitMs) && running)
+    if (!drive::waitForDriveReply(drive::replyWaitMs) && running)
         running->abort();
     QApplication::restoreOverrideCursor();
     return result;
@@ -363,7 +364,7 @@ QString CefDropbox::uploadFile(const QString& token, const QString& localPath, c
         r->deleteLater();
         drive::replyPending = false;
     });
-    if (!drive::waitForDriveReply(kDropboxWaitMs) && reply)
+    if (!drive::waitForDriveReply(drive::replyWaitMs) && reply)
         reply->abort();
     file.close();
     QApplication::restoreOverrideCursor();

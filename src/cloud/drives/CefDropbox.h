@@ -46,8 +46,10 @@ signals:
     void startUploadFile(QString localPath, QString fileName, QString driveName, JXDocument* doc);
     void downloadFinished(int replyCode, QString downloadPath, QString remotePath);
     void uploadFinished(int replyCode, QString remotePath, JXDocument* doc = nullptr);
-    // The authorization page was opened in the browser.
+    // The authorization page was opened in the browser; the code it brought
+    // back was handed to the page with this script.
     void authorizationOpened(QUrl url);
+    void codeHandedOn(QString script);
 
 public slots:
     void fileUpload();

@@ -27,7 +27,6 @@
 #include "WebLoginDialog.h"
 
 namespace {
-constexpr int kGoogleWaitMs = 15000;
 // Google's codes: letters, digits, "/" and "._~-".
 const char* const kGoogleCodeForm = "[A-Za-z0-9._~/-]{1,2048}";
 
@@ -198,7 +197,9 @@ void CefGoogleDrive::googleOpenForm()
 
 void CefGoogleDrive::runCodeRedirect(QString realCode, QString realRedirect)
 {
-    runJavaScript(WebLoginDialog::accessTokenScript(realCode, realRedirect));
+    const QString script = WebLoginDialog::accessTokenScript(realCode, realRedirect);
+    runJavaScript(script);
+    emit codeHandedOn(script);
     if (QWidget* w = placement() ? placement()->window() : nullptr) {
         w->raise();
         w->activateWindow();
@@ -247,7 +248,7 @@ void CefGoogleDrive::jsCallDownload(QString token, QString fileName, QString fil
             drive::replyPending = false;
             emit downloadFinished(ok ? 0 : 1, local, ok ? entry : entry + QString::number(int(error)));
         });
-    if (!drive::waitForDriveReply(kGoogleWaitMs) && reply)
+    if (!drive::waitForDriveReply(drive::replyWaitMs) && reply)
         reply->abort();
     QApplication::restoreOverrideCursor();
 }
@@ -340,7 +341,7 @@ void CefGoogleDrive::jsCallUpload(QString token, QString parentId, QString fileN
         drive::replyPending = false;
         emit uploadFinished(ok ? 0 : 1, entryOf(parentId, *fileId, name), nullptr);
     });
-    if (!drive::waitForDriveReply(kGoogleWaitMs) && reply)
+    if (!drive::waitForDriveReply(drive::replyWaitMs) && reply)
         reply->abort();
     QApplication::restoreOverrideCursor();
 }
@@ -373,7 +374,7 @@ QString CefGoogleDrive::openFileQuick(const QString& token, const QString& entry
                                                              ok = error == QNetworkReply::NoError;
                                                              drive::replyPending = false;
                                                          });
-    if (!drive::waitForDriveReply(kGoogleWaitMs) && reply)
+    if (!drive::waitForDriveReply(drive::replyWaitMs) && reply)
         reply->abort();
     QApplication::restoreOverrideCursor();
     return ok ? local : QString();
@@ -412,7 +413,7 @@ QString CefGoogleDrive::uploadFile(const QString& token, const QString& localPat
         r->deleteLater();
         drive::replyPending = false;
     });
-    if (!drive::waitForDriveReply(kGoogleWaitMs) && reply)
+    if (!drive::waitForDriveReply(drive::replyWaitMs) && reply)
         reply->abort();
     file.close();
     QApplication::restoreOverrideCursor();

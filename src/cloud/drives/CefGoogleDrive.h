@@ -80,8 +80,10 @@ signals:
     void saveGoogleRoot(QString fileName, QString token, QString driveName);
     void uploadFinished(int replyCode, QString remotePath, JXDocument* doc = nullptr);
     void startUploadFile(QString localPath, QString fileName, QString driveName, JXDocument* doc);
-    // The authorization page was opened in the browser.
+    // The authorization page was opened in the browser; the code it brought
+    // back was handed to the page with this script.
     void authorizationOpened(QUrl url);
+    void codeHandedOn(QString script);
 
 public slots:
     void setFileNameAfterLoad();
