@@ -106,7 +106,7 @@ void CefDropbox::prepareSave(const QString& title, const QString& localPath, con
     }
     drive::pageCalled = false;
     if (watchdog)
-        QTimer::singleShot(15000, this, [this] {
+        QTimer::singleShot(drive::replyWaitMs, this, [this] {
             if (!drive::pageCalled)
                 emit uploadFinished(5, QString(), nullptr);
         });

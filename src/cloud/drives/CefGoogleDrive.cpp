@@ -157,7 +157,7 @@ void CefGoogleDrive::sendSaveNameToPage(const QString& title, const QString& loc
     }
     drive::pageCalled = false;
     if (watchdog)
-        QTimer::singleShot(15000, this, [this] {
+        QTimer::singleShot(drive::replyWaitMs, this, [this] {
             if (!drive::pageCalled)
                 emit uploadFinished(5, QString(), nullptr);
         });
