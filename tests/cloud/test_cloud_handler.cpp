@@ -8,6 +8,8 @@
 #include <QMimeData>
 
 #include "CefBrowserBase.h"
+#include "CefDropbox.h"
+#include "CefGoogleDrive.h"
 #include "CefGeneralView.h"
 #include "CefViewHandler.h"
 #include "JXConfig.h"
@@ -149,6 +151,12 @@ private slots:
                                        "cloudFileUpload(QByteArray)", "communityFileOperate(QByteArray)"};
         for (const CefViewHandler::Wire& w : rows) {
             QVERIFY2(handler.indexOfSignal(QMetaObject::normalizedSignature(w.signal)) >= 0, w.signal);
+            // The drive views have every member of their wiring.
+            if (type == 6 || type == 7) {
+                const QMetaObject& view = type == 6 ? CefDropbox::staticMetaObject : CefGoogleDrive::staticMetaObject;
+                QVERIFY2(view.indexOfMethod(QMetaObject::normalizedSignature(w.member)) >= 0, w.member);
+                continue;
+            }
             if (type != 1 && type != 2 && type != 3 && type != 4 && type != 9)
                 continue;
             const QByteArray member = QMetaObject::normalizedSignature(w.member);
