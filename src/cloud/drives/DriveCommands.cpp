@@ -224,6 +224,8 @@ void DriveCommands::saveDriveView(const QString& driveName, bool saveAs)
         window()->setCursor(Qt::WaitCursor);
         createGoogleDriveView();
         const QString entry = remote + QStringLiteral("#@#") + local;
+        // The drive's place on the Save As page, where its page signs the user in.
+        frame().showFileMenuSaveAs(google ? 3 : 2);
         if (google && m_googleDrive) {
             DataFormat::data_event2("Cloud", "Google Drive", "Save File (Reacquire token)");
             m_googleDrive->setFocus();
