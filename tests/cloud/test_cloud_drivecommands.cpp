@@ -9,17 +9,21 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 #include "AppFrame.h"
 #include "AppWindow.h"
 #include "DocBtnItem.h"
 #include "DocumentCommands.h"
+#include "CefDropbox.h"
+#include "CefGoogleDrive.h"
 #include "DriveCommands.h"
 #include "FakeHttpServer.h"
 #include "FileMenuCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
+#include "JXVersion.h"
 #include "JXView.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
@@ -201,6 +205,42 @@ private slots:
         drive::driveQuickBusy = true;
         m_drives->saveDriveView(QStringLiteral("Dropbox"), false);
         QCOMPARE(server.requestCount(), 0);
+    }
+
+    // The drive views: made once, none without the drive pages' address or
+    // in the home-market pack; the one Google Drive view moves to the page
+    // that shows it, on that page's address.
+    void driveViews()
+    {
+        FakeHttpServer pages;
+        QVERIFY(!m_drives->dropboxOpenView(m_window.get()));
+        QVERIFY(!m_drives->googleDriveView());
+        SensitiveData::s_drivePageUrl = pages.url("").toString(QUrl::StripTrailingSlash);
+        const int pack = JXVersion::s_langPackingID;
+        JXVersion::s_langPackingID = 4;
+        QVERIFY(!m_drives->dropboxSaveView(m_window.get()));
+        JXVersion::s_langPackingID = pack;
+        QWidget openPage;
+        QWidget savePage;
+        new QVBoxLayout(&openPage);
+        new QVBoxLayout(&savePage);
+        QWidget* open = m_drives->dropboxOpenView(&openPage);
+        QVERIFY(open);
+        QCOMPARE(m_drives->dropboxOpenView(&openPage), open);
+        QCOMPARE(m_drives->dropboxOpen()->address(), pages.url("").toString(QUrl::StripTrailingSlash)
+                                                         + "/drivesdk/dropbox/dropboxOpen2.html#action=open#version=9");
+        QWidget* google = m_drives->googleDriveView();
+        QVERIFY(google);
+        m_drives->showDriveLocation(QStringLiteral("GoogleDrive"), &openPage, true);
+        QCOMPARE(google->parentWidget(), &openPage);
+        QVERIFY(m_drives->googleDrive()->address().endsWith("/drivesdk/googledrive/drive.html?mode=open"));
+        m_drives->showDriveLocation(QStringLiteral("GoogleDrive"), &savePage, false);
+        QCOMPARE(google->parentWidget(), &savePage);
+        QVERIFY(m_drives->googleDrive()->address().endsWith("/drivesdk/googledrive/drive.html?mode=save"));
+        // Nothing was loaded: the pages were never shown.
+        QCOMPARE(pages.requestCount(), 0);
+        delete open;
+        delete google;
     }
 
     // A recent Dropbox entry downloads with the saved token and opens as that entry.
