@@ -24,6 +24,10 @@
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
+#include "MdiTitle.h"
+#include "RibbonBackstageView.h"
+#include "SaveAsPage.h"
+#include "TableWidget.h"
 #include "JXView.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
@@ -205,6 +209,40 @@ private slots:
         drive::driveQuickBusy = true;
         m_drives->saveDriveView(QStringLiteral("Dropbox"), false);
         QCOMPARE(server.requestCount(), 0);
+    }
+
+    // The tab menu leads a drive document to its drive's place on the File pages.
+    void tabMenuDrivePlaces_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("openRow");
+        QTest::newRow("Dropbox") << "#$#/Dropbox/Plans/Tab.rmfx" << "Dropbox";
+        QTest::newRow("Google Drive") << "P1#$#F9#$#/GoogleDrive/Tab.rmfx" << "Google Drive";
+    }
+    void tabMenuDrivePlaces()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, openRow);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        JXDocument* doc = newMap();
+        doc->setFilePath(QString(), entry);
+        MdiTitle* strip = m_frame->tabStrip();
+        strip->setContextDocument(doc);
+        FileMenuCommands* fileMenu = m_frame->commands<FileMenuCommands>();
+        strip->openFileDir();
+        OpenPage* open = fileMenu->openPage();
+        QVERIFY(open);
+        QCOMPARE(open->locationTable()->item(open->locationTable()->currentRow(), 0)->text(), openRow);
+        m_frame->backstageView()->close();
+        strip->saveAsDropbox();
+        SaveAsPage* saveAs = fileMenu->saveAsPage();
+        QVERIFY(saveAs);
+        QCOMPARE(saveAs->itemText(fileMenu->saveAsLocationRow(), 0), QStringLiteral("Dropbox"));
+        m_frame->backstageView()->close();
+        strip->saveAsGGDrive();
+        QCOMPARE(saveAs->itemText(fileMenu->saveAsLocationRow(), 0), QStringLiteral("Google Drive"));
+        m_frame->backstageView()->close();
     }
 
     // The drive views: made once, none without the drive pages' address or
