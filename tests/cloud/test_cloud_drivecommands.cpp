@@ -211,6 +211,57 @@ private slots:
         QCOMPARE(server.requestCount(), 0);
     }
 
+    // Save As through the drive pages: the page names the place, the window
+    // writes the map, the view uploads it and the document takes the entry.
+    void pageDrivenSaves_data()
+    {
+        QTest::addColumn<QString>("drive");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Dropbox folder") << "Dropbox" << QByteArray("/2/files/upload") << "#$#/Dropbox/Plans/New.rmfx";
+        QTest::newRow("Google Drive root folder")
+            << "GoogleDrive" << QByteArray("/upload/drive/v3/files?uploadType=multipart")
+            << "#$#R1#$#/GoogleDrive/Root Plan.rmfx";
+    }
+    void pageDrivenSaves()
+    {
+        QFETCH(QString, drive);
+        QFETCH(QByteArray, target);
+        QFETCH(QString, entry);
+        FakeHttpServer server;
+        server.reply("POST", "/2/files/upload", 200, "{}");
+        server.reply("POST", "/upload/drive/v3/files?uploadType=multipart", 200, R"({"id":"R1"})");
+        const QString base = server.url("").toString(QUrl::StripTrailingSlash);
+        SensitiveData::s_dropboxContentUrl = base;
+        SensitiveData::s_googleDriveApiUrl = base;
+        SensitiveData::s_drivePageUrl = base;
+        QWidget host;
+        QVERIFY(m_drives->dropboxSaveView(&host));
+        JXDocument* doc = newMap();
+        doc->setModified(true, false);
+        m_drives->saveDriveView(drive, true);
+        if (drive == QLatin1String("Dropbox")) {
+            m_drives->dropboxSave()->jsCallUpload(QStringLiteral("tok"), QStringLiteral("/Plans/New"));
+        } else {
+            m_drives->googleDrive()->saveToRootFolder(QStringLiteral("Root Plan"), QStringLiteral("gtok"));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(doc->remotePath, entry, 5000);
+        const QVector<FakeHttpServer::Request> sent = server.requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0).target, target);
+        // The map itself goes up.
+        QVERIFY(sent.at(0).body.contains("PK"));
+        if (drive == QLatin1String("Dropbox"))
+            QCOMPARE(config().dropboxToken, QStringLiteral("tok"));
+        else
+            QVERIFY(!uploadMetadata(sent.at(0).body).contains("parents"));
+        QVERIFY(!doc->isModified());
+        QVERIFY(!drive::driveQuickBusy);
+        QCOMPARE(recent().getRecentFiles().value(0).path, entry);
+        delete m_drives->dropboxSave();
+        delete m_drives->googleDrive();
+    }
+
     // The tab menu leads a drive document to its drive's place on the File pages.
     void tabMenuDrivePlaces_data()
     {
