@@ -276,9 +276,12 @@ void DriveCommands::saveDriveFile(int replyCode, QString remotePath, JXDocument*
         } else if (remotePath.contains(QLatin1String("GoogleDrive"))) {
             DataFormat::data_event2("Save", event, "Google Drive");
         }
-        config().recentFileManager().addSaveFileInfo(remotePath, 0, QString());
+        // An empty path: the view has already reported this upload with its entry.
+        if (!remotePath.isEmpty())
+            config().recentFileManager().addSaveFileInfo(remotePath, 0, QString());
         if (doc) {
-            doc->setFilePath(QString(), remotePath);
+            if (!remotePath.isEmpty())
+                doc->setFilePath(QString(), remotePath);
             if (!curDoc || !doc->m_keepModified)
                 doc->setModified(false, false);
             if (MdiTitle* tabs = frame().tabStrip())
