@@ -41,6 +41,7 @@
 #include "DocumentCommands.h"
 // -- file menu, import, export and options
 #include "ExportCommands.h"
+#include "DriveCommands.h"
 #include "FileMenuCommands.h"
 #include "ImportCommands.h"
 #include "OptionsCommands.h"
@@ -100,6 +101,7 @@ void MainWindow::registerCommands()
     // -- push messages, survey check, collaboration client
     m_commands->add<ServiceClientCommands>(*m_frame);
     m_commands->add<MessageCentreCommands>(*m_frame);
+    m_commands->add<DriveCommands>(*m_frame);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

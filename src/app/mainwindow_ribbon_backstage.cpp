@@ -1,3 +1,4 @@
+#include "DriveCommands.h"
 #include "LinkCommands.h"
 #include "MainWindow.h"
 #include "TopicCommands.h"
@@ -496,7 +497,9 @@ void MainWindow::changePageActive(bool isTabClick)
                 if (auto* view = saveAsPage->personalCloudView())
                     view->sendFileNameToPage(saveName);
             } else if (t == tr("Dropbox")) {
-                QTimer::singleShot(5, this, [this]() { panelcall::call(commands<DocumentCommands>(), byname::DocumentCommands_saveDropboxDriveSlot); });
+                QTimer::singleShot(5, this, [this]() { commands<DriveCommands>()->saveDropboxDriveSlot(); });
+            } else if (t == tr("Google Drive")) {
+                QTimer::singleShot(5, this, [this]() { commands<DriveCommands>()->saveGoogleDriveSlot(); });
             }
         }
     } else if (name == QLatin1String("PrintToMenu")) {

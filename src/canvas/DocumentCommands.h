@@ -109,6 +109,8 @@ public slots:
     void switchDocument();
     void switchPage();
     void clearDriveView(QObject* view = nullptr);
+    // A Save through a drive has ended.
+    void endSaving() { m_isSaving = false; }
     // The window shortcuts of the document commands.
     void closeAllDoc();
     void closeCurrentDoc();

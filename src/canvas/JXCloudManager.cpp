@@ -2,6 +2,7 @@
 
 #include "AppFrame.h"
 #include "CloudRequest.h"
+#include "DriveAccess.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
@@ -493,4 +494,14 @@ bool JXCloudManager::findCloudFile(const QString& folder, const QString& name) c
             return true;
     }
     return false;
+}
+
+bool JXCloudManager::isDriveSaving() const
+{
+    return drive::driveQuickBusy;
+}
+
+void JXCloudManager::setDriveSaving(bool saving)
+{
+    drive::driveQuickBusy = saving;
 }

@@ -115,8 +115,9 @@ public:
     void removeDocument(JXDocument* doc);
     void clearDocuments() { m_documents.clear(); }
     QList<JXDocument*> documents() const { return m_documents; }
-    bool isDriveSaving() const { return m_driveSaving; }
-    void setDriveSaving(bool saving) { m_driveSaving = saving; }
+    // The drives' one busy flag (drive::driveQuickBusy).
+    bool isDriveSaving() const;
+    void setDriveSaving(bool saving);
 
     // The signed-in user's token is usable for uploads.
     bool isTokenValid() const;
@@ -432,5 +433,4 @@ private:
 
     QList<JXDocument*> m_documents;
     QMultiMap<JXDocument*, QPointer<QNetworkReply>> m_replies;
-    bool m_driveSaving = false;
 };

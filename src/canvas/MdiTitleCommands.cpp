@@ -12,6 +12,7 @@
 #include "JXVersion.h"
 #include "AppFrame.h"
 #include "DocumentCommands.h"
+#include "DriveAccess.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
@@ -360,10 +361,15 @@ bool MdiTitle::saveAllDocuments()
             }
         } else if (doc->isModified() && !doc->remotePath.isEmpty()) {
             bool started = false;
-            if (isDrivePath(doc->remotePath))
-                started = documents()
-                    && panelcall::callWith(documents(), byname::DocumentCommands_saveDriveView, Q_ARG(QString, doc->remotePath),
-                                           Q_ARG(bool, false));
+            DriveAccess* drives = m_frame ? m_frame->commands<DriveAccess>() : nullptr;
+            if (isDrivePath(doc->remotePath)) {
+                // The drive save works on the active document.
+                if (drives && m_view) {
+                    m_view->setActDocument(doc, true);
+                    drives->saveDriveView(drive::driveNameOfPath(doc->remotePath, false), false);
+                    started = true;
+                }
+            }
             else if (doc->remotePath.contains(QLatin1String("/Personal/"))
                      || doc->remotePath.startsWith(QLatin1String("/Team/"), Qt::CaseInsensitive))
                 if (DocumentCommands* documents = this->documents()) {
@@ -412,16 +418,17 @@ void MdiTitle::saveAsCloud()
         m_frame->showFileMenuSaveAs(1);
 }
 
+// The Save As page's drive rows: Dropbox 2, Google Drive 3.
 void MdiTitle::saveAsGGDrive()
 {
     if (m_frame)
-        m_frame->showFileMenuSaveAs(2);
+        m_frame->showFileMenuSaveAs(3);
 }
 
 void MdiTitle::saveAsDropbox()
 {
     if (m_frame)
-        m_frame->showFileMenuSaveAs(3);
+        m_frame->showFileMenuSaveAs(2);
 }
 
 void MdiTitle::saveAsLocal()
@@ -531,9 +538,7 @@ CustomRClickMenu* MdiTitle::ensureContextMenu()
     m_saveAsMenu->addAction(tr("Save to Cloud"), this, &MdiTitle::saveAsCloud);
     m_saveAsMenu->addAction(tr("Save to Computer"), this, &MdiTitle::saveAsLocal);
     if (JXVersion::s_langPackingID != 4) {
-        // The Save As page has no Dropbox place yet.
         m_dropboxAction = m_saveAsMenu->addAction(tr("Save to Dropbox"), this, &MdiTitle::saveAsDropbox);
-        m_dropboxAction->setEnabled(false);
     }
     m_menu->addMenu(m_saveAsMenu);
     m_menu->addAction(tr("Create a Copy of This File"), this, &MdiTitle::copyDocument);
@@ -604,11 +609,12 @@ void MdiTitle::openFileDir()
         if (m_frame)
             m_frame->showFileMenuOpen(2);
     } else if (!home && path.contains(QLatin1String("/GoogleDrive/"))) {
-        if (m_frame)
-            m_frame->showFileMenuOpen(3);
-    } else if (!home && path.contains(QLatin1String("/Dropbox/"))) {
+        // The Open page's drive rows: Dropbox 3, Google Drive 4.
         if (m_frame)
             m_frame->showFileMenuOpen(4);
+    } else if (!home && path.contains(QLatin1String("/Dropbox/"))) {
+        if (m_frame)
+            m_frame->showFileMenuOpen(3);
     } else {
         // The folder as a URL: no command line is built from the path.
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));

@@ -16,6 +16,7 @@
 #include "JXRecentFileManager.h"
 #include "JXSelectTool.h"
 #include "DocumentCommands.h"
+#include "DriveAccess.h"
 #include "PageEncryptDialog.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
@@ -374,7 +375,9 @@ bool MdiView::saveCloudDocument(JXDocument* doc)
     // the user is offered a file on the computer.
     if (documents) {
         if (drive) {
-            panelcall::callWith(documents, byname::DocumentCommands_saveDriveView, Q_ARG(QString, remote), Q_ARG(bool, false));
+            if (AppFrame* frame = AppFrame::of(this))
+                if (DriveAccess* drives = frame->commands<DriveAccess>())
+                    drives->saveDriveView(drive::driveNameOfPath(remote, false), false);
         } else if (personal || team) {
             documents->saveCloudFile(doc, team);
             documents->waitForCloudState(doc, 3);

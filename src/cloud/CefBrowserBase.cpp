@@ -412,7 +412,9 @@ QStringList CefBrowserBase::allowedHosts()
                              &SensitiveData::s_com_userapi, &JXVersion::s_accountURL,
                              &SensitiveData::s_photoPageUrl,
                              // the satisfaction survey's page
-                             &SensitiveData::s_surveyUrl}) {
+                             &SensitiveData::s_surveyUrl,
+                             // the drive pages
+                             &SensitiveData::s_drivePageUrl}) {
         if (s->isEmpty() || !SensitiveData::isAcceptedUrl(*s))
             continue;
         const QString host = hostOf(*s);

@@ -1,5 +1,6 @@
 #include "JXCloudManager.h"
 #include "FileMenuCommands.h"
+#include "DriveAccess.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -293,4 +294,14 @@ void FileMenuCommands::createCommunityView()
     const QString address =
         JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_community : SensitiveData::s_com_community;
     m_communityView = buildWebPage(m_communityPage, 3, address);
+}
+
+bool FileMenuCommands::isDriveBusy() const
+{
+    return drive::driveQuickBusy;
+}
+
+void FileMenuCommands::setDriveBusy(bool busy)
+{
+    drive::driveQuickBusy = busy;
 }

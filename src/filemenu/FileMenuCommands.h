@@ -49,8 +49,9 @@ public:
     QString teamCloudFolder() const;
     // Location rows back to the first; the cloud folders of the signed-in user.
     void initBackstageState();
-    bool isDriveBusy() const { return m_driveBusy; }
-    void setDriveBusy(bool busy) { m_driveBusy = busy; }
+    // The drives' one busy flag (drive::driveQuickBusy).
+    bool isDriveBusy() const;
+    void setDriveBusy(bool busy);
     bool isActiveBackstagePage(QWidget* page) const;
     // The side panels told of the event when one of them is disabled.
     void refreshDisabledPanels(int eventCode);
@@ -102,7 +103,6 @@ private:
     int m_openLocationRow = 0;
     int m_saveAsLocationRow = 0;
     PendingDocOptions m_pendingDocOptions;
-    bool m_driveBusy = false;
     Qtitan::RibbonBackstagePage* m_cloudDocumentsPage = nullptr;
     Qtitan::RibbonBackstagePage* m_communityPage = nullptr;
     QWidget* m_cloudDocumentsView = nullptr;

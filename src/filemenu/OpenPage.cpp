@@ -24,6 +24,8 @@
 #include "Line.h"
 #include "AppFrame.h"
 #include "DocumentCommands.h"
+#include "DriveAccess.h"
+#include "RuningLog.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "NkToolButton.h"
@@ -82,8 +84,9 @@ OpenPage::~OpenPage()
 
 QStringList OpenPage::locationTexts()
 {
-    // No Dropbox connection in this build, so no Dropbox row.
-    return {tr("Recent"), tr("Computer"), tr("Personal Cloud")};
+    if (isHomeMarket())
+        return {tr("Recent"), tr("Computer"), tr("Personal Cloud")};
+    return {tr("Recent"), tr("Computer"), tr("Personal Cloud"), tr("Dropbox"), tr("Google Drive")};
 }
 
 void OpenPage::init()
@@ -208,9 +211,37 @@ QWidget* OpenPage::createPersonalCloudPage()
     return label;
 }
 
+static QWidget* openDrivePageMessage(const QString& drive, QWidget* parent)
+{
+    auto* label = new QLabel(OpenPage::tr("%1 needs the drive pages' address, and none is set up.").arg(drive), parent);
+    label->setObjectName(QStringLiteral("drivePageMessage"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
 void OpenPage::createDropboxPage()
 {
-    // No Dropbox connection in this build: the location list has no Dropbox row.
+    if (m_dropboxPage || isHomeMarket() || !m_stack)
+        return;
+    DriveAccess* drives = m_frame->commands<DriveAccess>();
+    QWidget* view = drives ? drives->dropboxOpenView(m_stack) : nullptr;
+    m_dropboxPage = view ? view : openDrivePageMessage(tr("Dropbox"), m_stack);
+    m_stack->insertWidget(3, m_dropboxPage);
+    // The one Google Drive view moves into this page when it is shown.
+    auto* google = new QWidget(m_stack);
+    google->setObjectName(QStringLiteral("openGoogleDrivePage"));
+    auto* layout = new QVBoxLayout(google);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!drives || !drives->googleDriveView())
+        layout->addWidget(openDrivePageMessage(tr("Google Drive"), google));
+    m_googleDrivePage = google;
+    m_stack->insertWidget(4, google);
+    if (drives)
+        connect(drives, &DriveAccess::driveDownloadFinished, this, &OpenPage::openDriveFile, Qt::UniqueConnection);
+    for (int i = 0; i < m_stack->count(); ++i)
+        if (i != m_stack->currentIndex())
+            m_stack->widget(i)->hide();
 }
 
 void OpenPage::fillLocationList()
@@ -222,7 +253,9 @@ void OpenPage::fillLocationList()
         {CoolArea, QStringLiteral("1_recent_normal.png"), QStringLiteral("1_recent_hover.png")},
         {CoolArea, QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")},
         {CoolArea, QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")},
-        {BackstageArea, QStringLiteral("1_dropbox.png"), QStringLiteral("1_dropbox_hover.png")}};
+        {BackstageArea, QStringLiteral("1_dropbox.png"), QStringLiteral("1_dropbox_hover.png")},
+        // No picture of its own: the cloud's.
+        {CoolArea, QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")}};
     const int current = qMax(0, m_locationTable->currentRow());
     const QSignalBlocker blocker(m_locationTable);
     fillLocationRows(m_locationTable, texts, icons);
@@ -252,6 +285,14 @@ void OpenPage::openItemClicked(QTableWidgetItem* current, QTableWidgetItem*)
     } else if (text == tr("Personal Cloud")) {
         DataFormat::data_event2("Open", "SL094_Open_Personal_Cloud");
         DataFormat::data_eventShence("S_Open", "S_Open_Method", "Click_Personal_Cloud");
+    } else if (text == tr("Dropbox") || text == tr("Google Drive")) {
+        if (text == tr("Dropbox")) {
+            DataFormat::data_event2("Open", "SL096_Open_Dropbox");
+            DataFormat::data_eventShence("S_Open", "S_Open_Method", "Click_Dropbox");
+        }
+        if (DriveAccess* drives = m_frame->commands<DriveAccess>())
+            drives->showDriveLocation(text == tr("Dropbox") ? QStringLiteral("Dropbox") : QStringLiteral("GoogleDrive"),
+                                      m_stack->widget(row), true);
     }
     m_stack->widget(row)->show();
 }
@@ -492,12 +533,80 @@ void OpenPage::openDriveFileQuick(QString fullPath, QString driveName)
         showFirstUseGuide();
         return;
     }
-    // Downloading from the drives needs their web connection, which this build does not have.
-    const QString drive = driveName == QLatin1String("GoogleDrive") ? QStringLiteral("Google Drive") : driveName;
-    CustomMsgBox::showInformation(m_owner, QStringLiteral("Ramiflow"),
-                                  tr("This document is on %1, which this version of the program cannot reach. "
-                                     "Download it from %1 and open it from your computer.")
-                                      .arg(drive));
+    const bool google = driveName == QLatin1String("GoogleDrive");
+    if (!google && driveName != QLatin1String("Dropbox"))
+        return;
+    DriveAccess* drives = m_frame->commands<DriveAccess>();
+    if (!drives || isHomeMarket()) {
+        const QString drive = google ? QStringLiteral("Google Drive") : driveName;
+        CustomMsgBox::showInformation(m_owner, QStringLiteral("Ramiflow"),
+                                      tr("This document is on %1, which this version of the program cannot reach. "
+                                         "Download it from %1 and open it from your computer.")
+                                          .arg(drive));
+        return;
+    }
+    if (google) {
+        DataFormat::data_event2("Open", "SL131_Click_to_Open_Google_Drive_File", "Google Drive");
+    } else {
+        DataFormat::data_event2("Open", "SL132_Click_to_Open_Dropbox_File", "Dropbox");
+        DataFormat::data_eventShence("S_Open", "S_Open_Method", "Click_Dropbox");
+    }
+    drive::driveQuickBusy = true;
+    const QString local = drives->downloadDriveFile(fullPath, driveName);
+    if (!local.isEmpty()) {
+        openDriveFile(0, local, fullPath);
+    } else {
+        // The saved token was refused: the drive's page signs the user in again.
+        m_owner->setCursor(Qt::ArrowCursor);
+        m_frame->showFileMenuOpen(google ? 4 : 3);
+    }
+    drives->waitJSCallFinished();
+}
+
+void OpenPage::openDriveFile(int replyCode, QString fileName, QString remotePath)
+{
+    if (remotePath.contains(QLatin1String("Dropbox"))) {
+        DataFormat::data_event2("Open", "SL030_Open_Cloud_File_Success", "Dropbox");
+        DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Click_Dropbox");
+    } else if (remotePath.contains(QLatin1String("GoogleDrive")))
+        DataFormat::data_event2("Open", "SL030_Open_Cloud_File_Success", "Google Drive");
+    DriveAccess* drives = m_frame->commands<DriveAccess>();
+    if (drives) {
+        drives->waitJSCallFinished();
+        drives->driveFileOpened(remotePath);
+    }
+    if (replyCode == 0 && m_view) {
+        const int open = m_view->isDocumentOpened(remotePath);
+        if (open >= 0) {
+            JXDocument* doc = m_view->docByIndex(open);
+            m_view->setActDocument(doc, true);
+            if (MdiTitle* tabs = m_frame->tabStrip())
+                tabs->setCurrentDocument(doc);
+            if (m_backstage)
+                m_backstage->close();
+        } else {
+            JXDocument::addTemplateFileName(fileName);
+            JXDocument* doc = nullptr;
+            if (frame()->commands<DocumentCommands>()->openDocumentFile(fileName))
+                doc = m_view->document();
+            if (doc) {
+                recent().addOpenFileInfo(remotePath, 0, QString());
+                doc->setFilePath(QString(), remotePath);
+                if (MdiTitle* tabs = m_frame->tabStrip())
+                    tabs->updateDocumentTab(doc, true);
+                if (m_backstage)
+                    m_backstage->close();
+                recordEditPageEvents();
+                showFirstUseGuide();
+                m_frame->commands<FileMenuCommands>()->refreshDisabledPanels(23);
+            }
+        }
+    } else if (replyCode == 1) {
+        RuningLog::errorLog(QStringLiteral("Open failed: ") + remotePath);
+        CustomMsgBox::showInformation(m_owner, tr("Open File"), tr("Failed to open file."));
+    }
+    m_owner->setCursor(Qt::ArrowCursor);
+    drive::driveQuickBusy = false;
 }
 
 void OpenPage::openRecentFolderClicked()

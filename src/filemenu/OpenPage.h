@@ -48,6 +48,9 @@ public:
     QStackedWidget* stack() const { return m_stack; }
     NkToolButton* browseCard() const { return m_browseCard; }
     QWidget* personalCloudView() const { return m_personalCloudView; }
+    // The drive pages of the stack (null until the page was first shown).
+    QWidget* dropboxPage() const { return m_dropboxPage; }
+    QWidget* googleDrivePage() const { return m_googleDrivePage; }
     QList<QPointer<DocBtnItem>> docItems() const { return m_docItems; }
 
 public slots:
@@ -55,6 +58,7 @@ public slots:
     void openRecentFolderClicked();
     void openItemClicked(QTableWidgetItem* current, QTableWidgetItem* previous);
     void openDriveFileQuick(QString fullPath, QString driveName);
+    void openDriveFile(int replyCode, QString fileName, QString remotePath);
     void docItemNotTop();
     void docItemTop();
     void docItemClosed();
@@ -87,4 +91,6 @@ private:
     NkToolButton* m_browseCard = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_personalCloudView = nullptr;
+    QWidget* m_dropboxPage = nullptr;
+    QWidget* m_googleDrivePage = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "JXView.h"
 #include "AppFrame.h"
 #include "DocumentCommands.h"
+#include "DriveAccess.h"
 #include "NkToolButton.h"
 #include "OpenPage.h"
 #include "RibbonBackstageView.h"
@@ -44,8 +45,9 @@ SaveAsPage::~SaveAsPage()
 
 QStringList SaveAsPage::locationTexts()
 {
-    // No Dropbox connection in this build, so no Dropbox row.
-    return {tr("Computer"), tr("Personal Cloud")};
+    if (JXVersion::s_langPackingID == 4)
+        return {tr("Computer"), tr("Personal Cloud")};
+    return {tr("Computer"), tr("Personal Cloud"), tr("Dropbox"), tr("Google Drive")};
 }
 
 QStringList SaveAsPage::saveFilters()
@@ -140,10 +142,42 @@ void SaveAsPage::createComputerPage()
     m_stack->addWidget(m_computerPage);
 }
 
+static QWidget* saveDrivePageMessage(const QString& drive, QWidget* parent)
+{
+    auto* label = new QLabel(SaveAsPage::tr("%1 needs the drive pages' address, and none is set up.").arg(drive), parent);
+    label->setObjectName(QStringLiteral("drivePageMessage"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
 void SaveAsPage::prepareCloudPages()
 {
-    if (!m_stack || m_personalCloudView || m_personalCloudMessage)
+    if (!m_stack)
         return;
+    if (!m_personalCloudView && !m_personalCloudMessage)
+        preparePersonalCloudPage();
+    if (JXVersion::s_langPackingID == 4 || m_dropboxPage)
+        return;
+    DriveAccess* drives = m_frame->commands<DriveAccess>();
+    QWidget* view = drives ? drives->dropboxSaveView(m_stack) : nullptr;
+    m_dropboxPage = view ? view : saveDrivePageMessage(tr("Dropbox"), m_stack);
+    m_stack->addWidget(m_dropboxPage);
+    auto* google = new QWidget(m_stack);
+    google->setObjectName(QStringLiteral("saveGoogleDrivePage"));
+    auto* layout = new QVBoxLayout(google);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!drives || !drives->googleDriveView())
+        layout->addWidget(saveDrivePageMessage(tr("Google Drive"), google));
+    m_googleDrivePage = google;
+    m_stack->addWidget(google);
+    for (int i = 0; i < m_stack->count(); ++i)
+        if (i != m_stack->currentIndex())
+            m_stack->widget(i)->hide();
+}
+
+void SaveAsPage::preparePersonalCloudPage()
+{
     const QString address =
         JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_saveOnly : SensitiveData::s_com_saveOnly;
     // The view follows the sign-in; none for an address the service table refuses.
@@ -162,7 +196,6 @@ void SaveAsPage::prepareCloudPages()
         m_personalCloudMessage = label;
         m_stack->addWidget(label);
     }
-    // No drive views: this build has no Google Drive or Dropbox connection.
 }
 
 void SaveAsPage::fillLocationList()
@@ -172,6 +205,8 @@ void SaveAsPage::fillLocationList()
     const QStringList texts = locationTexts();
     const QVector<LocationIcon> icons = {
         {CoolArea, QStringLiteral("1_computer_normal.png"), QStringLiteral("1_computer_hover.png")},
+        {CoolArea, QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")},
+        {BackstageArea, QStringLiteral("1_dropbox.png"), QStringLiteral("1_dropbox_hover.png")},
         {CoolArea, QStringLiteral("1_personalCloud_normal.png"), QStringLiteral("1_personalCloud_hover.png")}};
     {
         const QSignalBlocker blocker(m_locationTable);
@@ -194,6 +229,18 @@ void SaveAsPage::locationChanged(QTableWidgetItem* current, QTableWidgetItem*)
         DataFormat::data_event2("Save", "SL033_Save_Computer");
     else if (text == tr("Personal Cloud"))
         DataFormat::data_event2("Save", "SL098_Save_Personal_Cloud");
+    if (text == tr("Dropbox") || text == tr("Google Drive")) {
+        const QString drive = text == tr("Dropbox") ? QStringLiteral("Dropbox") : QStringLiteral("GoogleDrive");
+        if (QPointer<DriveAccess> drives = m_frame->commands<DriveAccess>()) {
+            drives->showDriveLocation(drive, m_stack->widget(row), false);
+            // The page asks for the place once it shows.
+            QTimer::singleShot(5, drives, [drives, drive] {
+                if (drives)
+                    drives->saveDriveView(drive, true);
+            });
+        }
+        DataFormat::data_event2("Save", text == tr("Dropbox") ? "SL100_Click_to_Save_Dropbox" : "SL099_Click_to_Save_Google_Drive");
+    }
     if (text == tr("Personal Cloud") && m_personalCloudView) {
         JXView* view = m_frame->canvasJXView();
         JXDocument* doc = view ? view->m_document : nullptr;

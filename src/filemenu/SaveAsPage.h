@@ -43,6 +43,9 @@ public:
     QStackedWidget* stack() const { return m_stack; }
     NkToolButton* browseCard() const { return m_browseCard; }
     CloudPageView* personalCloudView() const { return m_personalCloudView; }
+    // The drive pages of the stack (null until the page was first prepared).
+    QWidget* dropboxPage() const { return m_dropboxPage; }
+    QWidget* googleDrivePage() const { return m_googleDrivePage; }
     TipWidget* cloudSaveTip() const;
 
 public slots:
@@ -50,6 +53,7 @@ public slots:
 
 private:
     void createComputerPage();
+    void preparePersonalCloudPage();
     void fillLocationList();
     void updateListStyle();
 
@@ -64,5 +68,7 @@ private:
     QListWidget* m_folderList = nullptr;
     CloudPageView* m_personalCloudView = nullptr;
     QWidget* m_personalCloudMessage = nullptr;
+    QWidget* m_dropboxPage = nullptr;
+    QWidget* m_googleDrivePage = nullptr;
     QPointer<TipWidget> m_tip;
 };

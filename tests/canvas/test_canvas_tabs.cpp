@@ -330,7 +330,7 @@ private slots:
         QVERIFY(!menuAction(QStringLiteral("Copy the File Path to Clipboard"))->isEnabled());
         QVERIFY(!menuAction(QStringLiteral("Open the File Directory"))->isEnabled());
         QVERIFY(menuAction(QStringLiteral("Save to Dropbox")));
-        QVERIFY(!menuAction(QStringLiteral("Save to Dropbox"))->isEnabled()); // no Dropbox place yet
+        QVERIFY(menuAction(QStringLiteral("Save to Dropbox"))->isEnabled());
         const QString path = m_tmp.filePath(QStringLiteral("a/very/long/folder/name/that/goes/past/forty/Plan.rmfx"));
         QDir().mkpath(QFileInfo(path).absolutePath());
         QVERIFY(doc->save(path));

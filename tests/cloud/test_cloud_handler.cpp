@@ -8,6 +8,8 @@
 #include <QMimeData>
 
 #include "CefBrowserBase.h"
+#include "CefDropbox.h"
+#include "CefGoogleDrive.h"
 #include "CefGeneralView.h"
 #include "CefMesPushView.h"
 #include "CefViewHandler.h"
@@ -160,6 +162,12 @@ private slots:
             if (type == 15) {
                 const QByteArray member = QMetaObject::normalizedSignature(w.member);
                 QVERIFY2(!w.relay && CefMesPushView::staticMetaObject.indexOfSlot(member) >= 0, w.member);
+                continue;
+            }
+            // The drive views have every member of their wiring.
+            if (type == 6 || type == 7) {
+                const QMetaObject& view = type == 6 ? CefDropbox::staticMetaObject : CefGoogleDrive::staticMetaObject;
+                QVERIFY2(view.indexOfMethod(QMetaObject::normalizedSignature(w.member)) >= 0, w.member);
                 continue;
             }
             if (type != 1 && type != 2 && type != 3 && type != 4 && type != 9)

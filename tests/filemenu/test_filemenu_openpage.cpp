@@ -11,6 +11,7 @@
 #include "AppWindow.h"
 #include "FileMenuCommands.h"
 #include "DocBtnItem.h"
+#include "DriveAccess.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
@@ -147,10 +148,14 @@ private slots:
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
-        QCOMPARE(page->locationTable()->rowCount(), 3);
-        QCOMPARE(page->stack()->count(), 3);
+        QCOMPARE(page->locationTable()->rowCount(), 5);
+        QCOMPARE(page->stack()->count(), 5);
         QCOMPARE(page->locationTable()->item(0, 0)->text(), QString("Recent"));
         QCOMPARE(page->locationTable()->item(2, 0)->text(), QString("Personal Cloud"));
+        QCOMPARE(page->locationTable()->item(3, 0)->text(), QString("Dropbox"));
+        QCOMPARE(page->locationTable()->item(4, 0)->text(), QString("Google Drive"));
+        QCOMPARE(page->stack()->widget(3), page->dropboxPage());
+        QCOMPARE(page->stack()->widget(4), page->googleDrivePage());
         // Choosing Computer shows its page and is remembered for the next visit.
         page->locationTable()->setCurrentCell(1, 0);
         QCOMPARE(page->stack()->currentIndex(), 1);
@@ -277,30 +282,31 @@ private slots:
         }
     }
 
-    // A drive document cannot be fetched by this program: its entry says so.
-    void driveEntrySaysWhyItCannotOpen_data()
+    // A drive entry without a saved token downloads nothing: the Open page
+    // shows the drive's place, where the user signs in again.
+    void driveEntryWithoutTokenShowsTheDrive_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("drive");
-        QTest::newRow("Google Drive") << "/GoogleDrive/plans/a.rmfx" << "Google Drive";
-        QTest::newRow("Dropbox") << "/Dropbox/plans/b.rmfx" << "Dropbox";
+        QTest::addColumn<int>("row");
+        QTest::newRow("Google Drive") << "P1#$#F1#$#/GoogleDrive/plans/a.rmfx" << 4;
+        QTest::newRow("Dropbox") << "#$#/Dropbox/plans/b.rmfx" << 3;
     }
-    void driveEntrySaysWhyItCannotOpen()
+    void driveEntryWithoutTokenShowsTheDrive()
     {
         QFETCH(QString, path);
-        QFETCH(QString, drive);
+        QFETCH(int, row);
+        config().googleDriveToken.clear();
+        config().dropboxToken.clear();
         recent().addOpenFileInfo(path, 0, QString());
         const auto mainWindow = makeMainWindow();
         QMainWindow& w = *mainWindow;
         OpenPage* page = showOpenPage(w);
         QVERIFY(page);
         const int before = JXView::s_documents.size();
-        ModalResponder responder;
-        responder.answer(QMessageBox::Ok);
         rowButton(page->recentFilesList(), 0)->click();
-        QVERIFY(responder.waitDone());
-        QVERIFY2(responder.seen().value(0).contains("This document is on " + drive + ", which this version"),
-                 qPrintable(responder.seen().join('\n')));
+        QCOMPARE(page->locationTable()->currentRow(), row);
+        QCOMPARE(page->stack()->currentIndex(), row);
+        QVERIFY(!drive::driveQuickBusy);
         QCOMPARE(JXView::s_documents.size(), before);
         QCOMPARE(recent().getRecentFiles().size(), 1);
     }

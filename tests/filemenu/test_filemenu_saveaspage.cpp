@@ -111,16 +111,20 @@ private slots:
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         SaveAsPage* page = showSaveAs(w);
         QVERIFY(page);
-        QCOMPARE(page->rowCount(), 2);
+        QCOMPARE(page->rowCount(), 4);
         QCOMPARE(page->itemText(0, 0), QString("Computer"));
         QCOMPARE(page->itemText(1, 0), QString("Personal Cloud"));
+        QCOMPARE(page->itemText(2, 0), QString("Dropbox"));
+        QCOMPARE(page->itemText(3, 0), QString("Google Drive"));
         QCOMPARE(page->itemText(5, 0), QString());
-        // Activating again keeps one cloud page.
+        // Activating again keeps one cloud page and one page per drive.
         frame.backstageView()->close();
         frame.showFileMenuSaveAs(1);
         frame.backstageView()->close();
         frame.showFileMenuSaveAs(1);
-        QCOMPARE(page->stack()->count(), 2);
+        QCOMPARE(page->stack()->count(), 4);
+        QCOMPARE(page->stack()->widget(2), page->dropboxPage());
+        QCOMPARE(page->stack()->widget(3), page->googleDrivePage());
         QCOMPARE(page->stack()->currentIndex(), 1);
         QCOMPARE(frame.commands<FileMenuCommands>()->saveAsLocationRow(), 1);
     }

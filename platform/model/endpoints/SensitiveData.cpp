@@ -56,6 +56,13 @@ QString SensitiveData::s_productInfoUrl;
 QString SensitiveData::s_productInfoAppId;
 QString SensitiveData::s_surveyUrl;
 QString SensitiveData::s_coopEditorUrl;
+QString SensitiveData::s_drivePageUrl;
+QString SensitiveData::s_dropboxAuthUrl;
+QString SensitiveData::s_dropboxContentUrl;
+QString SensitiveData::s_googleAuthUrl;
+QString SensitiveData::s_googleDriveApiUrl;
+QString SensitiveData::s_dropboxAppKey;
+QString SensitiveData::s_googleDriveClientId;
 
 namespace {
 
@@ -229,6 +236,9 @@ void SensitiveData::clear()
     s_reportOssSuffix.clear();
     for (QString* s : {&s_diagnosticsTarget, &s_siblingApi, &s_diagnosticsToken, &s_diagnosticsToken2})
         s->clear();
+    for (QString* s : {&s_drivePageUrl, &s_dropboxAuthUrl, &s_dropboxContentUrl, &s_googleAuthUrl,
+                       &s_googleDriveApiUrl, &s_dropboxAppKey, &s_googleDriveClientId})
+        s->clear();
     JXVersion::s_cloud.clear();
     JXVersion::s_svg.clear();
     JXVersion::s_accountURL.clear();
@@ -312,6 +322,22 @@ bool SensitiveData::parse()
     bool pidOk = false;
     const int pid = t.values.value(QStringLiteral("pid")).toInt(&pidOk);
     JXVersion::s_pid = pidOk ? pid : 0;
+    // -- cloud drives
+    s_drivePageUrl = address(t, "drivePage", -1);
+    s_dropboxAuthUrl = address(t, "dropboxAuth", -1);
+    s_dropboxContentUrl = address(t, "dropboxContent", -1);
+    s_googleAuthUrl = address(t, "googleAuth", -1);
+    s_googleDriveApiUrl = address(t, "googleDriveApi", -1);
+    // Keys are checked for their form; a refused one is named, never shown.
+    static const QRegularExpression keyForm(QStringLiteral("^[A-Za-z0-9._-]{1,200}$"));
+    const QString dropboxKey = t.values.value(QStringLiteral("dropboxAppKey"));
+    s_dropboxAppKey = keyForm.match(dropboxKey).hasMatch() ? dropboxKey : QString();
+    if (!dropboxKey.isEmpty() && s_dropboxAppKey.isEmpty())
+        RuningLog::errorLog(QStringLiteral("endpoints: \"dropboxAppKey\" refused"));
+    const QString driveId = t.values.value(QStringLiteral("googleDriveClientId"));
+    s_googleDriveClientId = keyForm.match(driveId).hasMatch() ? driveId : QString();
+    if (!driveId.isEmpty() && s_googleDriveClientId.isEmpty())
+        RuningLog::errorLog(QStringLiteral("endpoints: \"googleDriveClientId\" refused"));
     return t.ok;
 }
 

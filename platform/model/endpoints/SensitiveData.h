@@ -97,4 +97,16 @@ public:
     // A secret of the table. A "<secret key=...>" element of the table is
     // moved into the SecretStore when the table is read.
     static QString secret(const char* name);
+    // -- cloud drives (Dropbox, Google Drive); no trailing "/"
+    // the maker's site that serves the drive pages
+    static QString s_drivePageUrl;
+    // Dropbox: the authorization site and the content API
+    static QString s_dropboxAuthUrl;
+    static QString s_dropboxContentUrl;
+    // Google: the authorization site and the Drive API
+    static QString s_googleAuthUrl;
+    static QString s_googleDriveApiUrl;
+    // application keys of the drives (settings, never logged)
+    static QString s_dropboxAppKey;
+    static QString s_googleDriveClientId;
 };

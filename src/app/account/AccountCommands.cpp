@@ -1,4 +1,6 @@
 #include "AccountCommands.h"
+#include "CefGoogleDrive.h"
+#include "DriveCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,8 +92,10 @@ void AccountCommands::switchUserAccount()
 
 void AccountCommands::markDriveViewsForReload()
 {
-    // The drive pages keep no listing of their own in this build; their
-    // reload flags are the drives' (the File menu's drive pages list afresh).
+    // The Google Drive page lists the signed-out account's files afresh.
+    if (DriveCommands* drives = frame().commands<DriveCommands>())
+        if (CefGoogleDrive* view = drives->googleDrive())
+            view->refresh();
 }
 
 void AccountCommands::userSignOut()

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
@@ -112,7 +113,13 @@ LoopbackSignIn::Answer LoopbackSignIn::answerFor(const QByteArray& head) const
         return a;
     const QUrlQuery query(QString::fromLatin1(line.at(1).mid(2)));
     const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
-    const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyEncoded);
+    QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyEncoded);
+    if (pageExchange()) {
+        code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+        const QRegularExpression form(QRegularExpression::anchoredPattern(m_codePattern));
+        if (!form.match(code).hasMatch())
+            code.clear();
+    }
     if (m_state.isEmpty() || state != m_state || code.isEmpty()) {
         a.status = 400;
         return a;
@@ -163,7 +170,9 @@ void LoopbackSignIn::readRequest()
     const Answer a = answerFor(head.left(end + 2));
     socket->setProperty("rfHead", QVariant());
     disconnect(socket, &QTcpSocket::readyRead, this, &LoopbackSignIn::readRequest);
-    socket->write(httpResponse(a.status, a.status == 200 ? successPage() : QByteArray()));
+    // A drive sign-in answers every request with the same page.
+    const bool page = a.status == 200 || pageExchange();
+    socket->write(page ? httpResponse(200, successPage()) : httpResponse(a.status, QByteArray()));
     socket->disconnectFromHost();
     if (a.status != 200)
         return;
@@ -172,7 +181,13 @@ void LoopbackSignIn::readRequest()
     m_state.clear();
     stop();
     emit codeReceived(m_authCode);
-    exchangeCode();
+    if (!pageExchange())
+        exchangeCode();
+}
+
+void LoopbackSignIn::setPageExchange(const QString& codePattern)
+{
+    m_codePattern = codePattern;
 }
 
 void LoopbackSignIn::exchangeCode()

@@ -50,6 +50,12 @@ public:
     static QByteArray successPage();
     static QByteArray httpResponse(int status, const QByteArray& body);
 
+    // Drive sign-ins: their page exchanges the code itself. Every request is
+    // answered with the success page; only a redirect with this attempt's
+    // state and a code of the form given (a full-match pattern) counts.
+    void setPageExchange(const QString& codePattern);
+    bool pageExchange() const { return !m_codePattern.isEmpty(); }
+
 signals:
     // The browser came back with this attempt's code (the listener is closed).
     void codeReceived(const QString& code);
@@ -74,4 +80,5 @@ private:
     QString m_verifier;
     QString m_redirectUri;
     QString m_authCode;
+    QString m_codePattern;
 };
