@@ -18,6 +18,7 @@
 #include "JXConnector.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
+#include "ModalResponder.h"
 #include "PushLibrary.h"
 #include "SecretStore.h"
 #include "SensitiveData.h"
@@ -446,8 +447,16 @@ private slots:
         QVERIFY(clients->pushClient());
         QSignalSpy arrived(clients, &ServiceClientCommands::vuRedeMsg);
         QSignalSpy centre(clients, &ServiceClientCommands::messageCentreRequested);
+        // The centre opens at once; without a centre address it says so.
+        ModalResponder responder;
+        if (opened)
+            responder.answer(QMessageBox::Ok);
         m_library->onMessage(message.toUtf8().constData());
         QTRY_COMPARE(arrived.size(), 1);
+        if (opened) {
+            QVERIFY(responder.waitDone());
+            QCOMPARE(responder.seen(), QStringList{QStringLiteral("Message Center|No message centre address is configured.")});
+        }
         QCOMPARE(arrived.at(0).at(0).toString(), message);
         QCOMPARE(clients->pushClient()->lastPopType(), popType);
         QCOMPARE(centre.size(), opened);
@@ -462,8 +471,11 @@ private slots:
         std::unique_ptr<QMainWindow> window(makeMainWindow().release());
         auto* clients = AppFrame::of(window.get())->commands<ServiceClientCommands>();
         QSignalSpy centre(clients, &ServiceClientCommands::messageCentreRequested);
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
         // Started by the window.
         QTRY_COMPARE_WITH_TIMEOUT(centre.size(), 1, 10000);
+        QVERIFY(responder.waitDone());
         QVERIFY(clients->pushClient());
     }
 

@@ -6,6 +6,7 @@
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
+#include "MessageCentreCommands.h"
 #include "PushLibrary.h"
 #include "RibbonButton.h"
 #include "SensitiveData.h"
@@ -79,6 +80,9 @@ void ServiceClientCommands::createPushClient()
     m_creatingPush = false;
     m_push = push;
     connect(m_push, &VtMsgPush::vuRedeMsg, this, &ServiceClientCommands::pushMessageArrived);
+    // An open message centre lists the new message.
+    if (MessageCentreCommands* centre = frame().commands<MessageCentreCommands>())
+        connect(m_push, &VtMsgPush::vuRedeMsg, centre, &MessageCentreCommands::pushMessageArrived);
     frame().onUserLogin(m_push, [push = m_push](bool signedIn) {
         if (push)
             push->refreshToken(signedIn);
