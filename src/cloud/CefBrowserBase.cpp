@@ -407,7 +407,9 @@ QStringList CefBrowserBase::allowedHosts()
                              &SensitiveData::s_com_openOnly, &SensitiveData::s_cn_saveOnly,
                              &SensitiveData::s_com_saveOnly, &SensitiveData::s_cn_userapi,
                              &SensitiveData::s_com_userapi, &JXVersion::s_accountURL,
-                             &SensitiveData::s_photoPageUrl}) {
+                             &SensitiveData::s_photoPageUrl,
+                             // the customer-service chat page
+                             &SensitiveData::s_customerServicePage}) {
         if (s->isEmpty() || !SensitiveData::isAcceptedUrl(*s))
             continue;
         const QString host = hostOf(*s);
