@@ -10,6 +10,7 @@
 #include "RuningLog.h"
 #include "ShareDlg.h"
 
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -92,8 +93,8 @@ void ShareCommands::userShareDocument()
     if (manager->hasShareFileNamed(m_shareFileName)) {
         const int answer = CustomMsgBox::showQuestionButtons(
             window(), tr("Share"), tr("You have shared a file with the same name before. Do you want to overwrite it?"),
-            tr("Yes"), tr("No"), QString(), 0);
-        if (answer == 0) {
+            tr("Yes"), tr("No"), QString(), 1);
+        if (answer == 1) {
             saveFirst();
             setCursors(Qt::WaitCursor, Qt::WaitCursor);
             if (guard) {
@@ -128,8 +129,11 @@ void ShareCommands::saveShareFile(const QString& cloudPath)
 {
     JXCloudManager* manager = cloud();
     MdiView* view = frame().mdiView();
+    m_shareFileName = QFileInfo(cloudPath).fileName();
     if (manager && manager->saveShareFile(cloudPath, view ? view->document() : nullptr))
         setCursors(Qt::WaitCursor, Qt::WaitCursor);
+    else
+        m_shareFileName.clear();
 }
 
 void ShareCommands::shareReplied(uint kind, uint result, const QJsonDocument& reply)
@@ -145,7 +149,8 @@ void ShareCommands::shareReplied(uint kind, uint result, const QJsonDocument& re
         return;
     }
     JXCloudManager* manager = cloud();
-    if (!manager)
+    // Only a share this command started opens the dialog.
+    if (!manager || m_shareFileName.isEmpty())
         return;
     if (kind == CAT_ShareLink) {
         setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
