@@ -10,6 +10,7 @@
 #include "CefBrowserBase.h"
 #include "CefGeneralView.h"
 #include "CefViewHandler.h"
+#include "SmartServiceDialog.h"
 #include "JXConfig.h"
 #include "UrlSink.h"
 #include "UnitUtil.h"
@@ -149,6 +150,12 @@ private slots:
                                        "cloudFileUpload(QByteArray)", "communityFileOperate(QByteArray)"};
         for (const CefViewHandler::Wire& w : rows) {
             QVERIFY2(handler.indexOfSignal(QMetaObject::normalizedSignature(w.signal)) >= 0, w.signal);
+            // The customer-service view relays the page's size request as its own signal.
+            if (type == 18) {
+                QVERIFY(w.relay);
+                QVERIFY2(CefSmartCustomerServiceDialog::staticMetaObject.indexOfSignal(
+                             QMetaObject::normalizedSignature(w.member)) >= 0, w.member);
+            }
             if (type != 1 && type != 2 && type != 3 && type != 4 && type != 9)
                 continue;
             const QByteArray member = QMetaObject::normalizedSignature(w.member);
