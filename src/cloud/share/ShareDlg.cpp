@@ -2,6 +2,7 @@
 
 #include "AppFrame.h"
 #include "CustomMsgBox.h"
+#include "DlgShadowWidget.h"
 #include "DataFormat.h"
 #include "JXVersion.h"
 #include "OfficeStyle.h"
@@ -244,6 +245,13 @@ void ShareDlg::initUi()
         inner->setStyleSheet(QStringLiteral("background-color: #2c2c2e;"));
     }
     setCloseButtonStyle(4);
+    // The caller names the shared file in the title after the dialog is built.
+    connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) {
+        if (shadowFrame()) {
+            shadowFrame()->setWindowTitle(title);
+            shadowFrame()->update();
+        }
+    });
 }
 
 QToolButton* ShareDlg::makeShareButton(const char* icon, const char* tip, void (ShareDlg::*slot)())
@@ -364,6 +372,8 @@ QWidget* ShareDlg::makeLinkPage()
             .arg(sc(1))
             .arg(sc(4)));
     auto* qr = new QVBoxLayout(m_qrFrame);
+    qr->setContentsMargins(2, 2, 2, 2);
+    qr->setSpacing(1);
     if (m_qrLabel)
         qr->addWidget(m_qrLabel, 0, Qt::AlignHCenter);
     auto* scan = new QLabel(QStringLiteral("扫码打开微信小程序"));
