@@ -25,7 +25,6 @@ ShareCommands::ShareCommands(AppFrame& frame) : FrameCommands(frame)
                     shareReplied(kind, result, reply);
                 });
         connect(manager, &JXCloudManager::shareStopped, this, &ShareCommands::shareStopped);
-        m_connected = true;
     }
 }
 

@@ -38,5 +38,4 @@ private:
     void setCursors(Qt::CursorShape window, Qt::CursorShape view);
     JXCloudManager* cloud() const;
     QString m_shareFileName;
-    bool m_connected = false;
 };
