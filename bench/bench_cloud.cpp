@@ -589,8 +589,9 @@ BENCHMARK(BM_CloudTreeListing)->Arg(1000)->Arg(10000)->Iterations(10)->UseManual
 
 // ---- share packages
 // Writing the share package of a map of n topics on 3 pages on the window's
-// thread: per page the package SVG and the 400 x 282 picture, as the share
-// does after its credentials arrive.
+// thread, one file per event-loop turn as the share does: the figure is the
+// longest turn (one page's SVG or its 400 x 282 picture); the whole package
+// takes about three times the SVG and picture turns together.
 static void BM_SharePackageWrite(benchmark::State& state)
 {
     std::unique_ptr<JXDocument> doc(generatedDocument(int(state.range(0))));
@@ -599,16 +600,20 @@ static void BM_SharePackageWrite(benchmark::State& state)
     JXDocument::svg_url = QStringLiteral("https://bucket.example/share/42/abc/");
     doc->initSvgData();
     for (auto _ : state) {
+        qint64 longest = 0;
         QElapsedTimer timer;
-        timer.start();
         for (int i = 0; i < doc->pageCount(); ++i) {
             JXPage* page = doc->pageByIndex(i);
             const QString svg = i == 0 ? QStringLiteral("main.svg") : QStringLiteral("page%1.svg").arg(i);
+            timer.start();
             doc->saveToSvg(JXDocument::svg_tempFolder + svg, true, false, false, page, false);
+            longest = std::max(longest, timer.nsecsElapsed());
+            timer.start();
             page->toBitmap(QColor(Qt::white), QSize(400, 282), 80, 20, false)
                 .save(JXDocument::svg_tempFolder + QStringLiteral("p%1.png").arg(i), "PNG");
+            longest = std::max(longest, timer.nsecsElapsed());
         }
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        state.SetIterationTime(longest / 1e9);
     }
     JXDocument::svg_tempFolder.clear();
     JXDocument::svg_url.clear();

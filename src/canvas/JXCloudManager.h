@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 
 #include "CloudFileTree.h"
 #include "CloudTeamRecords.h"
@@ -358,8 +359,12 @@ public:
     bool saveShareFile(const QString& cloudPath, JXDocument* doc);
     // The share's step machine after each reply of kinds 28, 30, 31 and 32.
     bool processSVGShare(const QJsonDocument& reply, JXDocument* doc);
-    // Keeps the credentials and writes the package into a folder of its own.
+    // Keeps the credentials and makes the package's folder of its own; the
+    // package is then written one file per event-loop turn (the window stays
+    // responsive), and its first file uploaded. False when no folder could be made.
     bool buildSharePackage(const QJsonDocument& reply, JXDocument* doc);
+    // A package is being written.
+    bool isWritingSharePackage() const { return m_packageWork != nullptr; }
     // The share link of the uploaded package (kind 32); always true.
     bool requestShareLink(JXDocument* doc);
     int workIdOfPath(const QString& path) const { return workIdByPath(path); }
@@ -380,6 +385,11 @@ signals:
 private:
     void registerShareSteps();
     void removeSharePackage();
+    struct SharePackageWork;
+    void writeSharePackageStep();
+    void finishSharePackage();
+    void stopSharePackage(JXDocument* doc, int kind);
+    std::shared_ptr<SharePackageWork> m_packageWork;
     QString m_sharePackageFolder;
     QPointer<QNetworkReply> m_shareReply;
 

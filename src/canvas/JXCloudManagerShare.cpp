@@ -29,6 +29,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+struct JXCloudManager::SharePackageWork
+{
+    QPointer<JXDocument> doc;
+    QString folder;
+    int kind = CAT_ShareAuth;
+    QList<QPointer<JXPage>> pages;
+    QJsonArray index;
+    int step = 0;
+};
+
 namespace {
 
 bool shareHomeMarket()
@@ -75,6 +85,7 @@ void JXCloudManager::registerShareSteps()
 
 void JXCloudManager::removeSharePackage()
 {
+    m_packageWork.reset();
     if (m_sharePackageFolder.isEmpty())
         return;
     QDir(m_sharePackageFolder).removeRecursively();
@@ -315,17 +326,23 @@ bool JXCloudManager::processSVGShare(const QJsonDocument& reply, JXDocument* doc
     info.uploadIndex = -1;
     const int kind = doc->requestKind == CAT_ShareAuth ? int(CAT_ShareAuth) : int(CAT_ShareSave);
     if (!buildSharePackage(reply, doc)) {
-        doc->requestKind = 0;
-        doc->requestRunning = false;
-        m_isShareUpdate = false;
-        removeSharePackage();
-        setArrowCursors();
-        RuningLog::errorLog(QStringLiteral("processSVGShare------the share package could not be written"));
-        emit shareStopped(kind);
+        stopSharePackage(doc, kind);
         return false;
     }
-    uploadSVGImages(info.uploadFiles.at(info.uploadIndex), doc);
     return true;
+}
+
+void JXCloudManager::stopSharePackage(JXDocument* doc, int kind)
+{
+    if (shareDocOpen(doc)) {
+        doc->requestKind = 0;
+        doc->requestRunning = false;
+    }
+    m_isShareUpdate = false;
+    removeSharePackage();
+    setArrowCursors();
+    RuningLog::errorLog(QStringLiteral("processSVGShare------the share package could not be written"));
+    emit shareStopped(kind);
 }
 
 // ---- H: the package
@@ -368,38 +385,84 @@ bool JXCloudManager::buildSharePackage(const QJsonDocument& reply, JXDocument* d
     JXDocument::svg_tempFolder = folder;
     JXDocument::addTemplateFileName(folder);
 
-    QList<JXPage*> pages;
+    auto work = std::make_shared<SharePackageWork>();
+    work->doc = doc;
+    work->folder = folder;
+    work->kind = doc->requestKind == CAT_ShareAuth ? int(CAT_ShareAuth) : int(CAT_ShareSave);
     for (int i = 0; i < doc->pageCount(); ++i)
-        pages.append(doc->pageByIndex(i));
+        work->pages.append(doc->pageByIndex(i));
     doc->initSvgData();
-    QJsonArray index;
-    for (int i = 0; i < pages.size(); ++i) {
-        JXPage* page = pages.at(i);
-        if (!page)
-            continue;
-        QJsonObject entry;
-        entry.insert(QStringLiteral("title"), page->nameToFile());
-        const QString svgName = i == 0 ? QStringLiteral("main.svg") : QStringLiteral("page%1.svg").arg(i);
-        entry.insert(QStringLiteral("svg"), svgName);
-        doc->saveToSvg(folder + svgName, true, false, false, page, false);
-        const QPixmap picture = page->toBitmap(QColor(Qt::white), QSize(400, 282), 80, 20, false);
-        const QString pictureName = i == 0 ? QStringLiteral("thumb.png") : page->nameToFile() + QStringLiteral(".png");
-        if (!picture.isNull())
-            picture.save(folder + pictureName, "PNG");
-        entry.insert(QStringLiteral("thumb"), pictureName);
-        index.append(entry);
-    }
-    QFile config(folder + QStringLiteral("config.json"));
-    if (!config.open(QIODevice::WriteOnly))
-        return false;
-    config.write(QJsonDocument(index).toJson(QJsonDocument::Indented));
-    config.close();
+    // The document counts as busy until its first upload is sent.
     doc->requestKind = 0;
-    info.uploadFiles = QDir(folder).entryList(QDir::Files, QDir::Name);
-    if (info.uploadFiles.isEmpty())
-        return false;
-    info.uploadIndex = 0;
+    doc->requestRunning = true;
+    m_packageWork = work;
+    QTimer::singleShot(0, this, &JXCloudManager::writeSharePackageStep);
     return true;
+}
+
+// One file of the package per call: even steps the SVG of a page, odd steps its picture.
+void JXCloudManager::writeSharePackageStep()
+{
+    const std::shared_ptr<SharePackageWork> work = m_packageWork;
+    if (!work)
+        return;
+    JXDocument* doc = work->doc;
+    if (!shareDocOpen(doc)) {
+        // Closed by the user: the share ends without a message.
+        stopSharePackage(nullptr, CAT_None);
+        return;
+    }
+    const int i = work->step / 2;
+    if (i >= work->pages.size()) {
+        finishSharePackage();
+        return;
+    }
+    JXPage* page = work->pages.at(i);
+    if (page && doc->indexOf(page) >= 0) {
+        if (work->step % 2 == 0) {
+            QJsonObject entry;
+            entry.insert(QStringLiteral("title"), page->nameToFile());
+            const QString svgName = i == 0 ? QStringLiteral("main.svg") : QStringLiteral("page%1.svg").arg(i);
+            entry.insert(QStringLiteral("svg"), svgName);
+            entry.insert(QStringLiteral("thumb"),
+                         i == 0 ? QStringLiteral("thumb.png") : page->nameToFile() + QStringLiteral(".png"));
+            work->index.append(entry);
+            doc->saveToSvg(work->folder + svgName, true, false, false, page, false);
+        } else {
+            const QPixmap picture = page->toBitmap(QColor(Qt::white), QSize(400, 282), 80, 20, false);
+            const QString pictureName = i == 0 ? QStringLiteral("thumb.png") : page->nameToFile() + QStringLiteral(".png");
+            if (!picture.isNull())
+                picture.save(work->folder + pictureName, "PNG");
+        }
+    }
+    ++work->step;
+    QTimer::singleShot(0, this, &JXCloudManager::writeSharePackageStep);
+}
+
+void JXCloudManager::finishSharePackage()
+{
+    const std::shared_ptr<SharePackageWork> work = m_packageWork;
+    m_packageWork.reset();
+    JXDocument* doc = work ? work->doc.data() : nullptr;
+    if (!work || !shareDocOpen(doc))
+        return;
+    QFile config(work->folder + QStringLiteral("config.json"));
+    if (!config.open(QIODevice::WriteOnly)
+        || config.write(QJsonDocument(work->index).toJson(QJsonDocument::Indented)) < 0) {
+        stopSharePackage(doc, work->kind);
+        return;
+    }
+    config.close();
+    CloudServerStrings& info = m_svgUploadInfo;
+    doc->requestKind = 0;
+    doc->requestRunning = false;
+    info.uploadFiles = QDir(work->folder).entryList(QDir::Files, QDir::Name);
+    if (info.uploadFiles.isEmpty()) {
+        stopSharePackage(doc, work->kind);
+        return;
+    }
+    info.uploadIndex = 0;
+    uploadSVGImages(info.uploadFiles.at(0), doc);
 }
 
 // ---- I: the share link

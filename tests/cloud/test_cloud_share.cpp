@@ -500,6 +500,7 @@ private slots:
         responder.answer(QMessageBox::Ok);
         QVERIFY(!m_cloud->processSVGShare(
             QJsonDocument::fromJson(R"({"status":"success","data":{"host":"h","path":"p/","uri":"u/"}})"), m_doc));
+        QVERIFY(!m_cloud->isWritingSharePackage());
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0), QStringLiteral("Share|The shared map could not be written. Please try again."));
         QVERIFY(blocker.remove());
@@ -508,6 +509,32 @@ private slots:
         QCOMPARE(m_server->requestCount(), 0);
         QVERIFY(m_cloud->svgUploadInfo().uploadFiles.isEmpty());
         QVERIFY(!m_doc->requestRunning);
+    }
+
+    // The package is written a file per event-loop turn; a document closed
+    // meanwhile stops the share: nothing is uploaded and its folder goes.
+    void documentClosedWhileWriting()
+    {
+        DocumentCommands* docs = m_frame->commands<DocumentCommands>();
+        docs->newDrawing();
+        JXDocument* other = m_frame->mdiView()->document();
+        QVERIFY(other && other != m_doc);
+        other->requestKind = CAT_ShareAuth;
+        QSignalSpy stopped(m_cloud, &JXCloudManager::shareStopped);
+        QVERIFY(m_cloud->processSVGShare(QJsonDocument::fromJson(credentialsReply(
+                                             {{"host", m_server->url("/bucket").toString()}, {"path", "p/"}, {"uri", "u/"}})),
+                                         other));
+        QVERIFY(m_cloud->isWritingSharePackage());
+        const QString folder = m_cloud->sharePackageFolder();
+        QVERIFY(QDir(folder).exists());
+        other->setModified(false, false);
+        QVERIFY(docs->closeDocument(other));
+        QTRY_COMPARE(stopped.size(), 1);
+        QCOMPARE(stopped.at(0).at(0).toInt(), int(CAT_None));   // no message: the user closed it
+        QVERIFY(!m_cloud->isWritingSharePackage());
+        QVERIFY(!QDir(folder).exists());
+        QCOMPARE(m_server->requestCount(), 0);
+        docs->activateDocument(m_doc);
     }
 
     // The Share command: busy and encrypted guards, a new share ending in the
