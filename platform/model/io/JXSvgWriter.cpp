@@ -2,6 +2,8 @@
 
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
+#include "JXHyperlink.h"
+#include "JXMMShape.h"
 #include "JXPage.h"
 #include "MapPainter.h"
 
@@ -15,6 +17,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QSvgGenerator>
+#include <QUrl>
 #include <cmath>
 
 namespace {
@@ -93,7 +96,40 @@ int externalizePictures(QByteArray& svg, const Package& package)
     return moved;
 }
 
-bool write(const Frame& g, const QString& path, const QColor& bg, QString* error, const Package* package)
+QByteArray linkAreas(const Frame& g)
+{
+    QByteArray out;
+    if (!g.page)
+        return out;
+    for (JXObject* object : g.page->shapes()) {
+        JXMMShape* topic = object ? object->objToMMShape() : nullptr;
+        if (!topic || topic->isHidden() || !topic->hasHyperlinks())
+            continue;
+        const QRectF r = topic->rect();
+        if (!r.intersects(g.area))
+            continue;
+        JXHyperlinkSheet* links = topic->hyperlinkSheet();
+        for (int i = 0; links && i < links->count(); ++i) {
+            const JXHyperlink* link = links->getAt(i);
+            const QUrl url(link ? link->address : QString(), QUrl::StrictMode);
+            const QString scheme = url.scheme().toLower();
+            if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+                continue;
+            out += QStringLiteral("<a xlink:href=\"%1\" target=\"_blank\"><rect x=\"%2\" y=\"%3\" width=\"%4\" "
+                                  "height=\"%5\" fill=\"#ffffff\" fill-opacity=\"0\"/></a>\n")
+                       .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped())
+                       .arg((r.left() - g.area.left()) * g.sx)
+                       .arg((r.top() - g.area.top()) * g.sy)
+                       .arg(r.width() * g.sx)
+                       .arg(r.height() * g.sy)
+                       .toUtf8();
+            break;
+        }
+    }
+    return out;
+}
+
+bool write(const Frame& g, const QString& path, const QColor& bg, QString* error, const Package* package, bool links)
 {
     if (!g.page || g.width <= 0 || g.height <= 0) {
         setSvgError(error, QCoreApplication::translate("ImageExport", "There is nothing to draw, or the picture would be too large."));
@@ -121,6 +157,12 @@ bool write(const Frame& g, const QString& path, const QColor& bg, QString* error
         p.end();
     }
     QByteArray bytes = buffer.data();
+    if (links) {
+        const QByteArray areas = linkAreas(g);
+        const int end = bytes.lastIndexOf("</svg>");
+        if (!areas.isEmpty() && end >= 0)
+            bytes.insert(end, areas);
+    }
     if (package && externalizePictures(bytes, *package) < 0) {
         setSvgError(error, QCoreApplication::translate("ImageExport", "The file could not be written."));
         return false;
@@ -155,7 +197,6 @@ void JXDocument::initSvgData()
 
 bool JXDocument::saveToSvg(const QString& path, bool package, bool publish, bool, JXPage* page, bool allPages)
 {
-    Q_UNUSED(publish)
     if (path.isEmpty())
         return false;
     JXSvgWriter::Package pkg;
@@ -170,7 +211,7 @@ bool JXDocument::saveToSvg(const QString& path, bool package, bool publish, bool
         JXSvgWriter::Frame frame;
         if (!pageSvgFrame(page ? page : this->page(), frame))
             return false;
-        return JXSvgWriter::write(frame, path, white, nullptr, package ? &pkg : nullptr);
+        return JXSvgWriter::write(frame, path, white, nullptr, package ? &pkg : nullptr, publish);
     }
     QString folder = path;
     if (folder.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
@@ -190,7 +231,8 @@ bool JXDocument::saveToSvg(const QString& path, bool package, bool publish, bool
         used.insert(name.toLower());
         JXSvgWriter::Frame frame;
         ok = pageSvgFrame(each, frame)
-            && JXSvgWriter::write(frame, folder + QLatin1Char('/') + name, white, nullptr, package ? &pkg : nullptr)
+            && JXSvgWriter::write(frame, folder + QLatin1Char('/') + name, white, nullptr, package ? &pkg : nullptr,
+                                  publish)
             && ok;
     }
     return ok;

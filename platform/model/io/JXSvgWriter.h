@@ -32,9 +32,13 @@ struct Package
 };
 
 // Writes the picture to path, replacing it only with a complete file. bg
-// (when valid) fills the picture first. False with a reason in error.
+// (when valid) fills the picture first. With links, each shown topic's web
+// hyperlinks become <a> areas over the topic. False with a reason in error.
 bool write(const Frame& frame, const QString& path, const QColor& bg, QString* error = nullptr,
-           const Package* package = nullptr);
+           const Package* package = nullptr, bool links = false);
+
+// The <a> areas of the frame's topics with web hyperlinks (http and https only).
+QByteArray linkAreas(const Frame& frame);
 
 // Replaces the data: pictures of an SVG text by files of the package folder;
 // returns the number of pictures moved, -1 when one could not be written.

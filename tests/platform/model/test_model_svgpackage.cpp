@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <memory>
 
 class TestModelSvgPackage : public QObject
@@ -62,6 +63,46 @@ private slots:
                      qPrintable(name));
             QVERIFY(!QImage(folder + name).isNull());
         }
+    }
+
+    // Published pages carry the topics' web links as areas over the topics;
+    // other pages and other kinds of link carry none.
+    void publishedPagesLinkTheirTopics_data()
+    {
+        QTest::addColumn<bool>("publish");
+        QTest::newRow("published") << true;
+        QTest::newRow("not published") << false;
+    }
+    void publishedPagesLinkTheirTopics()
+    {
+        QFETCH(bool, publish);
+        std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/main.svg");
+        QVERIFY(doc->saveToSvg(path, false, publish, false, doc->pageByIndex(0), false));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray svg = f.readAll();
+        QCOMPARE(svg.count("<a xlink:href="), publish ? 1 : 0);
+        QCOMPARE(svg.contains("<a xlink:href=\"https://example.org/x?a=1&amp;b=2\" target=\"_blank\"><rect "), publish);
+        QVERIFY(svg.contains("xmlns:xlink=\"http://www.w3.org/1999/xlink\""));
+        QXmlStreamReader xml(svg);
+        while (!xml.atEnd())
+            xml.readNext();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QSvgRenderer renderer(svg);
+        QVERIFY(renderer.isValid());
+        if (!publish)
+            return;
+        // The area lies inside the picture, where the topic is drawn.
+        const QRegularExpression area(QStringLiteral("<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([0-9.]+)\" "
+                                                     "height=\"([0-9.]+)\" fill=\"#ffffff\" fill-opacity=\"0\"/></a>"));
+        const QRegularExpressionMatch m = area.match(QString::fromUtf8(svg));
+        QVERIFY(m.hasMatch());
+        const QRectF r(m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                       m.captured(4).toDouble());
+        QVERIFY(r.width() > 0 && r.height() > 0);
+        QVERIFY2(renderer.viewBoxF().contains(r), qPrintable(QStringLiteral("%1 %2").arg(r.x()).arg(r.y())));
     }
 
     // A package folder of its own starts empty; the shared template folder is left alone.
