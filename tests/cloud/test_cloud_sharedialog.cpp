@@ -15,6 +15,7 @@
 #include "AppWindow.h"
 #include "FakeHttpServer.h"
 #include "HelpCommands.h"
+#include "QtitanRibbon.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -269,6 +270,22 @@ private slots:
         QTest::mouseClick(bar, Qt::LeftButton, {}, labels.at(2)->geometry().center());
         QCOMPARE(changed.size(), 2);
         QCOMPARE(changed.at(1), (QVariantList{2, 2}));
+    }
+
+    // "Visit Ramiflow Gallery" closes the dialog and opens File > New, with its event.
+    void galleryLinkOpensFileNew()
+    {
+        auto window = makeMainWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        AppFrame* frame = AppFrame::of(window.get());
+        ShareDlg dlg(window.get());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        emit dlg.galleryLabel()->linkActivated(QStringLiteral("www."));
+        QVERIFY(!dlg.isVisible());
+        QTRY_VERIFY(frame->backstageView()->isVisible());
+        QCOMPARE(frame->backstageView()->getActivePage(), frame->backstagePage(QStringLiteral("NewToMenu")));
     }
 
     // QR sizes at scale 1: 25 modules of 3 pixels; 44 or more modules about
