@@ -558,6 +558,19 @@ private slots:
                  QStringLiteral("Notice|This file is encrypted, it is recommended to remove encryption and then share or publish."));
         m_doc->password.clear();
         QCOMPARE(m_server->requestCount(), 0);
+
+        // Without a share service nothing is sent, and the user is told why.
+        const QString svg = JXVersion::s_svg;
+        JXVersion::s_svg.clear();
+        ModalResponder unset;
+        unset.answer(QMessageBox::Ok);
+        share->userShareDocument();
+        QVERIFY(unset.waitDone());
+        JXVersion::s_svg = svg;
+        QCOMPARE(unset.seen().value(0),
+                 QStringLiteral("Share|Sharing needs the share service's address, and none is set up (endpoints.xml)."));
+        QVERIFY(!ShareCommands::s_bShowshareDlg);
+        QCOMPARE(m_server->requestCount(), 0);
     }
 
     void shareCommandNewShare()

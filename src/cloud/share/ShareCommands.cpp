@@ -6,6 +6,7 @@
 #include "DocumentCommands.h"
 #include "JXCloudManager.h"
 #include "JXDocument.h"
+#include "JXVersion.h"
 #include "MdiView.h"
 #include "RuningLog.h"
 #include "ShareDlg.h"
@@ -63,6 +64,11 @@ void ShareCommands::userShareDocument()
     JXCloudManager* manager = cloud();
     if (!manager)
         return;
+    if (JXVersion::s_svg.isEmpty()) {
+        CustomMsgBox::showInformation(window(), tr("Share"),
+                                      tr("Sharing needs the share service's address, and none is set up (endpoints.xml)."));
+        return;
+    }
     if (!manager->isLogin()) {
         AccountService::userSignIn(&frame());
         if (!manager->isLogin())
