@@ -4,6 +4,8 @@
 #include "AppWindow.h"
 #include "BenchMain.h"
 #include "BenchMarkdown.h"
+#include "BenchMaps.h"
+#include "ShareDlg.h"
 #include "BenchWeb.h"
 
 #include <QCoreApplication>
@@ -628,3 +630,58 @@ void BM_HistoryListFill(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HistoryListFill)->Arg(1000)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+// ---- share packages
+// Writing the share package of a map of n topics on 3 pages on the window's
+// thread, one file per event-loop turn as the share does: the figure is the
+// longest turn (one page's SVG or its 400 x 282 picture); the whole package
+// takes about three times the SVG and picture turns together.
+static void BM_SharePackageWrite(benchmark::State& state)
+{
+    std::unique_ptr<JXDocument> doc(generatedDocument(int(state.range(0))));
+    QTemporaryDir dir;
+    JXDocument::svg_tempFolder = dir.path() + QLatin1Char('/');
+    JXDocument::svg_url = QStringLiteral("https://bucket.example/share/42/abc/");
+    doc->initSvgData();
+    for (auto _ : state) {
+        qint64 longest = 0;
+        QElapsedTimer timer;
+        for (int i = 0; i < doc->pageCount(); ++i) {
+            JXPage* page = doc->pageByIndex(i);
+            const QString svg = i == 0 ? QStringLiteral("main.svg") : QStringLiteral("page%1.svg").arg(i);
+            timer.start();
+            doc->saveToSvg(JXDocument::svg_tempFolder + svg, true, false, false, page, false);
+            longest = std::max(longest, timer.nsecsElapsed());
+            timer.start();
+            page->toBitmap(QColor(Qt::white), QSize(400, 282), 80, 20, false)
+                .save(JXDocument::svg_tempFolder + QStringLiteral("p%1.png").arg(i), "PNG");
+            longest = std::max(longest, timer.nsecsElapsed());
+        }
+        state.SetIterationTime(longest / 1e9);
+    }
+    JXDocument::svg_tempFolder.clear();
+    JXDocument::svg_url.clear();
+}
+BENCHMARK(BM_SharePackageWrite)->Arg(30)->Arg(300)->Arg(3000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The share dialog from construction to its first paint, with a link and a
+// three-page package (the QR code of the link is made on the way).
+static void BM_ShareDialogOpens(benchmark::State& state)
+{
+    JXVersion::s_langPackingID = int(state.range(0));
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        ShareDlg dialog(nullptr);
+        dialog.setWindowTitle(QStringLiteral("Share: Plan.rmfx"));
+        dialog.setShareLink(QStringLiteral("https://share.example/s/8f3a2c"));
+        dialog.setShareTitle(QStringLiteral("Plan"));
+        dialog.setSharePackage(QStringLiteral("share/42/abc/"), 3);
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            state.SkipWithError("dialog not shown");
+        QCoreApplication::processEvents();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+    JXVersion::s_langPackingID = 1;
+}
+BENCHMARK(BM_ShareDialogOpens)->Arg(1)->Arg(4)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

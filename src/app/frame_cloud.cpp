@@ -16,6 +16,7 @@
 #include "FormulaCommands.h"
 #include "FindReplaceWidget.h"
 #include "ServiceCommands.h"
+#include "ShareCommands.h"
 #include "UpdateCommands.h"
 #include "MessageCentreCommands.h"
 
@@ -94,7 +95,10 @@ JXCloudManager* WindowFrame::cloudService() const
 }
 
 // Each of these is replaced by its subsystem's command.
-void WindowFrame::userShareDocument() {}
+void WindowFrame::userShareDocument()
+{
+    commands<ShareCommands>()->userShareDocument();
+}
 
 void WindowFrame::userPublishDocument() {}
 

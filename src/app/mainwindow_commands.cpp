@@ -31,6 +31,7 @@
 #include "AccountCommands.h"
 #include "DiagnosticsCommands.h"
 #include "MessageCentreCommands.h"
+#include "ShareCommands.h"
 
 // -- editing commands
 #include "CanvasMenus.h"
@@ -102,6 +103,7 @@ void MainWindow::registerCommands()
     m_commands->add<ServiceClientCommands>(*m_frame);
     m_commands->add<MessageCentreCommands>(*m_frame);
     m_commands->add<DriveCommands>(*m_frame);
+    m_commands->add<ShareCommands>(*m_frame);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

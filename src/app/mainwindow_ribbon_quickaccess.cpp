@@ -14,6 +14,7 @@
 #include "DataFormat.h"
 #include "EditCommands.h"
 #include "ExportCommands.h"
+#include "ShareCommands.h"
 #include "GalleryItemUndo.h"
 #include "GalleryMenu.h"
 #include "GCustomShortcut.h"
@@ -263,7 +264,7 @@ void MainWindow::fillQuickExportMenu()
         a->setObjectName(QStringLiteral(":/home/image32/home/") + QLatin1String(icon) + QStringLiteral("-Action"));
         // Publish and Share hand over to commands that may not be built yet.
         if ((index == 2 && !panelcall::has(this, byname::MainWindow_userPublishDocument))
-            || (index == 3 && !panelcall::has(this, byname::MainWindow_userShareDocument))) {
+            || (index == 3 && !commands<ShareCommands>())) {
             a->setEnabled(false);
             return;
         }

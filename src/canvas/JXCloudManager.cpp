@@ -48,6 +48,7 @@ JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
     registerSaveSteps();
     m_mainWindow = parent ? AppFrame::ofWindow(parent) : nullptr;
     registerOpenSteps();
+    registerShareSteps();
     if (!m_mainWindow)
         return;
     m_netManager = new QNetworkAccessManager(this);
@@ -67,6 +68,7 @@ JXCloudManager::~JXCloudManager()
         delete m_downloadFile;
     }
     m_mainWindow = nullptr;
+    removeSharePackage();
     for (const QString& path : qAsConst(m_localCopies)) {
         if (!QFile::exists(path))
             continue;

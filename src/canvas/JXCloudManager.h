@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 
 #include "CloudFileTree.h"
 #include "CloudTeamRecords.h"
@@ -382,6 +383,54 @@ signals:
     void userReportFinished(int status);
 private:
     QPointer<QNetworkReply> m_pictureReply;
+    // ---- share links and packages (JXCloudManagerShare.cpp)
+public:
+    // The user's shares (kind 27); nothing while the manager's request runs.
+    void requestShareList(JXDocument* doc);
+    void parseShareList(const QJsonDocument& reply);
+    void parseShareItem(const QJsonObject& item);
+    // Upload credentials of a new share (kind 30); always true.
+    bool requestPublicShare(JXDocument* doc);
+    // Credentials to update the listed share of fileName (kind 30) and its
+    // page count; false when no share of that name is listed.
+    bool requestShareUpdate(const QString& fileName, JXDocument* doc);
+    // Credentials to renew the share of a cloud file (kind 28); false when none is listed.
+    bool saveShareFile(const QString& cloudPath, JXDocument* doc);
+    // The share's step machine after each reply of kinds 28, 30, 31 and 32.
+    bool processSVGShare(const QJsonDocument& reply, JXDocument* doc);
+    // Keeps the credentials and makes the package's folder of its own; the
+    // package is then written one file per event-loop turn (the window stays
+    // responsive), and its first file uploaded. False when no folder could be made.
+    bool buildSharePackage(const QJsonDocument& reply, JXDocument* doc);
+    // A package is being written.
+    bool isWritingSharePackage() const { return m_packageWork != nullptr; }
+    // The share link of the uploaded package (kind 32); always true.
+    bool requestShareLink(JXDocument* doc);
+    int workIdOfPath(const QString& path) const { return workIdByPath(path); }
+    void setShareUpdate(bool update) { m_isShareUpdate = update; }
+    bool isShareUpdate() const { return m_isShareUpdate; }
+    QString shareMsg() const { return m_shareMsg; }
+    // The folder of the package being uploaded ("" when none).
+    QString sharePackageFolder() const { return m_sharePackageFolder; }
+    // Days a new share link lives.
+    static constexpr int kShareLinkDays = 3650;
+public slots:
+    void shareReplyFinish();
+signals:
+    // The share stopped before its link: the package could not be written
+    // (kind 30 or 28), the credentials were missing (32), or the share list
+    // failed (27).
+    void shareStopped(int kind);
+private:
+    void registerShareSteps();
+    void removeSharePackage();
+    struct SharePackageWork;
+    void writeSharePackageStep();
+    void finishSharePackage();
+    void stopSharePackage(JXDocument* doc, int kind);
+    std::shared_ptr<SharePackageWork> m_packageWork;
+    QString m_sharePackageFolder;
+    QPointer<QNetworkReply> m_shareReply;
 
 private:
     struct Ticket

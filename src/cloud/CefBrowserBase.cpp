@@ -414,7 +414,9 @@ QStringList CefBrowserBase::allowedHosts()
                              // the satisfaction survey's page
                              &SensitiveData::s_surveyUrl,
                              // the drive pages
-                             &SensitiveData::s_drivePageUrl}) {
+                             &SensitiveData::s_drivePageUrl,
+                             // the customer-service chat page
+                             &SensitiveData::s_customerServicePage}) {
         if (s->isEmpty() || !SensitiveData::isAcceptedUrl(*s))
             continue;
         const QString host = hostOf(*s);

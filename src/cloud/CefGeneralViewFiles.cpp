@@ -420,7 +420,7 @@ void CefGeneralView::runFollowUp(bool alreadyOpen)
         const bool hover = action == QLatin1String("rClickShareHover");
         DataFormat::data_event2("Share", "SL048_Share", hover ? "Share_from_Cloud1" : "Share_from_Cloud2");
         DataFormat::data_eventShence("S_Share", "S_Share_Method", hover ? "From_Cloud_Floating" : "From_Cloud_Right");
-        notBuilt(tr("Share"));
+        owner()->commands<ExportCommands>()->exportFormat(3);
     } else if (action == QLatin1String("exportPdf") || action == QLatin1String("exportImg")) {
         const bool pdf = action == QLatin1String("exportPdf");
         DataFormat::data_event2("Export", pdf ? "SL053_Export_PDF" : "SL052_Export_Graphics", "Cloud_File_Right");

@@ -61,6 +61,10 @@ void ExportCommands::exportFormat(int format)
         frame().exportActiveMapToNotes();
         return;
     }
+    if (format == 3) {
+        frame().userShareDocument();
+        return;
+    }
     if (format == 2 || format == 3) {
         panelcall::call(window(), format == 2 ? byname::MainWindow_userPublishDocument : byname::MainWindow_userShareDocument);
         return;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include <qrencode.h>
+#include <cmath>
 
 #include "UnitUtil.h"
 
@@ -56,4 +57,32 @@ QPixmap QrCodeDlg::makeQrCode(const QString& text, int moduleSize)
     painter.end();
     QRcode_free(code);
     return QPixmap::fromImage(image);
+}
+
+QPixmap QrCodeDlg::makeQrPixmap(const QString& text)
+{
+    const QByteArray data = text.toUtf8();
+    QRcode* code = QRcode_encodeString8bit(data.constData(), 2, QR_ECLEVEL_L);
+    if (!code)
+        return QPixmap();
+    const int n = qMax(1, code->width);
+    double module = 3;
+    if (std::ceil(3.0 * n) > 130 || std::ceil(3.0 * n) < 8)
+        module = 110.0 / n;
+    module *= UnitUtil::dpiScale();
+    const int side = int(std::ceil(n * module));
+    QPixmap picture(side, side);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int i = 0; i < code->width; ++i) {
+        const unsigned char* row = code->data + i * code->width;
+        for (int j = 0; j < code->width; ++j)
+            if (row[j] & 1)
+                painter.drawRect(QRectF(j * module, i * module, module, module));
+    }
+    painter.end();
+    QRcode_free(code);
+    return picture;
 }

@@ -36,6 +36,7 @@
 #include "TableCommands.h"
 #include "TopicCommands.h"
 #include "SlidesCommands.h"
+#include "ShareCommands.h"
 #include "TestConfigDir.h"
 #include "ViVarurirTool.h"
 
@@ -77,6 +78,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"TopicCommands", &TopicCommands::staticMetaObject},
         {"SlidesCommands", &SlidesCommands::staticMetaObject},
         {"ShortcutCommands", &ShortcutCommands::staticMetaObject},
+        {"ShareCommands", &ShareCommands::staticMetaObject},
         {"DoubleLinkedDlg", &DoubleLinkedDlg::staticMetaObject},
     };
     return classes.value(name);

@@ -14,6 +14,8 @@
 #include "PanelCall.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
+#include "RuningLog.h"
+#include "ShareCommands.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 
@@ -242,10 +244,18 @@ private slots:
         QCOMPARE(texts(), expected);
         w.fillQuickExportMenu();
         QCOMPARE(texts(), expected);
-        // Publish and Share are enabled only with the commands they hand over to.
+        // Publish is enabled only with the command it hands over to; Share runs the share command.
         const QList<QAction*> actions = w.quickExportMenu()->actions();
         QCOMPARE(actions[4]->isEnabled(), panelcall::has(&w, byname::MainWindow_userPublishDocument));
-        QCOMPARE(actions[5]->isEnabled(), panelcall::has(&w, byname::MainWindow_userShareDocument));
+        QVERIFY(actions[5]->isEnabled());
+        const int shared = usageEventCount("SL048_Share");
+        ShareCommands::s_bShowshareDlg = true;   // a share runs: the command only logs that
+        actions[5]->trigger();
+        ShareCommands::s_bShowshareDlg = false;
+        QCOMPARE(usageEventCount("SL048_Share"), shared + 1);
+        QFile log(RuningLog::logFilePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("userShareDocument---s_bShowshareDlg || !m_view || m_isSaveBlock"));
     }
 
     void exportMenuPosition_data()

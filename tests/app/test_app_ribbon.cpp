@@ -23,6 +23,9 @@
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
 #include "UrlSink.h"
+#include "HelpCommands.h"
+#include "SensitiveData.h"
+#include "SmartServiceDialog.h"
 
 using namespace Qtitan;
 
@@ -339,18 +342,22 @@ private slots:
         QVERIFY(!account->menu());
     }
 
-    // Sharing and publishing need the document service, not in the program:
-    // both buttons are disabled and a click records nothing.
-    void shareAndPublishWaitForTheirService()
+    // The corner Share button runs the share command (here: no document
+    // open, so it says so) and records its event; Publish waits for its service.
+    void shareRunsPublishWaitsForItsService()
     {
         MainWindow w;
-        QVERIFY(!w.shareAction()->isEnabled());
+        QVERIFY(w.shareAction()->isEnabled());
         QVERIFY(!w.publishAction()->isEnabled());
         auto* share = qobject_cast<QToolButton*>(RibbonWindow::s_shareButton.data());
-        QVERIFY(share && !share->isEnabled());
+        QVERIFY(share && share->isEnabled());
         const int before = usageEventCount("SL048_Share");
+        ModalResponder responder;
+        responder.answer(QDialogButtonBox::Ok);
         QTest::mouseClick(share, Qt::LeftButton);
-        QCOMPARE(usageEventCount("SL048_Share"), before);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().value(0), QStringLiteral("Share Document|No open document!"));
+        QCOMPARE(usageEventCount("SL048_Share"), before + 1);
     }
 
     // Help: the guide is enabled, the customer service disabled; Shortcuts
@@ -368,6 +375,7 @@ private slots:
         for (QAction* a : w.helpMenu()->actions())
             entries.insert(a->text(), a);
         QVERIFY(entries.value("Beginner's Guide")->isEnabled());
+        // no chat page is set up: Customer Service waits for it
         QVERIFY(!entries.value("Customer Service")->isEnabled());
         QAction* shortcuts = entries.value("Shortcuts");
         QVERIFY(shortcuts->isEnabled());
@@ -391,6 +399,31 @@ private slots:
         QCOMPARE(sink.opened, (QList<QUrl>{QUrl("https://help.example/guide/ramiflow/"),
                                            QUrl("https://help.example/video/ramiflow/"),
                                            QUrl("https://help.example/whats-new/ramiflow.html")}));
+    }
+
+    // With a chat page set up, Customer Service opens the chat window once
+    // and keeps it in the window's corner.
+    void customerServiceOpensTheChat()
+    {
+        SensitiveData::s_customerServicePage = QStringLiteral("http://127.0.0.1:9/");
+        MainWindow w;
+        w.setGeometry(40, 40, 700, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QAction* entry = nullptr;
+        for (QAction* a : w.helpMenu()->actions())
+            if (a->text() == QLatin1String("Customer Service"))
+                entry = a;
+        SensitiveData::s_customerServicePage.clear();
+        QVERIFY(entry && entry->isEnabled());
+        SensitiveData::s_customerServicePage = QStringLiteral("http://127.0.0.1:9/");
+        entry->trigger();
+        SmartServiceDialog* chat = AppFrame::of(&w)->commands<HelpCommands>()->customerServiceDialog();
+        SensitiveData::s_customerServicePage.clear();
+        QVERIFY(chat && chat->isVisible());
+        QCOMPARE(chat->pos() + QPoint(chat->width(), chat->height()),
+                 w.mapToGlobal(w.rect().bottomRight()) + QPoint(2, 3));
+        chat->hide();
     }
 
     // The status bar's view switches: traversing topics and full screen.

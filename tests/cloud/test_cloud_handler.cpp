@@ -14,6 +14,7 @@
 #include "CefMesPushView.h"
 #include "CefViewHandler.h"
 #include "CefNpsView.h"
+#include "SmartServiceDialog.h"
 #include "JXConfig.h"
 #include "UrlSink.h"
 #include "UnitUtil.h"
@@ -169,6 +170,13 @@ private slots:
                 const QMetaObject& view = type == 6 ? CefDropbox::staticMetaObject : CefGoogleDrive::staticMetaObject;
                 QVERIFY2(view.indexOfMethod(QMetaObject::normalizedSignature(w.member)) >= 0, w.member);
                 continue;
+                continue;
+            }
+            // The customer-service view relays the page's size request as its own signal.
+            if (type == 18) {
+                QVERIFY(w.relay);
+                QVERIFY2(CefSmartCustomerServiceDialog::staticMetaObject.indexOfSignal(
+                             QMetaObject::normalizedSignature(w.member)) >= 0, w.member);
             }
             if (type != 1 && type != 2 && type != 3 && type != 4 && type != 9)
                 continue;

@@ -51,6 +51,8 @@ public:
     QString name() const { return m_name; }
     void setName(const QString& n) { m_name = n; }
     QString nameToFile() const;
+    // The page picture of share and publish packages (80: the bitmap output flags).
+    QImage publishImage(int quality);
     static uint normalizePageId(qint64 id);   // ids below 300,000,000 read as + 300,000,000
 
     // shapes

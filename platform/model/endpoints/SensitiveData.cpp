@@ -63,6 +63,21 @@ QString SensitiveData::s_googleAuthUrl;
 QString SensitiveData::s_googleDriveApiUrl;
 QString SensitiveData::s_dropboxAppKey;
 QString SensitiveData::s_googleDriveClientId;
+// sharing
+QString SensitiveData::s_sharePublicBucket_cn;
+QString SensitiveData::s_sharePublicBucket_com;
+QString SensitiveData::s_shareFacebook;
+QString SensitiveData::s_shareTwitter;
+QString SensitiveData::s_sharePinterest;
+QString SensitiveData::s_shareQZone;
+QString SensitiveData::s_shareQQ;
+QString SensitiveData::s_shareWeibo;
+QString SensitiveData::s_shareGoogle;
+QString SensitiveData::s_shareLinkedIn;
+QString SensitiveData::s_customerServicePage;
+QString SensitiveData::s_facebookAppId;
+QString SensitiveData::s_weiboAppKey;
+QString SensitiveData::s_weiboRelatedUid;
 
 namespace {
 
@@ -243,6 +258,7 @@ void SensitiveData::clear()
     JXVersion::s_svg.clear();
     JXVersion::s_accountURL.clear();
     JXVersion::s_homePage.clear();
+    clearShareEndpoints();
 }
 
 bool SensitiveData::parse()
@@ -338,12 +354,48 @@ bool SensitiveData::parse()
     s_googleDriveClientId = keyForm.match(driveId).hasMatch() ? driveId : QString();
     if (!driveId.isEmpty() && s_googleDriveClientId.isEmpty())
         RuningLog::errorLog(QStringLiteral("endpoints: \"googleDriveClientId\" refused"));
+    parseShareEndpoints();
     return t.ok;
 }
 
 QString SensitiveData::secret(const char* name)
 {
     return SecretStore::read(secretStoreKey(QLatin1String(name)));
+}
+
+// ---- sharing
+
+void SensitiveData::parseShareEndpoints()
+{
+    const Table t = readTable();
+    s_sharePublicBucket_cn = address(t, "sharePublicBucket_cn", 1);
+    s_sharePublicBucket_com = address(t, "sharePublicBucket_com", 1);
+    s_shareFacebook = address(t, "shareFacebook", -1);
+    s_shareTwitter = address(t, "shareTwitter", -1);
+    s_sharePinterest = address(t, "sharePinterest", -1);
+    s_shareQZone = address(t, "shareQZone", -1);
+    s_shareQQ = address(t, "shareQQ", -1);
+    s_shareWeibo = address(t, "shareWeibo", -1);
+    s_shareGoogle = address(t, "shareGoogle", -1);
+    s_shareLinkedIn = address(t, "shareLinkedIn", -1);
+    s_customerServicePage = address(t, "customerService", -1);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,32}$"));
+    const struct { const char* key; QString* into; } ids[] = {
+        {"facebookAppId", &s_facebookAppId}, {"weiboAppKey", &s_weiboAppKey}, {"weiboRelatedUid", &s_weiboRelatedUid}};
+    for (const auto& id : ids) {
+        const QString value = t.values.value(QLatin1String(id.key));
+        *id.into = digits.match(value).hasMatch() ? value : QString();
+        if (!value.isEmpty() && id.into->isEmpty())
+            RuningLog::errorLog(QStringLiteral("endpoints: \"%1\" refused").arg(QLatin1String(id.key)));
+    }
+}
+
+void SensitiveData::clearShareEndpoints()
+{
+    for (QString* s : {&s_sharePublicBucket_cn, &s_sharePublicBucket_com, &s_shareFacebook, &s_shareTwitter,
+                       &s_sharePinterest, &s_shareQZone, &s_shareQQ, &s_shareWeibo, &s_shareGoogle, &s_shareLinkedIn,
+                       &s_customerServicePage, &s_facebookAppId, &s_weiboAppKey, &s_weiboRelatedUid})
+        s->clear();
 }
 
 bool SensitiveData::xmlUrlsParse()

@@ -109,4 +109,24 @@ public:
     // application keys of the drives (settings, never logged)
     static QString s_dropboxAppKey;
     static QString s_googleDriveClientId;
+    // ---- sharing: the public buckets of share packages (ending "/"), the
+    // social share hosts (no trailing "/"), the customer-service chat page
+    // host; the Facebook application id and the Weibo keys (digits only,
+    // never logged).
+    static QString s_sharePublicBucket_cn;
+    static QString s_sharePublicBucket_com;
+    static QString s_shareFacebook;
+    static QString s_shareTwitter;
+    static QString s_sharePinterest;
+    static QString s_shareQZone;
+    static QString s_shareQQ;
+    static QString s_shareWeibo;
+    static QString s_shareGoogle;
+    static QString s_shareLinkedIn;
+    static QString s_customerServicePage;
+    static QString s_facebookAppId;
+    static QString s_weiboAppKey;
+    static QString s_weiboRelatedUid;
+    static void parseShareEndpoints();
+    static void clearShareEndpoints();
 };

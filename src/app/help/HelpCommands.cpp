@@ -15,6 +15,7 @@
 #include "JXVersion.h"
 #include "SensitiveData.h"
 #include "SupportPage.h"
+#include "SmartServiceDialog.h"
 
 
 QString HelpCommands::supportText(const QString& userName)
@@ -71,9 +72,7 @@ void HelpCommands::contactRamiflowSupport()
 {
     DataFormat::data_event2("Help", "Contact Us");
     if (supportIsChat()) {
-        // The customer-service chat is not in the program yet.
-        CustomMsgBox::showInformation(window(), tr("Contact Us"),
-                                      tr("The customer-service chat is not available in this version."));
+        smartCustomerService();
         return;
     }
     QString userName;
@@ -207,4 +206,25 @@ void HelpCommands::showUserWizard(int index)
     auto* overlay = new UserWizardBackPixmap(frame(), window(), m_tours->at(index));
     overlay->show();
     overlay->setFocus(Qt::OtherFocusReason);
+}
+
+void HelpCommands::smartCustomerService()
+{
+    if (SensitiveData::s_customerServicePage.isEmpty()) {
+        CustomMsgBox::showInformation(window(), tr("Customer Service"),
+                                      tr("No customer-service page is set up (endpoints.xml)."));
+        return;
+    }
+    SmartServiceDialog* dialog = customerServiceDialog();
+    if (!dialog) {
+        dialog = new SmartServiceDialog(window());
+        m_customerService = dialog;
+    }
+    dialog->moveToCorner(dialog->mainWindowCorner());
+    dialog->show();
+}
+
+SmartServiceDialog* HelpCommands::customerServiceDialog() const
+{
+    return qobject_cast<SmartServiceDialog*>(m_customerService.data());
 }

@@ -7,6 +7,7 @@
 #include "AppFrame.h"
 
 class GuideWidget;
+class SmartServiceDialog;
 class UserWizardDisplayDialog;
 struct UserWizardTour;
 
@@ -46,6 +47,9 @@ public slots:
     // The guided tours: their list, and one tour by its row.
     void showUserWizardDisplay();
     void showUserWizard(int index);
+    // The customer-service chat window: made once, moved to the window's
+    // bottom-right corner on every show.
+    void smartCustomerService();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +57,10 @@ private:
     GuideWidget* m_guide = nullptr;
     QList<UserWizardTour>* m_tours = nullptr;
     UserWizardDisplayDialog* m_wizardDialog = nullptr;
+    QPointer<QObject> m_customerService;
+public:
+    SmartServiceDialog* customerServiceDialog() const;
+private:
 public:
     ~HelpCommands() override;
     void openPage(const QUrl& url);

@@ -22,6 +22,8 @@
 #include "JXCloudManager.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "HelpCommands.h"
+#include "SensitiveData.h"
 
 using namespace Qtitan;
 
@@ -196,8 +198,14 @@ void RibbonWindow::createCornerButtons()
                     frame->guideClicked();
             });
             break;
-        case 3: // the customer-service chat is not in the program yet
-            a->setEnabled(false);
+        case 3: // the chat page lives on its configured host: without one the entry waits
+            a->setEnabled(!SensitiveData::s_customerServicePage.isEmpty());
+            if (!a->isEnabled())
+                a->setToolTip(tr("No customer-service page is set up."));
+            connect(a, &QAction::triggered, this, [this]() {
+                if (AppFrame* frame = AppFrame::ofWindow(this))
+                    frame->commands<HelpCommands>()->smartCustomerService();
+            });
             break;
         case 2: connect(a, &QAction::triggered, this, [this]() { showShortCut(); }); break;
         default: {
@@ -230,10 +238,14 @@ void RibbonWindow::createCornerButtons()
     QPixmap sharePicture(skinPicture(QStringLiteral("share.png")));
     if (UnitUtil::dpiScale() != 1.0 && !sharePicture.isNull())
         sharePicture = scaledSquare(sharePicture, 16 * UnitUtil::dpiScale96());
-    // Sharing and publishing need the document service, not in the program yet.
     auto* share = new QAction(QIcon(sharePicture), tr("Share"), this);
     m_actionShare = share;
-    share->setEnabled(false);
+    connect(share, &QAction::triggered, this, [this]() {
+        DataFormat::data_event2("Share", "SL048_Share", "Share_On_Right");
+        DataFormat::data_eventShence("S_Share", "S_Share_Method", "On_Right");
+        if (AppFrame* frame = AppFrame::ofWindow(this))
+            frame->userShareDocument();
+    });
     share->setObjectName(QStringLiteral(":/skin/image32/share.png"));
     share->setWhatsThis(QStringLiteral("actShare"));
     share->setToolTip(tr("Generating sharing links"));

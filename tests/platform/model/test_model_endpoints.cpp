@@ -112,6 +112,40 @@ private slots:
         QCOMPARE(SensitiveData::s_com_userapi.isEmpty(), !accepted);
     }
 
+    // The share settings: buckets end with "/", hosts do not, the ids are
+    // digits only (anything else is refused and left empty); clear() empties them.
+    void shareSettings_data()
+    {
+        QTest::addColumn<QString>("appId");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("digits") << "742158036291574" << "742158036291574";
+        QTest::newRow("not digits") << "12a&x=1" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void shareSettings()
+    {
+        QFETCH(QString, appId);
+        QFETCH(QString, kept);
+        writeTable(QStringLiteral("<endpoints version=\"1\">"
+                                  "<endpoint key=\"sharePublicBucket_com\" url=\"https://pub.test/s\"/>"
+                                  "<endpoint key=\"shareTwitter\" url=\"https://tw.test/\"/>"
+                                  "<endpoint key=\"shareWeibo\" url=\"http://wb.test\"/>"
+                                  "<endpoint key=\"customerService\" url=\"https://chat.test/\"/>"
+                                  "<value key=\"facebookAppId\">%1</value><value key=\"weiboAppKey\">5960</value>"
+                                  "</endpoints>")
+                       .arg(appId.toHtmlEscaped())
+                       .toUtf8());
+        QVERIFY(SensitiveData::parse());
+        QCOMPARE(SensitiveData::s_sharePublicBucket_com, QStringLiteral("https://pub.test/s/"));
+        QCOMPARE(SensitiveData::s_shareTwitter, QStringLiteral("https://tw.test"));
+        QVERIFY(SensitiveData::s_shareWeibo.isEmpty());   // https only
+        QCOMPARE(SensitiveData::s_customerServicePage, QStringLiteral("https://chat.test"));
+        QCOMPARE(SensitiveData::s_facebookAppId, kept);
+        QCOMPARE(SensitiveData::s_weiboAppKey, QStringLiteral("5960"));
+        SensitiveData::clear();
+        QVERIFY(SensitiveData::s_shareTwitter.isEmpty() && SensitiveData::s_weiboAppKey.isEmpty());
+    }
+
     void localPagesRefuseEscapes_data()
     {
         QTest::addColumn<QString>("value");

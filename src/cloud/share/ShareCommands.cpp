@@ -1,0 +1,194 @@
+#include "ShareCommands.h"
+
+#include "AccountService.h"
+#include "CustomMsgBox.h"
+#include "DataFormat.h"
+#include "DocumentCommands.h"
+#include "JXCloudManager.h"
+#include "JXDocument.h"
+#include "JXVersion.h"
+#include "MdiView.h"
+#include "RuningLog.h"
+#include "ShareDlg.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QMessageBox>
+
+bool ShareCommands::s_bShowshareDlg = false;
+
+ShareCommands::ShareCommands(AppFrame& frame) : FrameCommands(frame)
+{
+    if (JXCloudManager* manager = cloud()) {
+        connect(manager, &JXCloudManager::requestFinished, this,
+                [this](uint kind, uint result, const QJsonDocument& reply, const QString&) {
+                    shareReplied(kind, result, reply);
+                });
+        connect(manager, &JXCloudManager::shareStopped, this, &ShareCommands::shareStopped);
+    }
+}
+
+JXCloudManager* ShareCommands::cloud() const
+{
+    return frame().cloudService();
+}
+
+void ShareCommands::setCursors(Qt::CursorShape windowShape, Qt::CursorShape viewShape)
+{
+    if (QWidget* w = window())
+        w->setCursor(windowShape);
+    if (MdiView* view = frame().mdiView())
+        view->setCursor(viewShape);
+}
+
+void ShareCommands::userShareDocument()
+{
+    MdiView* view = frame().mdiView();
+    JXDocument* doc = view ? view->document() : nullptr;
+    if (s_bShowshareDlg || !view || (doc && doc->saving)) {
+        RuningLog::log(QStringLiteral("userShareDocument---s_bShowshareDlg || !m_view || m_isSaveBlock"));
+        return;
+    }
+    if (!doc) {
+        CustomMsgBox::showInformation(window(), tr("Share Document"), tr("No open document!"));
+        return;
+    }
+    if (!doc->password.isEmpty()) {
+        CustomMsgBox::showInformation(
+            window(), tr("Notice"),
+            tr("This file is encrypted, it is recommended to remove encryption and then share or publish."),
+            QMessageBox::Yes, QMessageBox::No);
+        return;
+    }
+    JXCloudManager* manager = cloud();
+    if (!manager)
+        return;
+    if (JXVersion::s_svg.isEmpty()) {
+        CustomMsgBox::showInformation(window(), tr("Share"),
+                                      tr("Sharing needs the share service's address, and none is set up (endpoints.xml)."));
+        return;
+    }
+    if (!manager->isLogin()) {
+        AccountService::userSignIn(&frame());
+        if (!manager->isLogin())
+            return;
+    }
+    QPointer<JXDocument> guard(doc);
+    s_bShowshareDlg = true;
+    setCursors(Qt::WaitCursor, Qt::WaitCursor);
+    m_shareFileName = doc->fileSaveName();
+    if (!m_shareFileName.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
+        m_shareFileName += QStringLiteral(".rmfx");
+    manager->addDocument(doc);
+    manager->requestShareList(doc);
+    manager->waitShareIdle();
+    if (!guard) {
+        s_bShowshareDlg = false;
+        setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
+        return;
+    }
+    doc->savedForShare = true;
+    auto saveFirst = [&] {
+        if (!guard || !(guard->remotePath.isEmpty() || guard->isModified()))
+            return;
+        frame().commands<DocumentCommands>()->saveCloudFile(guard, false, false, true, QString(), false, 4);
+        manager->waitIdle(guard);
+    };
+    if (manager->hasShareFileNamed(m_shareFileName)) {
+        const int answer = CustomMsgBox::showQuestionButtons(
+            window(), tr("Share"), tr("You have shared a file with the same name before. Do you want to overwrite it?"),
+            tr("Yes"), tr("No"), QString(), 1);
+        if (answer == 1) {
+            saveFirst();
+            setCursors(Qt::WaitCursor, Qt::WaitCursor);
+            if (guard) {
+                manager->setShareUpdate(true);
+                if (!manager->requestShareUpdate(m_shareFileName, guard))
+                    manager->setShareUpdate(false);
+                manager->waitShareIdle();
+                manager->waitIdle(guard);
+            }
+        }
+        setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
+    } else {
+        saveFirst();
+        if (guard)
+            shareDocument(guard, QString());
+    }
+    DataFormat::data_event2("Share", "SL049_Share_Success");
+    DataFormat::data_eventShence("S_Share_Success", "shareSuccess");
+    s_bShowshareDlg = false;
+}
+
+void ShareCommands::shareDocument(JXDocument* doc, const QString&)
+{
+    JXCloudManager* manager = cloud();
+    if (manager && doc && manager->requestPublicShare(doc) && doc->requestRunning)
+        setCursors(Qt::BusyCursor, Qt::WaitCursor);
+    else
+        setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
+}
+
+void ShareCommands::saveShareFile(const QString& cloudPath)
+{
+    JXCloudManager* manager = cloud();
+    MdiView* view = frame().mdiView();
+    m_shareFileName = QFileInfo(cloudPath).fileName();
+    if (manager && manager->saveShareFile(cloudPath, view ? view->document() : nullptr))
+        setCursors(Qt::WaitCursor, Qt::WaitCursor);
+    else
+        m_shareFileName.clear();
+}
+
+void ShareCommands::shareReplied(uint kind, uint result, const QJsonDocument& reply)
+{
+    const bool mine = kind == CAT_ShareList || kind == CAT_ShareSave || kind == CAT_ShareAuth || kind == CAT_SVGPost
+        || kind == CAT_ShareLink || kind == CAT_ShareUpdate;
+    if (!mine)
+        return;
+    if (result != CloudResultSuccess) {
+        // The window's reply table tells the user; the command is released.
+        s_bShowshareDlg = false;
+        m_shareFileName.clear();
+        return;
+    }
+    JXCloudManager* manager = cloud();
+    // Only a share this command started opens the dialog.
+    if (!manager || m_shareFileName.isEmpty())
+        return;
+    if (kind == CAT_ShareLink) {
+        setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
+        const QString link = reply.object().value(QStringLiteral("data")).toObject().value(QStringLiteral("link")).toString();
+        if (!link.isEmpty())
+            showShareDialog(link, manager->shareFileBaseName());
+        m_shareFileName.clear();
+    } else if (kind == CAT_ShareUpdate) {
+        setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
+        showShareDialog(manager->shareLinkOfCurrentFile(), manager->shareAddressOfCurrentFile());
+        m_shareFileName.clear();
+    }
+}
+
+void ShareCommands::shareStopped(int kind)
+{
+    setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
+    s_bShowshareDlg = false;
+    m_shareFileName.clear();
+    if (kind == CAT_ShareAuth || kind == CAT_ShareSave)
+        CustomMsgBox::showInformation(window(), tr("Share"),
+                                      tr("The shared map could not be written. Please try again."));
+}
+
+void ShareCommands::showShareDialog(const QString& link, const QString& title)
+{
+    JXCloudManager* manager = cloud();
+    MdiView* view = frame().mdiView();
+    JXDocument* doc = view ? view->document() : nullptr;
+    ShareDlg dialog(window(), nullptr);
+    dialog.setWindowTitle(tr("Share: ") + m_shareFileName);
+    dialog.setShareLink(link);
+    dialog.setShareTitle(title);
+    dialog.setSharePackage(manager ? manager->shareAddress() : QString(), doc ? doc->pageCount() : 1);
+    dialog.exec();
+}

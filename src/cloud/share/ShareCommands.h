@@ -1,0 +1,41 @@
+#pragma once
+// The share command: a map becomes a shared web package with a share link,
+// or its existing share is updated, then the share dialog shows the link.
+// The cloud manager runs the requests; this object guards the command,
+// saves the document first and answers the share replies.
+#include <QJsonDocument>
+#include <QPointer>
+#include <QString>
+
+#include "AppFrame.h"
+
+class JXCloudManager;
+class JXDocument;
+class ShareDlg;
+
+class ShareCommands : public FrameCommands
+{
+    Q_OBJECT
+public:
+    explicit ShareCommands(AppFrame& frame);
+
+    // A share command runs (from its start until its requests are sent, or a failed reply).
+    static bool s_bShowshareDlg;
+    // The save name with ".rmfx" of the document being shared; emptied after each reply.
+    QString shareFileName() const { return m_shareFileName; }
+
+public slots:
+    void userShareDocument();
+    // A new share of the document (path unused).
+    void shareDocument(JXDocument* doc, const QString& path);
+    // Renews the share of a cloud file for the active document.
+    void saveShareFile(const QString& cloudPath);
+
+private:
+    void shareReplied(uint kind, uint result, const QJsonDocument& reply);
+    void shareStopped(int kind);
+    void showShareDialog(const QString& link, const QString& title);
+    void setCursors(Qt::CursorShape window, Qt::CursorShape view);
+    JXCloudManager* cloud() const;
+    QString m_shareFileName;
+};
