@@ -71,6 +71,8 @@ public:
     void initSvgData();
     // Page pageIndex as a PNG picture on white (transparent: no background).
     bool saveToPng(const QString& path, int pageIndex, bool transparent);
+    // The topic outline of every page as JSON ("outline.json" of a publish package).
+    bool publishTopicOutlineForAllPages(const QString& path) const;
 
     bool isPreview() const { return m_preview; }
 
