@@ -15,6 +15,7 @@
 #include "FindReplaceWidget.h"
 #include "ServiceCommands.h"
 #include "UpdateCommands.h"
+#include "PublishCommands.h"
 
 void WindowFrame::updateHoverWidgetPos()
 {
@@ -93,7 +94,10 @@ JXCloudManager* WindowFrame::cloudService() const
 // Each of these is replaced by its subsystem's command.
 void WindowFrame::userShareDocument() {}
 
-void WindowFrame::userPublishDocument() {}
+void WindowFrame::userPublishDocument()
+{
+    commands<PublishCommands>()->userPublishDocument();
+}
 
 void WindowFrame::showVuRedeMsg() {}
 

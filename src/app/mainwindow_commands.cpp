@@ -26,6 +26,7 @@
 #include "UpdateCommands.h"
 #include "WebCommands.h"
 #include "LinkCommands.h"
+#include "PublishCommands.h"
 
 // -- editing commands
 #include "CanvasMenus.h"
@@ -89,6 +90,7 @@ void MainWindow::registerCommands()
     m_commands->add<FormulaCommands>(*m_frame);
     m_commands->add<WebCommands>(*m_frame);
     m_commands->add<LinkCommands>(*m_frame);
+    m_commands->add<PublishCommands>(*m_frame);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

@@ -262,8 +262,7 @@ void MainWindow::fillQuickExportMenu()
         QAction* a = m_parts->quickExportMenu->addAction(QIcon(folder + QLatin1String(icon)), text);
         a->setObjectName(QStringLiteral(":/home/image32/home/") + QLatin1String(icon) + QStringLiteral("-Action"));
         // Publish and Share hand over to commands that may not be built yet.
-        if ((index == 2 && !panelcall::has(this, byname::MainWindow_userPublishDocument))
-            || (index == 3 && !panelcall::has(this, byname::MainWindow_userShareDocument))) {
+        if (index == 3 && !panelcall::has(this, byname::MainWindow_userShareDocument)) {
             a->setEnabled(false);
             return;
         }
