@@ -27,6 +27,7 @@
 #include "NewMapStyle.h"
 #include "OptionPage.h"
 #include "PanelCall.h"
+#include "PublishCommands.h"
 #include "RibbonBackstageView.h"
 #include "SpellCheckWidget.h"
 #include "SpellCommands.h"
@@ -78,6 +79,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"SlidesCommands", &SlidesCommands::staticMetaObject},
         {"ShortcutCommands", &ShortcutCommands::staticMetaObject},
         {"DoubleLinkedDlg", &DoubleLinkedDlg::staticMetaObject},
+        {"PublishCommands", &PublishCommands::staticMetaObject},
     };
     return classes.value(name);
 }

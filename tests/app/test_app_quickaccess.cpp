@@ -242,9 +242,18 @@ private slots:
         QCOMPARE(texts(), expected);
         w.fillQuickExportMenu();
         QCOMPARE(texts(), expected);
-        // Publish and Share are enabled only with the commands they hand over to.
+        // Publish runs the publish command; Share is enabled only with the command it hands over to.
         const QList<QAction*> actions = w.quickExportMenu()->actions();
-        QCOMPARE(actions[4]->isEnabled(), panelcall::has(&w, byname::MainWindow_userPublishDocument));
+        QVERIFY(actions[4]->isEnabled());
+        {
+            ModalResponder responder;
+            responder.setRejectUnexpected(true);
+            actions[4]->trigger();
+            QTRY_VERIFY(!responder.seen().isEmpty());
+            const QString first = responder.seen().constFirst();
+            QVERIFY2(first.startsWith("Publish document|No open document!") || first.startsWith("Publish to the Gallery|"),
+                     qPrintable(first));
+        }
         QCOMPARE(actions[5]->isEnabled(), panelcall::has(&w, byname::MainWindow_userShareDocument));
     }
 

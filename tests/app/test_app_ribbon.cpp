@@ -338,18 +338,32 @@ private slots:
         QVERIFY(!account->menu());
     }
 
-    // Sharing and publishing need the document service, not in the program:
-    // both buttons are disabled and a click records nothing.
+    // Sharing needs the document service, not in the program: the button is
+    // disabled and a click records nothing.
     void shareAndPublishWaitForTheirService()
     {
         MainWindow w;
         QVERIFY(!w.shareAction()->isEnabled());
-        QVERIFY(!w.publishAction()->isEnabled());
         auto* share = qobject_cast<QToolButton*>(RibbonWindow::s_shareButton.data());
         QVERIFY(share && !share->isEnabled());
         const int before = usageEventCount("SL048_Share");
         QTest::mouseClick(share, Qt::LeftButton);
         QCOMPARE(usageEventCount("SL048_Share"), before);
+    }
+
+    // The corner Publish runs the publish command (without a map: the notice).
+    void publishRunsItsCommand()
+    {
+        MainWindow w;
+        QVERIFY(w.publishAction()->isEnabled());
+        for (JXDocument* d : JXView::s_documents)
+            d->setModified(false, false);
+        w.commands<DocumentCommands>()->closeAllDocuments();
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        w.publishAction()->trigger();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(), QStringList{QStringLiteral("Publish document|No open document!")});
     }
 
     // Help: the guide is enabled, the customer service disabled; Shortcuts

@@ -14,6 +14,7 @@
 #include "AppWindow.h"
 #include "DocumentCommands.h"
 #include "ExportCommands.h"
+#include "ExportRun.h"
 #include "FakeHttpServer.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
@@ -549,6 +550,23 @@ private slots:
                                                                "unoriginal content.")),
                  qPrintable(second.seen().at(0)));
         QVERIFY(second.seen().at(0).contains(QStringLiteral("Community Guidelines")));
+    }
+
+    // The invitation after an export leads to the publish dialog of the active map.
+    void invitationOpensThePublishDialog()
+    {
+        server->reply("GET", "/api/tag/hot", 200, envelope("[]"));
+        JXConfig::instance().publishReminderPeriod = -1;
+        ModalResponder responder;
+        responder.answer("Publish it now!");
+        QString title;
+        responder.answer([&](QWidget* modal) {
+            title = modal->windowTitle();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        ExportRun::showPublishInvitation(window);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(title, QStringLiteral("Publish to the Gallery"));
     }
 
     // From the quick export entry to "Congratulations!": dialog, save, policy, uploads, publish.

@@ -75,7 +75,8 @@ void PublishNetWorkManager::requestHotTags()
                                            {{QStringLiteral("count"), QStringLiteral("20")},
                                             {QStringLiteral("lang"), langText()}});
     if (url.isEmpty()) {
-        emit netWorkError(0);
+        // No gallery service set up: the entry works without hot tags.
+        RuningLog::log(QStringLiteral("hot tags: no cloud service address"));
         emit hotTag({});
         return;
     }
