@@ -6,6 +6,7 @@
 #include "JXMultiSel.h"
 #include "JXOpeObject.h"
 #include "JXPage.h"
+#include "JXSvgWriter.h"
 #include "MapPainter.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
-#include <QSvgGenerator>
 #include <QTemporaryFile>
 #include <cmath>
 #include <csetjmp>
@@ -362,36 +362,16 @@ void setError(QString* error, const QString& text)
 
 bool writeSvg(const Geometry& g, const QString& path, const QColor& bg, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(QSize(g.width, g.height));
-        svg.setViewBox(QRectF(0, 0, g.width, g.height));
-        svg.setTitle(QFileInfo(path).completeBaseName());
-        QPainter p;
-        if (!p.begin(&svg)) {
-            file.cancelWriting();
-            setError(error, ImageExport::tr("The picture could not be started."));
-            return false;
-        }
-        if (bg.isValid() && bg.alpha() > 0)
-            p.fillRect(QRectF(0, 0, g.width, g.height), bg);
-        p.scale(g.sx, g.sy);
-        p.translate(-g.area.topLeft());
-        MapPainter::draw(&p, g.page, g.area, g.flags | (bg.isValid() ? MapPainter::NoBackground : 0u), nullptr,
-                         g.only);
-        p.end();
-    }
-    if (!file.commit()) {
-        setError(error, file.errorString());
-        return false;
-    }
-    return true;
+    JXSvgWriter::Frame frame;
+    frame.page = g.page;
+    frame.only = g.only;
+    frame.area = g.area;
+    frame.sx = g.sx;
+    frame.sy = g.sy;
+    frame.width = g.width;
+    frame.height = g.height;
+    frame.flags = g.flags;
+    return JXSvgWriter::write(frame, path, bg, error);
 }
 
 } // namespace

@@ -67,8 +67,13 @@ public:
     static QString svg_url;
     static QString svg_tempFolder;
     static void addTemplateFileName(const QString& path);
-    // Lays out every page for the writers below.
+    // Lays out every page for the writers below and prepares svg_tempFolder
+    // (made when missing, emptied when it is a package folder of its own).
     void initSvgData();
+    // The page (null: the active one) as SVG; with allPages and more than one
+    // page, one file per page into the folder "path without .svg". package:
+    // pictures become files of svg_tempFolder addressed by svg_url.
+    bool saveToSvg(const QString& path, bool package, bool publish, bool, JXPage* page, bool allPages);
     // Page pageIndex as a PNG picture on white (transparent: no background).
     bool saveToPng(const QString& path, int pageIndex, bool transparent);
     // The topic outline of every page as JSON ("outline.json" of a publish package).

@@ -56,6 +56,8 @@ public:
     bool publishTopicOutline(const QString& path) const;
     // This page's entry of an outline file.
     QJsonObject topicOutline() const;
+    // The page picture of share and publish packages (80: the bitmap output flags).
+    QImage publishImage(int quality);
     static uint normalizePageId(qint64 id);   // ids below 300,000,000 read as + 300,000,000
 
     // shapes

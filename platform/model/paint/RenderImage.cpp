@@ -121,13 +121,6 @@ QPixmap JXOpeObject::toBitmap(const QColor& bg, const QSize& size, unsigned flag
 
 #include "JXDocument.h"
 
-void JXDocument::initSvgData()
-{
-    for (JXPage* page : qAsConst(m_pages))
-        if (page)
-            MapPainter::ensureLaidOut(page);
-}
-
 bool JXDocument::saveToPng(const QString& path, int pageIndex, bool transparent)
 {
     JXPage* page = pageByIndex(pageIndex);
