@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
@@ -12,6 +13,8 @@
 #include <QtTest>
 
 #include "AppWindow.h"
+#include "CefGeneralView.h"
+#include "CefViewHandler.h"
 #include "DocumentCommands.h"
 #include "ExportCommands.h"
 #include "ExportRun.h"
@@ -230,8 +233,12 @@ private slots:
         QVERIFY(stray.open(QIODevice::WriteOnly));
         stray.write("private map");
         stray.close();
-        doc->createPage(1);
-        doc->createPage(2);
+        for (int i = 1; i < 3; ++i) {
+            JXPage* copy = doc->clonePage();
+            QVERIFY(copy);
+            doc->insertPage(copy, i);
+        }
+        QCOMPARE(doc->pageCount(), 3);
         doc->pageByIndex(1)->setName(QStringLiteral("Budget"));
         doc->pageByIndex(2)->setName(QStringLiteral("Team"));
         JXDocument::svg_url = QStringLiteral("https://stale.example/old/");
@@ -567,6 +574,27 @@ private slots:
         ExportRun::showPublishInvitation(window);
         QVERIFY(responder.waitDone());
         QCOMPARE(title, QStringLiteral("Publish to the Gallery"));
+    }
+
+    // The cloud pages' "publish" of an open file runs the publish command on it.
+    void cloudPagePublishRunsTheCommand()
+    {
+        server->reply("GET", "/api/tag/hot", 200, envelope("[]"));
+        signInForTest(testUser(QStringLiteral("42"), QStringLiteral("T"), QStringLiteral("jdoe")), cloud);
+        QVERIFY(server->waitForRequests(1));
+        doc->setFilePath(QString(), QStringLiteral("/Personal/Docs/Plan.rmfx"));
+        window->show();
+        CefGeneralView page(window, window, 2, QString());
+        CefViewHandler handler(2, window, &page);
+        ModalResponder responder;
+        QString title;
+        responder.answer([&](QWidget* modal) {
+            title = modal->windowTitle() + QLatin1Char('|') + qobject_cast<UserPublishDialog*>(modal)->page()->m_titleEdit->text();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        emit handler.cefCommunityFileOperate(QByteArray(R"({"type":"publish","path":"/jdoe/Personal/Docs/Plan.rmfx"})"));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(title, QStringLiteral("Publish to the Gallery|Plan"));
     }
 
     // From the quick export entry to "Congratulations!": dialog, save, policy, uploads, publish.
