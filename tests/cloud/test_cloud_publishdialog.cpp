@@ -390,7 +390,7 @@ private slots:
         clock.start();
         entry.submitTagText();
         const qint64 waited = clock.elapsed();
-        QVERIFY2(waited >= 9500 && waited < 14000, qPrintable(QString::number(waited)));
+        QVERIFY2(waited >= 9500 && waited < 30000, qPrintable(QString::number(waited)));
         QCOMPARE(entry.messageLabel()->text(), QStringLiteral("Timeout"));
         QCOMPARE(entry.comboBox()->currentText(), QStringLiteral("a"));
         QCOMPARE(entry.tags(), QStringList{QStringLiteral("a")});

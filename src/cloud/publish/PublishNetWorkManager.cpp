@@ -23,6 +23,7 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace {
 
@@ -153,7 +154,22 @@ void PublishNetWorkManager::setPackageDocument(JXDocument* d)
 
 bool PublishNetWorkManager::buildPackage(JXDocument* d)
 {
-    if (!d || !JXView::s_documents.contains(d))
+    QVector<PackageImage> images;
+    if (!writePackage(d, &images))
+        return false;
+    if (d->fileSaveName().isEmpty())
+        return true;
+    // The pictures are encoded side by side (PNG encoding is most of the package's time).
+    QThreadPool pool;
+    for (const PackageImage& picture : qAsConst(images))
+        pool.start([picture] { JXImage::saveImageToFile(picture.image, picture.path); });
+    pool.waitForDone();
+    return finishPackage();
+}
+
+bool PublishNetWorkManager::writePackage(JXDocument* d, QVector<PackageImage>* images)
+{
+    if (!d)
         return false;
     JXDocument::svg_url = m_target.host + QLatin1Char('/') + m_target.m_svgpath + m_target.m_svguri;
     if (d->fileSaveName().isEmpty())
@@ -179,7 +195,7 @@ bool PublishNetWorkManager::buildPackage(JXDocument* d)
         const QImage image = page->publishImage(80);
         const QString imageName = i == 0 ? QStringLiteral("thumb.png") : page->nameToFile() + QStringLiteral(".png");
         if (!image.isNull())
-            JXImage::saveImageToFile(image, folder + imageName);
+            images->append({image, folder + imageName});
         QJsonObject entry;
         entry.insert(QStringLiteral("svg"), svgName);
         entry.insert(QStringLiteral("title"), page->name());
@@ -195,13 +211,56 @@ bool PublishNetWorkManager::buildPackage(JXDocument* d)
     config.write(QJsonDocument(entries).toJson(QJsonDocument::Indented));
     if (!config.commit())
         return false;
-    m_target.fileSaveName = d->fileSaveName();
-    m_target.uploadFiles = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    m_packageSaveName = d->fileSaveName();
     m_packageDir = std::move(dir);
+    return true;
+}
+
+bool PublishNetWorkManager::finishPackage()
+{
+    if (!m_packageDir)
+        return false;
+    m_target.fileSaveName = m_packageSaveName;
+    m_target.uploadFiles = QDir(packageFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     if (m_target.uploadFiles.isEmpty())
         return false;
     m_target.uploadIndex = 0;
     return true;
+}
+
+void PublishNetWorkManager::writeImagesInBackground(const QVector<PackageImage>& images)
+{
+    const int serial = ++m_packageSerial;
+    if (images.isEmpty()) {
+        onPackageImagesWritten(serial);
+        return;
+    }
+    // Lives until the last picture is written; the connection ends with the client.
+    auto* notifier = new PublishPackageNotifier;
+    connect(notifier, &PublishPackageNotifier::written, this, &PublishNetWorkManager::onPackageImagesWritten,
+            Qt::QueuedConnection);
+    auto left = std::make_shared<QAtomicInt>(images.size());
+    for (const PackageImage& picture : images)
+        QThreadPool::globalInstance()->start([picture, left, notifier, serial] {
+            JXImage::saveImageToFile(picture.image, picture.path);
+            if (!left->deref()) {
+                emit notifier->written(serial);
+                notifier->deleteLater();
+            }
+        });
+}
+
+void PublishNetWorkManager::onPackageImagesWritten(int serial)
+{
+    if (serial != m_packageSerial || !m_chainRunning)
+        return;
+    if (!finishPackage()) {
+        RuningLog::errorLog(QStringLiteral("publish package not written"));
+        endChain();
+        emit netWorkError(0);
+        return;
+    }
+    uploadNext();
 }
 
 // ---- policy and uploads
@@ -276,13 +335,19 @@ void PublishNetWorkManager::onPolicyReply()
         emit netWorkError(0);
         return;
     }
-    // The package is written now that its address is known.
+    // The package is written now that its address is known; its pictures are
+    // encoded off the window's thread and the uploads start when they are done.
     t.uploadIndex = -1;
     t.uploadFiles.clear();
-    if (m_packageDoc && !buildPackage(m_packageDoc)) {
-        RuningLog::errorLog(QStringLiteral("publish package not written"));
-        endChain();
-        emit netWorkError(0);
+    if (m_packageDoc) {
+        QVector<PackageImage> images;
+        if (!writePackage(m_packageDoc, &images) || m_packageDoc->fileSaveName().isEmpty()) {
+            RuningLog::errorLog(QStringLiteral("publish package not written"));
+            endChain();
+            emit netWorkError(0);
+            return;
+        }
+        writeImagesInBackground(images);
         return;
     }
     uploadNext();
@@ -472,6 +537,7 @@ void PublishNetWorkManager::onPublishReply(QNetworkReply* reply, bool publish)
 void PublishNetWorkManager::endChain()
 {
     m_chainRunning = false;
+    ++m_packageSerial;
     m_pendingUpdate.clear();
     m_target.uploadIndex = -1;
     m_target.uploadFiles.clear();

@@ -3,7 +3,9 @@
 // the publish package, its upload policy, the upload file by file and the
 // publish or update request. Every request has its own time-out; the token
 // travels only in the Authorization header.
+#include <QImage>
 #include <QObject>
+#include <QVector>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -17,6 +19,14 @@ class JXDocument;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTemporaryDir;
+
+// Tells the client, from the worker threads, that a package's pictures are written.
+class PublishPackageNotifier : public QObject
+{
+    Q_OBJECT
+signals:
+    void written(int serial);
+};
 
 class PublishNetWorkManager : public QObject
 {
@@ -75,6 +85,18 @@ signals:
     void publishFinish(bool isPay);
 
 private:
+    struct PackageImage
+    {
+        QImage image;
+        QString path;
+    };
+    // Everything of the package but the pictures, which it hands back to be encoded.
+    bool writePackage(JXDocument* d, QVector<PackageImage>* images);
+    // Lists the written package for the upload; false when it is empty.
+    bool finishPackage();
+    // Encodes the pictures on worker threads; the chain goes on in onPackageImagesWritten.
+    void writeImagesInBackground(const QVector<PackageImage>& images);
+    void onPackageImagesWritten(int serial);
     static bool homeMarket();
     static QString langText();
     QNetworkReply* get(const QUrl& url, CloudRequest::Content content, const QString& token);
@@ -93,6 +115,8 @@ private:
     QPointer<JXDocument> m_packageDoc;
     std::unique_ptr<QTemporaryDir> m_packageDir;
     bool m_chainRunning = false;
+    int m_packageSerial = 0;
+    QString m_packageSaveName;
     // An update waiting for the uploads: user id, token, work id.
     QStringList m_pendingUpdate;
 };
