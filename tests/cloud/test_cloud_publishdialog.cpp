@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -247,9 +249,12 @@ private slots:
         QVERIFY2(responder.seen().at(0).startsWith(QStringLiteral("Network|Connection error.")),
                  qPrintable(responder.seen().at(0)));
         QVERIFY(responder.seen().at(0).endsWith(QStringLiteral("Status code 500")));
+        // A request shows at once as a reply of the client's manager: none for a second show.
+        QNetworkAccessManager* manager = dialog->publishManager()->networkManager();
+        QTRY_VERIFY(manager->findChildren<QNetworkReply*>().isEmpty());
         dialog->hide();
         dialog->show();
-        QTest::qWait(0);
+        QVERIFY(manager->findChildren<QNetworkReply*>().isEmpty());
         QCOMPARE(server->requestCount(), 1);
     }
 
