@@ -261,7 +261,7 @@ void MainWindow::fillQuickExportMenu()
     auto exportEntry = [&](const QString& text, const char* icon, int index, std::function<void()> events) {
         QAction* a = m_parts->quickExportMenu->addAction(QIcon(folder + QLatin1String(icon)), text);
         a->setObjectName(QStringLiteral(":/home/image32/home/") + QLatin1String(icon) + QStringLiteral("-Action"));
-        // Publish and Share hand over to commands that may not be built yet.
+        // Share hands over to a command that may not be built yet.
         if (index == 3 && !panelcall::has(this, byname::MainWindow_userShareDocument)) {
             a->setEnabled(false);
             return;
