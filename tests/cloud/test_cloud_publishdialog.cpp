@@ -18,6 +18,7 @@
 #include "PublishNetWorkManager.h"
 #include "SensitiveData.h"
 #include "TestSupport.h"
+#include "UnitUtil.h"
 #include "UserPublishDialog.h"
 #include "UserPublishTagWidget.h"
 
@@ -218,6 +219,48 @@ private slots:
         QCOMPARE(paid.m_memberFree, false);
         page->m_freeRadio->setChecked(true);
         QVERIFY(page->m_pricingRow->isHidden());
+    }
+
+    // Home market: the dialog's height follows the pay option and the message lines shown.
+    void homeMarketHeight_data()
+    {
+        QTest::addColumn<bool>("pay");
+        QTest::addColumn<bool>("description");
+        QTest::addColumn<bool>("title");
+        QTest::addColumn<bool>("tag");
+        QTest::addColumn<int>("height");
+        QTest::newRow("plain") << false << false << false << false << 427;
+        QTest::newRow("pay") << true << false << false << false << 493;
+        QTest::newRow("description line") << false << true << false << false << 462;
+        QTest::newRow("pay, description line") << true << true << false << false << 528;
+        QTest::newRow("tag and title lines") << false << false << true << true << 462;
+        QTest::newRow("pay, tag and title lines") << true << false << true << true << 528;
+        QTest::newRow("all lines") << false << true << true << true << 483;
+        QTest::newRow("pay, all lines") << true << true << true << true << 568;
+        QTest::newRow("tag line alone") << true << false << false << true << 493;
+    }
+    void homeMarketHeight()
+    {
+        QFETCH(bool, pay);
+        QFETCH(bool, description);
+        QFETCH(bool, title);
+        QFETCH(bool, tag);
+        QFETCH(int, height);
+        JXVersion::s_langPackingID = 4;
+        auto dialog = makeDialog();
+        UserPublishDialogTest* page = dialog->page();
+        page->m_descriptionWarning->setVisible(description);
+        page->m_titleWarning->setVisible(title);
+        page->m_tagWidget->messageLabel()->setVisible(tag);
+        if (pay)
+            page->m_payRadio->setChecked(true);
+        page->adjustDialogHeight();
+        const int plain = [&] {
+            UserPublishDialog reference(nullptr, "42", "T", "7", "o", false, false);
+            reference.setDialogFixedHeight(0);
+            return reference.height();
+        }();
+        QCOMPARE(dialog->height() - plain, int(height * UnitUtil::dpiScale()));
     }
 
     // A published work's stored information fills the form.
