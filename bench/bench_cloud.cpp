@@ -7,6 +7,9 @@
 #include "BenchMaps.h"
 #include "ShareDlg.h"
 #include "BenchWeb.h"
+#include "BenchMaps.h"
+#include "PublishNetWorkManager.h"
+#include "UserPublishDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -542,6 +545,41 @@ void BM_FormulaPicture(benchmark::State& state)
     view.removeDocument(doc);
 }
 BENCHMARK(BM_FormulaPicture)->Unit(benchmark::kMillisecond);
+
+// The publish dialog, from the call to its first exposed frame.
+void BM_PublishDialogOpens(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        UserPublishDialog dialog(nullptr, QStringLiteral("42"), QStringLiteral("T"), QStringLiteral("7"),
+                                 QStringLiteral("jdoe/Personal/Plan.rmfx"), false, false);
+        dialog.setTitleText(QStringLiteral("Plan"));
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            state.SkipWithError("dialog not shown");
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+}
+BENCHMARK(BM_PublishDialogOpens)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Writing the publish package of a three-page map (SVG pages, pictures,
+// outline and page list) on the window's thread.
+void BM_PublishPackage(benchmark::State& state)
+{
+    std::unique_ptr<JXDocument> doc(generatedDocument(int(state.range(0))));
+    doc->setFileName(QStringLiteral("Plan"));
+    for (auto _ : state) {
+        PublishNetWorkManager client;
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = client.buildPackage(doc.get());
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        if (!ok || client.m_target.uploadFiles.size() < 8)
+            state.SkipWithError("package not written");
+    }
+}
+BENCHMARK(BM_PublishPackage)->Arg(30)->Arg(300)->Arg(3000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

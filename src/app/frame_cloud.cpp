@@ -19,6 +19,7 @@
 #include "ShareCommands.h"
 #include "UpdateCommands.h"
 #include "MessageCentreCommands.h"
+#include "PublishCommands.h"
 
 void WindowFrame::updateHoverWidgetPos()
 {
@@ -100,7 +101,10 @@ void WindowFrame::userShareDocument()
     commands<ShareCommands>()->userShareDocument();
 }
 
-void WindowFrame::userPublishDocument() {}
+void WindowFrame::userPublishDocument()
+{
+    commands<PublishCommands>()->userPublishDocument();
+}
 
 void WindowFrame::showVuRedeMsg()
 {

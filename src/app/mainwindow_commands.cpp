@@ -32,6 +32,7 @@
 #include "DiagnosticsCommands.h"
 #include "MessageCentreCommands.h"
 #include "ShareCommands.h"
+#include "PublishCommands.h"
 
 // -- editing commands
 #include "CanvasMenus.h"
@@ -104,6 +105,7 @@ void MainWindow::registerCommands()
     m_commands->add<MessageCentreCommands>(*m_frame);
     m_commands->add<DriveCommands>(*m_frame);
     m_commands->add<ShareCommands>(*m_frame);
+    m_commands->add<PublishCommands>(*m_frame);
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const

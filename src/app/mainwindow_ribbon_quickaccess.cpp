@@ -262,12 +262,6 @@ void MainWindow::fillQuickExportMenu()
     auto exportEntry = [&](const QString& text, const char* icon, int index, std::function<void()> events) {
         QAction* a = m_parts->quickExportMenu->addAction(QIcon(folder + QLatin1String(icon)), text);
         a->setObjectName(QStringLiteral(":/home/image32/home/") + QLatin1String(icon) + QStringLiteral("-Action"));
-        // Publish and Share hand over to commands that may not be built yet.
-        if ((index == 2 && !panelcall::has(this, byname::MainWindow_userPublishDocument))
-            || (index == 3 && !commands<ShareCommands>())) {
-            a->setEnabled(false);
-            return;
-        }
         connect(a, &QAction::triggered, this, [this, index, events]() {
             events();
             commands<ExportCommands>()->exportFormat(index);

@@ -822,37 +822,24 @@ QHttpMultiPart* JXCloudManager::buildImageForm(const QString& key, const QString
 {
     const CloudServerStrings& info = m_svgUploadInfo;
     const QString mime = mimeTypeForSuffix(QFileInfo(fileName).suffix());
-    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    form->setBoundary(kBoundary);
-    auto field = [form](const char* name, const QString& value) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition", QByteArray("form-data; name=\"") + name + '"');
-        part.setBody(value.toUtf8());
-        form->append(part);
-    };
+    CloudRequest::Pairs fields;
     if (homeMarket()) {
-        field("key", key);
-        field("OSSAccessKeyId", info.accessKeyId.isEmpty() ? SensitiveData::s_ossAccessKeyId : info.accessKeyId);
-        field("policy", info.policy);
-        field("Signature", info.signature);
+        fields = {{QStringLiteral("key"), key},
+                  {QStringLiteral("OSSAccessKeyId"),
+                   info.accessKeyId.isEmpty() ? SensitiveData::s_ossAccessKeyId : info.accessKeyId},
+                  {QStringLiteral("policy"), info.policy},
+                  {QStringLiteral("Signature"), info.signature}};
     } else {
-        field("Policy", info.policy);
-        field("Content-Type", mime);
-        field("X-Amz-Date", info.amzDate);
-        field("X-Amz-Credential", info.amzCredential);
-        field("X-Amz-Algorithm", info.amzAlgorithm);
-        field("X-Amz-Signature", info.amzSignature);
-        field("acl", info.acl);
-        field("key", key);
+        fields = {{QStringLiteral("Policy"), info.policy},
+                  {QStringLiteral("Content-Type"), mime},
+                  {QStringLiteral("X-Amz-Date"), info.amzDate},
+                  {QStringLiteral("X-Amz-Credential"), info.amzCredential},
+                  {QStringLiteral("X-Amz-Algorithm"), info.amzAlgorithm},
+                  {QStringLiteral("X-Amz-Signature"), info.amzSignature},
+                  {QStringLiteral("acl"), info.acl},
+                  {QStringLiteral("key"), key}};
     }
-    QByteArray safeName = fileName.toUtf8();
-    safeName.replace('"', '_').replace('\r', '_').replace('\n', '_');
-    QHttpPart file;
-    file.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"" + safeName + '"');
-    file.setRawHeader("Content-Type", mime.toUtf8());
-    file.setBody(bytes);
-    form->append(file);
-    return form;
+    return CloudRequest::multipartForm(fields, fileName, mime, bytes);
 }
 
 bool JXCloudManager::uploadSVGImages(const QString& fileName, JXDocument* doc)

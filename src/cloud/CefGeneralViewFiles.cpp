@@ -413,7 +413,7 @@ void CefGeneralView::runFollowUp(bool alreadyOpen)
         DataFormat::data_event2("Publish", "SL045_Publish", "Publish_from_Cloud2");
         DataFormat::data_eventShence("S_Publish", "S_Publish_Method", "From_Cloud_Right");
         m_community->publishAfterOpen = false;
-        notBuilt(tr("Publish"));
+        owner()->userPublishDocument();
     }
     m_community->pendingAction.clear();
     if (action == QLatin1String("rClickShare") || action == QLatin1String("rClickShareHover")) {

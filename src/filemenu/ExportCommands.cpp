@@ -61,12 +61,12 @@ void ExportCommands::exportFormat(int format)
         frame().exportActiveMapToNotes();
         return;
     }
-    if (format == 3) {
-        frame().userShareDocument();
+    if (format == 2) {
+        frame().userPublishDocument();
         return;
     }
-    if (format == 2 || format == 3) {
-        panelcall::call(window(), format == 2 ? byname::MainWindow_userPublishDocument : byname::MainWindow_userShareDocument);
+    if (format == 3) {
+        frame().userShareDocument();
         return;
     }
     struct Entry

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "AppFrame.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "ImageExport.h"
@@ -22,7 +23,6 @@
 #include "JXZip.h"
 #include "LeadPublishDlg.h"
 #include "MJExport.h"
-#include "PanelCall.h"
 #include "MdiView.h"
 #include "PPTXExport.h"
 #include "WordExport.h"
@@ -71,11 +71,18 @@ void recordSuccess(const QString& label)
 
 void showPublishInvitation(QWidget* mainWindow)
 {
-    // No invitation while publishing is not in the program.
-    if (!mainWindow || !panelcall::has(mainWindow, byname::MainWindow_userPublishDocument) || !isRemindPeriodDue())
+    AppFrame* frame = AppFrame::ofWindow(mainWindow);
+    if (!frame || !isRemindPeriodDue())
         return;
-    LeadPublishDlg dialog(mainWindow, mainWindow);
-    dialog.exec();
+    bool publish = false;
+    {
+        LeadPublishDlg dialog(mainWindow, mainWindow);
+        QObject::connect(&dialog, &LeadPublishDlg::publishRequested, &dialog, [&publish] { publish = true; });
+        dialog.exec();
+    }
+    // The publish command opens its own dialog once the invitation is gone.
+    if (publish)
+        frame->userPublishDocument();
 }
 
 QString startFolder(bool desktop)

@@ -4,6 +4,7 @@
 #include "JXVersion.h"
 
 #include <QEventLoop>
+#include <QHttpMultiPart>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QMessageBox>
@@ -123,6 +124,27 @@ bool waitFor(QNetworkReply* reply, int limitMs)
 QJsonValue dataOf(const QJsonDocument& reply)
 {
     return reply.object().value(QStringLiteral("data"));
+}
+
+QHttpMultiPart* multipartForm(const Pairs& fields, const QString& fileName, const QString& mime,
+                              const QByteArray& bytes)
+{
+    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    form->setBoundary(QByteArrayLiteral("JXATA170414"));
+    for (const auto& field : fields) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=\"" + field.first.toUtf8() + '"');
+        part.setBody(field.second.toUtf8());
+        form->append(part);
+    }
+    QByteArray safeName = fileName.toUtf8();
+    safeName.replace('"', '_').replace('\r', '_').replace('\n', '_');
+    QHttpPart file;
+    file.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"" + safeName + '"');
+    file.setRawHeader("Content-Type", mime.toUtf8());
+    file.setBody(bytes);
+    form->append(file);
+    return form;
 }
 
 } // namespace CloudRequest

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 
+class QHttpMultiPart;
 class QNetworkRequest;
 
 namespace CloudRequest {
@@ -64,6 +65,12 @@ bool waitFor(QNetworkReply* reply, int limitMs = 60000);
 
 // The envelope's "data" of a parsed reply.
 QJsonValue dataOf(const QJsonDocument& reply);
+
+// The one multipart form of the object-storage uploads (boundary JXATA170414):
+// the fields in the caller's order, then the file part. The file name loses
+// quotes and line breaks.
+QHttpMultiPart* multipartForm(const Pairs& fields, const QString& fileName, const QString& mime,
+                              const QByteArray& bytes);
 
 } // namespace CloudRequest
 

@@ -12,7 +12,6 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
-#include "PanelCall.h"
 #include "ThemeStyle.h"
 #include "UnitUtil.h"
 
@@ -77,7 +76,6 @@ LeadPublishDlg::LeadPublishDlg(QWidget* parent, QWidget* owner) : CustomDialog(p
         close();
         emit publishRequested();
         if (m_owner) {
-            panelcall::call(m_owner, byname::MainWindow_userPublishDocument);
             DataFormat::data_event2("Publish", "SL045_Publish", "Publish_from_Publish");
             DataFormat::data_eventShence("S_Publish", "S_Publish_Method", "From_ExportSuccess");
         }

@@ -7,8 +7,8 @@ class QCheckBox;
 class QLabel;
 
 // Invitation after a successful export: offers to publish the map to the
-// community and lets the user postpone further invitations. The owner (the
-// main window) publishes through its slot userPublishDocument().
+// community and lets the user postpone further invitations; "Publish it now!"
+// closes it and emits publishRequested (the caller runs the publish command).
 class LeadPublishDlg : public CustomDialog
 {
     Q_OBJECT

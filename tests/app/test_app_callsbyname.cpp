@@ -27,6 +27,7 @@
 #include "NewMapStyle.h"
 #include "OptionPage.h"
 #include "PanelCall.h"
+#include "PublishCommands.h"
 #include "RibbonBackstageView.h"
 #include "SpellCheckWidget.h"
 #include "SpellCommands.h"
@@ -80,6 +81,7 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"ShortcutCommands", &ShortcutCommands::staticMetaObject},
         {"ShareCommands", &ShareCommands::staticMetaObject},
         {"DoubleLinkedDlg", &DoubleLinkedDlg::staticMetaObject},
+        {"PublishCommands", &PublishCommands::staticMetaObject},
     };
     return classes.value(name);
 }

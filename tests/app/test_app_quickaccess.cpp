@@ -244,9 +244,18 @@ private slots:
         QCOMPARE(texts(), expected);
         w.fillQuickExportMenu();
         QCOMPARE(texts(), expected);
-        // Publish is enabled only with the command it hands over to; Share runs the share command.
+        // Publish runs the publish command; Share runs the share command.
         const QList<QAction*> actions = w.quickExportMenu()->actions();
-        QCOMPARE(actions[4]->isEnabled(), panelcall::has(&w, byname::MainWindow_userPublishDocument));
+        QVERIFY(actions[4]->isEnabled());
+        {
+            ModalResponder responder;
+            responder.setRejectUnexpected(true);
+            actions[4]->trigger();
+            QTRY_VERIFY(!responder.seen().isEmpty());
+            const QString first = responder.seen().constFirst();
+            QVERIFY2(first.startsWith("Publish document|No open document!") || first.startsWith("Publish to the Gallery|"),
+                     qPrintable(first));
+        }
         QVERIFY(actions[5]->isEnabled());
         const int shared = usageEventCount("SL048_Share");
         ShareCommands::s_bShowshareDlg = true;   // a share runs: the command only logs that

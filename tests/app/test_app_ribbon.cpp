@@ -343,12 +343,11 @@ private slots:
     }
 
     // The corner Share button runs the share command (here: no document
-    // open, so it says so) and records its event; Publish waits for its service.
-    void shareRunsPublishWaitsForItsService()
+    // open, so it says so) and records its event.
+    void shareRunsItsCommand()
     {
         MainWindow w;
         QVERIFY(w.shareAction()->isEnabled());
-        QVERIFY(!w.publishAction()->isEnabled());
         auto* share = qobject_cast<QToolButton*>(RibbonWindow::s_shareButton.data());
         QVERIFY(share && share->isEnabled());
         const int before = usageEventCount("SL048_Share");
@@ -358,6 +357,21 @@ private slots:
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0), QStringLiteral("Share Document|No open document!"));
         QCOMPARE(usageEventCount("SL048_Share"), before + 1);
+    }
+
+    // The corner Publish runs the publish command (without a map: the notice).
+    void publishRunsItsCommand()
+    {
+        MainWindow w;
+        QVERIFY(w.publishAction()->isEnabled());
+        for (JXDocument* d : JXView::s_documents)
+            d->setModified(false, false);
+        w.commands<DocumentCommands>()->closeAllDocuments();
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        w.publishAction()->trigger();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(), QStringList{QStringLiteral("Publish document|No open document!")});
     }
 
     // Help: the guide is enabled, the customer service disabled; Shortcuts

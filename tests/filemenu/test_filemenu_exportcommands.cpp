@@ -313,19 +313,28 @@ void TestFilemenuExportCommands::remindPeriod()
     QCOMPARE(ExportRun::isRemindPeriodDue(choice, last, now), due);
 }
 
-// Publishing is not in the program yet: a successful export invites to
-// nothing, however due the reminder is, and the reminder date stays.
+// A successful export invites to publish once the reminder is due, and the
+// invitation moves the reminder date to today; a reminder not due stays quiet.
 void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
 {
     ExportWindow w;
     JXConfig::instance().publishReminderPeriod = 0;
     const QString last = QDate::currentDate().addDays(-8).toString("yyyy-MM-dd");
     JXConfig::instance().publishReminderDate = last;
+    {
+        ModalResponder responder;
+        responder.answer("Close");
+        QVERIFY(w.exports().exportDocumentAs(w.path("m.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY2(responder.seen().constFirst().contains("The export is successful!"),
+                 qPrintable(responder.seen().constFirst()));
+    }
+    QCOMPARE(JXConfig::instance().publishReminderDate, QDate::currentDate().toString("yyyy-MM-dd"));
     ModalResponder none;
-    QVERIFY(w.exports().exportDocumentAs(w.path("m.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
+    QVERIFY(w.exports().exportDocumentAs(w.path("n.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
     QVERIFY(none.seen().isEmpty());
     QVERIFY(none.unanswered().isEmpty());
-    QCOMPARE(JXConfig::instance().publishReminderDate, last);
 }
 
 // One directory per page with its place in the document, RGB rows packed.

@@ -284,6 +284,7 @@ private slots:
         QVERIFY(page);
         JXDocument* doc = frame.mdiView()->document();
         const QString before = doc->localPath();
+        JXConfig::instance().publishReminderPeriod = 2;   // no publish invitation after the export
         ModalResponder responder;
         responder.answer(typeName(d.filePath("page"), "Web Pages(*.html)"));
         folderRow(page, 0)->click();

@@ -76,6 +76,8 @@ public:
     bool saveToSvg(const QString& path, bool package, bool publish, bool, JXPage* page, bool allPages);
     // Page pageIndex as a PNG picture on white (transparent: no background).
     bool saveToPng(const QString& path, int pageIndex, bool transparent);
+    // The topic outline of every page as JSON ("outline.json" of a publish package).
+    bool publishTopicOutlineForAllPages(const QString& path) const;
 
     bool isPreview() const { return m_preview; }
 

@@ -15,6 +15,7 @@
 #include "JXSlideSheet.h"
 #include "DLinkedNodeInfo.h"
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -51,6 +52,10 @@ public:
     QString name() const { return m_name; }
     void setName(const QString& n) { m_name = n; }
     QString nameToFile() const;
+    // The page's topic outline as JSON: {"pages":[{"id","name","topics":[...]}]}.
+    bool publishTopicOutline(const QString& path) const;
+    // This page's entry of an outline file.
+    QJsonObject topicOutline() const;
     // The page picture of share and publish packages (80: the bitmap output flags).
     QImage publishImage(int quality);
     static uint normalizePageId(qint64 id);   // ids below 300,000,000 read as + 300,000,000

@@ -264,7 +264,10 @@ void RibbonWindow::createCornerButtons()
     bar->addAction(m_actionPublish, Qt::ToolButtonTextBesideIcon);
     s_publishButton = bar->getLastWidget();
     followSkin(bar, m_actionPublish);
-    m_actionPublish->setEnabled(false);
+    connect(m_actionPublish, &QAction::triggered, this, [this]() {
+        if (AppFrame* frame = AppFrame::ofWindow(this))
+            frame->userPublishDocument();
+    });
 
     // Sign in; the account part manages the button it becomes and wires
     // both commands (disabled until it does).
