@@ -84,19 +84,24 @@ bool UnitUtil::isSmallImgReal() { return s_dpiScale <= 1.2 && s_pixelRatio <= 1.
 
 double UnitUtil::dpiAndPixel() { return s_dpiScale * s_pixelRatio; }
 
-void UnitUtil::timeDelay(int ms)
+qint64 waitWithEvents(int ms)
 {
-    if (ms <= 0) {
-        QCoreApplication::processEvents();
-        return;
-    }
+    QElapsedTimer clock;
+    clock.start();
+    if (ms <= 0)
+        return 0;
     if (!QCoreApplication::instance()) {
         QThread::msleep(ulong(ms));
-        return;
+        return clock.elapsed();
     }
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    // A timer wakes the wait at the end; between events it sleeps.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(ms);
+    for (qint64 rounds = 0; clock.elapsed() < ms && rounds < 15000000; ++rounds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return clock.elapsed();
 }
 
 namespace {

@@ -35,7 +35,7 @@ void runEvents(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;
     }
-    UnitUtil::timeDelay(ms);
+    waitWithEvents(ms);
 }
 } // namespace
 

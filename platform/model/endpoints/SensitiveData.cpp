@@ -36,6 +36,7 @@ QString SensitiveData::s_updateUrl;
 QString SensitiveData::s_themeUrl;
 QString SensitiveData::s_viewerApi;
 QString SensitiveData::s_googleClientId;
+QString SensitiveData::s_smsCodeSecret;
 QString SensitiveData::s_noteServiceUrl;
 QString SensitiveData::s_noteRedirectUrl;
 QString SensitiveData::s_photoPageUrl;
@@ -179,6 +180,7 @@ void SensitiveData::clear()
                        &s_noteRedirectUrl, &s_photoPageUrl, &s_photoStorageUrl, &s_googleClientId, &s_homeCnPage,
                        &s_webAppUrl, &s_supportRedirectUrl, &s_supportMail})
         s->clear();
+    s_smsCodeSecret.clear();
     JXVersion::s_cloud.clear();
     JXVersion::s_svg.clear();
     JXVersion::s_accountURL.clear();
@@ -228,6 +230,11 @@ bool SensitiveData::parse()
     s_googleClientId = idPattern.match(googleId).hasMatch() ? googleId : QString();
     if (!googleId.isEmpty() && s_googleClientId.isEmpty())
         RuningLog::errorLog(QStringLiteral("endpoints: \"googleClientId\" refused"));
+    const QString smsSecret = t.values.value(QStringLiteral("smsCodeSecret"));
+    static const QRegularExpression secretPattern(QStringLiteral("^[A-Za-z0-9]{1,64}$"));
+    s_smsCodeSecret = secretPattern.match(smsSecret).hasMatch() ? smsSecret : QString();
+    if (!smsSecret.isEmpty() && s_smsCodeSecret.isEmpty())
+        RuningLog::errorLog(QStringLiteral("endpoints: \"smsCodeSecret\" refused"));
 
     bool pidOk = false;
     const int pid = t.values.value(QStringLiteral("pid")).toInt(&pidOk);

@@ -69,4 +69,7 @@ public:
     static QString s_ossAccessKeyId; // 24 letters and digits
     // OAuth client id of Google sign-in (letters, digits, ".", "-", "_")
     static QString s_googleClientId;
+    // The text-message code service's shared value for its request token
+    // ("smsCodeSecret", letters and digits); empty: no text-message codes.
+    static QString s_smsCodeSecret;
 };
