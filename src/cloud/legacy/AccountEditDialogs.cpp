@@ -110,7 +110,7 @@ void ChangePassword::confirmChange()
     }
     const QString digest = LegacyRequest::md5Hex(newPw);
     QNetworkReply* reply = LegacyRequest::send(
-        LegacyRequest::Method::Put, LegacyRequest::address(JXVersion::s_cloud, {"api/user/update/", m_userId}),
+        LegacyRequest::Method::Put, LegacyRequest::address(JXVersion::s_cloud, QStringLiteral("api/user/update/") + LegacyRequest::segment(m_userId)),
         {{QStringLiteral("pw"), LegacyRequest::md5Hex(oldPw)},
          {QStringLiteral("npw"), digest},
          {QStringLiteral("npw_confirmation"), digest}},
@@ -256,7 +256,7 @@ void UserInfoDialog::okBtnClicked()
     if (m_reply)
         return;
     QNetworkReply* reply = LegacyRequest::send(
-        LegacyRequest::Method::Put, LegacyRequest::address(JXVersion::s_cloud, {"api/user/", m_userId}),
+        LegacyRequest::Method::Put, LegacyRequest::address(JXVersion::s_cloud, QStringLiteral("api/user/") + LegacyRequest::segment(m_userId)),
         {{QStringLiteral("name"), name}, {QStringLiteral("lang"), JXVersion::langBrev().toUpper()}}, m_token);
     if (!reply) {
         CustomMsgBox::showInformation(this, tr("Modify"), tr("The network request error!"));

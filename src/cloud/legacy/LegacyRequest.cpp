@@ -16,18 +16,16 @@ QString md5Hex(const QString& text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-QUrl address(const QString& base, const QStringList& segments, const CloudRequest::Pairs& query)
+QUrl address(const QString& base, const QString& path, const CloudRequest::Pairs& query)
 {
     if (base.isEmpty() || !SensitiveData::isAcceptedUrl(base))
         return QUrl();
-    QString path;
-    for (const QString& segment : segments) {
-        if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-            path += QLatin1Char('/');
-        // Fixed parts end with "/" and are kept; account text is encoded.
-        path += segment.endsWith(QLatin1Char('/')) ? segment : QString::fromLatin1(QUrl::toPercentEncoding(segment));
-    }
     return CloudRequest::address(base, path, query);
+}
+
+QString segment(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 QNetworkReply* send(Method method, const QUrl& url, const CloudRequest::Pairs& form, const QString& token,

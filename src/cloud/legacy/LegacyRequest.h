@@ -18,9 +18,11 @@ enum class Method { Get, Post, Put };
 
 // Lower-case hexadecimal MD5 of the text's UTF-8 bytes.
 QString md5Hex(const QString& text);
-// base + the path segments (each percent-encoded) + the query; invalid when
-// the base is empty or not an accepted service address.
-QUrl address(const QString& base, const QStringList& segments, const CloudRequest::Pairs& query = {});
+// base + path + the query; invalid when the base is empty or not an
+// accepted service address. Account text in the path goes through segment().
+QUrl address(const QString& base, const QString& path, const CloudRequest::Pairs& query = {});
+// One path segment percent-encoded ("/", "?", "#", "+", "%" included).
+QString segment(const QString& text);
 // Sends a form request (content type, "X-Requested-With", and the token as
 // "Authorization: Bearer" when not null) through the shared manager; null
 // when the address is invalid. Bodies are never logged.

@@ -459,7 +459,7 @@ void LoginDialog::accountLogin()
                              {QStringLiteral("pw"), LegacyRequest::md5Hex(m_lastPassword)}};
     if (m_international)
         form.append({QStringLiteral("pw_ismd5"), QStringLiteral("1")});
-    QNetworkReply* reply = LegacyRequest::send(Method::Post, LegacyRequest::address(serviceBase(), {"api/user/login"}),
+    QNetworkReply* reply = LegacyRequest::send(Method::Post, LegacyRequest::address(serviceBase(), QStringLiteral("api/user/login")),
                                                form, QString(), true);
     m_lostPassword = false;
     startRequest(reply, &LoginDialog::loginReplyFinished);
@@ -631,7 +631,7 @@ void LoginDialog::getVerifyCode()
         }
         QNetworkReply* reply = LegacyRequest::send(
             Method::Post,
-            LegacyRequest::address(SensitiveData::s_cn_userapi, {"api/mobile/app/"},
+            LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/mobile/app/"),
                                    {{QStringLiteral("mobile"), account}, {QStringLiteral("t"), token}}));
         startRequest(reply, &LoginDialog::getVerifyCodeFinished);
     } else if (kind == Email) {
@@ -639,7 +639,7 @@ void LoginDialog::getVerifyCode()
         if (m_international)
             query.append({QStringLiteral("type"), QStringLiteral("REGISTER")});
         QNetworkReply* reply = LegacyRequest::send(
-            Method::Get, LegacyRequest::address(serviceBase(), {"api/user/emailcode/", m_upAccount->text()}, query));
+            Method::Get, LegacyRequest::address(serviceBase(), QStringLiteral("api/user/emailcode/") + LegacyRequest::segment(m_upAccount->text()), query));
         startRequest(reply, &LoginDialog::getEmailVerifyCodeFinished);
     } else {
         // Nothing is sent; the time-out ends the wait.
@@ -745,7 +745,7 @@ void LoginDialog::verifyCodeLogin()
     }
     rememberAccount(phone);
     QNetworkReply* reply = LegacyRequest::send(
-        Method::Post, LegacyRequest::address(SensitiveData::s_cn_userapi, {"api/user/mobile/login/"}),
+        Method::Post, LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/user/mobile/login/")),
         {{QStringLiteral("mobile"), phone}, {QStringLiteral("code"), code}, {QStringLiteral("lang"), JXVersion::langBrev()}});
     startRequest(reply, &LoginDialog::verifyCodeLoginFinished);
 }

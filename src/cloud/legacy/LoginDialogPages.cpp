@@ -273,7 +273,7 @@ void LoginDialog::signUpClick()
 void LoginDialog::requestPhoneSignUp(const QString& account, const QString& password, const QString& code)
 {
     QNetworkReply* reply = LegacyRequest::send(
-        Method::Post, LegacyRequest::address(SensitiveData::s_cn_userapi, {"api/user/code"}),
+        Method::Post, LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/user/code")),
         {{QStringLiteral("mobile"), account},
          {QStringLiteral("pw"), LegacyRequest::md5Hex(password)},
          {QStringLiteral("code"), code},
@@ -304,7 +304,7 @@ void LoginDialog::requestEmailSignUp(const QString& account, const QString& pass
         form.append({QStringLiteral("product"), QStringLiteral("ramif-rfl")});
         form.append({QStringLiteral("channel"), QStringLiteral("rfl")});
     }
-    QNetworkReply* reply = LegacyRequest::send(Method::Post, LegacyRequest::address(base, {"api/user"}), form);
+    QNetworkReply* reply = LegacyRequest::send(Method::Post, LegacyRequest::address(base, QStringLiteral("api/user")), form);
     startRequest(reply, &LoginDialog::emailSignUpFinished);
 }
 
@@ -446,7 +446,7 @@ void LoginDialog::requestPhonePasswordReset(const QString& account, const QStrin
 {
     const QString digest = LegacyRequest::md5Hex(password);
     QNetworkReply* reply = LegacyRequest::send(
-        Method::Put, LegacyRequest::address(SensitiveData::s_cn_userapi, {"api/user/resetbymobile"}),
+        Method::Put, LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/user/resetbymobile")),
         {{QStringLiteral("mobile"), account},
          {QStringLiteral("code"), code},
          {QStringLiteral("npw"), digest},
@@ -460,7 +460,7 @@ void LoginDialog::requestEmailPasswordReset(const QString& account)
     if (m_international)
         query.append({QStringLiteral("lang"), lang()});
     QNetworkReply* reply = LegacyRequest::send(
-        Method::Get, LegacyRequest::address(serviceBase(), {"api/user/forget/", account}, query));
+        Method::Get, LegacyRequest::address(serviceBase(), QStringLiteral("api/user/forget/") + LegacyRequest::segment(account), query));
     startRequest(reply, &LoginDialog::emailFindBackPswFinished);
 }
 
@@ -510,7 +510,7 @@ void LoginDialog::LostPassword()
         return;
     // Same path as the other requests: base + "api/user/forget/" + the account.
     QNetworkReply* reply = LegacyRequest::send(
-        Method::Get, LegacyRequest::address(SensitiveData::s_cn_userapi, {"api/user/forget/", m_lastAccount}));
+        Method::Get, LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/user/forget/") + LegacyRequest::segment(m_lastAccount)));
     m_findReply = reply;
     m_lostPassword = reply != nullptr;
     startRequest(reply, &LoginDialog::findReplyFinished);

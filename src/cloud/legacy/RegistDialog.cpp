@@ -175,7 +175,7 @@ void RegistDialog::accountRegist()
         return;
     }
     QNetworkReply* reply = LegacyRequest::send(
-        LegacyRequest::Method::Post, LegacyRequest::address(JXVersion::s_cloud, {"api/user"}),
+        LegacyRequest::Method::Post, LegacyRequest::address(JXVersion::s_cloud, QStringLiteral("api/user")),
         {{QStringLiteral("email"), m_email},
          {QStringLiteral("pw"), LegacyRequest::md5Hex(password)},
          {QStringLiteral("name"), m_name},

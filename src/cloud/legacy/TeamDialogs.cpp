@@ -194,7 +194,9 @@ void FindTeamJoinDialog::findTeam()
     // The token goes in the Authorization header, never in the address.
     QNetworkReply* reply = LegacyRequest::send(
         LegacyRequest::Method::Get,
-        LegacyRequest::address(JXVersion::s_cloud, {"api/oss/", m_userId, "team"}, {{QStringLiteral("uuid"), number}}),
+        LegacyRequest::address(JXVersion::s_cloud,
+                               QStringLiteral("api/oss/") + LegacyRequest::segment(m_userId) + QStringLiteral("/team"),
+                               {{QStringLiteral("uuid"), number}}),
         {}, m_token);
     sent(reply, 0);
     if (reply)
@@ -216,7 +218,9 @@ void FindTeamJoinDialog::joinTeam()
         return;
     }
     m_message->hide();
-    const QUrl url = LegacyRequest::address(JXVersion::s_cloud, {"api/oss/", m_userId, "team/", m_teamId, "apply"});
+    const QUrl url = LegacyRequest::address(JXVersion::s_cloud, QStringLiteral("api/oss/") + LegacyRequest::segment(m_userId)
+                                                                + QStringLiteral("/team/") + LegacyRequest::segment(m_teamId)
+                                                                + QStringLiteral("/apply"));
     CloudRequest::Pairs form;
     if (m_public)
         form.append({QStringLiteral("email"), m_email});
