@@ -53,7 +53,9 @@ Answer read(QNetworkReply* reply)
         return a;
     a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     a.networkError = reply->error() != QNetworkReply::NoError;
-    a.body = reply->readAll();
+    // An aborted reply is closed and has nothing to read.
+    if (reply->isOpen())
+        a.body = reply->readAll();
     reply->deleteLater();
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(a.body, &error);

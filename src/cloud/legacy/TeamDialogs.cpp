@@ -342,6 +342,9 @@ void RefreshWidget::refreshSwitchCloud()
 
 TeamMemberItem::TeamMemberItem(const QString& member, QWidget* parent) : QWidget(parent)
 {
+    // The signals carry the pressed widgets, also through queued connections.
+    qRegisterMetaType<QPushButton*>();
+    qRegisterMetaType<CustomCheckBox*>();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* name = new QLabel(this);
