@@ -635,11 +635,12 @@ void LoginDialog::getVerifyCode()
                                    {{QStringLiteral("mobile"), account}, {QStringLiteral("t"), token}}));
         startRequest(reply, &LoginDialog::getVerifyCodeFinished);
     } else if (kind == Email) {
+        // The address checked as this page's account is the one asked for.
         CloudRequest::Pairs query{{QStringLiteral("lang"), lang()}};
         if (m_international)
             query.append({QStringLiteral("type"), QStringLiteral("REGISTER")});
         QNetworkReply* reply = LegacyRequest::send(
-            Method::Get, LegacyRequest::address(serviceBase(), QStringLiteral("api/user/emailcode/") + LegacyRequest::segment(m_upAccount->text()), query));
+            Method::Get, LegacyRequest::address(serviceBase(), QStringLiteral("api/user/emailcode/") + LegacyRequest::segment(account), query));
         startRequest(reply, &LoginDialog::getEmailVerifyCodeFinished);
     } else {
         // Nothing is sent; the time-out ends the wait.

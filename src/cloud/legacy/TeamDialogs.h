@@ -95,7 +95,6 @@ private:
     QTimer* m_timer = nullptr;
     bool m_busy = false;
     bool m_public = false;
-    bool m_wasPublic = false;
     int m_kind = 0;
     QString m_email;
     QString m_userId;
