@@ -94,13 +94,11 @@ qint64 waitWithEvents(int ms)
         QThread::msleep(ulong(ms));
         return clock.elapsed();
     }
-    // A timer wakes the wait at the end; between events it sleeps.
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.start(ms);
-    for (qint64 rounds = 0; clock.elapsed() < ms && rounds < 15000000; ++rounds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // A local event loop until the timer: events run, and between them the
+    // thread sleeps instead of spinning.
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
     return clock.elapsed();
 }
 
