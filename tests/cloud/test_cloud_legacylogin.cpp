@@ -203,6 +203,20 @@ private slots:
         QTRY_VERIFY(!d->isBusy());
     }
 
+    void plainHttpServiceIsRefused()
+    {
+        // Passwords go only to HTTPS services (or a local one).
+        SensitiveData::s_com_userapi = QStringLiteral("http://user.example/");
+        auto d = dialog(true);
+        d->accountEdit()->setText("a@b.com");
+        d->passwordEdit()->setText("secret");
+        d->accountLogin();
+        QVERIFY(!d->isBusy());
+        QVERIFY(!d->requestTimer()->isActive());
+        QCOMPARE(d->accountError()->text(), QStringLiteral("The network request error."));
+        QCOMPARE(m_server->requestCount(), 0);
+    }
+
     void longOrEmptyInputs_data()
     {
         QTest::addColumn<QString>("account");

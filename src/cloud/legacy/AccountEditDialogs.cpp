@@ -85,7 +85,8 @@ void ChangePassword::confirmChange()
 {
     const double s = UnitUtil::dpiScale96();
     m_message->setMinimumWidth(m_old->width() + int(20 * s));
-    m_message->move(m_stack->x(), m_stack->y() - m_message->height());
+    // Just above the form, in the dialog's own coordinates (the form sits in the card).
+    m_message->move(m_stack->mapTo(this, QPoint(0, -m_message->height())));
     const QString oldPw = m_old->text();
     const QString newPw = m_new->text();
     if (m_userId.isEmpty() || m_token.isEmpty()) {

@@ -248,6 +248,7 @@ void LoginDialog::buildSignInPage(QWidget* page)
     auto* links = new QHBoxLayout(m_accountMode);
     links->setContentsMargins(0, 0, 0, 0);
     auto* forgot = new ClickLabel(tr("Forgot password?"), m_accountMode);
+    forgot->setStyleSheet(QStringLiteral("color: #4085e5;"));
     forgot->clicked = [this] { showPage(FindBackPage); };
     links->addWidget(forgot);
     links->addStretch();
@@ -259,6 +260,7 @@ void LoginDialog::buildSignInPage(QWidget* page)
     connect(m_signIn, &QPushButton::clicked, this, &LoginDialog::accountLogin);
     v->addWidget(m_signIn);
     auto* signUp = new ClickLabel(tr("No account yet? Sign up"), page);
+    signUp->setStyleSheet(QStringLiteral("color: #4085e5;"));
     signUp->clicked = [this] { showPage(SignUpPage); };
     v->addWidget(signUp, 0, Qt::AlignHCenter);
     v->addStretch();
@@ -702,7 +704,6 @@ void LoginDialog::changeVerifyCodeLable()
 {
     QFont font = JXVersion::menuFont();
     font.setPixelSize(qMax(1, int(13 * UnitUtil::dpiScale96())));
-    const QList<QLabel*> labels{m_countDown, m_upGetCode, m_findGetCode};
     QString style;
     QString text;
     if (m_counter == 0)
@@ -716,13 +717,14 @@ void LoginDialog::changeVerifyCodeLable()
         text = tr(kGetCode);
         m_counter = 0;
     }
-    for (QLabel* label : labels) {
-        if (!label)
-            continue;
-        label->setFont(font);
-        if (!style.isEmpty())
-            label->setStyleSheet(style);
-        setPlainText(label, text);
+    m_countDown->setFont(font);
+    if (!style.isEmpty())
+        m_countDown->setStyleSheet(style);
+    setPlainText(m_countDown, text);
+    // The sign-up and recovery pages' code buttons count with it.
+    for (QPushButton* button : {m_upGetCode, m_findGetCode}) {
+        button->setFont(font);
+        button->setText(text);
     }
 }
 

@@ -176,7 +176,7 @@ private:
     QPushButton* m_eye1 = nullptr;
     bool m_eye1Shown = false;
     QLineEdit* m_upCode = nullptr;
-    legacylogin::ClickLabel* m_upGetCode = nullptr;
+    QPushButton* m_upGetCode = nullptr;
     QWidget* m_upCodeRow = nullptr;
     QWidget* m_upPasswordRow = nullptr;
     CustomCheckBox* m_terms = nullptr;
@@ -187,7 +187,7 @@ private:
     QLineEdit* m_findAccount = nullptr;
     QLineEdit* m_findCode = nullptr;
     QLineEdit* m_findPassword = nullptr;
-    legacylogin::ClickLabel* m_findGetCode = nullptr;
+    QPushButton* m_findGetCode = nullptr;
     QWidget* m_findCodeRow = nullptr;
     QWidget* m_findPasswordRow = nullptr;
     QLabel* m_findAccountError = nullptr;

@@ -98,16 +98,16 @@ void LoginDialog::buildSignUpPage(QWidget* page)
     code->setContentsMargins(0, 0, 0, 0);
     m_upCode = pagesField(tr("Verification code"), m_upCodeRow);
     code->addWidget(m_upCode);
-    auto* getCode = new PagesLink(tr("Get a verification code"), m_upCodeRow);
-    connect(getCode, &QPushButton::clicked, this, &LoginDialog::getVerifyCode);
-    code->addWidget(getCode);
+    m_upGetCode = new PagesLink(tr("Get a verification code"), m_upCodeRow);
+    connect(m_upGetCode, &QPushButton::clicked, this, &LoginDialog::getVerifyCode);
+    code->addWidget(m_upGetCode);
     v->addWidget(m_upCodeRow);
     m_upCodeError = pagesErrorLabel(page);
     v->addWidget(m_upCodeError);
     // International e-mail sign-ups ask for a code only when the service says so.
     m_upCodeRow->setVisible(!m_international);
 
-    m_terms = new CustomCheckBox(tr("I agree to the Terms & Conditions"), page);
+    m_terms = new CustomCheckBox(tr("I agree to the Terms && Conditions"), page);
     v->addWidget(m_terms);
     auto* signUp = new QPushButton(tr("Sign Up"), page);
     signUp->setMinimumHeight(int(34 * UnitUtil::dpiScale96()));
@@ -146,9 +146,9 @@ void LoginDialog::buildFindBackPage(QWidget* page)
     code->setContentsMargins(0, 0, 0, 0);
     m_findCode = pagesField(tr("Verification code"), m_findCodeRow);
     code->addWidget(m_findCode);
-    auto* getCode = new PagesLink(tr("Get a verification code"), m_findCodeRow);
-    connect(getCode, &QPushButton::clicked, this, &LoginDialog::getVerifyCode);
-    code->addWidget(getCode);
+    m_findGetCode = new PagesLink(tr("Get a verification code"), m_findCodeRow);
+    connect(m_findGetCode, &QPushButton::clicked, this, &LoginDialog::getVerifyCode);
+    code->addWidget(m_findGetCode);
     v->addWidget(m_findCodeRow);
     m_findCodeError = pagesErrorLabel(page);
     v->addWidget(m_findCodeError);

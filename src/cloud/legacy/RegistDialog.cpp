@@ -147,7 +147,8 @@ void RegistDialog::accountRegist()
 {
     const double s = UnitUtil::dpiScale96();
     m_message->setMinimumWidth(m_emailEdit->width() + int(20 * s));
-    m_message->move(m_stack->x(), m_stack->y() - m_message->height());
+    // Just above the form, in the dialog's own coordinates (the form sits in the card).
+    m_message->move(m_stack->mapTo(this, QPoint(0, -m_message->height())));
 
     const QString typed = m_emailEdit->text();
     m_email = typed.trimmed();

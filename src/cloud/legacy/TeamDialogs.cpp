@@ -136,6 +136,8 @@ FindTeamJoinDialog::FindTeamJoinDialog(const QString& email, const QString& user
     m_furtherArea->hide();
 
     auto* body = new QVBoxLayout;
+    // Room for the message line above the number.
+    body->addSpacing(int(20 * s));
     body->addLayout(top);
     body->addWidget(m_stack, 1);
     setContentLayout(body);
@@ -178,7 +180,7 @@ void FindTeamJoinDialog::findTeam()
         return;
     const double s = UnitUtil::dpiScale96();
     m_message->setMinimumWidth(m_number->width() + int(98 * s));
-    m_message->move(m_number->x(), m_number->y() - m_message->height());
+    m_message->move(m_number->mapTo(this, QPoint(0, -m_message->height())));
     m_stack->setCurrentIndex(0);
     m_teamArea->hide();
     m_furtherArea->hide();
@@ -207,7 +209,7 @@ void FindTeamJoinDialog::joinTeam()
 {
     if (m_busy || m_teamId.isEmpty() || m_creatorId.isEmpty())
         return;
-    m_message->move(m_number->x(), m_number->y() - m_message->height());
+    m_message->move(m_number->mapTo(this, QPoint(0, -m_message->height())));
     if (m_userId == m_creatorId) {
         showMessage(tr("You are already in the team."), false);
         return;
