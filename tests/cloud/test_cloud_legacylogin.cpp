@@ -24,6 +24,9 @@
 #include "LegacyRequest.h"
 #include "LoginDialog.h"
 #include "ModalResponder.h"
+#include "RegistDialog.h"
+#include "CustomLineEdit.h"
+#include <QPushButton>
 #include "SensitiveData.h"
 #include "TestConfigDir.h"
 
@@ -999,6 +1002,34 @@ private slots:
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0).section('|', 0, 0), QStringLiteral("Sign up"));
         QVERIFY(d->lastName().isEmpty());
+    }
+
+    void registerAccountTakesTheNewAccount()
+    {
+        JXVersion::s_cloud = m_server->url("/cloud/").toString();
+        m_server->reply("POST", "/cloud/api/user", 200, R"({"status":"success"})", kJson);
+        auto d = dialog(false);
+        ModalResponder responder;
+        responder.answer([](QWidget* modal) {
+            auto* sign = qobject_cast<RegistDialog*>(modal);
+            QVERIFY(sign);
+            sign->emailEdit()->setText("new@x.org");
+            sign->nameEdit()->setText("New");
+            sign->passwordEdit()->setText("pw");
+            sign->confirmEdit()->setText("pw");
+            sign->signUpButton()->click();
+            // Once signed up, the success page's OK ends it (rejected).
+            auto* poll = new QTimer(sign);
+            QObject::connect(poll, &QTimer::timeout, sign, [sign] {
+                if (sign->isSignedUp())
+                    sign->reject();
+            });
+            poll->start(10);
+        });
+        d->registerAccount();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(d->lastAccount(), QStringLiteral("new@x.org"));
+        QCOMPARE(d->lastName(), QStringLiteral("New"));
     }
 };
 
