@@ -15,8 +15,6 @@
 #include "LegacyRequest.h"
 #include "UnitUtil.h"
 
-using LegacyRequest::setPlainText;
-
 ChangePassword::ChangePassword(const QString& userId, const QString& token, QWidget* parent)
     : CustomDialog(parent), m_userId(userId), m_token(token)
 {
@@ -74,7 +72,7 @@ ChangePassword::ChangePassword(const QString& userId, const QString& token, QWid
 
 void ChangePassword::showMessage(const QString& text, QWidget* focus)
 {
-    setPlainText(m_message, text);
+    LegacyRequest::setPlainText(m_message, text);
     m_message->show();
     m_message->raise();
     if (focus)
@@ -110,12 +108,14 @@ void ChangePassword::confirmChange()
         return;
     }
     const QString digest = LegacyRequest::md5Hex(newPw);
-    QNetworkReply* reply = LegacyRequest::send(
-        LegacyRequest::Method::Put, LegacyRequest::address(JXVersion::s_cloud, QStringLiteral("api/user/update/") + LegacyRequest::segment(m_userId)),
-        {{QStringLiteral("pw"), LegacyRequest::md5Hex(oldPw)},
-         {QStringLiteral("npw"), digest},
-         {QStringLiteral("npw_confirmation"), digest}},
-        m_token);
+    QNetworkReply* reply =
+        LegacyRequest::send(LegacyRequest::Method::Put,
+                            LegacyRequest::address(JXVersion::s_cloud, QStringLiteral("api/user/update/")
+                                                                           + LegacyRequest::segment(m_userId)),
+                            {{QStringLiteral("pw"), LegacyRequest::md5Hex(oldPw)},
+                             {QStringLiteral("npw"), digest},
+                             {QStringLiteral("npw_confirmation"), digest}},
+                            m_token);
     if (!reply) {
         showMessage(tr("The network request error."));
         return;
@@ -136,20 +136,20 @@ void ChangePassword::changeReplyFinished(QNetworkReply* reply)
     const LegacyRequest::Answer a = LegacyRequest::read(reply);
     if (a.networkError) {
         if (a.unreachable())
-            setPlainText(m_message, tr("The network request error."));
+            LegacyRequest::setPlainText(m_message, tr("The network request error."));
         else if (!a.json)
-            setPlainText(m_message, QObject::tr("Unknown error."));
+            LegacyRequest::setPlainText(m_message, QObject::tr("Unknown error."));
         else
-            setPlainText(m_message, a.msg);
+            LegacyRequest::setPlainText(m_message, a.msg);
     } else if (a.json) {
         if (a.state == QLatin1String("success")) {
             m_success = true;
-            setPlainText(m_title, QString::number(m_counter) + QStringLiteral(" ... Automatic jump"));
+            LegacyRequest::setPlainText(m_title, QString::number(m_counter) + QStringLiteral(" ... Automatic jump"));
             m_timer->start(m_tickMs);
             m_message->hide();
             m_stack->setCurrentIndex(1);
         } else {
-            setPlainText(m_message, a.msg);
+            LegacyRequest::setPlainText(m_message, a.msg);
         }
     }
     m_ok->setEnabled(true);
@@ -160,7 +160,7 @@ void ChangePassword::requestReplyTimedOut()
 {
     if (m_success) {
         --m_counter;
-        setPlainText(m_title, QString::number(m_counter) + QStringLiteral(" ... Automatic jump"));
+        LegacyRequest::setPlainText(m_title, QString::number(m_counter) + QStringLiteral(" ... Automatic jump"));
         if (m_counter <= 0) {
             m_counter = 6;
             m_timer->stop();
@@ -197,7 +197,7 @@ UserInfoDialog::UserInfoDialog(const QString& userId, const QString& token, cons
     setDialogSize(int(380 * s), int(200 * s));
     auto* body = new QVBoxLayout;
     auto* accountLabel = new QLabel(this);
-    setPlainText(accountLabel, account);
+    LegacyRequest::setPlainText(accountLabel, account);
     body->addWidget(accountLabel);
     auto* row = new QHBoxLayout;
     m_label = new QLabel(this);
@@ -225,7 +225,7 @@ UserInfoDialog::UserInfoDialog(const QString& userId, const QString& token, cons
 
 void UserInfoDialog::showNickname(const QString& nickname)
 {
-    setPlainText(m_label, nickname);
+    LegacyRequest::setPlainText(m_label, nickname);
     m_edit->hide();
     m_ok->hide();
     m_label->show();
@@ -257,7 +257,8 @@ void UserInfoDialog::okBtnClicked()
     if (m_reply)
         return;
     QNetworkReply* reply = LegacyRequest::send(
-        LegacyRequest::Method::Put, LegacyRequest::address(JXVersion::s_cloud, QStringLiteral("api/user/") + LegacyRequest::segment(m_userId)),
+        LegacyRequest::Method::Put,
+        LegacyRequest::address(JXVersion::s_cloud, QStringLiteral("api/user/") + LegacyRequest::segment(m_userId)),
         {{QStringLiteral("name"), name}, {QStringLiteral("lang"), JXVersion::langBrev().toUpper()}}, m_token);
     if (!reply) {
         CustomMsgBox::showInformation(this, tr("Modify"), tr("The network request error!"));

@@ -35,10 +35,10 @@ struct Answer
     int status = 0;
     bool networkError = false;
     QByteArray body;
-    bool json = false;     // the body is a JSON document
-    QJsonObject object;    // its object (empty for anything else)
-    QString state;         // "status" of the object
-    QString msg;           // "msg" of the object
+    bool json = false;  // the body is a JSON document
+    QJsonObject object; // its object (empty for anything else)
+    QString state;      // "status" of the object
+    QString msg;        // "msg" of the object
     // The reply failed and brought nothing (no body, no service reached).
     bool unreachable() const { return networkError && body.isEmpty(); }
 };

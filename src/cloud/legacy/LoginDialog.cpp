@@ -33,9 +33,6 @@
 #include "UnitUtil.h"
 #include "UserInfo.h"
 
-using LegacyRequest::Method;
-using LegacyRequest::setPlainText;
-
 namespace legacylogin {
 
 // A mode tab: its caption over an underline bar in a colour of its own.
@@ -306,7 +303,8 @@ LoginDialog::AccountKind LoginDialog::classifyAccount(const QString& text) const
 void LoginDialog::loginJudgeAccountType(const QString& text)
 {
     m_signInKind = classifyAccount(text);
-    setPlainText(m_accountError, m_signInKind == Invalid ? tr("Please enter valid account.") : QStringLiteral("  "));
+    LegacyRequest::setPlainText(m_accountError,
+                                m_signInKind == Invalid ? tr("Please enter valid account.") : QStringLiteral("  "));
 }
 
 void LoginDialog::setTabActive(bool quick)
@@ -389,7 +387,7 @@ void LoginDialog::startRequest(QNetworkReply* reply, void (LoginDialog::*finishe
     // No service address is set up: nothing went out, so nothing will answer.
     endRequest();
     m_busy = false;
-    setPlainText(activeAccountError(), tr("The network request error."));
+    LegacyRequest::setPlainText(activeAccountError(), tr("The network request error."));
 }
 
 void LoginDialog::endRequest()
@@ -446,9 +444,9 @@ void LoginDialog::accountLogin()
     if (m_lastAccount.isEmpty() || m_lastPassword.isEmpty() || m_lastAccount.size() > 180
         || m_lastPassword.size() > 180) {
         if (m_lastAccount.isEmpty())
-            setPlainText(m_accountError, tr("Account can not be empty."));
+            LegacyRequest::setPlainText(m_accountError, tr("Account can not be empty."));
         if (m_lastPassword.isEmpty())
-            setPlainText(m_passwordError, tr("Password can not be empty."));
+            LegacyRequest::setPlainText(m_passwordError, tr("Password can not be empty."));
         setCursor(Qt::ArrowCursor);
         return;
     }
@@ -461,7 +459,8 @@ void LoginDialog::accountLogin()
                              {QStringLiteral("pw"), LegacyRequest::md5Hex(m_lastPassword)}};
     if (m_international)
         form.append({QStringLiteral("pw_ismd5"), QStringLiteral("1")});
-    QNetworkReply* reply = LegacyRequest::send(Method::Post, LegacyRequest::address(serviceBase(), QStringLiteral("api/user/login")),
+    QNetworkReply* reply = LegacyRequest::send(LegacyRequest::Method::Post,
+                                               LegacyRequest::address(serviceBase(), QStringLiteral("api/user/login")),
                                                form, QString(), true);
     m_lostPassword = false;
     startRequest(reply, &LoginDialog::loginReplyFinished);
@@ -505,7 +504,8 @@ void LoginDialog::loginReplyFinished()
                                                   "hour later.")},
                 {"not exists", QT_TRANSLATE_NOOP("LoginDialog", "Account does not exist.")},
                 {"hx_pw not equal vt_pw",
-                 QT_TRANSLATE_NOOP("LoginDialog", "Password incorrect. Please log in with the password of Vantory ID.")},
+                 QT_TRANSLATE_NOOP("LoginDialog",
+                                   "Password incorrect. Please log in with the password of Vantory ID.")},
             };
             keep = true;
             for (const auto& row : rows) {
@@ -520,12 +520,12 @@ void LoginDialog::loginReplyFinished()
         message = QObject::tr("Unknown error.");
     } else if (a.status == 404) {
         message = user == QLatin1String("Email or password error.") ? tr("Incorrect account or password.")
-                                                                     : tr("Account does not exist.");
+                                                                    : tr("Account does not exist.");
     } else {
         message = tr("Incorrect account or password.");
     }
     if (!keep)
-        setPlainText(m_accountError, message);
+        LegacyRequest::setPlainText(m_accountError, message);
 }
 
 bool LoginDialog::acceptAfter(const QJsonObject& object)
@@ -609,8 +609,8 @@ QString LoginDialog::requestToken(const QString& phone, int millisecond)
 void LoginDialog::getVerifyCode()
 {
     if (m_counter != 0) {
-        showToolTip(QStringLiteral("%1%2").arg(QString::number(60 - m_counter) + QStringLiteral("S"),
-                                               tr("and try it later")));
+        showToolTip(
+            QStringLiteral("%1%2").arg(QString::number(60 - m_counter) + QStringLiteral("S"), tr("and try it later")));
         return;
     }
     if (m_busy)
@@ -619,20 +619,20 @@ void LoginDialog::getVerifyCode()
     QLabel* error = activeAccountError();
     const QString account = field->text();
     if (account.isEmpty()) {
-        setPlainText(error, tr("Email address can't be blank."));
+        LegacyRequest::setPlainText(error, tr("Email address can't be blank."));
         field->setFocus();
         return;
     }
-    setPlainText(error, currentPage() == FindBackPage ? QStringLiteral("   ") : QStringLiteral("  "));
+    LegacyRequest::setPlainText(error, currentPage() == FindBackPage ? QStringLiteral("   ") : QStringLiteral("  "));
     const AccountKind kind = activeKind();
     if (kind == Phone) {
         const QString token = requestToken(account, QTime::currentTime().msec());
         if (token.isEmpty()) {
-            setPlainText(error, tr("Text-message codes are not set up (endpoints.xml)."));
+            LegacyRequest::setPlainText(error, tr("Text-message codes are not set up (endpoints.xml)."));
             return;
         }
         QNetworkReply* reply = LegacyRequest::send(
-            Method::Post,
+            LegacyRequest::Method::Post,
             LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/mobile/app/"),
                                    {{QStringLiteral("mobile"), account}, {QStringLiteral("t"), token}}));
         startRequest(reply, &LoginDialog::getVerifyCodeFinished);
@@ -642,7 +642,9 @@ void LoginDialog::getVerifyCode()
         if (m_international)
             query.append({QStringLiteral("type"), QStringLiteral("REGISTER")});
         QNetworkReply* reply = LegacyRequest::send(
-            Method::Get, LegacyRequest::address(serviceBase(), QStringLiteral("api/user/emailcode/") + LegacyRequest::segment(account), query));
+            LegacyRequest::Method::Get,
+            LegacyRequest::address(serviceBase(),
+                                   QStringLiteral("api/user/emailcode/") + LegacyRequest::segment(account), query));
         startRequest(reply, &LoginDialog::getEmailVerifyCodeFinished);
     } else {
         // Nothing is sent; the time-out ends the wait.
@@ -661,18 +663,18 @@ void LoginDialog::getVerifyCodeFinished()
     QLabel* error = activeAccountError();
     if (a.networkError) {
         if (a.unreachable())
-            setPlainText(error, tr("The network request error."));
+            LegacyRequest::setPlainText(error, tr("The network request error."));
         else if (a.json)
-            setPlainText(error, tr("Failed to sent the verification code"));
+            LegacyRequest::setPlainText(error, tr("Failed to sent the verification code"));
         else
-            setPlainText(error, QString());
+            LegacyRequest::setPlainText(error, QString());
     } else if (a.json && a.state == QLatin1String("success")) {
         showToolTip(tr("Verification code sent successfully"));
         m_counter = 0;
         m_countTimer->start();
-        setPlainText(error, QStringLiteral("  "));
+        LegacyRequest::setPlainText(error, QStringLiteral("  "));
     } else if (a.json) {
-        setPlainText(error, QObject::tr("Unknown error."));
+        LegacyRequest::setPlainText(error, QObject::tr("Unknown error."));
     }
 }
 
@@ -684,19 +686,19 @@ void LoginDialog::getEmailVerifyCodeFinished()
     QLabel* error = activeAccountError();
     if (a.networkError) {
         if (a.unreachable())
-            setPlainText(error, tr("The network request error."));
+            LegacyRequest::setPlainText(error, tr("The network request error."));
         else if (a.json)
-            setPlainText(error, a.msg);
+            LegacyRequest::setPlainText(error, a.msg);
         else
-            setPlainText(error, QString());
+            LegacyRequest::setPlainText(error, QString());
     } else if (a.json && a.state == QLatin1String("success")) {
-        setPlainText(m_upAccountError, QStringLiteral("  "));
+        LegacyRequest::setPlainText(m_upAccountError, QStringLiteral("  "));
         showToolTip(tr("A verificaiton code has been sent to your email."));
         m_counter = 0;
         m_countTimer->start();
-        setPlainText(error, QStringLiteral("  "));
+        LegacyRequest::setPlainText(error, QStringLiteral("  "));
     } else if (a.json) {
-        setPlainText(error, QObject::tr("Unknown error."));
+        LegacyRequest::setPlainText(error, QObject::tr("Unknown error."));
     }
 }
 
@@ -720,7 +722,7 @@ void LoginDialog::changeVerifyCodeLable()
     m_countDown->setFont(font);
     if (!style.isEmpty())
         m_countDown->setStyleSheet(style);
-    setPlainText(m_countDown, text);
+    LegacyRequest::setPlainText(m_countDown, text);
     // The sign-up and recovery pages' code buttons count with it.
     for (QPushButton* button : {m_upGetCode, m_findGetCode}) {
         button->setFont(font);
@@ -735,21 +737,24 @@ void LoginDialog::verifyCodeLogin()
     const QString phone = m_account->text();
     const QString code = m_password->text();
     if (phone.isEmpty()) {
-        setPlainText(m_accountError, tr("Email address can't be blank."));
+        LegacyRequest::setPlainText(m_accountError, tr("Email address can't be blank."));
         m_accountError->show();
         m_account->setFocus();
         return;
     }
     if (code.size() != 6) {
-        setPlainText(m_passwordError, tr("Please enter valid verification code."));
+        LegacyRequest::setPlainText(m_passwordError, tr("Please enter valid verification code."));
         m_passwordError->show();
         m_password->setFocus();
         return;
     }
     rememberAccount(phone);
     QNetworkReply* reply = LegacyRequest::send(
-        Method::Post, LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/user/mobile/login/")),
-        {{QStringLiteral("mobile"), phone}, {QStringLiteral("code"), code}, {QStringLiteral("lang"), JXVersion::langBrev()}});
+        LegacyRequest::Method::Post,
+        LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/user/mobile/login/")),
+        {{QStringLiteral("mobile"), phone},
+         {QStringLiteral("code"), code},
+         {QStringLiteral("lang"), JXVersion::langBrev()}});
     startRequest(reply, &LoginDialog::verifyCodeLoginFinished);
 }
 
@@ -760,15 +765,15 @@ void LoginDialog::verifyCodeLoginFinished()
     endRequest();
     const LegacyRequest::Answer a = LegacyRequest::read(qobject_cast<QNetworkReply*>(sender()));
     if (a.networkError) {
-        setPlainText(m_accountError, tr("The network request error."));
+        LegacyRequest::setPlainText(m_accountError, tr("The network request error."));
     } else if (a.json && a.state == QLatin1String("success")) {
         if (!acceptAfter(a.object))
-            setPlainText(m_accountError, QObject::tr("Unknown error."));
+            LegacyRequest::setPlainText(m_accountError, QObject::tr("Unknown error."));
     } else if (a.json && a.state == QLatin1String("error")) {
         if (!a.msg.isEmpty())
-            setPlainText(m_accountError, a.msg);
+            LegacyRequest::setPlainText(m_accountError, a.msg);
     } else {
-        setPlainText(m_accountError, QObject::tr("Unknown error."));
+        LegacyRequest::setPlainText(m_accountError, QObject::tr("Unknown error."));
     }
 }
 

@@ -20,7 +20,7 @@ class CustomCheckBox;
 namespace legacylogin {
 class TabLabel;
 class ClickLabel;
-}
+} // namespace legacylogin
 
 class LoginDialog : public QDialog
 {

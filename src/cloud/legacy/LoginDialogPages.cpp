@@ -19,9 +19,6 @@
 #include "SensitiveData.h"
 #include "UnitUtil.h"
 
-using LegacyRequest::Method;
-using LegacyRequest::setPlainText;
-
 namespace {
 
 const char* const kPasswordRule = QT_TRANSLATE_NOOP(
@@ -202,22 +199,20 @@ void LoginDialog::signUpJudgeAccountType(const QString& text)
         m_upPasswordRow->show();
         if (!m_international)
             m_upCodeRow->show();
-        setPlainText(m_upAccountError, QStringLiteral("  "));
+        LegacyRequest::setPlainText(m_upAccountError, QStringLiteral("  "));
         break;
     case Email:
         m_upPasswordRow->show();
         if (codeInUse)
             m_upCodeRow->show();
-        setPlainText(m_upAccountError, QStringLiteral("  "));
+        LegacyRequest::setPlainText(m_upAccountError, QStringLiteral("  "));
         break;
-    case Empty:
-        setPlainText(m_upAccountError, QStringLiteral("  "));
-        break;
+    case Empty: LegacyRequest::setPlainText(m_upAccountError, QStringLiteral("  ")); break;
     case Invalid:
         m_upPasswordRow->hide();
         if (codeInUse)
             m_upCodeRow->hide();
-        setPlainText(m_upAccountError, tr("Please enter valid account."));
+        LegacyRequest::setPlainText(m_upAccountError, tr("Please enter valid account."));
         break;
     }
 }
@@ -234,36 +229,36 @@ void LoginDialog::signUpClick()
         return;
     }
     if (account.isEmpty()) {
-        setPlainText(m_upAccountError, tr("Username can't be blank!"));
+        LegacyRequest::setPlainText(m_upAccountError, tr("Username can't be blank!"));
         return;
     }
     if (password.isEmpty()) {
-        setPlainText(m_upPasswordError, tr("Password can't be blank!"));
+        LegacyRequest::setPlainText(m_upPasswordError, tr("Password can't be blank!"));
         return;
     }
     // The 6-16 rule is the home-market service's; the international one has its pattern.
     if (!m_international && (password.size() < 6 || password.size() > 16)) {
-        setPlainText(m_upPasswordError, tr("密码长度为6～16位。"));
+        LegacyRequest::setPlainText(m_upPasswordError, tr("密码长度为6～16位。"));
         return;
     }
     static const QRegularExpression rule(
         QStringLiteral("^(?![0-9]+$)(?![a-zA-Z]+$)[0-9A-Za-z~!@#$%^&()_+=\\-{}]{6,32}$"));
     if (m_international && !rule.match(password).hasMatch()) {
-        setPlainText(m_upPasswordError, tr(kPasswordRule));
+        LegacyRequest::setPlainText(m_upPasswordError, tr(kPasswordRule));
         return;
     }
-    setPlainText(m_upPasswordError, QStringLiteral("  "));
+    LegacyRequest::setPlainText(m_upPasswordError, QStringLiteral("  "));
     if (!m_international || m_codeRequired) {
         if (code.isEmpty()) {
-            setPlainText(m_upCodeError, tr("Verification code can't be blank!"));
+            LegacyRequest::setPlainText(m_upCodeError, tr("Verification code can't be blank!"));
             return;
         }
         if (code.size() != 6) {
-            setPlainText(m_upCodeError, tr("Invalid verification code."));
+            LegacyRequest::setPlainText(m_upCodeError, tr("Invalid verification code."));
             return;
         }
     }
-    setPlainText(m_upCodeError, QStringLiteral("  "));
+    LegacyRequest::setPlainText(m_upCodeError, QStringLiteral("  "));
     if (m_signUpKind == Phone)
         requestPhoneSignUp(account, password, code);
     else if (m_signUpKind == Email)
@@ -272,14 +267,15 @@ void LoginDialog::signUpClick()
 
 void LoginDialog::requestPhoneSignUp(const QString& account, const QString& password, const QString& code)
 {
-    QNetworkReply* reply = LegacyRequest::send(
-        Method::Post, LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/user/code")),
-        {{QStringLiteral("mobile"), account},
-         {QStringLiteral("pw"), LegacyRequest::md5Hex(password)},
-         {QStringLiteral("code"), code},
-         {QStringLiteral("lang"), lang()},
-         {QStringLiteral("product"), QStringLiteral("ramif-rfl")},
-         {QStringLiteral("channel"), QStringLiteral("rfl")}});
+    QNetworkReply* reply =
+        LegacyRequest::send(LegacyRequest::Method::Post,
+                            LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/user/code")),
+                            {{QStringLiteral("mobile"), account},
+                             {QStringLiteral("pw"), LegacyRequest::md5Hex(password)},
+                             {QStringLiteral("code"), code},
+                             {QStringLiteral("lang"), lang()},
+                             {QStringLiteral("product"), QStringLiteral("ramif-rfl")},
+                             {QStringLiteral("channel"), QStringLiteral("rfl")}});
     startRequest(reply, &LoginDialog::phoneNumberSignUpFinished);
 }
 
@@ -304,7 +300,8 @@ void LoginDialog::requestEmailSignUp(const QString& account, const QString& pass
         form.append({QStringLiteral("product"), QStringLiteral("ramif-rfl")});
         form.append({QStringLiteral("channel"), QStringLiteral("rfl")});
     }
-    QNetworkReply* reply = LegacyRequest::send(Method::Post, LegacyRequest::address(base, QStringLiteral("api/user")), form);
+    QNetworkReply* reply = LegacyRequest::send(LegacyRequest::Method::Post,
+                                               LegacyRequest::address(base, QStringLiteral("api/user")), form);
     startRequest(reply, &LoginDialog::emailSignUpFinished);
 }
 
@@ -323,18 +320,21 @@ void LoginDialog::phoneNumberSignUpFinished()
     endRequest();
     const LegacyRequest::Answer a = LegacyRequest::read(qobject_cast<QNetworkReply*>(sender()));
     if (a.unreachable()) {
-        setPlainText(m_upAccountError, tr("The network request error."));
+        LegacyRequest::setPlainText(m_upAccountError, tr("The network request error."));
     } else if (a.networkError && a.json) {
-        const QString mobile = pagesFirstText(a.object.value(QStringLiteral("errors")).toObject().value(QStringLiteral("mobile")));
-        setPlainText(m_upAccountError, mobile.isEmpty() ? tr("Unknown error") : tr(mobile.toUtf8().constData()));
+        const QString mobile =
+            pagesFirstText(a.object.value(QStringLiteral("errors")).toObject().value(QStringLiteral("mobile")));
+        LegacyRequest::setPlainText(m_upAccountError,
+                                    mobile.isEmpty() ? tr("Unknown error") : tr(mobile.toUtf8().constData()));
         const QString pw = pagesFirstText(a.object.value(QStringLiteral("pw")));
-        setPlainText(m_upPasswordError, pw.isEmpty() ? tr("Unknown error") : tr(pw.toUtf8().constData()));
+        LegacyRequest::setPlainText(m_upPasswordError,
+                                    pw.isEmpty() ? tr("Unknown error") : tr(pw.toUtf8().constData()));
     } else if (!a.networkError && a.json) {
         if (a.state == QLatin1String("success")) {
             if (!acceptAfter(a.object))
-                setPlainText(m_upAccountError, QObject::tr("Unknown error."));
+                LegacyRequest::setPlainText(m_upAccountError, QObject::tr("Unknown error."));
         } else if (a.state == QLatin1String("error")) {
-            setPlainText(m_upAccountError, tr(a.msg.toUtf8().constData()));
+            LegacyRequest::setPlainText(m_upAccountError, tr(a.msg.toUtf8().constData()));
         }
     }
 }
@@ -353,26 +353,28 @@ void LoginDialog::emailSignUpFinished()
         return false;
     };
     if (a.unreachable()) {
-        setPlainText(m_upAccountError, tr("The network request error."));
+        LegacyRequest::setPlainText(m_upAccountError, tr("The network request error."));
     } else if (a.networkError && a.json) {
         if (m_international) {
             if (askForCode())
-                setPlainText(m_upAccountError, tr(a.msg.toUtf8().constData()));
+                LegacyRequest::setPlainText(m_upAccountError, tr(a.msg.toUtf8().constData()));
             else if (a.msg.contains(QLatin1String("password format error: need number")))
-                setPlainText(m_upAccountError, tr(kPasswordRule));
+                LegacyRequest::setPlainText(m_upAccountError, tr(kPasswordRule));
         } else {
-            const QString email = pagesFirstText(a.object.value(QStringLiteral("errors")).toObject().value(QStringLiteral("email")));
-            setPlainText(m_upAccountError, email.isEmpty() ? tr("Unkown error") : tr(email.toUtf8().constData()));
+            const QString email =
+                pagesFirstText(a.object.value(QStringLiteral("errors")).toObject().value(QStringLiteral("email")));
+            LegacyRequest::setPlainText(m_upAccountError,
+                                        email.isEmpty() ? tr("Unkown error") : tr(email.toUtf8().constData()));
         }
     } else if (!a.networkError && a.json) {
         if (a.state == QLatin1String("success")) {
             if (!acceptAfter(a.object))
-                setPlainText(m_upAccountError, QObject::tr("Unknown error."));
+                LegacyRequest::setPlainText(m_upAccountError, QObject::tr("Unknown error."));
         } else if (a.state == QLatin1String("error")) {
             askForCode();
-            setPlainText(m_upAccountError, tr(a.msg.toUtf8().constData()));
+            LegacyRequest::setPlainText(m_upAccountError, tr(a.msg.toUtf8().constData()));
         } else {
-            setPlainText(m_upAccountError, tr("Unkown error"));
+            LegacyRequest::setPlainText(m_upAccountError, tr("Unkown error"));
         }
     }
 }
@@ -384,24 +386,24 @@ void LoginDialog::findBackJudgeAccountType(const QString& text)
     case Phone:
         m_findPasswordRow->show();
         m_findCodeRow->show();
-        setPlainText(m_findAccountError, QStringLiteral("  "));
+        LegacyRequest::setPlainText(m_findAccountError, QStringLiteral("  "));
         break;
     case Email:
         m_findPasswordRow->hide();
         m_findCodeRow->hide();
-        setPlainText(m_findAccountError, QStringLiteral("  "));
+        LegacyRequest::setPlainText(m_findAccountError, QStringLiteral("  "));
         break;
     case Empty:
-        setPlainText(m_findAccountError, QStringLiteral("  "));
-        setPlainText(m_findPasswordError, QString());
-        setPlainText(m_findCodeError, QString());
+        LegacyRequest::setPlainText(m_findAccountError, QStringLiteral("  "));
+        LegacyRequest::setPlainText(m_findPasswordError, QString());
+        LegacyRequest::setPlainText(m_findCodeError, QString());
         break;
     case Invalid:
         m_findPasswordRow->hide();
         m_findCodeRow->hide();
-        setPlainText(m_findAccountError, tr("Please enter valid account."));
-        setPlainText(m_findPasswordError, QString());
-        setPlainText(m_findCodeError, QString());
+        LegacyRequest::setPlainText(m_findAccountError, tr("Please enter valid account."));
+        LegacyRequest::setPlainText(m_findPasswordError, QString());
+        LegacyRequest::setPlainText(m_findCodeError, QString());
         break;
     }
 }
@@ -412,26 +414,26 @@ void LoginDialog::clickFindBackBtn()
         return;
     const QString account = m_findAccount->text();
     if (account.isEmpty()) {
-        setPlainText(m_findAccountError, tr("Username can't be blank!"));
+        LegacyRequest::setPlainText(m_findAccountError, tr("Username can't be blank!"));
         return;
     }
     if (m_findKind == Phone) {
         const QString password = m_findPassword->text();
         const QString code = m_findCode->text();
         if (password.isEmpty()) {
-            setPlainText(m_findPasswordError, tr("Password can't be blank!"));
+            LegacyRequest::setPlainText(m_findPasswordError, tr("Password can't be blank!"));
             return;
         }
         if (code.isEmpty()) {
-            setPlainText(m_findCodeError, tr("Verification code can't be blank!"));
+            LegacyRequest::setPlainText(m_findCodeError, tr("Verification code can't be blank!"));
             return;
         }
         if (code.size() != 6) {
-            setPlainText(m_findCodeError, tr("Please enter valid verification code."));
+            LegacyRequest::setPlainText(m_findCodeError, tr("Please enter valid verification code."));
             return;
         }
         if (password.size() < 6 || password.size() > 16) {
-            setPlainText(m_findPasswordError, tr("密码限制为6～16位"));
+            LegacyRequest::setPlainText(m_findPasswordError, tr("密码限制为6～16位"));
             return;
         }
         rememberAccount(account);
@@ -446,7 +448,8 @@ void LoginDialog::requestPhonePasswordReset(const QString& account, const QStrin
 {
     const QString digest = LegacyRequest::md5Hex(password);
     QNetworkReply* reply = LegacyRequest::send(
-        Method::Put, LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/user/resetbymobile")),
+        LegacyRequest::Method::Put,
+        LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/user/resetbymobile")),
         {{QStringLiteral("mobile"), account},
          {QStringLiteral("code"), code},
          {QStringLiteral("npw"), digest},
@@ -460,7 +463,9 @@ void LoginDialog::requestEmailPasswordReset(const QString& account)
     if (m_international)
         query.append({QStringLiteral("lang"), lang()});
     QNetworkReply* reply = LegacyRequest::send(
-        Method::Get, LegacyRequest::address(serviceBase(), QStringLiteral("api/user/forget/") + LegacyRequest::segment(account), query));
+        LegacyRequest::Method::Get,
+        LegacyRequest::address(serviceBase(), QStringLiteral("api/user/forget/") + LegacyRequest::segment(account),
+                               query));
     startRequest(reply, &LoginDialog::emailFindBackPswFinished);
 }
 
@@ -475,12 +480,12 @@ void LoginDialog::phoneNumberFindBackPswFinished()
                                           tr("The password has been reset, please log in with the new password."));
             showPage(SignInPage);
         } else if (a.state == QLatin1String("error")) {
-            setPlainText(m_findAccountError, tr(a.msg.toUtf8().constData()));
+            LegacyRequest::setPlainText(m_findAccountError, tr(a.msg.toUtf8().constData()));
         }
     } else if (a.unreachable()) {
-        setPlainText(m_findAccountError, tr("The network request error."));
+        LegacyRequest::setPlainText(m_findAccountError, tr("The network request error."));
     } else if (a.networkError && a.json) {
-        setPlainText(m_findAccountError, tr("Failed to change password"));
+        LegacyRequest::setPlainText(m_findAccountError, tr("Failed to change password"));
     }
 }
 
@@ -491,13 +496,13 @@ void LoginDialog::emailFindBackPswFinished()
     const LegacyRequest::Answer a = LegacyRequest::read(qobject_cast<QNetworkReply*>(sender()));
     if (!a.networkError && a.json) {
         if (a.state == QLatin1String("success")) {
-            setPlainText(m_mailSent, m_findAccount->text());
+            LegacyRequest::setPlainText(m_mailSent, m_findAccount->text());
             showPage(MailSentPage);
         }
     } else if (a.unreachable()) {
-        setPlainText(m_findAccountError, tr("The network request error."));
+        LegacyRequest::setPlainText(m_findAccountError, tr("The network request error."));
     } else if (a.networkError && a.json) {
-        setPlainText(m_findAccountError, tr("The account does not exist or the sending failed."));
+        LegacyRequest::setPlainText(m_findAccountError, tr("The account does not exist or the sending failed."));
     }
 }
 
@@ -510,7 +515,9 @@ void LoginDialog::LostPassword()
         return;
     // Same path as the other requests: base + "api/user/forget/" + the account.
     QNetworkReply* reply = LegacyRequest::send(
-        Method::Get, LegacyRequest::address(SensitiveData::s_cn_userapi, QStringLiteral("api/user/forget/") + LegacyRequest::segment(m_lastAccount)));
+        LegacyRequest::Method::Get,
+        LegacyRequest::address(SensitiveData::s_cn_userapi,
+                               QStringLiteral("api/user/forget/") + LegacyRequest::segment(m_lastAccount)));
     m_findReply = reply;
     m_lostPassword = reply != nullptr;
     startRequest(reply, &LoginDialog::findReplyFinished);

@@ -175,12 +175,12 @@ void RegistDialog::accountRegist()
         m_passwordEdit->setFocus();
         return;
     }
-    QNetworkReply* reply = LegacyRequest::send(
-        LegacyRequest::Method::Post, LegacyRequest::address(JXVersion::s_cloud, QStringLiteral("api/user")),
-        {{QStringLiteral("email"), m_email},
-         {QStringLiteral("pw"), LegacyRequest::md5Hex(password)},
-         {QStringLiteral("name"), m_name},
-         {QStringLiteral("lang"), JXVersion::langBrev().toUpper()}});
+    QNetworkReply* reply = LegacyRequest::send(LegacyRequest::Method::Post,
+                                               LegacyRequest::address(JXVersion::s_cloud, QStringLiteral("api/user")),
+                                               {{QStringLiteral("email"), m_email},
+                                                {QStringLiteral("pw"), LegacyRequest::md5Hex(password)},
+                                                {QStringLiteral("name"), m_name},
+                                                {QStringLiteral("lang"), JXVersion::langBrev().toUpper()}});
     if (!reply) {
         showMessage(tr("The network request error!"), true);
         return;

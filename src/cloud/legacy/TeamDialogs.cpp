@@ -19,8 +19,6 @@
 #include "LegacyRequest.h"
 #include "UnitUtil.h"
 
-using LegacyRequest::setPlainText;
-
 namespace {
 
 const char* const kTeamBlue = "QPushButton { color: white; border: none; background: #4085e5; }"
@@ -119,9 +117,9 @@ FindTeamJoinDialog::FindTeamJoinDialog(const QString& email, const QString& user
     m_application = new QPlainTextEdit(m_teamArea);
     m_application->setPlaceholderText(tr("A message to the team's creator"));
     m_join = new QPushButton(tr("Join"), m_teamArea);
-    for (QWidget* w : {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_creator),
-                       static_cast<QWidget*>(m_description), static_cast<QWidget*>(m_permission),
-                       static_cast<QWidget*>(m_application)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_creator), static_cast<QWidget*>(m_description),
+          static_cast<QWidget*>(m_permission), static_cast<QWidget*>(m_application)})
         t->addWidget(w);
     t->addWidget(m_join, 0, Qt::AlignRight);
     v->addWidget(m_teamArea);
@@ -154,7 +152,7 @@ FindTeamJoinDialog::FindTeamJoinDialog(const QString& email, const QString& user
 void FindTeamJoinDialog::showMessage(const QString& text, bool red)
 {
     m_message->setStyleSheet(red ? QStringLiteral("color: rgb(230, 0, 0);") : QStringLiteral("color: rgb(0, 190, 0);"));
-    setPlainText(m_message, text);
+    LegacyRequest::setPlainText(m_message, text);
     m_message->adjustSize();
     m_message->show();
     m_message->raise();
@@ -220,9 +218,9 @@ void FindTeamJoinDialog::joinTeam()
         return;
     }
     m_message->hide();
-    const QUrl url = LegacyRequest::address(JXVersion::s_cloud, QStringLiteral("api/oss/") + LegacyRequest::segment(m_userId)
-                                                                + QStringLiteral("/team/") + LegacyRequest::segment(m_teamId)
-                                                                + QStringLiteral("/apply"));
+    const QUrl url = LegacyRequest::address(
+        JXVersion::s_cloud, QStringLiteral("api/oss/") + LegacyRequest::segment(m_userId) + QStringLiteral("/team/")
+                                + LegacyRequest::segment(m_teamId) + QStringLiteral("/apply"));
     CloudRequest::Pairs form;
     if (m_public)
         form.append({QStringLiteral("email"), m_email});
@@ -258,14 +256,16 @@ void FindTeamJoinDialog::networkReplyFinished()
         return;
     }
     if (a.state != QLatin1String("success")) {
-        showMessage(m_kind == 0 ? tr("The team does not exist!") : tr("Failed to join in! You may have been in the team."),
+        showMessage(m_kind == 0 ? tr("The team does not exist!")
+                                : tr("Failed to join in! You may have been in the team."),
                     true);
         return;
     }
     if (m_kind != 0) {
         m_message->hide();
-        setPlainText(m_result, m_kind == 2 ? tr("The request has been sent. Please wait for the creator's confirmation.")
-                                           : tr("Join the team successfully!"));
+        LegacyRequest::setPlainText(
+            m_result, m_kind == 2 ? tr("The request has been sent. Please wait for the creator's confirmation.")
+                                  : tr("Join the team successfully!"));
         m_stack->setCurrentIndex(1);
         m_teamArea->hide();
         return;
@@ -274,14 +274,14 @@ void FindTeamJoinDialog::networkReplyFinished()
     m_teamId = teamIdText(data.value(QStringLiteral("team_id")));
     m_creatorId = teamIdText(data.value(QStringLiteral("creator_id")));
     m_creatorEmail = data.value(QStringLiteral("creator_email")).toString();
-    setPlainText(m_name, tr("Team name: ") + data.value(QStringLiteral("team_name")).toString());
-    setPlainText(m_creator, tr("Team creator: ") + data.value(QStringLiteral("creator")).toString());
+    LegacyRequest::setPlainText(m_name, tr("Team name: ") + data.value(QStringLiteral("team_name")).toString());
+    LegacyRequest::setPlainText(m_creator, tr("Team creator: ") + data.value(QStringLiteral("creator")).toString());
     const QJsonValue about = data.value(QStringLiteral("about"));
-    setPlainText(m_description, QStringLiteral("Team description: ")
-                                    + (about.isNull() ? tr("No description") : about.toString()));
+    LegacyRequest::setPlainText(m_description, QStringLiteral("Team description: ")
+                                                   + (about.isNull() ? tr("No description") : about.toString()));
     const int width = int(360 * s);
     const int descriptionHeight = m_description->heightForWidth(width) > 0 ? m_description->heightForWidth(width)
-                                                                          : m_description->sizeHint().height();
+                                                                           : m_description->sizeHint().height();
     m_description->setFixedHeight(descriptionHeight);
     const QString status = data.value(QStringLiteral("status")).toString();
     QString permission;
@@ -306,7 +306,7 @@ void FindTeamJoinDialog::networkReplyFinished()
     }
     setDialogMinimumHeight(height);
     setDialogMaximumHeight(height);
-    setPlainText(m_permission, tr("Team permission: ") + permission);
+    LegacyRequest::setPlainText(m_permission, tr("Team permission: ") + permission);
     m_message->hide();
     m_teamArea->show();
     m_application->setFocus();
@@ -350,7 +350,7 @@ TeamMemberItem::TeamMemberItem(const QString& member, QWidget* parent) : QWidget
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* name = new QLabel(this);
-    setPlainText(name, member);
+    LegacyRequest::setPlainText(name, member);
     m_check = new CustomCheckBox(tr("Can edit"), this);
     m_check->setObjectName(QStringLiteral("checkBox"));
     m_close = new QPushButton(QStringLiteral("\u00D7"), this);
