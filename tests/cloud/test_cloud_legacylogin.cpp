@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QNetworkReply>
 #include <QUrlQuery>
 
 #include "AppFrame.h"
@@ -391,6 +392,20 @@ private slots:
         QTRY_COMPARE(responder.seen(), QStringList({"Sign In|Sign in timed out."}));
         QVERIFY(!d->isBusy());
         QVERIFY(responder.waitDone());
+    }
+
+    void closingWithARequestOutAbortsIt()
+    {
+        m_server->reply("POST", "/com/api/user/login", 200, R"({"status":"error"})", kJson, 60000);
+        auto d = dialog(true);
+        d->accountEdit()->setText("a@b.com");
+        d->passwordEdit()->setText("secret");
+        d->accountLogin();
+        QPointer<QNetworkReply> reply = d->findChild<QNetworkReply*>();
+        QVERIFY(reply);
+        QVERIFY(m_server->waitForRequests(1));
+        d.reset();
+        QVERIFY(!reply);
     }
 
     void codeRequestAndCountDown()

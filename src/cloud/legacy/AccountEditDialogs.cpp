@@ -70,6 +70,11 @@ ChangePassword::ChangePassword(const QString& userId, const QString& token, QWid
     connect(this, &CustomDialog::closeClicked, this, &ChangePassword::deleteReply);
 }
 
+ChangePassword::~ChangePassword()
+{
+    LegacyRequest::dropReplies(this);
+}
+
 void ChangePassword::showMessage(const QString& text, QWidget* focus)
 {
     LegacyRequest::setPlainText(m_message, text);
@@ -120,6 +125,8 @@ void ChangePassword::confirmChange()
         showMessage(tr("The network request error."));
         return;
     }
+    // A request still out when the dialog goes is aborted with it.
+    reply->setParent(this);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { changeReplyFinished(reply); });
     m_timer->start(30000);
     m_ok->setEnabled(false);
@@ -223,6 +230,11 @@ UserInfoDialog::UserInfoDialog(const QString& userId, const QString& token, cons
     showNickname(nickname);
 }
 
+UserInfoDialog::~UserInfoDialog()
+{
+    LegacyRequest::dropReplies(this);
+}
+
 void UserInfoDialog::showNickname(const QString& nickname)
 {
     LegacyRequest::setPlainText(m_label, nickname);
@@ -266,6 +278,8 @@ void UserInfoDialog::okBtnClicked()
     }
     m_sending = name;
     m_reply = reply;
+    // A request still out when the dialog goes is aborted with it.
+    reply->setParent(this);
     connect(reply, &QNetworkReply::finished, this, &UserInfoDialog::networkReplyFinished);
     m_timer->start(30000);
     setCursor(Qt::BusyCursor);

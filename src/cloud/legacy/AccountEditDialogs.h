@@ -16,6 +16,7 @@ class ChangePassword : public CustomDialog
     Q_OBJECT
 public:
     ChangePassword(const QString& userId, const QString& token, QWidget* parent = nullptr);
+    ~ChangePassword() override;
 
     QLineEdit* oldPasswordEdit() const { return m_old; }
     QLineEdit* newPasswordEdit() const { return m_new; }
@@ -62,6 +63,7 @@ class UserInfoDialog : public CustomDialog
 public:
     UserInfoDialog(const QString& userId, const QString& token, const QString& account, const QString& nickname,
                    QWidget* parent = nullptr);
+    ~UserInfoDialog() override;
 
     void showNickname(const QString& nickname);
     QLabel* nicknameLabel() const { return m_label; }

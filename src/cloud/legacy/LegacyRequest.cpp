@@ -66,6 +66,15 @@ Answer read(QNetworkReply* reply)
     return a;
 }
 
+void dropReplies(QObject* owner)
+{
+    for (QNetworkReply* reply : owner->findChildren<QNetworkReply*>(QString(), Qt::FindDirectChildrenOnly)) {
+        reply->disconnect(owner);
+        reply->abort();
+        delete reply;
+    }
+}
+
 void setPlainText(QLabel* label, const QString& text)
 {
     if (!label)

@@ -45,6 +45,10 @@ struct Answer
 // Reads the reply and hands it to deleteLater.
 Answer read(QNetworkReply* reply);
 
+// Aborts and deletes the requests a dialog still has out (its child
+// replies), without running its reply handlers.
+void dropReplies(QObject* owner);
+
 // Server and user text shown as written, never as rich text.
 void setPlainText(QLabel* label, const QString& text);
 

@@ -192,7 +192,10 @@ LoginDialog::LoginDialog(AppFrame* frame, bool international, QWidget* parent, L
         quickLoginClick();
 }
 
-LoginDialog::~LoginDialog() = default;
+LoginDialog::~LoginDialog()
+{
+    LegacyRequest::dropReplies(this);
+}
 
 void LoginDialog::buildSignInPage(QWidget* page)
 {
@@ -381,6 +384,8 @@ void LoginDialog::startRequest(QNetworkReply* reply, void (LoginDialog::*finishe
     m_busy = true;
     setCursor(Qt::BusyCursor);
     if (reply) {
+        // A request still out when the dialog goes is aborted with it.
+        reply->setParent(this);
         connect(reply, &QNetworkReply::finished, this, finished);
         return;
     }

@@ -135,6 +135,11 @@ RegistDialog::RegistDialog(QWidget* parent) : CustomDialog(parent)
     m_emailEdit->setFocus();
 }
 
+RegistDialog::~RegistDialog()
+{
+    LegacyRequest::dropReplies(this);
+}
+
 void RegistDialog::showMessage(const QString& text, bool red)
 {
     m_message->setStyleSheet(red ? QStringLiteral("color: rgb(230, 0, 0);") : QStringLiteral("color: rgb(0, 190, 0);"));
@@ -186,6 +191,8 @@ void RegistDialog::accountRegist()
         return;
     }
     m_reply = reply;
+    // A request still out when the dialog goes is aborted with it.
+    reply->setParent(this);
     connect(reply, &QNetworkReply::finished, this, &RegistDialog::networkReplyFinished);
     m_timer->start(30000);
     m_signUp->setEnabled(false);

@@ -18,6 +18,7 @@ class RegistDialog : public CustomDialog
     Q_OBJECT
 public:
     explicit RegistDialog(QWidget* parent = nullptr);
+    ~RegistDialog() override;
 
     QString accountEmail() const { return m_email; }
     QString accountName() const { return m_name; }

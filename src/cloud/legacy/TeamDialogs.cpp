@@ -149,6 +149,11 @@ FindTeamJoinDialog::FindTeamJoinDialog(const QString& email, const QString& user
     connect(this, &CustomDialog::closeClicked, this, &FindTeamJoinDialog::deleteReply);
 }
 
+FindTeamJoinDialog::~FindTeamJoinDialog()
+{
+    LegacyRequest::dropReplies(this);
+}
+
 void FindTeamJoinDialog::showMessage(const QString& text, bool red)
 {
     m_message->setStyleSheet(red ? QStringLiteral("color: rgb(230, 0, 0);") : QStringLiteral("color: rgb(0, 190, 0);"));
@@ -166,6 +171,8 @@ void FindTeamJoinDialog::sent(QNetworkReply* reply, int kind)
         return;
     }
     m_reply = reply;
+    // A request still out when the dialog goes is aborted with it.
+    reply->setParent(this);
     connect(reply, &QNetworkReply::finished, this, &FindTeamJoinDialog::networkReplyFinished);
     m_timer->start(20000);
     m_busy = true;

@@ -50,6 +50,7 @@ class FindTeamJoinDialog : public CustomDialog
     Q_OBJECT
 public:
     FindTeamJoinDialog(const QString& email, const QString& userId, const QString& token, QWidget* parent = nullptr);
+    ~FindTeamJoinDialog() override;
 
     QLineEdit* numberEdit() const { return m_number; }
     QLabel* messageLabel() const { return m_message; }
