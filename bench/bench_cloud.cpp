@@ -25,6 +25,7 @@
 #include <QtTest/QTest>
 
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,6 +42,9 @@
 #include "SensitiveData.h"
 #include "WebLoginDialog.h"
 #include "CefMessagePushDlg.h"
+#include "LoginDialog.h"
+#include "RegistDialog.h"
+#include "TeamDialogs.h"
 #include "WebPhotoPage.h"
 #include "WebCommands.h"
 #include "WebUserCenterDialog.h"
@@ -580,6 +584,50 @@ void BM_PublishPackage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PublishPackage)->Arg(30)->Arg(300)->Arg(3000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The native account dialogs: from construction until the shown dialog has
+// been painted once (the window's frame made before, as in the program).
+std::unique_ptr<QMainWindow> g_accountWindow;
+
+QMainWindow* accountDialogWindow()
+{
+    if (!g_accountWindow)
+        g_accountWindow = makeMainWindow();
+    return g_accountWindow.get();
+}
+
+template <class Make>
+void openAccountDialog(benchmark::State& state, Make make)
+{
+    AppFrame* frame = AppFrame::of(accountDialogWindow());
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<QDialog> dialog = make(frame);
+        dialog->show();
+        dialog->repaint();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        dialog->hide();
+    }
+}
+
+void BM_LegacyLoginDialogOpen(benchmark::State& state)
+{
+    openAccountDialog(state, [](AppFrame* frame) { return std::make_unique<LoginDialog>(frame, false); });
+}
+BENCHMARK(BM_LegacyLoginDialogOpen)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LegacyTeamDialogOpen(benchmark::State& state)
+{
+    openAccountDialog(state, [](AppFrame*) { return std::make_unique<FindTeamJoinDialog>("a@b.c", "1", "T"); });
+}
+BENCHMARK(BM_LegacyTeamDialogOpen)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LegacySignUpDialogOpen(benchmark::State& state)
+{
+    openAccountDialog(state, [](AppFrame*) { return std::make_unique<RegistDialog>(); });
+}
+BENCHMARK(BM_LegacySignUpDialogOpen)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -603,6 +651,7 @@ int main(int argc, char** argv)
         return 2;
     return runQtBenchmarks(argc, argv, [] {
         closeDialogWindow();
+        g_accountWindow.reset();
         if (!g_folder.isEmpty())
             QDir(g_folder).removeRecursively();
         QDir().rmdir(QCoreApplication::applicationDirPath() + QStringLiteral("/Config"));

@@ -84,19 +84,22 @@ bool UnitUtil::isSmallImgReal() { return s_dpiScale <= 1.2 && s_pixelRatio <= 1.
 
 double UnitUtil::dpiAndPixel() { return s_dpiScale * s_pixelRatio; }
 
-void UnitUtil::timeDelay(int ms)
+qint64 waitWithEvents(int ms)
 {
-    if (ms <= 0) {
-        QCoreApplication::processEvents();
-        return;
-    }
+    QElapsedTimer clock;
+    clock.start();
+    if (ms <= 0)
+        return 0;
     if (!QCoreApplication::instance()) {
         QThread::msleep(ulong(ms));
-        return;
+        return clock.elapsed();
     }
+    // A local event loop until the timer: events run, and between them the
+    // thread sleeps instead of spinning.
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+    return clock.elapsed();
 }
 
 namespace {

@@ -34,9 +34,6 @@ public:
     static bool isMac() { return false; }
     static bool isLinux() { return true; }
 
-    // Waits ms milliseconds while processing events.
-    static void timeDelay(int ms);
-
     // Unit codes: 0 pixel, 1 mm, 2 cm, 5 inch, 10 point; pixel = 1/96 inch.
     static double unitToPixel(double value, int code);
     static double pixelToUnit(double value, int code);
@@ -62,3 +59,8 @@ public:
 private:
     static double s_dpiScale;
 };
+
+// Waits ms milliseconds while the event loop runs (timers, replies and input
+// are handled meanwhile, so the caller's state may change); returns the
+// milliseconds that passed. 0 or less returns at once.
+qint64 waitWithEvents(int ms);

@@ -124,6 +124,6 @@ void WindowFrame::openUserCenter()
     if (commands<DocumentCommands>()->isSignedIn())
         AccountService::displayUserInfo(this, 0);
     else
-        AccountService::loginAliCloud(this, 0);
+        AccountService::loginAliCloud(this, LoginDialog::NormalLogin);
 }
 

@@ -342,7 +342,7 @@ bool DocumentCommands::waitForCloudState(JXDocument* doc, int kind)
         // Another Save still running: up to 2 s, then this one goes ahead.
         int round = 0;
         for (; round < 40 && m_isSaving; ++round)
-            UnitUtil::timeDelay(50);
+            waitWithEvents(50);
         m_isSaving = false;
         if (doc && JXView::s_documents.contains(doc))
             doc->m_uploading = false;
@@ -352,7 +352,7 @@ bool DocumentCommands::waitForCloudState(JXDocument* doc, int kind)
         for (int i = 0; i < 85; ++i) {
             if (!m_cloudManager || !m_cloudManager->isDriveSaving())
                 return false;
-            UnitUtil::timeDelay(100);
+            waitWithEvents(100);
         }
         return m_cloudManager && m_cloudManager->isDriveSaving();
     }
@@ -364,7 +364,7 @@ bool DocumentCommands::waitForCloudState(JXDocument* doc, int kind)
         clear = doc->cloudUploading ? 0 : clear + 1;
         if (clear >= 2)
             return false;
-        UnitUtil::timeDelay(100);
+        waitWithEvents(100);
     }
     return true;
 }

@@ -36,7 +36,7 @@ void runEvents(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;
     }
-    UnitUtil::timeDelay(ms);
+    waitWithEvents(ms);
 }
 } // namespace
 

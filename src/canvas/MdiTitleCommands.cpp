@@ -225,7 +225,7 @@ bool MdiTitle::waitCloudTransfers(JXDocument* doc, bool closeAll)
     };
     auto pause = [&](bool JXDocument::*flag, bool wanted) {
         for (int i = 0; i < 301 && anyFlag(flag) != wanted; ++i)
-            UnitUtil::timeDelay(50);
+            waitWithEvents(50);
         if (anyFlag(flag) != wanted)
             timedOut = true;
     };

@@ -2,24 +2,15 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "CustomColorDialog.h"
+#include "UnitUtil.h"
 
 namespace {
 
 CustomColorDialog* s_dialog = nullptr;
 QPoint s_position(-1, -1);
 int s_nextSlot = 0;
-
-// Lets pending events run (menus closing, repaints) before the modal loop.
-void waitWithEvents(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-}
 
 } // namespace
 
@@ -43,6 +34,7 @@ bool pickColorWithDialog(QColor& colour)
     dialog->setCurrentColor(start);
     if (s_position.x() != -1 && s_position.y() != -1)
         dialog->move(s_position);
+    // Lets pending events run (menus closing, repaints) before the modal loop.
     waitWithEvents(120);
     const int result = dialog->exec();
     s_position = dialog->pos();

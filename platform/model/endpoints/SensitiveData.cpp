@@ -41,6 +41,7 @@ QString SensitiveData::s_diagnosticsTarget;
 QString SensitiveData::s_siblingApi;
 QString SensitiveData::s_diagnosticsToken;
 QString SensitiveData::s_diagnosticsToken2;
+QString SensitiveData::s_smsCodeSecret;
 QString SensitiveData::s_noteServiceUrl;
 QString SensitiveData::s_noteRedirectUrl;
 QString SensitiveData::s_photoPageUrl;
@@ -254,6 +255,7 @@ void SensitiveData::clear()
     for (QString* s : {&s_drivePageUrl, &s_dropboxAuthUrl, &s_dropboxContentUrl, &s_googleAuthUrl,
                        &s_googleDriveApiUrl, &s_dropboxAppKey, &s_googleDriveClientId})
         s->clear();
+    s_smsCodeSecret.clear();
     JXVersion::s_cloud.clear();
     JXVersion::s_svg.clear();
     JXVersion::s_accountURL.clear();
@@ -304,6 +306,11 @@ bool SensitiveData::parse()
     s_googleClientId = idPattern.match(googleId).hasMatch() ? googleId : QString();
     if (!googleId.isEmpty() && s_googleClientId.isEmpty())
         RuningLog::errorLog(QStringLiteral("endpoints: \"googleClientId\" refused"));
+    const QString smsSecret = t.values.value(QStringLiteral("smsCodeSecret"));
+    static const QRegularExpression secretPattern(QStringLiteral("^[A-Za-z0-9]{1,64}$"));
+    s_smsCodeSecret = secretPattern.match(smsSecret).hasMatch() ? smsSecret : QString();
+    if (!smsSecret.isEmpty() && s_smsCodeSecret.isEmpty())
+        RuningLog::errorLog(QStringLiteral("endpoints: \"smsCodeSecret\" refused"));
 
     static const QRegularExpression suffixPattern(QStringLiteral("^\\.[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
     const QString suffix = t.values.value(QStringLiteral("reportOssSuffix"));

@@ -129,4 +129,7 @@ public:
     static QString s_weiboRelatedUid;
     static void parseShareEndpoints();
     static void clearShareEndpoints();
+    // The text-message code service's shared value for its request token
+    // ("smsCodeSecret", letters and digits); empty: no text-message codes.
+    static QString s_smsCodeSecret;
 };

@@ -25,7 +25,7 @@ QByteArray fileTail(const QString& path, qint64 maxBytes)
     return data;
 }
 
-QString md5Hex(const QString& path)
+QString fileMd5Hex(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -43,7 +43,7 @@ QString mainExeHashPath(const QString& appFolder)
 
 bool writeMainExeHash(const QString& appFolder, const QString& programFile)
 {
-    const QString digest = md5Hex(programFile);
+    const QString digest = fileMd5Hex(programFile);
     if (digest.isEmpty())
         return false;
     const QString path = mainExeHashPath(appFolder);
@@ -65,7 +65,7 @@ bool programUnchanged(const QString& appFolder, const QString& programFile)
     if (!stored.open(QIODevice::ReadOnly))
         return false;
     const QString text = QString::fromLatin1(stored.readAll());
-    return !text.isEmpty() && text == md5Hex(programFile);
+    return !text.isEmpty() && text == fileMd5Hex(programFile);
 }
 
 bool sameDay(qint64 a, qint64 b)

@@ -10,7 +10,7 @@ namespace LifecycleUtil {
 // cannot be opened.
 QByteArray fileTail(const QString& path, qint64 maxBytes = 6144);
 // Lower-case hexadecimal MD5 of a file; empty when it cannot be read.
-QString md5Hex(const QString& path);
+QString fileMd5Hex(const QString& path);
 // appFolder + "/Config/MainExeHash".
 QString mainExeHashPath(const QString& appFolder);
 // Writes the digest of programFile (truncating first, no line end).

@@ -336,7 +336,7 @@ void RibbonWindow::initRightTopsBtnMenu()
         if (RibbonButton* hb = hoverButton(b)) {
             connect(hb, &RibbonButton::enterBtn, this, [this, hb]() {
                 hb->setStyleSheet(highlightA());
-                UnitUtil::timeDelay(10);
+                waitWithEvents(10);
                 if (!hb->icon().isNull())
                     popUpAtButton(hb, m_productMenu);
             }, Qt::UniqueConnection);
@@ -360,7 +360,7 @@ void RibbonWindow::initRightTopsBtnMenu()
             b->setMenu(m_appDownloadMenu);
         connect(b, &RibbonButton::enterBtn, this, [this, b]() {
             b->setStyleSheet(highlightB());
-            UnitUtil::timeDelay(10);
+            waitWithEvents(10);
             b->setToolTip(QString());
             if (m_appDownloadMenu && !m_appDownloadMenu->isVisible())
                 popUpAtButton(b, m_appDownloadMenu);

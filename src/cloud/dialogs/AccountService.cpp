@@ -48,16 +48,16 @@ void accountSignedIn(AppFrame* window)
 void userSignIn(AppFrame* window)
 {
     DataFormat::data_eventShence("S_Click_Signin");
-    loginAliCloud(window, 0);
+    loginAliCloud(window, LoginDialog::NormalLogin);
 }
 
 void signinCloudClicked(AppFrame* window)
 {
-    if (!loginAliCloud(window, 0))
+    if (!loginAliCloud(window, LoginDialog::NormalLogin))
         window->restyleAccountButton();
 }
 
-bool loginAliCloud(AppFrame* window, int type)
+bool loginAliCloud(AppFrame* window, LoginDialog::LoginType type)
 {
     Q_UNUSED(type)
     if (!window)

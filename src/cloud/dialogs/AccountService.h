@@ -1,6 +1,8 @@
 #pragma once
 // The main window's account commands: sign-in through the sign-in dialog,
 // the account centre, and the window's state after a sign-in.
+#include "LoginDialog.h"
+
 class AppFrame;
 
 namespace AccountService {
@@ -9,8 +11,9 @@ namespace AccountService {
 void install(AppFrame* window);
 // The Sign In command: records the click and runs the sign-in.
 void userSignIn(AppFrame* window);
-// Runs the sign-in dialog (type 0 the ordinary sign-in); true when signed in.
-bool loginAliCloud(AppFrame* window, int type);
+// Runs the sign-in dialog; true when signed in. The type is passed on and
+// not used: the web sign-in page offers every way of signing in.
+bool loginAliCloud(AppFrame* window, LoginDialog::LoginType type);
 // The sign-in dialog, run modally: accepted, the account name follows the
 // user name and the manager reports kind 1 with result 0; cancelled while
 // nobody was signed in, the record's saved text is emptied.

@@ -91,15 +91,36 @@ private slots:
         QVERIFY(UnitUtil::isLinux());
     }
 
-    void timeDelayProcessesEvents()
+    void waitWithEventsProcessesEvents()
     {
         bool fired = false;
         QTimer::singleShot(10, [&fired]() { fired = true; });
         QElapsedTimer t;
         t.start();
-        UnitUtil::timeDelay(60);
+        const qint64 passed = waitWithEvents(60);
         QVERIFY(fired);
         QVERIFY(t.elapsed() >= 55);
+        QVERIFY(passed >= 60);
+        QVERIFY(passed <= t.elapsed());
+    }
+    void waitWithEventsOfNothingReturnsAtOnce_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -5;
+    }
+    void waitWithEventsOfNothingReturnsAtOnce()
+    {
+        QFETCH(int, ms);
+        // Nothing pending runs: the wait is no event round at all.
+        bool fired = false;
+        QTimer::singleShot(0, [&fired]() { fired = true; });
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(waitWithEvents(ms), qint64(0));
+        QVERIFY(t.elapsed() < 50);
+        QVERIFY(!fired);
+        QTRY_VERIFY(fired);
     }
 
     void units_data()

@@ -59,6 +59,7 @@ private slots:
                    "<value key=\"pid\">42</value>"
                    "<value key=\"ossAccessKeyId\">ABCDEFGHIJKL0123456789ab</value>"
                    "<value key=\"googleClientId\">5829107364581-abc.apps.example</value>"
+                   "<value key=\"smsCodeSecret\">k3yValue</value>"
                    "<future key=\"x\"/>"
                    "</endpoints>");
         QVERIFY(SensitiveData::parse());
@@ -76,6 +77,7 @@ private slots:
         QCOMPARE(SensitiveData::s_ossBucketUrl, QStringLiteral("https://oss.test/"));
         QCOMPARE(SensitiveData::s_ossAccessKeyId, QStringLiteral("ABCDEFGHIJKL0123456789ab"));
         QCOMPARE(SensitiveData::s_googleClientId, QStringLiteral("5829107364581-abc.apps.example"));
+        QCOMPARE(SensitiveData::s_smsCodeSecret, QStringLiteral("k3yValue"));
         QCOMPARE(SensitiveData::s_outLinerUrl, QStringLiteral("/outline/index.html"));
         QCOMPARE(SensitiveData::s_com_formulaUrl, QStringLiteral("/formula/index.html"));
         // missing entries: feature off
@@ -227,6 +229,7 @@ private slots:
         QTest::newRow("bad key id") << QByteArray("<endpoints><value key=\"ossAccessKeyId\">short</value>"
                                                   "<value key=\"pid\">x</value></endpoints>");
         QTest::newRow("bad client id") << QByteArray("<endpoints><value key=\"googleClientId\">a&amp;b=c</value></endpoints>");
+        QTest::newRow("bad code secret") << QByteArray("<endpoints><value key=\"smsCodeSecret\">a b&amp;c</value></endpoints>");
     }
 
     void damagedTable()
@@ -237,6 +240,7 @@ private slots:
         QVERIFY(JXVersion::s_cloud.isEmpty());
         QVERIFY(SensitiveData::s_ossAccessKeyId.isEmpty());
         QVERIFY(SensitiveData::s_googleClientId.isEmpty());
+        QVERIFY(SensitiveData::s_smsCodeSecret.isEmpty());
         QCOMPARE(JXVersion::s_pid, 0);
     }
 
