@@ -146,6 +146,9 @@ private slots:
         QVERIFY(server->isListening());
         JXVersion::s_cloud = server->url(QStringLiteral("/")).toString();
         SensitiveData::s_ossBucketUrl = server->url(QStringLiteral("/oss/")).toString();
+        // The sign-in's personal list (a failed one would show its connection box).
+        for (const char* list : {"/api/oss/42", "/api/aws/42"})
+            server->reply("GET", list, 200, R"({"status":"success","data":{"files":[]}})");
         window = makeMainWindow().release();
         w = AppFrame::of(window);
         cloud = w->cloudService();

@@ -395,8 +395,13 @@ private slots:
         scriptCredentials(4);
         m_server->reply("POST", "/bucket", 200, "");
         QSignalSpy finished(m_cloud, &JXCloudManager::requestFinished);
+        // The window says the upload failed.
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
         QVERIFY(m_cloud->requestPublicShare(m_doc));
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        QVERIFY(responder.waitDone(10000));
+        QVERIFY2(responder.seen().value(0).startsWith(QStringLiteral("Network Reply|")), qPrintable(responder.seen().value(0)));
         QCOMPARE(finished.at(0).at(0).toUInt(), uint(CAT_SVGPost));
         QCOMPARE(finished.at(0).at(1).toUInt(), uint(CloudResultFailed));
         QCOMPARE(requestsTo("POST", "/bucket").size(), 1);
