@@ -3,11 +3,13 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 
 #include "SensitiveData.h"
 #include "SharedNetwork.h"
+#include "UnitUtil.h"
 
 namespace LegacyRequest {
 
@@ -81,6 +83,16 @@ void setPlainText(QLabel* label, const QString& text)
         return;
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
+}
+
+QLineEdit* field(const QString& placeholder, QWidget* parent, bool password)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setPlaceholderText(placeholder);
+    edit->setMinimumHeight(int(30 * UnitUtil::dpiScale96()));
+    if (password)
+        edit->setEchoMode(QLineEdit::Password);
+    return edit;
 }
 
 } // namespace LegacyRequest

@@ -11,6 +11,8 @@
 #include "CloudRequest.h"
 
 class QLabel;
+class QLineEdit;
+class QWidget;
 
 namespace LegacyRequest {
 
@@ -51,5 +53,8 @@ void dropReplies(QObject* owner);
 
 // Server and user text shown as written, never as rich text.
 void setPlainText(QLabel* label, const QString& text);
+
+// A text field of the dialogs (placeholder, scaled height, hidden for a password).
+QLineEdit* field(const QString& placeholder, QWidget* parent, bool password = false);
 
 } // namespace LegacyRequest

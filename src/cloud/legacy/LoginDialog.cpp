@@ -136,15 +136,6 @@ QIcon legacyEyeIcon(bool shown)
     return QIcon(pixmap);
 }
 
-QLineEdit* legacyField(const QString& placeholder, QWidget* parent, bool password = false)
-{
-    auto* field = new QLineEdit(parent);
-    field->setPlaceholderText(placeholder);
-    field->setMinimumHeight(int(30 * UnitUtil::dpiScale96()));
-    if (password)
-        field->setEchoMode(QLineEdit::Password);
-    return field;
-}
 
 const QRegularExpression& legacyPhonePattern()
 {
@@ -216,7 +207,7 @@ void LoginDialog::buildSignInPage(QWidget* page)
     v->addSpacing(16);
 
     auto* accountRow = new QHBoxLayout;
-    m_account = legacyField(tr("Account"), page);
+    m_account = LegacyRequest::field(tr("Account"), page);
     accountRow->addWidget(m_account);
     auto* recent = new QPushButton(QStringLiteral("\u25BE"), page);
     recent->setToolTip(tr("Recent accounts"));
@@ -228,7 +219,7 @@ void LoginDialog::buildSignInPage(QWidget* page)
     v->addWidget(m_accountError);
 
     auto* passwordRow = new QHBoxLayout;
-    m_password = legacyField(tr("Password"), page, true);
+    m_password = LegacyRequest::field(tr("Password"), page, true);
     passwordRow->addWidget(m_password);
     m_eye = new QPushButton(page);
     m_eye->setFlat(true);

@@ -34,15 +34,6 @@ QLabel* pagesErrorLabel(QWidget* parent)
     return label;
 }
 
-QLineEdit* pagesField(const QString& placeholder, QWidget* parent, bool password = false)
-{
-    auto* field = new QLineEdit(parent);
-    field->setPlaceholderText(placeholder);
-    field->setMinimumHeight(int(30 * UnitUtil::dpiScale96()));
-    if (password)
-        field->setEchoMode(QLineEdit::Password);
-    return field;
-}
 
 // A page link or the code request: a plain label acting on a click.
 class PagesLink : public QPushButton
@@ -68,7 +59,7 @@ void LoginDialog::buildSignUpPage(QWidget* page)
     font.setPointSize(14);
     title->setFont(font);
     v->addWidget(title);
-    m_upAccount = pagesField(tr("Phone number or e-mail address"), page);
+    m_upAccount = LegacyRequest::field(tr("Phone number or e-mail address"), page);
     v->addWidget(m_upAccount);
     m_upAccountError = pagesErrorLabel(page);
     v->addWidget(m_upAccountError);
@@ -76,7 +67,7 @@ void LoginDialog::buildSignUpPage(QWidget* page)
     m_upPasswordRow = new QWidget(page);
     auto* pw = new QHBoxLayout(m_upPasswordRow);
     pw->setContentsMargins(0, 0, 0, 0);
-    m_upPassword = pagesField(tr("Password"), m_upPasswordRow, true);
+    m_upPassword = LegacyRequest::field(tr("Password"), m_upPasswordRow, true);
     pw->addWidget(m_upPassword);
     m_eye1 = new QPushButton(m_upPasswordRow);
     m_eye1->setFlat(true);
@@ -93,7 +84,7 @@ void LoginDialog::buildSignUpPage(QWidget* page)
     m_upCodeRow = new QWidget(page);
     auto* code = new QHBoxLayout(m_upCodeRow);
     code->setContentsMargins(0, 0, 0, 0);
-    m_upCode = pagesField(tr("Verification code"), m_upCodeRow);
+    m_upCode = LegacyRequest::field(tr("Verification code"), m_upCodeRow);
     code->addWidget(m_upCode);
     m_upGetCode = new PagesLink(tr("Get a verification code"), m_upCodeRow);
     connect(m_upGetCode, &QPushButton::clicked, this, &LoginDialog::getVerifyCode);
@@ -133,7 +124,7 @@ void LoginDialog::buildFindBackPage(QWidget* page)
     font.setPointSize(14);
     title->setFont(font);
     v->addWidget(title);
-    m_findAccount = pagesField(tr("Phone number or e-mail address"), page);
+    m_findAccount = LegacyRequest::field(tr("Phone number or e-mail address"), page);
     v->addWidget(m_findAccount);
     m_findAccountError = pagesErrorLabel(page);
     v->addWidget(m_findAccountError);
@@ -141,7 +132,7 @@ void LoginDialog::buildFindBackPage(QWidget* page)
     m_findCodeRow = new QWidget(page);
     auto* code = new QHBoxLayout(m_findCodeRow);
     code->setContentsMargins(0, 0, 0, 0);
-    m_findCode = pagesField(tr("Verification code"), m_findCodeRow);
+    m_findCode = LegacyRequest::field(tr("Verification code"), m_findCodeRow);
     code->addWidget(m_findCode);
     m_findGetCode = new PagesLink(tr("Get a verification code"), m_findCodeRow);
     connect(m_findGetCode, &QPushButton::clicked, this, &LoginDialog::getVerifyCode);
@@ -153,7 +144,7 @@ void LoginDialog::buildFindBackPage(QWidget* page)
     m_findPasswordRow = new QWidget(page);
     auto* pw = new QHBoxLayout(m_findPasswordRow);
     pw->setContentsMargins(0, 0, 0, 0);
-    m_findPassword = pagesField(tr("New password"), m_findPasswordRow, true);
+    m_findPassword = LegacyRequest::field(tr("New password"), m_findPasswordRow, true);
     pw->addWidget(m_findPassword);
     v->addWidget(m_findPasswordRow);
     m_findPasswordError = pagesErrorLabel(page);
