@@ -8,7 +8,11 @@
 #include "AboutDialogs.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
+#include "DocumentCommands.h"
 #include "HelpCommands.h"
+#include "JXDocument.h"
+#include "JXView.h"
+#include "MdiView.h"
 #include "JXVersion.h"
 #include "LinkLabel.h"
 #include "ModalResponder.h"
@@ -55,6 +59,37 @@ private:
 private slots:
     void init() { m_config = openFreshConfig(); }
     void cleanup() { closeFreshConfig(m_config); }
+
+    // The publish files: nothing without a map; with one, its picture and SVG
+    // in a folder named after it on the desktop, then the notice.
+    void publishFilesOnTheDesktop()
+    {
+        std::unique_ptr<QMainWindow> window(makeMainWindow().release());
+        AppFrame* frame = AppFrame::of(window.get());
+        auto* help = frame->commands<HelpCommands>();
+        {
+            ModalResponder none;
+            help->genPublishIcon();
+            QVERIFY(none.seen().isEmpty());
+        }
+        frame->commands<DocumentCommands>()->newDrawing();
+        JXDocument* doc = frame->mdiView()->document();
+        QVERIFY(doc);
+        doc->setFileName(QStringLiteral("Plan"));
+        ModalResponder responder;
+        responder.answer("OK");
+        help->genPublishIcon();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(), QStringList{QString::fromUtf8("Publish|已生成发布文件")});
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QStringLiteral("/Publish/Plan");
+        QVERIFY(QFileInfo(folder + QStringLiteral("/thumb.png")).size() > 0);
+        QFile svg(folder + QStringLiteral("/main.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QVERIFY(svg.readAll().contains("<svg"));
+        for (JXDocument* d : JXView::s_documents)
+            d->setModified(false, false);
+    }
 
     void supportText()
     {

@@ -466,6 +466,30 @@ private slots:
         QCOMPARE(m_server->requestCount(), 0);
     }
 
+    // Under the window the report offers the customer-service chat; without
+    // the window (after a crash) it does not.
+    void customerServiceLink()
+    {
+        const auto window = makeMainWindow();
+        const auto linkOf = [](QDialog& d) -> QLabel* {
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->text().contains(QLatin1String(">Customer Service</a>")))
+                    return l;
+            return nullptr;
+        };
+        ReportDialog alone(4, nullptr);
+        QVERIFY(!linkOf(alone));
+        ReportDialog report(0, window.get());
+        QLabel* link = linkOf(report);
+        QVERIFY(link);
+        SensitiveData::s_customerServicePage.clear();
+        ModalResponder responder;
+        responder.answer("OK");
+        emit link->linkActivated(QStringLiteral("javascrpt:void(0)"));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().value(0), QStringLiteral("Customer Service|No customer-service page is set up (endpoints.xml)."));
+    }
+
     void closingTheBoxOtherwiseOffersNothing()
     {
         const auto window = makeMainWindow();

@@ -1,6 +1,8 @@
 #include "HelpCommands.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QStandardPaths>
 #include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +13,9 @@
 #include "GuideWidget.h"
 #include "UserWizard.h"
 #include "JXView.h"
+#include "JXDocument.h"
+#include "JXImage.h"
+#include "JXPage.h"
 #include "QtitanRibbon.h"
 #include "JXVersion.h"
 #include "SensitiveData.h"
@@ -227,4 +232,27 @@ void HelpCommands::smartCustomerService()
 SmartServiceDialog* HelpCommands::customerServiceDialog() const
 {
     return qobject_cast<SmartServiceDialog*>(m_customerService.data());
+}
+
+void HelpCommands::genPublishIcon()
+{
+    JXView* view = frame().canvasJXView();
+    JXDocument* doc = view ? view->document() : nullptr;
+    JXPage* page = view ? view->page() : nullptr;
+    if (!doc || !page)
+        return;
+    const QImage image = page->publishImage(80);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                           + QStringLiteral("/Publish/") + doc->fileName();
+    QDir().mkpath(folder);
+    if (!image.isNull())
+        JXImage::saveImageToFile(image, folder + QStringLiteral("/thumb.png"));
+    // The map's pictures go beside it.
+    const QString tempFolder = JXDocument::svg_tempFolder, url = JXDocument::svg_url;
+    JXDocument::svg_tempFolder = folder + QLatin1Char('/');
+    JXDocument::svg_url.clear();
+    doc->saveToSvg(folder + QStringLiteral("/main.svg"), true, false, false, nullptr, false);
+    JXDocument::svg_tempFolder = tempFolder;
+    JXDocument::svg_url = url;
+    CustomMsgBox::showInformation(window(), QStringLiteral("Publish"), QStringLiteral("已生成发布文件"));
 }

@@ -50,6 +50,8 @@ public slots:
     // The customer-service chat window: made once, moved to the window's
     // bottom-right corner on every show.
     void smartCustomerService();
+    // The active map's publish files (a picture and an SVG) in a folder on the desktop.
+    void genPublishIcon();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;

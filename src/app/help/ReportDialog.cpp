@@ -22,6 +22,7 @@
 #include <QUrlQuery>
 
 #include "AppFrame.h"
+#include "HelpCommands.h"
 #include "AccountApiToken.h"
 #include "CloudRequest.h"
 #include "CustomMsgBox.h"
@@ -259,6 +260,20 @@ void ReportDialog::initUi()
     m_submit->setDefault(true);
     connect(m_submit, &QPushButton::clicked, this, &ReportDialog::accepted);
     auto* bottom = new QHBoxLayout;
+    if (AppFrame* frame = AppFrame::ofWindow(m_mainWindow.data())) {
+        auto* picture = new QLabel;
+        const QString icon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/view/image32/view/smartCustomer.png")
+                                                        : QStringLiteral(":/view/image/view/smartCustomer.png");
+        picture->setPixmap(QPixmap(icon));
+        auto* service = new QLabel(QStringLiteral("<a style=\"color:#00ac6e\" href=\"javascrpt:void(0)\">Customer Service</a>"));
+        service->setFont(normal);
+        service->setTextFormat(Qt::RichText);
+        connect(service, &QLabel::linkActivated, this,
+                [frame] { frame->commands<HelpCommands>()->smartCustomerService(); });
+        bottom->addWidget(picture);
+        bottom->addSpacing(int(12 * s));
+        bottom->addWidget(service);
+    }
     bottom->addStretch();
     bottom->addWidget(m_submit);
     bottom->addSpacing(int(8 * s));
