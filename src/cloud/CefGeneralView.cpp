@@ -258,6 +258,18 @@ bool CefGeneralView::applySignInReply(const QVariant& reply)
         home();
     }
     DataFormat::data_event2("Signin", "SL116_Google_Login_Success");
+    // The account button names the user once the manager's requests (the
+    // personal list of the sign-in) have ended.
+    if (owner()) {
+        if (JXCloudManager* manager = cloud()) {
+            manager->waitIdle(nullptr);
+            if (JXCloudManager::isSignedIn()) {
+                owner()->restyleAccountButton();
+                manager->waitIdle(nullptr);
+            }
+        }
+        setCursor(Qt::ArrowCursor);
+    }
     return ok;
 }
 
