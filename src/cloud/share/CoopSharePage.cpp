@@ -91,21 +91,26 @@ CoopSharePage::CoopSharePage(QWidget* mainWindow, QWidget* parent) : QWidget(par
     auto* choice = new QHBoxLayout;
     choice->setSpacing(coopPageScaled(8));
     auto* anyone = new QLabel(tr("Anyone with the link"));
+    anyone->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     choice->addWidget(anyone);
     m_permission = new CustomComboBox;
     m_permission->addItem(tr("Can view"));
     m_permission->addItem(tr("Can edit"));
     m_permission->setFixedHeight(coopPageScaled(30));
-    m_permission->setMinimumWidth(coopPageScaled(110));
+    m_permission->setMinimumWidth(coopPageScaled(120));
     choice->addWidget(m_permission);
-    choice->addSpacing(coopPageScaled(12));
-    m_passwordCheck = new CustomCheckBox(tr("Require a password"));
-    choice->addWidget(m_passwordCheck);
     choice->addStretch();
+    v->addLayout(choice);
+
+    auto* createRow = new QHBoxLayout;
+    m_passwordCheck = new CustomCheckBox(tr("Require a password"));
+    m_passwordCheck->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    createRow->addWidget(m_passwordCheck);
+    createRow->addStretch();
     m_create = coopPageGreenButton(tr("Create Link"), font());
     connect(m_create, &QToolButton::clicked, this, &CoopSharePage::createLink);
-    choice->addWidget(m_create);
-    v->addLayout(choice);
+    createRow->addWidget(m_create);
+    v->addLayout(createRow);
 
     auto* linkRow = new QHBoxLayout;
     m_linkEdit = new QLineEdit;
