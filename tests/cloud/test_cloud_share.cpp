@@ -13,6 +13,9 @@
 
 #include "AppFrame.h"
 #include "AppWindow.h"
+#include "CoopRequestManager.h"
+#include "CoopSharePage.h"
+#include "CustomComboBox.h"
 #include "DocumentCommands.h"
 #include "FakeHttpServer.h"
 #include "JXCloudManager.h"
@@ -27,6 +30,8 @@
 #include "SensitiveData.h"
 #include "ShareCommands.h"
 #include "ShareDlg.h"
+#include <QStackedWidget>
+#include <QToolButton>
 #include "TestConfigDir.h"
 #include "TestSignIn.h"
 
@@ -645,6 +650,54 @@ private slots:
         QCOMPARE(link, QStringLiteral("https://s.example/u7"));
         QVERIFY(requestsTo("POST", "/svg/42/share").isEmpty());
         m_doc->remotePath.clear();
+    }
+
+    // The dialog the Share command opens hands the map to the online editor:
+    // its Edit Online page imports it and shows the link with the chosen permission.
+    void shareCommandEditOnline()
+    {
+        m_server->reply("GET", "/svg/42/share", 200, QJsonDocument(listReply(QJsonArray())).toJson());
+        m_server->reply("*", "/api/oss/42/obj", 200, R"({"status":"success","data":null})");
+        scriptCredentials(4);
+        m_server->reply("POST", "/bucket", 204, "");
+        m_server->reply("POST", "/svg/42/share", 200, "{\"status\":\"success\",\"data\":{\"link\":\"https://l.example/s/2\"}}");
+        m_server->reply("POST", "/coop/import", 200, R"({"code":200,"data":[{"fileKey":"f9"}]})");
+        m_server->reply("PATCH", "/coop/f9/coop/share", 200, R"({"code":200,"data":{"role":"FileEditor","pwd":""}})");
+        QVERIFY(m_config.writeFile(QStringLiteral("endpoints.xml"),
+                                   "<endpoints><endpoint key=\"coop_api\" url=\""
+                                       + m_server->url(QStringLiteral("/coop/")).toString().toUtf8() + "\"/></endpoints>"));
+        qputenv("RAMIFLOW_ENDPOINTS", m_config.filePath(QStringLiteral("endpoints.xml")).toUtf8());
+        SensitiveData::s_coopEditorUrl = QStringLiteral("https://editor.example");
+        m_doc->remotePath = QStringLiteral("/Personal/Share/Plan.rmfx");
+        m_doc->setModified(false, false);
+        QString link;
+        ModalResponder responder;
+        responder.answer([&](QWidget* w) {
+            if (auto* dlg = qobject_cast<ShareDlg*>(w)) {
+                ShareTabTitle* bar = dlg->tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->labels().at(3)->geometry().center());
+                CoopSharePage* page = dlg->coopPage();
+                if (dlg->pages()->currentWidget() == page) {
+                    page->permissionBox()->setCurrentIndex(1);
+                    QTest::mouseClick(page->createButton(), Qt::LeftButton);
+                    QTest::qWaitFor([page] { return page->state() == CoopSharePage::State::Done; }, 10000);
+                    link = page->link();
+                }
+            }
+            w->close();
+        });
+        m_frame->userShareDocument();
+        QVERIFY(responder.waitDone(20000));
+        qunsetenv("RAMIFLOW_ENDPOINTS");
+        SensitiveData::s_coopEditorUrl.clear();
+        CoopRequestManager::reset();
+        m_doc->remotePath.clear();
+        QCOMPARE(link, QStringLiteral("https://editor.example/app/editor/f9"));
+        QCOMPARE(requestsTo("POST", "/coop/import").size(), 1);
+        const QVector<FakeHttpServer::Request> share = requestsTo("PATCH", "/coop/f9/coop/share");
+        QCOMPARE(share.size(), 1);
+        QCOMPARE(share.at(0).body, QByteArray(R"({"role":2,"encrypt":0})"));
+        QCOMPARE(share.at(0).header("authorization"), QByteArray("Bearer T"));
     }
 };
 

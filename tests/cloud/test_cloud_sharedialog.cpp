@@ -13,6 +13,7 @@
 
 #include "AppFrame.h"
 #include "AppWindow.h"
+#include "CoopSharePage.h"
 #include "FakeHttpServer.h"
 #include "HelpCommands.h"
 #include "QtitanRibbon.h"
@@ -254,22 +255,28 @@ private slots:
         ShareTabTitle* bar = dlg.tabBar();
         QSignalSpy changed(bar, &ShareTabTitle::currentChanged);
         const QList<ShareTabLabel*> labels = bar->labels();
-        QCOMPARE(labels.size(), 3);
+        QCOMPARE(labels.size(), 4);
+        QCOMPARE(labels.at(3)->text(), QStringLiteral("Edit Online"));
+        QCOMPARE(dlg.pages()->count(), labels.size());
         QTest::mouseClick(bar, Qt::LeftButton, {}, labels.at(2)->geometry().center());
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0), (QVariantList{0, 2}));
         QCOMPARE(dlg.pages()->currentIndex(), 2);
         QVERIFY(labels.at(2)->selected && !labels.at(0)->selected);
-        const int right = labels.at(2)->geometry().right() + 20;
-        QVERIFY(right < bar->width());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(right, labels.at(2)->geometry().center().y()));
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(dlg.pages()->currentIndex(), 2);
-        QTest::mouseClick(bar, Qt::RightButton, {}, labels.at(0)->geometry().center());
-        QCOMPARE(changed.size(), 1);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, labels.at(2)->geometry().center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, labels.at(3)->geometry().center());
         QCOMPARE(changed.size(), 2);
-        QCOMPARE(changed.at(1), (QVariantList{2, 2}));
+        QCOMPARE(changed.at(1), (QVariantList{2, 3}));
+        QCOMPARE(dlg.pages()->currentWidget(), static_cast<QWidget*>(dlg.coopPage()));
+        const int right = labels.at(3)->geometry().right() + 20;
+        QVERIFY(right < bar->width());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(right, labels.at(3)->geometry().center().y()));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(dlg.pages()->currentIndex(), 3);
+        QTest::mouseClick(bar, Qt::RightButton, {}, labels.at(0)->geometry().center());
+        QCOMPARE(changed.size(), 2);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, labels.at(3)->geometry().center());
+        QCOMPARE(changed.size(), 3);
+        QCOMPARE(changed.at(2), (QVariantList{3, 3}));
     }
 
     // "Visit Ramiflow Gallery" closes the dialog and opens File > New, with its event.

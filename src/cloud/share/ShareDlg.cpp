@@ -1,6 +1,7 @@
 #include "ShareDlg.h"
 
 #include "AppFrame.h"
+#include "CoopSharePage.h"
 #include "CustomMsgBox.h"
 #include "DlgShadowWidget.h"
 #include "DataFormat.h"
@@ -220,11 +221,14 @@ void ShareDlg::initUi()
     m_stack->addWidget(m_linkPage);
     m_stack->addWidget(m_publishPage);
     m_stack->addWidget(m_embedPage);
+    m_coopPage = new CoopSharePage(m_mainWindow);
+    m_stack->addWidget(m_coopPage);
 
     m_tabBar = new ShareTabTitle;
     m_tabBar->addTab(tr("Share"));
     m_tabBar->addTab(tr("Publish to the Gallery"));
     m_tabBar->addTab(tr("Get Embed Code"));
+    m_tabBar->addTab(tr("Edit Online"));
     m_tabBar->labels().at(0)->selected = true;
     connect(m_tabBar, &ShareTabTitle::currentChanged, this, &ShareDlg::currentTabChanged);
     m_tabBar->setContentsMargins(sc(25), 0, 0, 0);
@@ -570,6 +574,8 @@ void ShareDlg::hideCopied()
     m_linkCopiedLabel->hide();
     m_embedCopiedIcon->hide();
     m_embedCopiedLabel->hide();
+    if (m_coopPage)
+        m_coopPage->hideCopied();
 }
 
 bool ShareDlg::checkShareLink()

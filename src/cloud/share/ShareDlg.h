@@ -13,6 +13,7 @@ class QStackedWidget;
 class QTextEdit;
 class QToolButton;
 class QHBoxLayout;
+class CoopSharePage;
 
 // One tab of the share dialog's tab bar.
 class ShareTabLabel : public QLabel
@@ -87,6 +88,8 @@ public:
     QToolButton* copyEmbedButton() const { return m_copyEmbed; }
     QToolButton* publishButton() const { return m_publish; }
     QLabel* galleryLabel() const { return m_gallery; }
+    // The page for editing the map together online (position 3).
+    CoopSharePage* coopPage() const { return m_coopPage; }
     bool linkCopiedShown() const;
     bool embedCopiedShown() const;
     // The share buttons made for this build, by tool tip order of the row.
@@ -148,6 +151,7 @@ private:
     QToolButton* m_copyEmbed = nullptr;
     QToolButton* m_publish = nullptr;
     QLabel* m_gallery = nullptr;
+    CoopSharePage* m_coopPage = nullptr;
 };
 
 // The earlier share dialog with the same social buttons; the program opens ShareDlg.
