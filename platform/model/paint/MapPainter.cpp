@@ -93,7 +93,6 @@ struct LineOp
 thread_local std::vector<LineOp>* s_lineOps = nullptr;
 int s_lineBands = 0;
 thread_local bool s_inBand = false;
-thread_local int s_lastBands = 1;
 
 // Paints, or records for the bands, what lies within `pageReach` grown by
 // `penReach` (a pen's width: in page units, or in pixels when cosmetic).
@@ -848,16 +847,6 @@ void drawBoundary(QPainter* p, JXBoundary* b, PageEngine* e, bool hand)
 
 // Bands for the branch lines of a drawing on `p`: more than one only on a
 // plain screen-like raster target large enough to pay for the threads.
-// The painted part of the device, in the painter's coordinates before the
-// world transform.
-QRect paintedArea(const QPainter* p)
-{
-    QRect area(0, 0, p->device()->width(), p->device()->height());
-    if (p->hasClipping())
-        area &= p->worldTransform().mapRect(p->clipBoundingRect()).toAlignedRect();
-    return area;
-}
-
 int lineBandsFor(const QPainter* p)
 {
     const int wanted = s_lineBands > 0 ? s_lineBands : std::min(4, QThread::idealThreadCount());
@@ -868,10 +857,9 @@ int lineBandsFor(const QPainter* p)
     if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devicePixelRatioF() != 1.0
         || p->compositionMode() != QPainter::CompositionMode_SourceOver || p->opacity() != 1.0)
         return 1;
-    const QRect area = paintedArea(p);
-    if (area.width() * area.height() < 512 * 256)
+    if (device->width() * device->height() < 512 * 384)
         return 1;
-    return std::min(wanted, area.height() / 64);
+    return wanted;
 }
 
 // Plays the recorded lines into transparent bands of the painted area, one
@@ -881,9 +869,12 @@ void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
     if (ops.empty())
         return;
     const QTransform world = p->worldTransform();
-    const QRect area = paintedArea(p);
+    QRect area(0, 0, p->device()->width(), p->device()->height());
+    if (p->hasClipping())
+        area &= world.mapRect(p->clipBoundingRect()).toAlignedRect();
     if (area.isEmpty())
         return;
+    bands = std::min(bands, std::max(1, area.height() / 64));
     thread_local std::vector<QImage> kept;
     std::vector<QImage>& images = kept;   // the painting thread's, in every band
     images.resize(size_t(bands));
@@ -1064,7 +1055,6 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
     ThemeLooks looks(page);
     std::vector<LineOp> lineOps;
     const int bands = lineBandsFor(p);
-    s_lastBands = bands;
     if (bands > 1)
         s_lineOps = &lineOps;
     for (void* o : objs) {
@@ -1203,11 +1193,6 @@ int MapPainter::lastVisited()
 void MapPainter::setLineBands(int bands)
 {
     s_lineBands = std::max(0, bands);
-}
-
-int MapPainter::lastLineBands()
-{
-    return s_lastBands;
 }
 
 int MapPainter::lastFarPieces()

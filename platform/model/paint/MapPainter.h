@@ -32,7 +32,6 @@ public:
     // Threads that rasterize the branch lines of a large drawing, each in a
     // band of it: 0 as the machine has (at most 4), 1 on the painting thread.
     static void setLineBands(int bands);
-    static int lastLineBands();   // bands the last call drew its lines in
     static void drawTopic(QPainter* p, JXMMShape* topic, unsigned flags);
     // A mark as a topic shows it: its own picture, else the drawn stand-in.
     static void drawMarkIcon(QPainter* p, JXMark* mark, const QRectF& r, const QFont& font, const QColor& accent);
