@@ -83,42 +83,17 @@ thread_local QRectF s_drawnRect;
 
 // Branch lines of a large drawing are recorded here, then rasterized in
 // bands on several threads (see paintLineBands).
-QPainterPath ownPath(const QPainterPath& path);
-
-struct LineOp
-{
-    QRectF reach;   // in the painter's coordinates before the world transform
-    std::function<void(QPainter*)> paint;
-};
+using LineOp = std::function<void(QPainter*)>;
 thread_local std::vector<LineOp>* s_lineOps = nullptr;
 int s_lineBands = 0;
 thread_local bool s_inBand = false;
 
-// Paints, or records for the bands, what lies within `pageReach` grown by
-// `penReach` (a pen's width: in page units, or in pixels when cosmetic).
-void paintOrRecord(QPainter* p, const QRectF& pageReach, double penReach, bool cosmetic,
-                   std::function<void(QPainter*)> op)
+void paintOrRecord(QPainter* p, LineOp op)
 {
-    if (!s_lineOps) {
+    if (s_lineOps)
+        s_lineOps->push_back(std::move(op));
+    else
         op(p);
-        return;
-    }
-    const QTransform& world = p->worldTransform();
-    const double scale = std::sqrt(std::abs(world.determinant()));
-    // a miter or an antialiased edge goes a little beyond half the pen
-    const double grow = (cosmetic ? penReach : penReach * scale) * 2 + 2;
-    const QRectF reach = world.mapRect(pageReach).adjusted(-grow, -grow, grow, grow);
-    s_lineOps->push_back(LineOp{reach, std::move(op)});
-}
-
-void strokeOrRecord(QPainter* p, const QPainterPath& path, const QPen& pen)
-{
-    if (!s_lineOps) {
-        p->strokePath(path, pen);
-        return;
-    }
-    paintOrRecord(p, path.controlPointRect(), pen.widthF(), pen.isCosmetic(),
-                  [path, pen](QPainter* q) { q->strokePath(ownPath(path), pen); });
 }
 
 // A path of its own for a band's thread: a shared path fills its caches
@@ -440,14 +415,14 @@ void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool han
     if (pen.style() == Qt::SolidLine) {
         const DrawnPart part = drawnPart(p, drawn, pen);
         if (!part.ends.isEmpty())
-            strokeOrRecord(p, part.ends, pen);
+            paintOrRecord(p, [path = part.ends, pen](QPainter* q) { q->strokePath(ownPath(path), pen); });
         if (!part.cut.isEmpty()) {
             QPen flat = pen;
             flat.setCapStyle(Qt::FlatCap);
-            strokeOrRecord(p, part.cut, flat);
+            paintOrRecord(p, [path = part.cut, flat](QPainter* q) { q->strokePath(ownPath(path), flat); });
         }
     } else
-        strokeOrRecord(p, drawn, pen);
+        paintOrRecord(p, [drawn, pen](QPainter* q) { q->strokePath(ownPath(drawn), pen); });
 }
 
 void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, double size)
@@ -464,7 +439,7 @@ void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, doubl
     QPolygonF head;
     head << tip << tip - QPointF(std::cos(angle - 0.45) * size, std::sin(angle - 0.45) * size)
          << tip - QPointF(std::cos(angle + 0.45) * size, std::sin(angle + 0.45) * size);
-    paintOrRecord(p, head.boundingRect(), 0, false, [head, color](QPainter* q) {
+    paintOrRecord(p, [head, color](QPainter* q) {
         q->setPen(Qt::NoPen);
         q->setBrush(color);
         q->drawPolygon(head);
@@ -749,7 +724,7 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
     const bool h = t->type() == JXKind::Callout ? true : horizontalBranch(t, a, b);
     if (t->type() == JXKind::Callout) {
         const QPen pen(line.color, 1, Qt::DashLine);
-        paintOrRecord(p, QRectF(a, b).normalized(), pen.widthF(), pen.isCosmetic(), [pen, a, b](QPainter* q) {
+        paintOrRecord(p, [pen, a, b](QPainter* q) {
             q->setPen(pen);
             q->drawLine(a, b);
         });
@@ -760,8 +735,7 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
         QPainterPath path = ConnectorGeometry::taperedPath(a, b, w, h);
         if (hand)
             path = handDrawn(path, t->id());
-        paintOrRecord(p, path.controlPointRect(), 0, false,
-                      [path, color = line.color](QPainter* q) { q->fillPath(ownPath(path), color); });
+        paintOrRecord(p, [path, color = line.color](QPainter* q) { q->fillPath(ownPath(path), color); });
         return;
     }
     QPen pen(line.color, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -895,10 +869,8 @@ void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
         QTransform t = world;
         t *= QTransform::fromTranslate(-rects[size_t(i)].left(), -rects[size_t(i)].top());
         q.setWorldTransform(t);
-        const QRectF band(rects[size_t(i)]);
         for (const LineOp& op : ops)
-            if (op.reach.intersects(band))
-                op.paint(&q);
+            op(&q);
         q.end();
         s_inBand = false;
     };
