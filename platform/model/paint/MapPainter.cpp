@@ -26,16 +26,13 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
-#include <QThread>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QtMath>
 #include <algorithm>
 #include <deque>
 #include <limits>
-#include <functional>
 #include <memory>
-#include <thread>
 
 Q_GUI_EXPORT int qt_defaultDpiY();
 
@@ -80,35 +77,6 @@ QPen linePen(const JXLineFormat& line, const QColor& colorOverride = QColor())
 
 // The page area being drawn; empty while nothing is drawn.
 thread_local QRectF s_drawnRect;
-
-// Branch lines of a large drawing are recorded here, then rasterized in
-// bands on several threads (see paintLineBands).
-using LineOp = std::function<void(QPainter*)>;
-thread_local std::vector<LineOp>* s_lineOps = nullptr;
-int s_lineBands = 0;
-thread_local bool s_inBand = false;
-
-void paintOrRecord(QPainter* p, LineOp op)
-{
-    if (s_lineOps)
-        s_lineOps->push_back(std::move(op));
-    else
-        op(p);
-}
-
-// A path of its own for a band's thread: a shared path fills its caches
-// when painted, so threads never paint the same one.
-QPainterPath ownPath(const QPainterPath& path)
-{
-    if (!s_inBand)
-        return path;
-    QPainterPath own = path;
-    if (own.elementCount() > 0) {
-        const QPainterPath::Element e = own.elementAt(0);
-        own.setElementPositionAt(0, e.x, e.y);
-    }
-    return own;
-}
 
 // Liang-Barsky: cuts a..b to its part inside r; false when none is.
 bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
@@ -415,14 +383,14 @@ void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool han
     if (pen.style() == Qt::SolidLine) {
         const DrawnPart part = drawnPart(p, drawn, pen);
         if (!part.ends.isEmpty())
-            paintOrRecord(p, [path = part.ends, pen](QPainter* q) { q->strokePath(ownPath(path), pen); });
+            p->strokePath(part.ends, pen);
         if (!part.cut.isEmpty()) {
             QPen flat = pen;
             flat.setCapStyle(Qt::FlatCap);
-            paintOrRecord(p, [path = part.cut, flat](QPainter* q) { q->strokePath(ownPath(path), flat); });
+            p->strokePath(part.cut, flat);
         }
     } else
-        paintOrRecord(p, [drawn, pen](QPainter* q) { q->strokePath(ownPath(drawn), pen); });
+        p->strokePath(drawn, pen);
 }
 
 void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, double size)
@@ -439,11 +407,9 @@ void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, doubl
     QPolygonF head;
     head << tip << tip - QPointF(std::cos(angle - 0.45) * size, std::sin(angle - 0.45) * size)
          << tip - QPointF(std::cos(angle + 0.45) * size, std::sin(angle + 0.45) * size);
-    paintOrRecord(p, [head, color](QPainter* q) {
-        q->setPen(Qt::NoPen);
-        q->setBrush(color);
-        q->drawPolygon(head);
-    });
+    p->setPen(Qt::NoPen);
+    p->setBrush(color);
+    p->drawPolygon(head);
 }
 
 void drawPlainText(QPainter* p, const QString& html, const QFont& font, const QRectF& r, double wrap, int align,
@@ -723,11 +689,9 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
     const QPointF a = t->m_connectorFrom, b = t->m_connectorTo;
     const bool h = t->type() == JXKind::Callout ? true : horizontalBranch(t, a, b);
     if (t->type() == JXKind::Callout) {
-        const QPen pen(line.color, 1, Qt::DashLine);
-        paintOrRecord(p, [pen, a, b](QPainter* q) {
-            q->setPen(pen);
-            q->drawLine(a, b);
-        });
+        QPen pen(line.color, 1, Qt::DashLine);
+        p->setPen(pen);
+        p->drawLine(a, b);
         return;
     }
     if (line.connector == 4 || line.thickness > 0) {
@@ -735,7 +699,7 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
         QPainterPath path = ConnectorGeometry::taperedPath(a, b, w, h);
         if (hand)
             path = handDrawn(path, t->id());
-        paintOrRecord(p, [path, color = line.color](QPainter* q) { q->fillPath(ownPath(path), color); });
+        p->fillPath(path, line.color);
         return;
     }
     QPen pen(line.color, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -817,74 +781,6 @@ void drawBoundary(QPainter* p, JXBoundary* b, PageEngine* e, bool hand)
             const QRectF tr(r.left() + 8, r.top() - ts.height() - 2, ts.width(), ts.height());
             drawPlainText(p, t->htmlText(), f, tr, t->tempWrapWidth(), 1, st.line.getColor().qColor());
         }
-}
-
-// Bands for the branch lines of a drawing on `p`: more than one only on a
-// plain screen-like raster target large enough to pay for the threads.
-int lineBandsFor(const QPainter* p)
-{
-    const int wanted = s_lineBands > 0 ? s_lineBands : std::min(4, QThread::idealThreadCount());
-    if (wanted < 2 || s_lineOps)
-        return 1;
-    const QPaintEngine* engine = p->paintEngine();
-    const QPaintDevice* device = p->device();
-    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devicePixelRatioF() != 1.0
-        || p->compositionMode() != QPainter::CompositionMode_SourceOver || p->opacity() != 1.0)
-        return 1;
-    if (device->width() * device->height() < 512 * 384)
-        return 1;
-    return wanted;
-}
-
-// Plays the recorded lines into transparent bands of the painted area, one
-// thread each, and lays the bands over `p` in order.
-void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
-{
-    if (ops.empty())
-        return;
-    const QTransform world = p->worldTransform();
-    QRect area(0, 0, p->device()->width(), p->device()->height());
-    if (p->hasClipping())
-        area &= world.mapRect(p->clipBoundingRect()).toAlignedRect();
-    if (area.isEmpty())
-        return;
-    bands = std::min(bands, std::max(1, area.height() / 64));
-    thread_local std::vector<QImage> kept;
-    std::vector<QImage>& images = kept;   // the painting thread's, in every band
-    images.resize(size_t(bands));
-    std::vector<QRect> rects;
-    for (int i = 0; i < bands; ++i) {
-        const int top = area.top() + area.height() * i / bands, bottom = area.top() + area.height() * (i + 1) / bands;
-        rects.emplace_back(area.left(), top, area.width(), bottom - top);
-        if (images[size_t(i)].size() != rects.back().size())
-            images[size_t(i)] = QImage(rects.back().size(), QImage::Format_ARGB32_Premultiplied);
-    }
-    const QPainter::RenderHints hints = p->renderHints();
-    auto play = [&](int i) {
-        s_inBand = true;
-        QImage& img = images[size_t(i)];
-        img.fill(Qt::transparent);
-        QPainter q(&img);
-        q.setRenderHints(hints);
-        QTransform t = world;
-        t *= QTransform::fromTranslate(-rects[size_t(i)].left(), -rects[size_t(i)].top());
-        q.setWorldTransform(t);
-        for (const LineOp& op : ops)
-            op(&q);
-        q.end();
-        s_inBand = false;
-    };
-    std::vector<std::thread> threads;
-    for (int i = 1; i < bands; ++i)
-        threads.emplace_back(play, i);
-    play(0);
-    for (std::thread& t : threads)
-        t.join();
-    p->save();
-    p->resetTransform();
-    for (int i = 0; i < bands; ++i)
-        p->drawImage(rects[size_t(i)].topLeft(), images[size_t(i)]);
-    p->restore();
 }
 
 } // namespace
@@ -1025,10 +921,6 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
 
     // Branch connectors under everything else.
     ThemeLooks looks(page);
-    std::vector<LineOp> lineOps;
-    const int bands = lineBandsFor(p);
-    if (bands > 1)
-        s_lineOps = &lineOps;
     for (void* o : objs) {
         if (!wanted(o))
             continue;
@@ -1037,9 +929,6 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
             if (!only || keep.contains(t->parentShape()))
                 drawConnector(p, t, hand, looks);
     }
-    s_lineOps = nullptr;
-    if (bands > 1)
-        paintLineBands(p, lineOps, bands);
     // Fishbone spines.
     for (void* o : objs) {
         auto* obj = static_cast<JXOpeObject*>(o);
@@ -1160,11 +1049,6 @@ double MapPainter::foldedCountScale(const QSizeF& ink)
 int MapPainter::lastVisited()
 {
     return s_visited;
-}
-
-void MapPainter::setLineBands(int bands)
-{
-    s_lineBands = std::max(0, bands);
 }
 
 int MapPainter::lastFarPieces()

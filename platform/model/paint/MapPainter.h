@@ -29,9 +29,6 @@ public:
     // Pieces of far branch lines the last call stroked (those that cross the
     // area from far outside it; pieces running along a stroked one are not).
     static int lastFarPieces();
-    // Threads that rasterize the branch lines of a large drawing, each in a
-    // band of it: 0 as the machine has (at most 4), 1 on the painting thread.
-    static void setLineBands(int bands);
     static void drawTopic(QPainter* p, JXMMShape* topic, unsigned flags);
     // A mark as a topic shows it: its own picture, else the drawn stand-in.
     static void drawMarkIcon(QPainter* p, JXMark* mark, const QRectF& r, const QFont& font, const QColor& accent);
