@@ -92,8 +92,9 @@ struct LineOp
 };
 thread_local std::vector<LineOp>* s_lineOps = nullptr;
 int s_lineBands = 0;
-// The layer's bands lie at fixed rows of the device: the painter draws a
-// line from where a clip cuts it, so a pixel is always drawn in the same band.
+// The layer's bands lie at fixed rows of the device: a line rasterized in
+// another cut of bands can round a level apart, so a pixel is always drawn
+// in the same band, from the same first row.
 constexpr int kLineBands = 4;
 thread_local bool s_inBand = false;
 thread_local int s_lastBands = 0;
