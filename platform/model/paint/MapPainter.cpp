@@ -26,13 +26,16 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
+#include <QThread>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QtMath>
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <functional>
 #include <memory>
+#include <thread>
 
 Q_GUI_EXPORT int qt_defaultDpiY();
 
@@ -77,6 +80,65 @@ QPen linePen(const JXLineFormat& line, const QColor& colorOverride = QColor())
 
 // The page area being drawn; empty while nothing is drawn.
 thread_local QRectF s_drawnRect;
+
+// Branch lines of a large drawing are recorded here, then rasterized in
+// bands on several threads (see paintLineBands).
+QPainterPath ownPath(const QPainterPath& path);
+
+struct LineOp
+{
+    QRectF reach;   // in the painter's coordinates before the world transform
+    std::function<void(QPainter*)> paint;
+};
+thread_local std::vector<LineOp>* s_lineOps = nullptr;
+int s_lineBands = 0;
+// The layer's bands lie at fixed rows of the device: a line rasterized in
+// another cut of bands can round a level apart, so a pixel is always drawn
+// in the same band, from the same first row.
+constexpr int kLineBands = 4;
+thread_local bool s_inBand = false;
+thread_local int s_lastBands = 0;
+
+// Paints, or records for the bands, what lies within `pageReach` grown by
+// `penReach` (a pen's width: in page units, or in pixels when cosmetic).
+void paintOrRecord(QPainter* p, const QRectF& pageReach, double penReach, bool cosmetic,
+                   std::function<void(QPainter*)> op)
+{
+    if (!s_lineOps) {
+        op(p);
+        return;
+    }
+    const QTransform& world = p->worldTransform();
+    const double scale = std::sqrt(std::abs(world.determinant()));
+    // a miter or an antialiased edge goes a little beyond half the pen
+    const double grow = std::max(0.0, cosmetic ? penReach : penReach * scale) * 2 + 2;
+    const QRectF reach = world.mapRect(pageReach).adjusted(-grow, -grow, grow, grow);
+    s_lineOps->push_back(LineOp{reach, std::move(op)});
+}
+
+void strokeOrRecord(QPainter* p, const QPainterPath& path, const QPen& pen)
+{
+    if (!s_lineOps) {
+        p->strokePath(path, pen);
+        return;
+    }
+    paintOrRecord(p, path.controlPointRect(), pen.widthF(), pen.isCosmetic(),
+                  [path, pen](QPainter* q) { q->strokePath(ownPath(path), pen); });
+}
+
+// A path of its own for a band's thread: a shared path fills its caches
+// when painted, so threads never paint the same one.
+QPainterPath ownPath(const QPainterPath& path)
+{
+    if (!s_inBand)
+        return path;
+    QPainterPath own = path;
+    if (own.elementCount() > 0) {
+        const QPainterPath::Element e = own.elementAt(0);
+        own.setElementPositionAt(0, e.x, e.y);
+    }
+    return own;
+}
 
 // Liang-Barsky: cuts a..b to its part inside r; false when none is.
 bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
@@ -383,14 +445,14 @@ void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool han
     if (pen.style() == Qt::SolidLine) {
         const DrawnPart part = drawnPart(p, drawn, pen);
         if (!part.ends.isEmpty())
-            p->strokePath(part.ends, pen);
+            strokeOrRecord(p, part.ends, pen);
         if (!part.cut.isEmpty()) {
             QPen flat = pen;
             flat.setCapStyle(Qt::FlatCap);
-            p->strokePath(part.cut, flat);
+            strokeOrRecord(p, part.cut, flat);
         }
     } else
-        p->strokePath(drawn, pen);
+        strokeOrRecord(p, drawn, pen);
 }
 
 void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, double size)
@@ -407,9 +469,11 @@ void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, doubl
     QPolygonF head;
     head << tip << tip - QPointF(std::cos(angle - 0.45) * size, std::sin(angle - 0.45) * size)
          << tip - QPointF(std::cos(angle + 0.45) * size, std::sin(angle + 0.45) * size);
-    p->setPen(Qt::NoPen);
-    p->setBrush(color);
-    p->drawPolygon(head);
+    paintOrRecord(p, head.boundingRect(), -1, false, [head, color](QPainter* q) {
+        q->setPen(Qt::NoPen);
+        q->setBrush(color);
+        q->drawPolygon(head);
+    });
 }
 
 void drawPlainText(QPainter* p, const QString& html, const QFont& font, const QRectF& r, double wrap, int align,
@@ -689,9 +753,11 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
     const QPointF a = t->m_connectorFrom, b = t->m_connectorTo;
     const bool h = t->type() == JXKind::Callout ? true : horizontalBranch(t, a, b);
     if (t->type() == JXKind::Callout) {
-        QPen pen(line.color, 1, Qt::DashLine);
-        p->setPen(pen);
-        p->drawLine(a, b);
+        const QPen pen(line.color, 1, Qt::DashLine);
+        paintOrRecord(p, QRectF(a, b).normalized(), pen.widthF(), pen.isCosmetic(), [pen, a, b](QPainter* q) {
+            q->setPen(pen);
+            q->drawLine(a, b);
+        });
         return;
     }
     if (line.connector == 4 || line.thickness > 0) {
@@ -699,7 +765,8 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
         QPainterPath path = ConnectorGeometry::taperedPath(a, b, w, h);
         if (hand)
             path = handDrawn(path, t->id());
-        p->fillPath(path, line.color);
+        paintOrRecord(p, path.controlPointRect(), -1, false,
+                      [path, color = line.color](QPainter* q) { q->fillPath(ownPath(path), color); });
         return;
     }
     QPen pen(line.color, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -781,6 +848,107 @@ void drawBoundary(QPainter* p, JXBoundary* b, PageEngine* e, bool hand)
             const QRectF tr(r.left() + 8, r.top() - ts.height() - 2, ts.width(), ts.height());
             drawPlainText(p, t->htmlText(), f, tr, t->tempWrapWidth(), 1, st.line.getColor().qColor());
         }
+}
+
+// The painted part of the device, in the painter's coordinates before the
+// world transform.
+QRect paintedArea(const QPainter* p)
+{
+    QRect area(0, 0, p->device()->width(), p->device()->height());
+    if (p->hasClipping())
+        area &= p->worldTransform().mapRect(p->clipBoundingRect()).toAlignedRect();
+    return area;
+}
+
+// How the lines of a drawing on `p` are drawn: 0 straight onto it, else
+// through a layer in bands, on that many threads. On a plain screen-like
+// raster target every drawing goes through the layer, so that a part
+// repainted looks exactly as in a whole paint.
+int lineBandsFor(const QPainter* p)
+{
+    const int wanted = s_lineBands > 0 ? s_lineBands : std::min(kLineBands, QThread::idealThreadCount());
+    if (wanted < 2 || s_lineOps)
+        return 0;
+    const QPaintEngine* engine = p->paintEngine();
+    const QPaintDevice* device = p->device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devicePixelRatioF() != 1.0
+        || p->compositionMode() != QPainter::CompositionMode_SourceOver || p->opacity() != 1.0)
+        return 0;
+    const QRect area = paintedArea(p);
+    return area.width() * area.height() < 512 * 256 ? 1 : wanted;
+}
+
+// Plays the recorded lines into a transparent layer of the device's size,
+// each band of the painted area on a thread of its own, and lays the layer
+// over `p`. A pixel is always drawn in the same band, from the same row, so
+// a part repainted comes out as it does in a whole paint.
+void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
+{
+    if (ops.empty())
+        return;
+    const QTransform world = p->worldTransform();
+    const QRect area = paintedArea(p);
+    if (area.isEmpty())
+        return;
+
+    const QSize size(p->device()->width(), p->device()->height());
+    thread_local std::vector<uchar> kept;
+    const qsizetype perLine = qsizetype(size.width()) * 4;
+    if (kept.size() < size_t(perLine * size.height()))
+        kept.resize(size_t(perLine * size.height()));
+    uchar* bits = kept.data();   // the painting thread's, in every band
+    std::vector<QRect> rects;
+    std::vector<int> tops;   // of the whole band each part lies in
+    for (int i = 0; i < kLineBands; ++i) {
+        const int top = size.height() * i / kLineBands, bottom = size.height() * (i + 1) / kLineBands;
+        const QRect band = QRect(0, top, size.width(), bottom - top) & area;
+        if (!band.isEmpty()) {
+            rects.push_back(band);
+            tops.push_back(top);
+        }
+    }
+    const int threads = std::min(bands, int(rects.size()));
+    s_lastBands = threads;
+    const QPainter::RenderHints hints = p->renderHints();
+    auto play = [&](int i) {
+        s_inBand = true;
+        const QRect band = rects[size_t(i)];
+        const int top = tops[size_t(i)];
+        // an image of its own over the rows of its band (the painter's
+        // work is bounded by its image), always from the band's first row
+        QImage layer(bits + top * perLine, size.width(), band.bottom() + 1 - top, int(perLine),
+                     QImage::Format_ARGB32_Premultiplied);
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            std::fill_n(reinterpret_cast<quint32*>(bits + y * perLine) + band.left(), band.width(), 0u);
+        QPainter q(&layer);
+        q.setClipRect(band.translated(0, -top));
+        q.setRenderHints(hints);
+        QTransform t = world;
+        t *= QTransform::fromTranslate(0, -top);
+        q.setWorldTransform(t);
+        const QRectF reach(band);
+        for (const LineOp& op : ops)
+            if (op.reach.intersects(reach))
+                op.paint(&q);
+        q.end();
+        s_inBand = false;
+    };
+    // band i on thread i % threads
+    auto run = [&](int first) {
+        for (int i = first; i < int(rects.size()); i += threads)
+            play(i);
+    };
+    std::vector<std::thread> others;
+    for (int i = 1; i < threads; ++i)
+        others.emplace_back(run, i);
+    run(0);
+    for (std::thread& t : others)
+        t.join();
+    const QImage layer(bits, size.width(), size.height(), int(perLine), QImage::Format_ARGB32_Premultiplied);
+    p->save();
+    p->resetTransform();
+    p->drawImage(area.topLeft(), layer, area);
+    p->restore();
 }
 
 } // namespace
@@ -921,6 +1089,11 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
 
     // Branch connectors under everything else.
     ThemeLooks looks(page);
+    std::vector<LineOp> lineOps;
+    const int bands = lineBandsFor(p);
+    s_lastBands = bands;
+    if (bands > 0)
+        s_lineOps = &lineOps;
     for (void* o : objs) {
         if (!wanted(o))
             continue;
@@ -929,6 +1102,9 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
             if (!only || keep.contains(t->parentShape()))
                 drawConnector(p, t, hand, looks);
     }
+    s_lineOps = nullptr;
+    if (bands > 0)
+        paintLineBands(p, lineOps, bands);
     // Fishbone spines.
     for (void* o : objs) {
         auto* obj = static_cast<JXOpeObject*>(o);
@@ -1049,6 +1225,16 @@ double MapPainter::foldedCountScale(const QSizeF& ink)
 int MapPainter::lastVisited()
 {
     return s_visited;
+}
+
+void MapPainter::setLineBands(int bands)
+{
+    s_lineBands = std::max(0, bands);
+}
+
+int MapPainter::lastLineBands()
+{
+    return s_lastBands;
 }
 
 int MapPainter::lastFarPieces()

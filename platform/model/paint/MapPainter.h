@@ -29,6 +29,12 @@ public:
     // Pieces of far branch lines the last call stroked (those that cross the
     // area from far outside it; pieces running along a stroked one are not).
     static int lastFarPieces();
+    // Threads that rasterize the branch lines of a large drawing, each in a
+    // band of it: 0 as the machine has (at most 4), 1 straight onto the
+    // painter in one pass.
+    static void setLineBands(int bands);
+    // Bands the last call drew its lines in; 0 straight onto the painter.
+    static int lastLineBands();
     static void drawTopic(QPainter* p, JXMMShape* topic, unsigned flags);
     // A mark as a topic shows it: its own picture, else the drawn stand-in.
     static void drawMarkIcon(QPainter* p, JXMark* mark, const QRectF& r, const QFont& font, const QColor& accent);

@@ -52,6 +52,8 @@ private slots:
     void farLinePiecesEndAsTheWholeLine();
     void branchLinesTakeTheirTopicsLook_data();
     void branchLinesTakeTheirTopicsLook();
+    void branchLinesInBandsLookAsInOnePass_data();
+    void branchLinesInBandsLookAsInOnePass();
 };
 
 namespace {
@@ -769,6 +771,94 @@ void TestModelPaint::branchLinesTakeTheirTopicsLook()
         QVERIFY2(nearest < 40, qPrintable(QStringLiteral("%1: %2 from %3").arg(t->text()->plainText()).arg(nearest).arg(st.branchColor.name())));
     }
     QCOMPARE(colours.size() > 1, rainbow != 0 || ownColor);
+}
+
+void TestModelPaint::branchLinesInBandsLookAsInOnePass_data()
+{
+    QTest::addColumn<QPointF>("offset");   // from the main topic's right edge
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("look");     // of every branch line
+    QTest::addColumn<QRect>("exposed");    // device pixels; empty: all
+    const QRect all;
+    QTest::newRow("beside the parent") << QPointF(150, 0) << 1.0 << "curve" << all;
+    QTest::newRow("far above the parent") << QPointF(40, -3000) << 1.0 << "curve" << all;
+    QTest::newRow("zoomed out") << QPointF(150, -4000) << 0.25 << "curve" << all;
+    QTest::newRow("zoomed in") << QPointF(40, -2000) << 2.0 << "curve" << all;
+    QTest::newRow("a strip exposed") << QPointF(150, -600) << 1.0 << "curve" << QRect(0, 137, 800, 330);
+    QTest::newRow("rounded elbows") << QPointF(150, -600) << 1.0 << "elbow" << all;
+    QTest::newRow("tapered") << QPointF(150, -600) << 1.0 << "tapered" << all;
+    QTest::newRow("dashed with arrows") << QPointF(150, -600) << 1.5 << "dashed" << all;
+    QTest::newRow("hand-drawn") << QPointF(150, -600) << 1.0 << "hand" << all;
+    QTest::newRow("wide, zoomed out, in a corner") << QPointF(150, 0) << 0.5 << "wide" << QRect(300, 20, 500, 400);
+    QTest::newRow("a narrow strip in one pass") << QPointF(150, -600) << 1.0 << "curve" << QRect(0, 237, 800, 61);
+}
+
+// The branch lines of a large drawing are rasterized on several threads, a
+// band each: the picture is the one a single pass draws, within rounding.
+void TestModelPaint::branchLinesInBandsLookAsInOnePass()
+{
+    QFETCH(QPointF, offset);
+    QFETCH(double, zoom);
+    QFETCH(QString, look);
+    QFETCH(QRect, exposed);
+    MapFixture f;
+    JXMMShape* main = f.build(1, 400).first();
+    for (int i = 0; i < main->subShapeNum(); ++i) {
+        JXMMShape* t = main->subShapeAt(i);
+        if (look == QLatin1String("elbow"))
+            t->setConnectorStyle(3);
+        else if (look == QLatin1String("tapered"))
+            t->setBranchThickness(2 + i % 3);
+        else if (look == QLatin1String("dashed")) {
+            t->setBranchDash(2 + i % 3);
+            t->setBranchArrow(1);
+        } else if (look == QLatin1String("wide"))
+            t->setBranchWeight(1 + i % 5);
+        if (i % 7 == 0)
+            t->setBranchColor(JXColor(QColor(30 + i % 200, 120, 200 - i % 150, i % 14 ? 255 : 140)));
+    }
+    f.page->setEffectIndex(look == QLatin1String("hand") ? 1 : 0);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const QPointF at(main->rect().right() + offset.x(), main->rect().center().y() + offset.y());
+    const QSize size(800, 600);
+    const QRectF area(at - QPointF(size.width() / 2.0, size.height() / 2.0) / zoom, QSizeF(size) / zoom);
+    auto drawn = [&](int bands) {
+        MapPainter::setLineBands(bands);
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        if (!exposed.isEmpty())
+            p.setClipRect(exposed);
+        p.scale(zoom, zoom);
+        p.translate(-area.topLeft());
+        MapPainter::draw(&p, f.page, area, 0, nullptr);
+        return img;
+    };
+    const QImage one = drawn(1);
+    QCOMPARE(MapPainter::lastLineBands(), 0);
+    const QImage banded = drawn(4);
+    MapPainter::setLineBands(0);
+    // a strip of a scroll is not worth the threads
+    QCOMPARE(MapPainter::lastLineBands() > 1, exposed.isEmpty() || exposed.height() > 64);
+    int worst = 0, differing = 0, inked = 0;
+    long long total = 0;
+    const QRgb background = one.pixel(exposed.isEmpty() ? QPoint(0, 0) : exposed.topLeft());
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = one.pixel(x, y), b = banded.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max(worst, d);
+            differing += d > 0;
+            total += d;
+            inked += a != background;
+        }
+    QVERIFY2(inked > 1000, qPrintable(QString::number(inked)));
+    // Many soft edges over each other round apart by a few levels; a line
+    // missing or out of place shows as far more.
+    const QString what = QStringLiteral("%1 off at worst, in %2 of %3 inked pixels, %4 in all")
+                             .arg(worst).arg(differing).arg(inked).arg(total);
+    QVERIFY2(worst <= 12, qPrintable(what));
+    QVERIFY2(total <= inked, qPrintable(what));
 }
 
 QTEST_MAIN(TestModelPaint)
