@@ -18,6 +18,7 @@
 #include "JXText.h"
 #include "JXView.h"
 #include "PageEngine.h"
+#include "PathFlattening.h"
 #include "TextMetrics.h"
 #include "ThemeStyle.h"
 
@@ -417,7 +418,9 @@ DrawnPart drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen
         piece.clear();
         devicePiece.clear();
     };
-    for (const QPolygonF& device : path.toSubpathPolygons(toDevice)) {
+    // curves are flattened only where they come near the area
+    const QRectF deviceArea = toDevice.mapRect(r).adjusted(-2, -2, 2, 2);
+    for (const QPolygonF& device : PathFlattening::visibleSubpathPolygons(path, toDevice, deviceArea)) {
         const QPolygonF poly = back.map(device);
         for (int i = 1; i < poly.size(); ++i) {
             QPointF a = poly[i - 1], b = poly[i];

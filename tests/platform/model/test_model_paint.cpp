@@ -10,6 +10,7 @@
 #include "JXMarkSheet.h"
 #include "MapPainter.h"
 #include "PageEngine.h"
+#include "PathFlattening.h"
 #include "SpatialGrid.h"
 #include "ConnectorGeometry.h"
 #include "JXColor.h"
@@ -54,6 +55,8 @@ private slots:
     void branchLinesTakeTheirTopicsLook();
     void branchLinesInBandsLookAsInOnePass_data();
     void branchLinesInBandsLookAsInOnePass();
+    void visibleFlatteningKeepsWhatCrossesTheArea_data();
+    void visibleFlatteningKeepsWhatCrossesTheArea();
 };
 
 namespace {
@@ -859,6 +862,117 @@ void TestModelPaint::branchLinesInBandsLookAsInOnePass()
                              .arg(worst).arg(differing).arg(inked).arg(total);
     QVERIFY2(worst <= 12, qPrintable(what));
     QVERIFY2(total <= inked, qPrintable(what));
+}
+
+namespace {
+
+bool flatSegmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& r)
+{
+    if (r.contains(a) || r.contains(b))
+        return true;
+    const QLineF seg(a, b);
+    const QLineF edges[4] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()},
+                             {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
+    for (const QLineF& e : edges)
+        if (seg.intersects(e, nullptr) == QLineF::BoundedIntersection)
+            return true;
+    return false;
+}
+
+// The segments that meet `r`, in order, each with whether it goes on from
+// the one listed before it.
+QList<QPair<QLineF, bool>> flatSegmentsMeeting(const QList<QPolygonF>& polys, const QRectF& r)
+{
+    QList<QPair<QLineF, bool>> out;
+    for (const QPolygonF& poly : polys) {
+        bool joined = false;
+        for (int i = 1; i < poly.size(); ++i) {
+            if (flatSegmentMeetsRect(poly[i - 1], poly[i], r)) {
+                out.append({QLineF(poly[i - 1], poly[i]), joined});
+                joined = true;
+            } else
+                joined = false;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+QPainterPath flatTestPath(const QString& name)
+{
+    const QPointF parent(200, 500);
+    QPainterPath path;
+    if (name == QLatin1String("fan")) {
+        for (int i = -40; i <= 40; ++i)
+            path.addPath(ConnectorGeometry::branchPath(parent, parent + QPointF(120, i * 97.0), 0, true));
+    } else if (name == QLatin1String("mixed")) {
+        path = ConnectorGeometry::branchPath(parent, QPointF(900, -6000), 3, true);
+        path.addPath(ConnectorGeometry::taperedPath(parent, QPointF(700, 9000), 6, true));
+        path.addPath(ConnectorGeometry::branchPath(parent, QPointF(-3000, 400), 5, true));
+        path.addPath(ConnectorGeometry::branchPath(parent, QPointF(260, 8000), 7, false));
+        path.lineTo(5000, 5000);
+        path.quadTo(0, 8000, -4000, -100);
+    } else {
+        path = ConnectorGeometry::branchPath(parent, QPointF(400, -20000), 0, true);
+    }
+    return path;
+}
+
+} // namespace
+
+void TestModelPaint::visibleFlatteningKeepsWhatCrossesTheArea_data()
+{
+    QTest::addColumn<QString>("pathName");
+    QTest::addColumn<QTransform>("toDevice");
+    QTest::addColumn<QRectF>("area");   // device pixels
+    QTest::addColumn<bool>("mostlyOutside");
+    const QRectF screen(0, 0, 1920, 1080);
+    const QString fan = QStringLiteral("fan"), mixed = QStringLiteral("mixed"), far = QStringLiteral("far");
+    const QTransform zoomIn = QTransform::fromTranslate(-300, 4000).scale(3, 3);
+    const QTransform zoomOut = QTransform::fromTranslate(900, 500).scale(0.1, 0.1);
+    const QTransform turned = QTransform().translate(800, 300).rotate(25).scale(1.5, 1.5);
+    QTest::newRow("fan, all of it in the area") << fan << QTransform() << QRectF(-1e6, -1e6, 2e6, 2e6) << false;
+    QTest::newRow("fan on the screen") << fan << QTransform() << screen << false;
+    QTest::newRow("fan zoomed in") << fan << zoomIn << screen << true;
+    QTest::newRow("fan zoomed out") << fan << zoomOut << screen << true;
+    QTest::newRow("fan turned") << fan << turned << screen << true;
+    QTest::newRow("mixed, all in the area") << mixed << zoomIn << QRectF(-1e7, -1e7, 2e7, 2e7) << false;
+    QTest::newRow("mixed on the screen") << mixed << QTransform() << screen << true;
+    QTest::newRow("mixed zoomed in, a strip") << mixed << zoomIn << QRectF(0, 237, 1920, 61) << true;
+    QTest::newRow("mixed turned") << mixed << turned << screen << true;
+    QTest::newRow("far line zoomed in") << far << zoomIn << screen << true;
+    QTest::newRow("far line, area off its path") << far << QTransform() << QRectF(3000, 3000, 100, 100) << true;
+}
+
+// Curves are flattened only near the drawn area: what crosses it is point
+// for point what Qt's own flattening gives, and with the whole path in the
+// area, so is everything.
+void TestModelPaint::visibleFlatteningKeepsWhatCrossesTheArea()
+{
+    QFETCH(QString, pathName);
+    QFETCH(QTransform, toDevice);
+    const QPainterPath path = flatTestPath(pathName);
+    QFETCH(QRectF, area);
+    QFETCH(bool, mostlyOutside);
+    const QList<QPolygonF> whole = path.toSubpathPolygons(toDevice);
+    const QList<QPolygonF> visible = PathFlattening::visibleSubpathPolygons(path, toDevice, area);
+    int wholePoints = 0, visiblePoints = 0;
+    for (const QPolygonF& p : whole)
+        wholePoints += p.size();
+    for (const QPolygonF& p : visible)
+        visiblePoints += p.size();
+    if (area.contains(toDevice.mapRect(path.controlPointRect()))) {
+        QCOMPARE(visible, whole);
+        return;
+    }
+    const auto expected = flatSegmentsMeeting(whole, area);
+    QCOMPARE(flatSegmentsMeeting(visible, area), expected);
+    // and it is worth it: most of what lies outside is left out
+    if (mostlyOutside)
+        QVERIFY2(visiblePoints * 2 < wholePoints, qPrintable(QStringLiteral("%1 of %2").arg(visiblePoints).arg(wholePoints)));
 }
 
 QTEST_MAIN(TestModelPaint)
