@@ -36,6 +36,10 @@ JXFullDisplayView::JXFullDisplayView(QGraphicsScene* scene, QWidget* parent)
 
     m_bar = new HoverToolBar(this);
     m_bar->setObjectName(QStringLiteral("fullDisplayBar"));
+    m_bar->setPageKeys(false);
+    connect(m_bar, &HoverToolBar::zoomIn, this, &JXFullDisplayView::zoomAdd);
+    connect(m_bar, &HoverToolBar::zoomOut, this, &JXFullDisplayView::zoomMinus);
+    connect(m_bar, &HoverToolBar::closeRequested, this, &JXFullDisplayView::closeFullScreen);
     m_bar->setGeometry(0, screen.height() - px(36), px(155), px(40));
     m_bar->hide();
     const struct {

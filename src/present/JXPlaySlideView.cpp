@@ -64,6 +64,13 @@ JXPlaySlideView::JXPlaySlideView(QGraphicsScene* scene, QWidget* parent)
     m_bar->hide();
     connect(m_bar, &HoverToolBar::fromBegin, this, &JXPlaySlideView::fromFirstPage);
     connect(m_bar, &HoverToolBar::fromCurrent, this, &JXPlaySlideView::currentPage);
+    connect(m_bar, &HoverToolBar::prevPage, this, &JXPlaySlideView::prevPage);
+    connect(m_bar, &HoverToolBar::nextPage, this, &JXPlaySlideView::nextPage);
+    connect(m_bar, &HoverToolBar::firstPage, this, &JXPlaySlideView::firstPage);
+    connect(m_bar, &HoverToolBar::lastPage, this, &JXPlaySlideView::lastPage);
+    connect(m_bar, &HoverToolBar::zoomIn, this, &JXPlaySlideView::zoomAdd);
+    connect(m_bar, &HoverToolBar::zoomOut, this, &JXPlaySlideView::zoomMinus);
+    connect(m_bar, &HoverToolBar::closeRequested, this, &JXPlaySlideView::closeFullScreen);
 
     m_zoomLabel = new ZoomLabel(this);
     m_zoomLabel->hide();

@@ -25,18 +25,8 @@
     X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
     X(IdeaTotalFrame_setIdeaSheet, IdeaTotalFrame, setIdeaSheet, 2, Built) \
     X(IdeaTotalFrame_updateMarkedIdeas, IdeaTotalFrame, updateMarkedIdeas, 0, Built) \
-    X(JXFullDisplayView_closeFullScreen, JXFullDisplayView, closeFullScreen, 0, Built) \
-    X(JXFullDisplayView_zoomAdd, JXFullDisplayView, zoomAdd, 0, Built) \
-    X(JXFullDisplayView_zoomMinus, JXFullDisplayView, zoomMinus, 0, Built) \
     X(JXFullScreenView_dropStalePointers, JXFullScreenView, dropStalePointers, 0, Built) \
-    X(JXPlaySlideView_closeFullScreen, JXPlaySlideView, closeFullScreen, 0, Built) \
     X(JXPlaySlideView_dropStalePointers, JXPlaySlideView, dropStalePointers, 0, Built) \
-    X(JXPlaySlideView_firstPage, JXPlaySlideView, firstPage, 0, Built) \
-    X(JXPlaySlideView_lastPage, JXPlaySlideView, lastPage, 0, Built) \
-    X(JXPlaySlideView_nextPage, JXPlaySlideView, nextPage, 0, Built) \
-    X(JXPlaySlideView_prevPage, JXPlaySlideView, prevPage, 0, Built) \
-    X(JXPlaySlideView_zoomAdd, JXPlaySlideView, zoomAdd, 0, Built) \
-    X(JXPlaySlideView_zoomMinus, JXPlaySlideView, zoomMinus, 0, Built) \
     X(LibrariesPage_closeDocLibraries, LibrariesPage, closeDocLibraries, 1, Built) \
     X(LibrariesPage_initPage, LibrariesPage, initPage, 0, Built) \
     X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \

@@ -1,7 +1,6 @@
 #include "HoverToolBar.h"
 
 #include "JXPath.h"
-#include "PanelCall.h"
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
 
@@ -77,70 +76,47 @@ void HoverToolBar::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
 }
 
-bool HoverToolBar::callPlayer(const panelcall::Member& slot)
-{
-    if (QWidget* player = parentWidget())
-        panelcall::call(player, slot);
-    return true;
-}
-
-namespace {
-// The rows a key reaches on the bar's parent: the slide player's or the full-display view's.
-struct KeyRows
-{
-    const panelcall::Member* prev;
-    const panelcall::Member* next;
-    const panelcall::Member* zoomIn;
-    const panelcall::Member* zoomOut;
-    const panelcall::Member* close;
-    const panelcall::Member* first;
-    const panelcall::Member* last;
-};
-
-const KeyRows& rowsFor(const QWidget* parent)
-{
-    static const KeyRows player{&byname::JXPlaySlideView_prevPage, &byname::JXPlaySlideView_nextPage,
-                                &byname::JXPlaySlideView_zoomAdd, &byname::JXPlaySlideView_zoomMinus,
-                                &byname::JXPlaySlideView_closeFullScreen, &byname::JXPlaySlideView_firstPage,
-                                &byname::JXPlaySlideView_lastPage};
-    static const KeyRows display{nullptr, nullptr, &byname::JXFullDisplayView_zoomAdd, &byname::JXFullDisplayView_zoomMinus,
-                                 &byname::JXFullDisplayView_closeFullScreen, nullptr, nullptr};
-    return parent && parent->inherits(byname::JXFullDisplayView_zoomAdd.receiver) ? display : player;
-}
-} // namespace
-
 void HoverToolBar::keyPressEvent(QKeyEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const KeyRows& rows = rowsFor(parentWidget());
-    const panelcall::Member* row = nullptr;
+    const auto pageKey = [this](void (HoverToolBar::*signal)()) {
+        if (!m_pageKeys)
+            return false;
+        emit(this->*signal)();
+        return true;
+    };
+    bool used = false;
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up: row = rows.prev; break;
+    case Qt::Key_Up: used = pageKey(&HoverToolBar::prevPage); break;
     case Qt::Key_Right:
-    case Qt::Key_Down: row = rows.next; break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: row = ctrl ? rows.zoomIn : nullptr; break;
-    case Qt::Key_Minus: row = ctrl ? rows.zoomOut : nullptr; break;
-    case Qt::Key_Escape: row = rows.close; break;
-    case Qt::Key_Home: row = rows.first; break;
-    case Qt::Key_End: row = rows.last; break;
+    case Qt::Key_Down: used = pageKey(&HoverToolBar::nextPage); break;
+    case Qt::Key_Home: used = pageKey(&HoverToolBar::firstPage); break;
+    case Qt::Key_End: used = pageKey(&HoverToolBar::lastPage); break;
     case Qt::Key_F5:
-        if (rows.prev) {
-            if (event->modifiers() & Qt::ShiftModifier)
-                emit fromCurrent();
-            else
-                emit fromBegin();
-            return;
+        used = pageKey(event->modifiers() & Qt::ShiftModifier ? &HoverToolBar::fromCurrent : &HoverToolBar::fromBegin);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (ctrl) {
+            emit zoomIn();
+            used = true;
         }
+        break;
+    case Qt::Key_Minus:
+        if (ctrl) {
+            emit zoomOut();
+            used = true;
+        }
+        break;
+    case Qt::Key_Escape:
+        emit closeRequested();
+        used = true;
         break;
     default: break;
     }
-    if (row) {
-        callPlayer(*row);
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (!used)
+        QFrame::keyPressEvent(event);
 }
 
 void HoverToolBar::wheelEvent(QWheelEvent* event)

@@ -4,7 +4,6 @@
 #include <QPoint>
 
 class QTimer;
-namespace panelcall { struct Member; }
 
 // Bottom bar of the full-screen views. Keys and wheel turns it receives are
 // passed to its parent by slot name, the rows of the parent's class in
@@ -34,9 +33,21 @@ public:
 
     static QColor stripColorForSkin();
 
+    // Whether the page keys (arrows, Home, End, F5) are the bar's; without
+    // them they go on to the view.
+    void setPageKeys(bool on) { m_pageKeys = on; }
+
 signals:
     void fromBegin();
     void fromCurrent();
+    // The bar's keys, for the view that holds it.
+    void prevPage();
+    void nextPage();
+    void firstPage();
+    void lastPage();
+    void zoomIn();
+    void zoomOut();
+    void closeRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,8 +61,7 @@ private slots:
     void windowFadeout();
 
 private:
-    bool callPlayer(const panelcall::Member& slot);
-
+    bool m_pageKeys = true;
     QTimer* m_delayTimer = nullptr;
     QTimer* m_fadeTimer = nullptr;
     QPoint m_armedPos;
