@@ -80,9 +80,7 @@ QString CefDropbox::entryOf(const QString& path)
 
 JXDocument* CefDropbox::activeDocument() const
 {
-    AppFrame* frame = placement() ? AppFrame::ofWindow(placement()) : nullptr;
-    JXView* view = frame ? frame->canvasJXView() : nullptr;
-    return view ? view->document() : nullptr;
+    return drivefiles::activeDocumentOf(this);
 }
 
 void CefDropbox::resetOpenState(const QString&, const QString& path, bool)

@@ -128,9 +128,7 @@ QString CefGoogleDrive::entryOf(const QString& parentId, const QString& fileId, 
 
 JXDocument* CefGoogleDrive::activeDocument() const
 {
-    AppFrame* frame = placement() ? AppFrame::ofWindow(placement()) : nullptr;
-    JXView* view = frame ? frame->canvasJXView() : nullptr;
-    return view ? view->document() : nullptr;
+    return drivefiles::activeDocumentOf(this);
 }
 
 void CefGoogleDrive::resetOpenState(const QString&, const QString& path, bool)

@@ -1,4 +1,6 @@
 #include "DriveFiles.h"
+#include "JXView.h"
+#include "AppFrame.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,13 @@
 #include "SharedNetwork.h"
 
 namespace drivefiles {
+
+JXDocument* activeDocumentOf(const CefBrowserBase* view)
+{
+    AppFrame* frame = view && view->placement() ? AppFrame::ofWindow(view->placement()) : nullptr;
+    JXView* canvas = frame ? frame->canvasJXView() : nullptr;
+    return canvas ? canvas->document() : nullptr;
+}
 
 QString cacheFolder(const QString& sub)
 {

@@ -8,12 +8,16 @@
 #include <functional>
 
 class CefBrowserBase;
+class JXDocument;
 class QFile;
 class QNetworkRequest;
 class QObject;
 class QWidget;
 
 namespace drivefiles {
+
+// The active document of the window a drive view is placed in, or null.
+JXDocument* activeDocumentOf(const CefBrowserBase* view);
 
 // The drive cache below the user's cache folder (made, owner-only), with
 // the sub-folder: "DropDriveSDK", "GGDriveSDK". Empty when it cannot be made.
