@@ -502,12 +502,24 @@ void BM_MarkdownRows(benchmark::State& state)
 }
 BENCHMARK(BM_MarkdownRows)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// The rows of a 5,000-line file become the new map's topics (one undo step, laid out once).
+// The rows of a file of range(0) lines become the new map's topics (one undo
+// step, laid out once), in one go or (range(1)) as the import builds them:
+// topic texts made ahead, then in pieces. longest_piece_ms is the longest time
+// between two of the build's pauses.
 void BM_MarkdownRowsToMap(benchmark::State& state)
 {
     CefMarkdownView rows(nullptr, nullptr, 13, QString());
     rows.cefExportToMap(renderedHtml(int(state.range(0))));
+    const bool pieces = state.range(1) != 0;
+    if (pieces)
+        JXView::prepareMarkdownTexts(rows.rows());
     int topics = 0;
+    double longest = 0;
+    QElapsedTimer clock;
+    const JXView::BuildPause pause = [&](int done, int total) {
+        longest = std::max(longest, clock.nsecsElapsed() / 1e6);
+        clock.restart();
+    };
     for (auto _ : state) {
         state.PauseTiming();
         JXView view;
@@ -515,14 +527,17 @@ void BM_MarkdownRowsToMap(benchmark::State& state)
         view.setActDocument(doc, false);
         view.addMainIdea();
         state.ResumeTiming();
-        topics = view.insertMarkdownData(rows.rows(), false, true, false);
+        clock.start();
+        topics = view.insertMarkdownData(rows.rows(), false, true, false, pieces ? pause : JXView::BuildPause());
+        longest = std::max(longest, clock.nsecsElapsed() / 1e6);
         state.PauseTiming();
         view.removeDocument(doc);
         state.ResumeTiming();
     }
     state.counters["topics"] = topics;
+    state.counters["longest_piece_ms"] = longest;
 }
-BENCHMARK(BM_MarkdownRowsToMap)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkdownRowsToMap)->Args({5000, 0})->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 // An edited formula becomes the topic's picture (one undo step each).
 void BM_FormulaPicture(benchmark::State& state)

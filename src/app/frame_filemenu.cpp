@@ -56,8 +56,11 @@ AppFrame::MarkdownResult WindowFrame::importMarkdownPage(const QString& path, QS
     if (!CefMarkdownDialog::webEngineAvailable(why))
         return MarkdownNoPage;
     CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(frameWindow());
-    const QMetaObject::Connection rows = QObject::connect(dialog, &CefMarkdownDialog::outputHtml,
-                                                 commands<ImportCommands>(), &ImportCommands::importDataFromHtml);
+    ImportCommands* imports = commands<ImportCommands>();
+    const QMetaObject::Connection rows = QObject::connect(
+        dialog, &CefMarkdownDialog::outputHtml, imports, [imports, dialog](QString, MdDataSheet& sheet, QString name, bool) {
+            imports->importMarkdownRows(sheet, name, [dialog](int done, int total) { dialog->buildProgress(done, total); });
+        });
     dialog->loadMarkdownFile(path);
     dialog->exec();
     QObject::disconnect(rows);

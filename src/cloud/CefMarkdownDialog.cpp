@@ -416,16 +416,45 @@ void CefMarkdownDialog::exporToMindMap(QString html)
         return;
     m_timeout->stop();
     m_outcome = Imported;
+    m_progressTick->stop();
     if (m_progress) {
         m_progress->setLabelText(tr("Building the map..."));
         m_progress->setCancelButton(nullptr);
         m_progress->setRange(0, 1);
-        m_progress->setValue(1);
+        m_progress->setValue(0);
+        m_progress->installEventFilter(this);
         m_progress->repaint();
     }
+    m_building = true;
+    m_buildClock.start();
     emit outputHtml(html, m_view->rows(), m_view->fileName(), true);
+    m_building = false;
     m_view->rows().clear(true);
     reject();
+}
+
+void CefMarkdownDialog::buildProgress(int done, int total)
+{
+    if (!m_building || (m_buildClock.elapsed() < m_buildSliceMs && done < total))
+        return;
+    if (m_progress) {
+        m_progress->setRange(0, qMax(1, total));
+        m_progress->setValue(done);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_buildClock.restart();
+}
+
+bool CefMarkdownDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The build cannot stop: the progress stays until the map is whole.
+    if (m_building && watched == m_progress
+        && (event->type() == QEvent::Close || event->type() == QEvent::KeyPress
+            || event->type() == QEvent::ShortcutOverride)) {
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CefMarkdownDialog::finish(Outcome outcome)

@@ -8,6 +8,7 @@
 // window's dialog is kept with its loaded page, so later imports skip loading
 // the page and the engine's start.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -69,12 +70,20 @@ public:
     // How many pieces the last text was rendered in (1: whole).
     int lastPieceCount() const { return m_lastPieces; }
 
+    // Between pieces of the map's build from the rows (done of total work):
+    // once kBuildSliceMs have passed, the progress moves and the window's
+    // events run (no user input: nothing may change the map meanwhile).
+    void buildProgress(int done, int total);
+    static constexpr int kBuildSliceMs = 25;
+    void setBuildSliceMs(int ms) { m_buildSliceMs = ms; }
+
 signals:
     void outputHtml(QString html, MdDataSheet& dataSheet, QString fileName, bool isMarkdown);
     void exportHtml(QString html);
 
 public slots:
     void cefLoadFinished();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void exporToMindMap(QString html);
     int exec() override;
 
@@ -97,6 +106,9 @@ private:
     QProgressDialog* m_progress = nullptr;
     QTimer* m_progressTick = nullptr;
     QEventLoop* m_loop = nullptr;
+    QElapsedTimer m_buildClock;   // since the window's events last ran in the build
+    bool m_building = false;
+    int m_buildSliceMs = kBuildSliceMs;
     bool m_inputOpen = false;
     bool m_sent = false;   // this run's text went to the page
     Outcome m_outcome = Pending;

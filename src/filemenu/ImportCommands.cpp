@@ -383,8 +383,19 @@ void ImportCommands::importDataFromHtml(QString html, MdDataSheet& dataSheet, QS
             m_htmlImporter = nullptr;
         from->deleteLater();
     }
-    if (mainIdea.isEmpty())
-        mainIdea = QFileInfo(fileName).completeBaseName();
+    buildImportedMap(dataSheet, fileName, mainIdea, firstRowIsMainIdea, {});
+}
+
+void ImportCommands::importMarkdownRows(MdDataSheet& rows, const QString& fileName,
+                                        const std::function<void(int, int)>& pause)
+{
+    buildImportedMap(rows, fileName, QString(), false, pause);
+}
+
+void ImportCommands::buildImportedMap(MdDataSheet& rows, const QString& fileName, const QString& name,
+                                      bool firstRowIsMainIdea, const std::function<void(int, int)>& pause)
+{
+    const QString mainIdea = name.isEmpty() ? QFileInfo(fileName).completeBaseName() : name;
     MdiView* view = frame().mdiView();
     if (!view)
         return;
@@ -404,7 +415,13 @@ void ImportCommands::importDataFromHtml(QString html, MdDataSheet& dataSheet, QS
     }
     window()->setCursor(Qt::ArrowCursor);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    view->insertMarkdownData(dataSheet, firstRowIsMainIdea, true, false);
+    // Built in pieces, the map is not drawn before it is whole.
+    const bool drawn = view->updatesEnabled();
+    if (pause)
+        view->setUpdatesEnabled(false);
+    view->insertMarkdownData(rows, firstRowIsMainIdea, true, false, pause);
+    if (pause)
+        view->setUpdatesEnabled(drawn);
     RibbonBackstageView* backstage = frame().backstageView();
     if (backstage && backstage->isVisible())
         backstage->close();

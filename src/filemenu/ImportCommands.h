@@ -3,6 +3,7 @@
 // and the import commands of the File menu's Import page.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "AppFrame.h"
 
@@ -50,7 +51,15 @@ public slots:
     void importWordFiles();
     void importDataFromHtml(QString html, MdDataSheet& dataSheet, QString fileName = QString(), bool isHtml = false);
 
+public:
+    // The rows of a Markdown file into a new document; a large map is built
+    // in pieces with pause (done of total work) called often between them.
+    void importMarkdownRows(MdDataSheet& rows, const QString& fileName,
+                            const std::function<void(int done, int total)>& pause);
+
 private:
+    void buildImportedMap(MdDataSheet& rows, const QString& fileName, const QString& mainIdea, bool firstRowIsMainIdea,
+                          const std::function<void(int, int)>& pause);
     JXDocument* newImportDocument(const QString& name);
     void dropImportDocument(JXDocument* doc);
     void forgetPendingTemplate();

@@ -2,6 +2,7 @@
 // from it, and the hand-over to the page.
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QtTest>
 
 #include "AppFrame.h"
@@ -12,9 +13,12 @@
 #include "JXDocument.h"
 #include "JXHyperlink.h"
 #include "JXImage.h"
+#include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXText.h"
+#include "ActionManager.h"
+#include "PageEngine.h"
 #include "JXView.h"
 #include "MdData.h"
 #include "MdiTitle.h"
@@ -885,6 +889,180 @@ private slots:
             QCOMPARE(got, want);
             view.removeDocument(doc);
         }
+    }
+
+    // A map built in pieces (pauses between them) is the map built in one go:
+    // the same topics, texts, notes, links, pictures and places; none of the
+    // new topics is in the index before the last pieces, a layout asked for
+    // while the layout waits is left to it, and one undo step takes it all back.
+    void mapInPiecesIsTheMapInOneGo()
+    {
+        QTemporaryDir dir;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(dir.filePath("img.png")));
+        QString html;
+        for (int i = 0; i < 300; ++i)
+            html += QStringLiteral("<h1>Part %1</h1>\n<p>see <a href=\"https://example.org/%1\">here</a></p>\n"
+                                   "<ul>\n<li>item %1<ul>\n<li>deeper %1</li>\n<li>a longer text that goes on and on "
+                                   "well past the width where a topic's text is wrapped, number %1</li>\n</ul></li>\n"
+                                   "<li>two</li>\n</ul>\n<pre><code>int v%1 = 1 &lt; 2;\n</code></pre>\n"
+                                   "<h2>Sub %1</h2>\n<p>claim<sup><a href=\"#fn-%1\">%1</a></sup></p>\n")
+                        .arg(i);
+        html += QStringLiteral("<p><img src=\"./img.png\" alt=\"i\"></p>\n<ol class=\"footnotes\">");
+        for (int i = 0; i < 300; ++i)
+            html += QStringLiteral("<li id=\"fn-%1\">Source %1.</li>").arg(i);
+        html += QStringLiteral("</ol>");
+        CefMarkdownView rows(nullptr, nullptr, 13, QString());
+        rows.setFileName(dir.filePath("big.md"));
+        rows.cefExportToMap(html);
+        JXView::prepareMarkdownTexts(rows.rows());
+        QVERIFY(rows.rows().count() > 3000);
+
+        // every topic of the main idea's tree, parents first, and the page
+        const auto describe = [](JXPage* page) {
+            QStringList out;
+            const auto point = [](QPointF p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); };
+            const auto rect = [&point](QRectF r) { return point(r.topLeft()) + QLatin1Char(' ') + point(r.bottomRight()); };
+            std::vector<std::pair<JXMMShape*, int>> stack{{page->centerTopic(true), 0}};
+            while (!stack.empty()) {
+                auto [t, level] = stack.back();
+                stack.pop_back();
+                QString link = t->hyperlinkSheet() && t->hyperlinkSheet()->count() > 0
+                                   ? t->hyperlinkSheet()->getAt(0)->address
+                                   : QString();
+                int pictures = 0;
+                for (JXObject* c : t->children())
+                    pictures += c->objToImage() ? 1 : 0;
+                out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                           .arg(level)
+                           .arg(t->text()->plainText(), t->noteHtml(), link)
+                           .arg(pictures)
+                           .arg(rect(t->rect()), rect(t->m_branchRect), point(t->m_connectorFrom),
+                                point(t->m_connectorTo));
+                for (int k = t->subShapeNum() - 1; k >= 0; --k)
+                    stack.push_back({t->subShapeAt(k), level + 1});
+            }
+            out << rect(page->pageRect()) << QString::number(PageEngine::of(page)->grid.count());
+            return out;
+        };
+        const auto newMap = [](JXView& view) {
+            JXDocument* doc = view.newDocument(false, -1);
+            view.setActDocument(doc, false);
+            view.addMainIdea();
+            return doc;
+        };
+
+        JXView oneGo;
+        JXDocument* oneGoDoc = newMap(oneGo);
+        const int topics = oneGo.insertMarkdownData(rows.rows(), false, true, false);
+        QVERIFY(topics > 3000);
+        const QStringList want = describe(oneGo.page());
+        oneGo.removeDocument(oneGoDoc);
+
+        JXView view;
+        JXDocument* doc = newMap(view);
+        const QStringList empty = describe(view.page());
+        const int undoSteps = doc->actionManager()->undoCount();
+        PageEngine* engine = PageEngine::of(view.page());
+        const int indexed = engine->grid.count();
+        QVector<int> done;
+        int total = 0;
+        int shownEarly = 0;
+        int laidOutMeanwhile = 0;
+        const int made = view.insertMarkdownData(rows.rows(), false, true, false, [&](int d, int t) {
+            done.append(d);
+            total = t;
+            if (d < t - 1 && engine->grid.count() != indexed)
+                ++shownEarly;
+            if (d == t - 2) {
+                // the layout waits here
+                const QStringList before = describe(view.page());
+                JXLayoutMindmap::reLayoutMindMap(view.page());
+                laidOutMeanwhile += before != describe(view.page());
+            }
+        });
+        QCOMPARE(made, topics);
+        QVERIFY2(done.size() > 20, qPrintable(QString::number(done.size())));
+        QVERIFY(std::is_sorted(done.cbegin(), done.cend()));
+        QCOMPARE(done.last(), total);
+        QCOMPARE(shownEarly, 0);
+        QCOMPARE(laidOutMeanwhile, 0);
+        const QStringList got = describe(view.page());
+        QCOMPARE(got.size(), want.size());
+        for (int i = 0; i < want.size(); ++i)
+            QCOMPARE(got.at(i), want.at(i));
+
+        QCOMPARE(doc->actionManager()->undoCount(), undoSteps + 1);
+        QVERIFY(doc->actionManager()->undo());
+        QCOMPARE(view.page()->centerTopic(true)->subShapeNum(), 0);
+        QCOMPARE(describe(view.page()), empty);
+        view.removeDocument(doc);
+    }
+
+    // The import of a large file builds its map while the window's events
+    // run, moving the progress on, the map not drawn before it is whole.
+    void importBuildMovesTheProgress()
+    {
+        if (!engineOrSkip())
+            return;
+        TestConfigDir config;
+        QTemporaryDir dir;
+        QByteArray md;
+        for (int i = 0; i < 4000; ++i)
+            md += "- item " + QByteArray::number(i) + "\n  - under " + QByteArray::number(i) + "\n";
+        QVERIFY(writeFile(dir, "big.md", md));
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        mainWindow->show();
+        CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(mainWindow.get());
+        dialog->setBuildSliceMs(0);
+        QVector<int> values;
+        int maximum = 0;
+        int drawnMeanwhile = 0;
+        int eventsMeanwhile = 0;
+        int labelled = 0;
+        QObject probe;
+        struct Probe : QObject
+        {
+            int* seen;
+            explicit Probe(int* s) : seen(s) {}
+            bool event(QEvent* e) override
+            {
+                if (e->type() != QEvent::User)
+                    return QObject::event(e);
+                ++*seen;
+                return true;
+            }
+        };
+        int delivered = 0;
+        Probe events(&delivered);
+        connect(dialog, &CefMarkdownDialog::outputHtml, &probe, [&] {
+            QCoreApplication::postEvent(&events, new QEvent(QEvent::User));
+            auto* progress = mainWindow->findChild<QProgressDialog*>();
+            QVERIFY(progress);
+            auto* bar = progress->findChild<QProgressBar*>();
+            QVERIFY(bar);
+            connect(bar, &QProgressBar::valueChanged, &probe, [&, progress](int value) {
+                values.append(value);
+                maximum = progress->maximum();
+                labelled += progress->labelText() == QLatin1String("Building the map...");
+                drawnMeanwhile += frame.mdiView()->updatesEnabled() && value < progress->maximum();
+                eventsMeanwhile += delivered > 0 && value < progress->maximum();
+            });
+        });
+        QVERIFY(frame.commands<ImportCommands>()->importOutlineFile(dir.filePath("big.md"), true));
+        QVERIFY2(values.size() > 10, qPrintable(QString::number(values.size())));
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        QCOMPARE(values.last(), maximum);
+        QCOMPARE(labelled, values.size());
+        QCOMPARE(drawnMeanwhile, 0);
+        QVERIFY(eventsMeanwhile > 0);
+        QVERIFY(frame.mdiView()->updatesEnabled());
+        JXPage* page = frame.mdiView()->page();
+        QVERIFY(page);
+        QCOMPARE(page->topicCount(), 8001);
+        QCOMPARE(PageEngine::of(page)->grid.count(), 8001);
     }
 
     // The window's dialog keeps its loaded page: imports render at once, each

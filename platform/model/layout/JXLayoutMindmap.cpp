@@ -251,11 +251,14 @@ bool moveFloatingAside(JXPage* page, PageEngine* e, const QRectF& dirty, quint32
     return moved;
 }
 
-void layoutPage(JXPage* page, bool full)
+// A layout asked for while one waits between its pieces is left to the next.
+thread_local JXPage* s_pausedPage = nullptr;
+
+void layoutPage(JXPage* page, bool full, const std::function<void()>& between = {})
 {
-    s_measured = 0;
-    if (!page)
+    if (!page || page == s_pausedPage)
         return;
+    s_measured = 0;
     PageEngine* e = PageEngine::of(page);
     const bool firstTime = (e->grid.count() == 0 && e->tree.count() == 0) || e->fullPass;
     e->fullPass = false;
@@ -434,13 +437,27 @@ void layoutPage(JXPage* page, bool full)
         }
     }
 
+    // A layout in pieces lets the window's events run between them: the page
+    // takes no other layout meanwhile, and new topics show once indexed.
+    auto pauseHere = [&] {
+        if (!between)
+            return;
+        e->writingBack = false;
+        s_pausedPage = page;
+        between();
+        s_pausedPage = nullptr;
+        e->writingBack = true;
+    };
+    pauseHere();
+
     // Visibility: topics inside collapsed branches leave the index; shown ones
     // enter it. Only branches whose structure was measured again, or whose
-    // visibility changed, are walked.
+    // visibility changed, are walked; the topics that turn are found first.
     {
         const bool everything = full || firstTime;
         const bool drilledPage = drilled != nullptr;
         std::vector<std::pair<JXMMShape*, bool>> stack;
+        std::vector<std::pair<JXMMShape*, bool>> turning;
         for (JXMMShape* r : roots)
             stack.push_back({r, true});
         while (!stack.empty()) {
@@ -452,22 +469,43 @@ void layoutPage(JXPage* page, bool full)
             const bool show = (visible || t == drilled) && !(t->opeFlags() & JXOpeObject::Hidden)
                               && (!drilledPage || !t->isHidden(true));
             const bool turned = show != inIndex || (show && e->pendingAdds.contains(t));
-            if (turned) {
-                if (show)
-                    e->indexObject(t);
-                else
-                    e->unindexObject(t);
-                dirty |= e->indexRectOf(t);
-                shown |= e->indexRectOf(t);
-            }
+            if (turned)
+                turning.push_back({t, show});
             const int n = e->nodeOf(t);
             if (!everything && !turned && (n < 0 || !measuredSet[size_t(n)]))
                 continue;
             const bool childVisible = show && !t->isCollapsed();
-            for (uint id : t->subIds())
+            const QVector<uint>& subs = t->subIds();
+            // A topic synced in this pass whose children all take part in the
+            // layout has them in the same order as its node: no look-ups.
+            if (n >= 0 && measuredSet[size_t(n)] && e->tree.node(n).children.size() == size_t(subs.size())) {
+                for (int c : e->tree.node(n).children)
+                    if (JXMMShape* ct = e->topicOf(c))
+                        stack.push_back({ct, childVisible});
+                continue;
+            }
+            for (uint id : subs)
                 if (JXMMShape* c = page->getMMShapeByID(id))
                     if (c->type() != JXKind::Callout)
                         stack.push_back({c, childVisible});
+        }
+        pauseHere();
+        for (size_t k = 0; k < turning.size(); ++k) {
+            if (k + 8 < turning.size()) {
+                const char* ahead = reinterpret_cast<const char*>(turning[k + 8].first);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + 128);
+            }
+            JXMMShape* t = turning[k].first;
+            const bool show = turning[k].second;
+            if (show)
+                e->indexObject(t);
+            else
+                e->unindexObject(t);
+            const QRectF r = e->indexRectOf(t);
+            dirty |= r;
+            shown |= r;
         }
     }
 
@@ -523,6 +561,11 @@ int JXLayoutMindmap::rootRule(const JXPage* page, const JXMMShape* root)
 void JXLayoutMindmap::reLayoutMindMap(JXPage* page)
 {
     layoutPage(page, false);
+}
+
+void JXLayoutMindmap::reLayoutMindMap(JXPage* page, const std::function<void()>& between)
+{
+    layoutPage(page, false, between);
 }
 
 void JXLayoutMindmap::reLayoutMindMap(JXMMShape* topic, bool force)

@@ -4,6 +4,7 @@
 // relationships, boundaries, callouts, the spatial index and the dirty area.
 
 #include <QRectF>
+#include <functional>
 
 class JXPage;
 class JXMMShape;
@@ -13,6 +14,10 @@ class JXLayoutMindmap
 public:
     // Lays out every dirty tree of the page.
     static void reLayoutMindMap(JXPage* page);
+    // The same, with between called once the topics have their places and
+    // before the index learns of the new ones (which show no sooner): the
+    // page is laid out again only once it returns.
+    static void reLayoutMindMap(JXPage* page, const std::function<void()>& between);
     // Lays out that topic's tree (force: even when clean).
     static void reLayoutMindMap(JXMMShape* topic, bool force);
     // Everything from scratch.

@@ -287,6 +287,32 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
     return i;
 }
 
+bool PageEngine::canSyncAhead(const JXMMShape* under) const
+{
+    const JXDocument* doc = m_page->document();
+    if (!m_scanned || fullPass || nodeOf(under) < 0 || (doc && doc->calloutsInLayout) != m_calloutsInLayout)
+        return false;
+    // numbered branches are measured whole by every sync
+    for (const JXMMShape* a = under; a; a = a->parentShape())
+        if (a->numberingStyle() > 0)
+            return false;
+    return true;
+}
+
+void PageEngine::addNodeAhead(JXMMShape* t)
+{
+    const int parent = nodeOf(t->parentShape());
+    if (parent >= 0 && isLayoutChild(t))
+        ensureNode(t, parent);
+}
+
+void PageEngine::syncAhead(JXMMShape* t)
+{
+    const int parent = nodeOf(t->parentShape());
+    if (parent >= 0 && nodeOf(t) >= 0)
+        syncTopic(t, parent, false);
+}
+
 void PageEngine::forgetTopic(JXMMShape* t)
 {
     m_touched.remove(t);
@@ -507,19 +533,30 @@ quint64 PageEngine::zOf(const JXObject* obj)
 {
     if (!m_rankStale && m_joined.contains(obj) && !placeJoined(obj))
         m_rankStale = true;
-    if (m_rankStale) {
-        const std::vector<JXObject*>& kids = m_page->shapes();
-        m_rank.clear();
-        m_rank.reserve(int(kids.size()));
-        for (size_t k = 0; k < kids.size(); ++k)
-            m_rank.insert(kids[k], qint64(k + 1) * kRankStep);
-        m_joined.clear();
-        m_rankStale = false;
-    }
+    if (m_rankStale)
+        readRanks();
     const auto it = m_rank.constFind(obj);
     // not a child of the page: above the page's children, in arrival order
     const quint64 place = it != m_rank.cend() ? quint64(it.value()) : (quint64(1) << 39) + m_z++;
     return (bandOf(obj) << 40) | place;
+}
+
+void PageEngine::readRanks()
+{
+    const std::vector<JXObject*>& kids = m_page->shapes();
+    m_rank.clear();
+    m_rank.reserve(int(kids.size()));
+    for (size_t k = 0; k < kids.size(); ++k)
+        m_rank.insert(kids[k], qint64(k + 1) * kRankStep);
+    m_joined.clear();
+    m_rankStale = false;
+}
+
+void PageEngine::prepareIndexAhead(int count)
+{
+    grid.reserve(grid.count() + count);
+    if (m_rankStale || !m_joined.isEmpty())
+        readRanks();
 }
 
 bool PageEngine::placeJoined(const JXObject* obj)

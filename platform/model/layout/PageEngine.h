@@ -169,6 +169,19 @@ public:
     // everything when full) and measure what changed. Returns the roots.
     std::vector<JXMMShape*> sync(bool full, bool rescan = false);
 
+    // New branches below a synced topic brought into the mirror ahead of the
+    // next layout, a topic at a time (a large import between returns to the
+    // event loop): first each new topic's node, parents first, then each
+    // topic synced after its children. The next sync then measures nothing
+    // below them. Nothing may change these topics until that layout. False
+    // when the next sync would measure them all again anyway.
+    bool canSyncAhead(const JXMMShape* under) const;
+    void addNodeAhead(JXMMShape* t);
+    void syncAhead(JXMMShape* t);
+    // Room in the index for count more objects, and the drawing order of
+    // the page's children read, ahead of a layout that indexes many.
+    void prepareIndexAhead(int count);
+
     // Index an object (or update its rectangle); remove one.
     void indexObject(JXOpeObject* obj);
     void unindexObject(JXObject* obj);
@@ -264,6 +277,7 @@ private:
     // A joined child's place between its neighbours'; false when there is no
     // room or a neighbour has none yet.
     bool placeJoined(const JXObject* obj);
+    void readRanks();
 
     quint64 m_z = 1;
     QHash<const JXObject*, qint64> m_rank;   // place among the page's children, spaced

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 #include "JXObjectRef.h"
 #include "TextFindResult.h"
@@ -212,7 +213,13 @@ public:
     // the selected topic, one undo step; firstRowIsMainIdea puts a first
     // level-0 row on the main idea. asFloating is kept for the callers' form:
     // rows always become subtopics. Returns the number of topics added.
-    int insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool underMainIdea, bool asFloating);
+    // pause, when given, is called often between pieces of a large build with
+    // the work done of the total (it may return to the event loop): until the
+    // last piece the new topics are neither laid out nor shown, and the undo
+    // step stays open.
+    using BuildPause = std::function<void(int done, int total)>;
+    int insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool underMainIdea, bool asFloating,
+                           const BuildPause& pause = {});
     // Makes the texts the rows' topics will show (code blocks and tables as
     // plain text; known holds some of them made ahead), for
     // insertMarkdownData. Touches no widget, so it may run off the window's thread.

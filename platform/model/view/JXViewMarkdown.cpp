@@ -7,6 +7,7 @@
 #include "JXDocument.h"
 #include "JXHyperlink.h"
 #include "JXImage.h"
+#include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXPageState.h"
@@ -15,6 +16,7 @@
 #include "JXUndoKind.h"
 #include "MapSides.h"
 #include "MdData.h"
+#include "PageEngine.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -161,7 +163,8 @@ QHash<QString, QString> JXView::markdownBlockTexts(const QStringList& texts)
     return out;
 }
 
-int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool underMainIdea, bool asFloating)
+int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool underMainIdea, bool asFloating,
+                               const BuildPause& pause)
 {
     Q_UNUSED(asFloating)
     endEditing();
@@ -190,12 +193,23 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
         start = 1;
     }
 
+    // The work in steps: each row, then each new topic's node and its
+    // measuring, then the layout in two and the undo step.
+    const int rows = sheet.count() - start;
+    const int total = 3 * rows + 3;
+    int steps = 0;
+    auto stepDone = [&](int done) {
+        if (pause && (++steps & 31) == 0)
+            pause(done, total);
+    };
+
     QVector<JXItem*> added;
     bool changedRoot = start == 1;
     const QHash<QString, QString> footnotes = footnoteTexts(sheet);
     const QVector<QString> texts =
         sheet.topicTexts().size() == sheet.count() ? sheet.topicTexts().mid(start) : topicTexts(sheet, start);
     for (int i = start; i < sheet.count(); ++i) {
+        stepDone(i - start + 1);
         const MdData* row = sheet.getAt(i);
         JXMMShape* parent = row->parentId > 0 ? topicOf.value(row->parentId, nullptr) : nullptr;
         if (!parent)
@@ -231,6 +245,32 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
     if (added.isEmpty() && !changedRoot) {
         ActionManager::clearUndoAction();
         return 0;
+    }
+    if (pause) {
+        // What the layout would measure in one go, measured in pieces first:
+        // the new topics are all made and none changes until the layout.
+        PageEngine* engine = PageEngine::of(m_page);
+        const int n = added.size();
+        if (n > 0 && engine->canSyncAhead(root)) {
+            for (int k = 0; k < n; ++k) {
+                engine->addNodeAhead(static_cast<JXMMShape*>(added[k]));
+                stepDone(rows + int(qint64(k + 1) * rows / n));
+            }
+            // children before their parents
+            for (int k = n - 1; k >= 0; --k) {
+                engine->syncAhead(static_cast<JXMMShape*>(added[k]));
+                stepDone(2 * rows + int(qint64(n - k) * rows / n));
+            }
+        }
+        engine->prepareIndexAhead(n);
+        pause(total - 3, total);
+        selectObject(root, false);
+        // the new topics' places, then their entries in the index
+        JXLayoutMindmap::reLayoutMindMap(m_page, [&] { pause(total - 2, total); });
+        pause(total - 1, total);
+        finishCommand(2, true);
+        pause(total, total);
+        return added.size();
     }
     selectObject(root, false);
     finishCommand(2, true);
