@@ -970,13 +970,17 @@ private slots:
         int total = 0;
         int shownEarly = 0;
         int laidOutMeanwhile = 0;
+        int layoutPauses = 0;
+        bool laidOut = false;
         const int made = view.insertMarkdownData(rows.rows(), false, true, false, [&](int d, int t) {
             done.append(d);
             total = t;
-            if (d < t - 1 && engine->grid.count() != indexed)
+            const bool paused = JXLayoutMindmap::isPaused(view.page());
+            laidOut = laidOut || (layoutPauses > 0 && !paused);
+            if (!laidOut && engine->grid.count() != indexed)
                 ++shownEarly;
-            if (d == t - 2) {
-                // the layout waits here
+            if (paused) {
+                ++layoutPauses;
                 const QStringList before = describe(view.page());
                 JXLayoutMindmap::reLayoutMindMap(view.page());
                 laidOutMeanwhile += before != describe(view.page());
@@ -986,6 +990,8 @@ private slots:
         QVERIFY2(done.size() > 20, qPrintable(QString::number(done.size())));
         QVERIFY(std::is_sorted(done.cbegin(), done.cend()));
         QCOMPARE(done.last(), total);
+        QCOMPARE(layoutPauses, 2);
+        QVERIFY(laidOut);
         QCOMPARE(shownEarly, 0);
         QCOMPARE(laidOutMeanwhile, 0);
         const QStringList got = describe(view.page());

@@ -568,6 +568,11 @@ void JXLayoutMindmap::reLayoutMindMap(JXPage* page, const std::function<void()>&
     layoutPage(page, false, between);
 }
 
+bool JXLayoutMindmap::isPaused(const JXPage* page)
+{
+    return page && page == s_pausedPage;
+}
+
 void JXLayoutMindmap::reLayoutMindMap(JXMMShape* topic, bool force)
 {
     if (!topic || !topic->page())

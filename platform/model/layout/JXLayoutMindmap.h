@@ -18,6 +18,8 @@ public:
     // before the index learns of the new ones (which show no sooner): the
     // page is laid out again only once it returns.
     static void reLayoutMindMap(JXPage* page, const std::function<void()>& between);
+    // A layout of the page waits between its pieces.
+    static bool isPaused(const JXPage* page);
     // Lays out that topic's tree (force: even when clean).
     static void reLayoutMindMap(JXMMShape* topic, bool force);
     // Everything from scratch.

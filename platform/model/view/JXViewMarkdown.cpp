@@ -193,10 +193,12 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
         start = 1;
     }
 
-    // The work in steps: each row, then each new topic's node and its
-    // measuring, then the layout in two and the undo step.
+    // The work in steps, weighed by what each takes: the rows' topics, their
+    // nodes, their measuring, the layout in three pieces and the undo step.
     const int rows = sheet.count() - start;
-    const int total = 3 * rows + 3;
+    const int unit = qMax(1, rows / 8);
+    const int made = 3 * rows, noded = made + rows / 2, measured = noded + 3 * rows;
+    const int total = measured + 4 * unit;
     int steps = 0;
     auto stepDone = [&](int done) {
         if (pause && (++steps & 31) == 0)
@@ -209,7 +211,7 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
     const QVector<QString> texts =
         sheet.topicTexts().size() == sheet.count() ? sheet.topicTexts().mid(start) : topicTexts(sheet, start);
     for (int i = start; i < sheet.count(); ++i) {
-        stepDone(i - start + 1);
+        stepDone(3 * (i - start + 1));
         const MdData* row = sheet.getAt(i);
         JXMMShape* parent = row->parentId > 0 ? topicOf.value(row->parentId, nullptr) : nullptr;
         if (!parent)
@@ -254,20 +256,21 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
         if (n > 0 && engine->canSyncAhead(root)) {
             for (int k = 0; k < n; ++k) {
                 engine->addNodeAhead(static_cast<JXMMShape*>(added[k]));
-                stepDone(rows + int(qint64(k + 1) * rows / n));
+                stepDone(made + int(qint64(k + 1) * (noded - made) / n));
             }
             // children before their parents
             for (int k = n - 1; k >= 0; --k) {
                 engine->syncAhead(static_cast<JXMMShape*>(added[k]));
-                stepDone(2 * rows + int(qint64(n - k) * rows / n));
+                stepDone(noded + int(qint64(n - k) * (measured - noded) / n));
             }
         }
         engine->prepareIndexAhead(n);
-        pause(total - 3, total);
+        pause(measured, total);
         selectObject(root, false);
         // the new topics' places, then their entries in the index
-        JXLayoutMindmap::reLayoutMindMap(m_page, [&] { pause(total - 2, total); });
-        pause(total - 1, total);
+        int piece = 0;
+        JXLayoutMindmap::reLayoutMindMap(m_page, [&] { pause(measured + ++piece * unit, total); });
+        pause(measured + 3 * unit, total);
         finishCommand(2, true);
         pause(total, total);
         return added.size();
