@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 
@@ -429,7 +430,9 @@ void CefMarkdownDialog::exporToMindMap(QString html)
     m_buildClock.start();
     emit outputHtml(html, m_view->rows(), m_view->fileName(), true);
     m_building = false;
-    m_view->rows().clear(true);
+    // Many rows take a while to delete: a thread of the pool does it.
+    const QVector<MdData*> rows = m_view->rows().takeRows();
+    QThreadPool::globalInstance()->start([rows] { qDeleteAll(rows); });
     reject();
 }
 

@@ -81,6 +81,15 @@ public:
         m_topicTexts.clear();
     }
 
+    // The rows handed over to the caller, who deletes them; the sheet is empty.
+    QVector<MdData*> takeRows()
+    {
+        QVector<MdData*> rows;
+        rows.swap(m_rows);
+        m_topicTexts.clear();
+        return rows;
+    }
+
     // The texts the rows' topics show, one a row, made ahead of the topics
     // (JXView::prepareMarkdownTexts); empty when not made or rows came since.
     const QVector<QString>& topicTexts() const { return m_topicTexts; }

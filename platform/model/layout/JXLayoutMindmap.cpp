@@ -457,7 +457,15 @@ void layoutPage(JXPage* page, bool full, const std::function<void()>& between = 
         const bool everything = full || firstTime;
         const bool drilledPage = drilled != nullptr;
         std::vector<std::pair<JXMMShape*, bool>> stack;
-        std::vector<std::pair<JXMMShape*, bool>> turning;
+        // a topic that turns; one new in the index has its entry made here
+        struct Turning {
+            JXMMShape* t;
+            bool show;
+            bool fresh;
+            QRectF r;
+            quint64 z;
+        };
+        std::vector<Turning> turning;
         for (JXMMShape* r : roots)
             stack.push_back({r, true});
         while (!stack.empty()) {
@@ -469,8 +477,13 @@ void layoutPage(JXPage* page, bool full, const std::function<void()>& between = 
             const bool show = (visible || t == drilled) && !(t->opeFlags() & JXOpeObject::Hidden)
                               && (!drilledPage || !t->isHidden(true));
             const bool turned = show != inIndex || (show && e->pendingAdds.contains(t));
-            if (turned)
-                turning.push_back({t, show});
+            if (turned && show && !inIndex) {
+                quint64 z = 0;
+                const QRectF r = e->indexRectOf(t, &z);
+                turning.push_back({t, true, true, r, z});
+            } else if (turned) {
+                turning.push_back({t, show, false, QRectF(), 0});
+            }
             const int n = e->nodeOf(t);
             if (!everything && !turned && (n < 0 || !measuredSet[size_t(n)]))
                 continue;
@@ -490,20 +503,17 @@ void layoutPage(JXPage* page, bool full, const std::function<void()>& between = 
                         stack.push_back({c, childVisible});
         }
         pauseHere();
-        for (size_t k = 0; k < turning.size(); ++k) {
-            if (k + 8 < turning.size()) {
-                const char* ahead = reinterpret_cast<const char*>(turning[k + 8].first);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-                __builtin_prefetch(ahead + 128);
+        for (const Turning& k : turning) {
+            QRectF r = k.r;
+            if (k.fresh) {
+                e->indexShownTopic(k.t, r, k.z);
+            } else {
+                if (k.show)
+                    e->indexObject(k.t);
+                else
+                    e->unindexObject(k.t);
+                r = e->indexRectOf(k.t);
             }
-            JXMMShape* t = turning[k].first;
-            const bool show = turning[k].second;
-            if (show)
-                e->indexObject(t);
-            else
-                e->unindexObject(t);
-            const QRectF r = e->indexRectOf(t);
             dirty |= r;
             shown |= r;
         }

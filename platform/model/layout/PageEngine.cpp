@@ -552,11 +552,33 @@ void PageEngine::readRanks()
     m_rankStale = false;
 }
 
-void PageEngine::prepareIndexAhead(int count)
+void PageEngine::beginAhead(int count)
 {
+    tree.reserve(tree.count() + count);
+    m_topicOfNode.reserve(m_topicOfNode.size() + size_t(count));
+}
+
+void PageEngine::finishAhead(int count)
+{
+    verifyGeometry();
     grid.reserve(grid.count() + count);
     if (m_rankStale || !m_joined.isEmpty())
         readRanks();
+}
+
+QRectF PageEngine::indexRectOf(JXMMShape* t, quint64* z)
+{
+    *z = zOf(t);
+    return topicIndexRect(t->rect(), t->parentId() != 0, t->m_connectorFrom, t->m_connectorTo);
+}
+
+void PageEngine::indexShownTopic(JXMMShape* t, const QRectF& r, quint64 z)
+{
+    // as indexObject for a shown topic
+    if (t->size().isEmpty())
+        grid.remove(t);
+    else
+        grid.insert(t, r, z);
 }
 
 bool PageEngine::placeJoined(const JXObject* obj)

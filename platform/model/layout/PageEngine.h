@@ -175,12 +175,18 @@ public:
     // topic synced after its children. The next sync then measures nothing
     // below them. Nothing may change these topics until that layout. False
     // when the next sync would measure them all again anyway.
+    // beginAhead makes room for count topics; finishAhead, once they are all
+    // synced, checks what was set of their geometry, makes room for them in
+    // the index and reads the drawing order of the page's children.
     bool canSyncAhead(const JXMMShape* under) const;
+    void beginAhead(int count);
     void addNodeAhead(JXMMShape* t);
     void syncAhead(JXMMShape* t);
-    // Room in the index for count more objects, and the drawing order of
-    // the page's children read, ahead of a layout that indexes many.
-    void prepareIndexAhead(int count);
+    void finishAhead(int count);
+    // What a topic shown after the layout takes in the index: its rectangle
+    // and drawing order; then its entry from these.
+    QRectF indexRectOf(JXMMShape* t, quint64* z);
+    void indexShownTopic(JXMMShape* t, const QRectF& r, quint64 z);
 
     // Index an object (or update its rectangle); remove one.
     void indexObject(JXOpeObject* obj);

@@ -207,8 +207,8 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
 
     QVector<JXItem*> added;
     bool changedRoot = start == 1;
-    const QHash<QString, QString> footnotes = footnoteTexts(sheet);
-    const QVector<QString> texts =
+    QHash<QString, QString> footnotes = footnoteTexts(sheet);
+    QVector<QString> texts =
         sheet.topicTexts().size() == sheet.count() ? sheet.topicTexts().mid(start) : topicTexts(sheet, start);
     for (int i = start; i < sheet.count(); ++i) {
         stepDone(3 * (i - start + 1));
@@ -216,7 +216,7 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
         JXMMShape* parent = row->parentId > 0 ? topicOf.value(row->parentId, nullptr) : nullptr;
         if (!parent)
             parent = root;
-        const QString& text = texts[i - start];
+        const QString& text = qAsConst(texts)[i - start];
         if (text.isEmpty() || !parent->isCanAddTopic()) {
             topicOf.insert(row->id, parent);
             continue;
@@ -244,6 +244,10 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
         ActionManager::addAddedItem(t);
         added.append(t);
     }
+    // what only the rows needed goes now, not at the end of the last piece
+    topicOf = {};
+    texts = {};
+    footnotes = {};
     if (added.isEmpty() && !changedRoot) {
         ActionManager::clearUndoAction();
         return 0;
@@ -254,6 +258,7 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
         PageEngine* engine = PageEngine::of(m_page);
         const int n = added.size();
         if (n > 0 && engine->canSyncAhead(root)) {
+            engine->beginAhead(n);
             for (int k = 0; k < n; ++k) {
                 engine->addNodeAhead(static_cast<JXMMShape*>(added[k]));
                 stepDone(made + int(qint64(k + 1) * (noded - made) / n));
@@ -264,7 +269,7 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
                 stepDone(noded + int(qint64(n - k) * (measured - noded) / n));
             }
         }
-        engine->prepareIndexAhead(n);
+        engine->finishAhead(n);
         pause(measured, total);
         selectObject(root, false);
         // the new topics' places, then their entries in the index
