@@ -426,10 +426,16 @@ void CefMarkdownDialog::exporToMindMap(QString html)
         m_progress->installEventFilter(this);
         m_progress->repaint();
     }
+    // The window stays until its new map is whole.
+    QPointer<QWidget> window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (window)
+        window->installEventFilter(this);
     m_building = true;
     m_buildClock.start();
     emit outputHtml(html, m_view->rows(), m_view->fileName(), true);
     m_building = false;
+    if (window)
+        window->removeEventFilter(this);
     // Many rows take a while to delete: a thread of the pool does it.
     const QVector<MdData*> rows = m_view->rows().takeRows();
     QThreadPool::globalInstance()->start([rows] { qDeleteAll(rows); });
@@ -450,10 +456,12 @@ void CefMarkdownDialog::buildProgress(int done, int total)
 
 bool CefMarkdownDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    // The build cannot stop: the progress stays until the map is whole.
-    if (m_building && watched == m_progress
-        && (event->type() == QEvent::Close || event->type() == QEvent::KeyPress
-            || event->type() == QEvent::ShortcutOverride)) {
+    // The build cannot stop: the progress and the window stay until the map is whole.
+    const bool window = parentWidget() && watched == parentWidget()->window();
+    if (m_building && (watched == m_progress || window)
+        && (event->type() == QEvent::Close
+            || (watched == m_progress
+                && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)))) {
         event->ignore();
         return true;
     }

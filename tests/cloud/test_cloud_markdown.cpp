@@ -1007,7 +1007,8 @@ private slots:
     }
 
     // The import of a large file builds its map while the window's events
-    // run, moving the progress on, the map not drawn before it is whole.
+    // run, moving the progress on, the map not drawn before it is whole and
+    // the window not closed.
     void importBuildMovesTheProgress()
     {
         if (!engineOrSkip())
@@ -1050,6 +1051,9 @@ private slots:
             auto* bar = progress->findChild<QProgressBar*>();
             QVERIFY(bar);
             connect(bar, &QProgressBar::valueChanged, &probe, [&, progress](int value) {
+                // asked to close meanwhile, the window stays
+                if (values.isEmpty())
+                    QCoreApplication::postEvent(mainWindow.get(), new QCloseEvent);
                 values.append(value);
                 maximum = progress->maximum();
                 labelled += progress->labelText() == QLatin1String("Building the map...");
@@ -1065,6 +1069,7 @@ private slots:
         QCOMPARE(drawnMeanwhile, 0);
         QVERIFY(eventsMeanwhile > 0);
         QVERIFY(frame.mdiView()->updatesEnabled());
+        QVERIFY(mainWindow->isVisible());
         JXPage* page = frame.mdiView()->page();
         QVERIFY(page);
         QCOMPARE(page->topicCount(), 8001);
