@@ -1003,6 +1003,10 @@ private slots:
         QVERIFY(doc->actionManager()->undo());
         QCOMPARE(view.page()->centerTopic(true)->subShapeNum(), 0);
         QCOMPARE(describe(view.page()), empty);
+        // and redo puts every topic back in its place
+        QVERIFY(doc->actionManager()->redo());
+        JXLayoutMindmap::reLayoutMindMap(view.page());
+        QCOMPARE(describe(view.page()), want);
         view.removeDocument(doc);
     }
 

@@ -255,11 +255,14 @@ bool LayoutAction::close()
         m_empty = true;
         return false;
     }
-    // placements of added objects
-    SiblingIndex siblings;
-    for (uint id : m_addedIds)
-        if (JXObject* o = m_page->objectByID(id))
+    // placements of added objects (those not settled ahead)
+    SiblingIndex own;
+    SiblingIndex& siblings = m_settling ? *m_settling : own;
+    for (int k = m_settled; k < m_addedIds.size(); ++k)
+        if (JXObject* o = m_page->objectByID(m_addedIds[k]))
             m_added.append(placementOf(o, &siblings));
+    m_settled = m_addedIds.size();
+    m_settling.reset();
     // after state of what was captured before
     m_after.mask = m_before.mask;
     if (m_before.mask & 0x1) {
@@ -310,6 +313,19 @@ bool LayoutAction::close()
     else if (!m_deleted.isEmpty())
         m_contentEvent = JXViewEvent::ObjectsRemoved;
     return !m_empty;
+}
+
+int LayoutAction::settleAdded(int count)
+{
+    if (m_closed || !m_page)
+        return 0;
+    if (!m_settling)
+        m_settling.reset(new SiblingIndex);
+    const int end = qMin(m_addedIds.size(), m_settled + qMax(0, count));
+    for (; m_settled < end; ++m_settled)
+        if (JXObject* o = m_page->objectByID(m_addedIds[m_settled]))
+            m_added.append(placementOf(o, m_settling.get()));
+    return m_addedIds.size() - m_settled;
 }
 
 void LayoutAction::restoreOrder(const QVector<uint>& order, uint centerId)

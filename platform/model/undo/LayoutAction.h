@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <QVector>
+#include <memory>
 #include <QStringList>
 #include "JXMultiSel.h"
 
@@ -36,6 +37,10 @@ public:
 
     // capture the after state; false when nothing changed
     bool close();
+    // The places of up to count more of the objects added so far, taken
+    // ahead of close() by a large step made a piece at a time (nothing may
+    // move them until it closes). Returns how many are left.
+    int settleAdded(int count);
 
     void execute() override;
     void unExecute() override;
@@ -97,6 +102,8 @@ protected:
     QVector<uint> m_addedIds;
     QSet<uint> m_addedSet;
     QVector<Placement> m_added;
+    int m_settled = 0;                          // of m_addedIds, placed in m_added
+    std::unique_ptr<SiblingIndex> m_settling;   // settleAdded's, kept for close()
     QVector<Placement> m_deleted;
     QHash<uint, JXObject*> m_pool;  // objects off the page by id, owned by the step
     JXIdeaRemoval m_ideas;

@@ -14,6 +14,7 @@
 #include "JXText.h"
 #include "JXToggleDrill.h"
 #include "JXUndoKind.h"
+#include "LayoutAction.h"
 #include "MapSides.h"
 #include "MdData.h"
 #include "PageEngine.h"
@@ -29,6 +30,9 @@
 #include <vector>
 
 namespace {
+
+// Undo places of added topics taken ahead per pause.
+constexpr int kSettleAhead = 4096;
 
 QString noteHtml(const QString& text)
 {
@@ -194,11 +198,12 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
     }
 
     // The work in steps, weighed by what each takes: the rows' topics, their
-    // nodes, their measuring, the layout in three pieces and the undo step.
+    // nodes, their measuring, their places for undo, the layout in three
+    // pieces and the undo step.
     const int rows = sheet.count() - start;
     const int unit = qMax(1, rows / 8);
     const int made = 3 * rows, noded = made + rows / 2, measured = noded + 3 * rows;
-    const int total = measured + 4 * unit;
+    const int settled = measured + rows / 2, total = settled + 4 * unit;
     int steps = 0;
     auto stepDone = [&](int done) {
         if (pause && (++steps & 31) == 0)
@@ -270,12 +275,20 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
             }
         }
         engine->finishAhead(n);
-        pause(measured, total);
+        if (LayoutAction* step = ActionManager::s_undoAction) {
+            int left = step->settleAdded(0);
+            const int all = qMax(1, left);
+            while (left > 0) {
+                left = step->settleAdded(kSettleAhead);
+                pause(settled - int(qint64(left) * (settled - measured) / all), total);
+            }
+        }
+        pause(settled, total);
         selectObject(root, false);
         // the new topics' places, then their entries in the index
         int piece = 0;
-        JXLayoutMindmap::reLayoutMindMap(m_page, [&] { pause(measured + ++piece * unit, total); });
-        pause(measured + 3 * unit, total);
+        JXLayoutMindmap::reLayoutMindMap(m_page, [&] { pause(settled + ++piece * unit, total); });
+        pause(settled + 3 * unit, total);
         finishCommand(2, true);
         pause(total, total);
         return added.size();
