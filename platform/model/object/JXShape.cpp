@@ -3,6 +3,8 @@
 #include "JXPage.h"
 #include "JXPath.h"
 
+#include <algorithm>
+
 static void mergePaint(JXPaint& to, const JXPaint& from, int m, int base)
 {
     // base 500 for fills; line paints use the same layout at 120/125-127/131/331
@@ -135,7 +137,24 @@ int JXShape::levelIndexRainbow(int mode) const
     JXMMShape* root = t ? t->parentShape() : nullptr;
     if (!root)
         return -1;
-    const int i = root->subIds().indexOf(t->id());
+    // Drawing asks for first-level topics in their order (a strip of the view
+    // at a time, often many times each): the search starts at the last one
+    // found (a main idea may have a hundred thousand of them).
+    thread_local const JXMMShape* lastRoot = nullptr;
+    thread_local int last = 0;
+    const QVector<uint>& subs = root->subIds();
+    const uint* begin = subs.constData();
+    const uint* end = begin + subs.size();
+    const uint* from = lastRoot == root && last < subs.size() ? begin + last : begin;
+    const uint* at = std::find(from, end, t->id());
+    if (at == end && from != begin) {
+        at = std::find(begin, from, t->id());
+        if (at == from)
+            at = end;
+    }
+    const int i = at == end ? -1 : int(at - begin);
+    lastRoot = root;
+    last = qMax(0, i);
     if (mode == 2) {
         const int n = root->subShapeNum();
         return qMin(i, n - 1 - i);

@@ -2,6 +2,8 @@
 // undoable step and keep (or, covering, drop) what the user set; watermark
 // changes are one step each and undo restores the watermark exactly.
 #include <QtTest>
+#include <algorithm>
+#include <random>
 
 #include "ActionManager.h"
 #include "JXRelatConnector.h"
@@ -62,6 +64,8 @@ class TestModelThemeApply : public QObject
 {
     Q_OBJECT
 private slots:
+    void rainbowPlaceInAnyOrder_data();
+    void rainbowPlaceInAnyOrder();
     void themeFormatsWrittenIntoObjects();
     void userFormatsKeptOrCovered_data();
     void userFormatsKeptOrCovered();
@@ -73,6 +77,50 @@ private slots:
     void watermarkStepsUndoExactly();
     void watermarkNoOps();
 };
+
+// The rainbow place of a branch is its first-level topic's place under the
+// main idea, whatever order the topics are asked in and after the main
+// idea's topics changed.
+void TestModelThemeApply::rainbowPlaceInAnyOrder_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::newRow("in order") << 0;
+    QTest::newRow("every third") << 1;
+    QTest::newRow("backwards") << 2;
+    QTest::newRow("shuffled") << 3;
+    QTest::newRow("after a move") << 4;
+}
+
+void TestModelThemeApply::rainbowPlaceInAnyOrder()
+{
+    QFETCH(int, order);
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(300, 1);
+    QVector<JXMMShape*> asked;
+    for (int i = 0; i < mains.size(); i += order == 1 ? 3 : 1)
+        asked << mains[i] << mains[i]->subShapeAt(0);
+    if (order == 2)
+        std::reverse(asked.begin(), asked.end());
+    if (order == 3)
+        std::shuffle(asked.begin(), asked.end(), std::mt19937(7));
+    if (order == 4) {
+        for (JXMMShape* t : asked)
+            t->levelIndexRainbow(1);
+        // the last topic moves to the front: every other place shifts by one
+        QVector<uint>& ids = f.root->subIdsRef();
+        ids.prepend(ids.takeLast());
+    }
+    const int n = f.root->subShapeNum();
+    for (JXMMShape* t : asked) {
+        const JXMMShape* top = t->parentShape() == f.root ? t : t->parentShape();
+        const int want = f.root->subIds().indexOf(top->id());
+        QVERIFY(want >= 0);
+        QCOMPARE(t->levelIndexRainbow(1), want);
+        QCOMPARE(t->levelIndexRainbow(2), qMin(want, n - 1 - want));
+        QCOMPARE(t->levelIndexRainbow(3), want % 2);
+    }
+    QCOMPARE(f.root->levelIndexRainbow(1), -1);
+}
 
 void TestModelThemeApply::themeFormatsWrittenIntoObjects()
 {
