@@ -353,7 +353,8 @@ QMainWindow* importWindow()
 // the rows become the new map's topics. stall_ms is the longest the window's
 // event loop stayed away meanwhile (a timer of 10 ms that could not run),
 // convert_stall_ms the longest before the map is built (the page's work and
-// the reading of the rows).
+// the reading of the rows), shown_ms the window's first drawing of the new map
+// once the import has returned.
 void BM_MarkdownFileImport(benchmark::State& state)
 {
     const bool mixed = state.range(0) != 0;
@@ -392,7 +393,7 @@ void BM_MarkdownFileImport(benchmark::State& state)
     });
     // The page's answer and the rows read from it, from the start.
     CefMarkdownView* view = CefMarkdownDialog::reusable(window)->view();
-    double pageMs = 0, rowsMs = 0, endMs = 0;
+    double pageMs = 0, rowsMs = 0, endMs = 0, shownMs = 0;
     const QMetaObject::Connection answered =
         QObject::connect(view, &CefMarkdownView::htmlReceived, [&] { pageMs += beat.nsecsElapsed() / 1e6; });
     const QMetaObject::Connection read = QObject::connect(CefMarkdownDialog::reusable(window), &CefMarkdownDialog::outputHtml,
@@ -411,6 +412,11 @@ void BM_MarkdownFileImport(benchmark::State& state)
         tick.stop();
         stall = std::max(stall, (beat.nsecsElapsed() - last) / 1e6);
         endMs += beat.nsecsElapsed() / 1e6;
+        // the new map's first drawing and what else the import left to the event loop
+        QElapsedTimer drawn;
+        drawn.start();
+        QCoreApplication::processEvents();
+        shownMs += drawn.nsecsElapsed() / 1e6;
         state.PauseTiming();
         JXDocument* doc = frame->mdiView()->document();
         topics = ok && doc ? doc->firstPage()->topicCount() : 0;
@@ -434,6 +440,7 @@ void BM_MarkdownFileImport(benchmark::State& state)
     state.counters["page_ms"] = pageMs / n;
     state.counters["rows_ms"] = (rowsMs - pageMs) / n;
     state.counters["map_ms"] = (endMs - rowsMs) / n;
+    state.counters["shown_ms"] = shownMs / n;
 }
 BENCHMARK(BM_MarkdownFileImport)
     ->ArgsProduct({{0, 1}, {1, 2, 5}})
