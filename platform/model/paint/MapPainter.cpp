@@ -37,6 +37,9 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 Q_GUI_EXPORT int qt_defaultDpiY();
 
@@ -90,6 +93,7 @@ struct LineOp
 {
     QRectF reach;   // in the painter's coordinates before the world transform
     std::function<void(QPainter*)> paint;
+    int job = -1;   // a solid line still to be cut to the area (LineJob)
 };
 thread_local std::vector<LineOp>* s_lineOps = nullptr;
 int s_lineBands = 0;
@@ -381,39 +385,50 @@ struct DrawnPart
     QPainterPath cut;
 };
 
+// The pieces of a line that cross the drawn area, in page and device
+// space, before those running along others are left out.
+struct LinePiece
+{
+    QPolygonF page;
+    QPolygonF device;
+    bool capHidden = false;
+};
+struct LinePieces
+{
+    bool whole = true;   // stroked as it is
+    std::vector<LinePiece> pieces;
+};
+
 // A line much larger than the drawn area (the branch line of a far subtopic)
 // is stroked only where it crosses the area, flattened at device resolution:
-// the stroke then costs what is seen, not the line's length.
-DrawnPart drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen)
+// the stroke then costs what is seen, not the line's length. Depends on its
+// arguments only, so lines are cut side by side on several threads.
+LinePieces cutToArea(const QRectF& drawnRect, const QTransform& toDevice, bool raster, const QPainterPath& path,
+                     const QPen& pen)
 {
-    if (s_drawnRect.isEmpty())
-        return {path, {}};
+    LinePieces out;
+    if (drawnRect.isEmpty())
+        return out;
     const double margin = pen.widthF() + 4;
-    const QRectF r = s_drawnRect.adjusted(-margin, -margin, margin, margin);
+    const QRectF r = drawnRect.adjusted(-margin, -margin, margin, margin);
     const QRectF box = path.controlPointRect();
     if (r.contains(box) || (box.width() <= 2 * r.width() && box.height() <= 2 * r.height()))
-        return {path, {}};
+        return out;
     bool invertible = false;
-    const QTransform toDevice = p->transform();
     const QTransform back = toDevice.inverted(&invertible);
     if (!invertible)
-        return {path, {}};
-    // Leaving out a piece is only right where pixels are all there is.
-    const QPaintEngine* engine = p->paintEngine();
-    const bool raster = engine && engine->type() == QPaintEngine::Raster;
-    const double deviceWidth = pen.widthF() * std::sqrt(std::abs(toDevice.determinant()));
-    DrawnPart out;
+        return out;
+    out.whole = false;
     const double capReach = pen.widthF() / 2 + 1;
-    const QRectF capShown = s_drawnRect.adjusted(-capReach, -capReach, capReach, capReach);
+    const QRectF capShown = drawnRect.adjusted(-capReach, -capReach, capReach, capReach);
     QPolygonF piece, devicePiece;
     auto flush = [&] {
         // within a quarter pixel, as the curve's own flattening
         if (raster)
             simplify(piece, devicePiece, 0.25);
-        if (piece.size() >= 2 && !(raster && strokedAlready(devicePiece, pen, deviceWidth))) {
+        if (piece.size() >= 2) {
             const bool hidden = !pen.isCosmetic() && !capShown.contains(piece.first()) && !capShown.contains(piece.last());
-            (hidden ? out.cut : out.ends).addPolygon(piece);
-            ++s_strokedCount;
+            out.pieces.push_back(LinePiece{piece, devicePiece, hidden});
         }
         piece.clear();
         devicePiece.clear();
@@ -441,21 +456,74 @@ DrawnPart drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen
     return out;
 }
 
+// What of a cut line is stroked, in the order lines are drawn: pieces that
+// run along one stroked just before add nothing (on pixels only).
+DrawnPart keepUnstroked(const QPainterPath& path, const LinePieces& cut, const QPen& pen, const QTransform& toDevice,
+                        bool raster)
+{
+    if (cut.whole)
+        return {path, {}};
+    const double deviceWidth = pen.widthF() * std::sqrt(std::abs(toDevice.determinant()));
+    DrawnPart out;
+    for (const LinePiece& piece : cut.pieces) {
+        if (raster && strokedAlready(piece.device, pen, deviceWidth))
+            continue;
+        (piece.capHidden ? out.cut : out.ends).addPolygon(piece.page);
+        ++s_strokedCount;
+    }
+    return out;
+}
+
+// Leaving out a piece is only right where pixels are all there is.
+bool rasterTarget(const QPainter* p)
+{
+    const QPaintEngine* engine = p->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster;
+}
+
+DrawnPart drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen)
+{
+    const bool raster = rasterTarget(p);
+    return keepUnstroked(path, cutToArea(s_drawnRect, p->transform(), raster, path, pen), pen, p->transform(), raster);
+}
+
+// A solid line of a drawing in bands: cut to the area off the painting
+// thread (cutToArea), its pieces then kept in drawing order.
+struct LineJob
+{
+    QPainterPath path;
+    QPen pen;
+    LinePieces cut;
+};
+thread_local std::vector<LineJob>* s_lineJobs = nullptr;
+
+void strokeParts(QPainter* p, const DrawnPart& part, const QPen& pen);
+
+void strokeParts(QPainter* p, const DrawnPart& part, const QPen& pen)
+{
+    if (!part.ends.isEmpty())
+        strokeOrRecord(p, part.ends, pen);
+    if (!part.cut.isEmpty()) {
+        QPen flat = pen;
+        flat.setCapStyle(Qt::FlatCap);
+        strokeOrRecord(p, part.cut, flat);
+    }
+}
+
 void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool hand, uint seed)
 {
     const QPainterPath drawn = hand ? handDrawn(path, seed) : path;
     // Dashes keep their phase only on the whole line.
-    if (pen.style() == Qt::SolidLine) {
-        const DrawnPart part = drawnPart(p, drawn, pen);
-        if (!part.ends.isEmpty())
-            strokeOrRecord(p, part.ends, pen);
-        if (!part.cut.isEmpty()) {
-            QPen flat = pen;
-            flat.setCapStyle(Qt::FlatCap);
-            strokeOrRecord(p, part.cut, flat);
-        }
-    } else
+    if (pen.style() != Qt::SolidLine) {
         strokeOrRecord(p, drawn, pen);
+    } else if (s_lineOps && s_lineJobs) {
+        // cut later, with the other lines, on several threads
+        drawn.controlPointRect();   // its cache filled before other threads read it
+        s_lineOps->push_back(LineOp{QRectF(), {}, int(s_lineJobs->size())});
+        s_lineJobs->push_back(LineJob{drawn, pen, {}});
+    } else {
+        strokeParts(p, drawnPart(p, drawn, pen), pen);
+    }
 }
 
 void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, double size)
@@ -863,6 +931,126 @@ QRect paintedArea(const QPainter* p)
     return area;
 }
 
+// Helper threads of the drawings that split their work (the painting thread
+// takes a share too), made once and kept waiting between drawings.
+class PaintHelpers
+{
+public:
+    static PaintHelpers& instance()
+    {
+        static PaintHelpers helpers;
+        return helpers;
+    }
+    ~PaintHelpers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    // Runs work(i) for every i below n, on the calling thread and up to
+    // `helpers` others; returns when all are done. A drawing on another
+    // thread meanwhile does its work alone.
+    void run(int helpers, int n, const std::function<void(int)>& work)
+    {
+        helpers = std::min(helpers, n - 1);
+        std::unique_lock<std::mutex> busy(m_running, std::try_to_lock);
+        if (helpers <= 0 || !busy.owns_lock()) {
+            for (int i = 0; i < n; ++i)
+                work(i);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            while (int(m_threads.size()) < helpers)
+                m_threads.emplace_back(&PaintHelpers::loop, this, int(m_threads.size()));
+            m_work = &work;
+            m_next = 0;
+            m_count = n;
+            m_wanted = helpers;
+            m_active = helpers;
+            ++m_round;
+        }
+        m_wake.notify_all();
+        take();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_active == 0; });
+        m_work = nullptr;
+    }
+
+private:
+    void take()
+    {
+        for (int i = m_next++; i < m_count; i = m_next++)
+            (*m_work)(i);
+    }
+    void loop(int index)
+    {
+        unsigned seen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || m_round != seen; });
+            if (m_stop)
+                return;
+            seen = m_round;
+            if (index >= m_wanted)
+                continue;
+            lock.unlock();
+            take();
+            lock.lock();
+            if (--m_active == 0)
+                m_done.notify_all();
+        }
+    }
+
+    std::mutex m_running;   // one split drawing at a time
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::vector<std::thread> m_threads;
+    const std::function<void(int)>* m_work = nullptr;
+    std::atomic<int> m_next{0};
+    int m_count = 0;
+    int m_wanted = 0;
+    int m_active = 0;
+    unsigned m_round = 0;
+    bool m_stop = false;
+};
+
+// Cuts the recorded solid lines to the drawn area on several threads, then
+// keeps their pieces in drawing order and records what is stroked of them.
+void cutRecordedLines(QPainter* p, std::vector<LineOp>& ops, std::vector<LineJob>& jobs, int helpers)
+{
+    if (jobs.empty())
+        return;
+    const QTransform toDevice = p->transform();
+    const bool raster = rasterTarget(p);
+    const QRectF area = s_drawnRect;
+    // in runs of lines, so that a thread takes a next run cheaply
+    constexpr int kRun = 16;
+    const int runs = int((jobs.size() + kRun - 1) / kRun);
+    PaintHelpers::instance().run(helpers, runs, [&](int run) {
+        const size_t end = std::min(jobs.size(), size_t(run + 1) * kRun);
+        for (size_t j = size_t(run) * kRun; j < end; ++j)
+            jobs[j].cut = cutToArea(area, toDevice, raster, jobs[j].path, jobs[j].pen);
+    });
+    std::vector<LineOp> recorded;
+    recorded.reserve(ops.size() + jobs.size());
+    s_lineOps = &recorded;
+    for (LineOp& op : ops) {
+        if (op.job < 0) {
+            recorded.push_back(std::move(op));
+            continue;
+        }
+        const LineJob& job = jobs[size_t(op.job)];
+        strokeParts(p, keepUnstroked(job.path, job.cut, job.pen, toDevice, raster), job.pen);
+    }
+    s_lineOps = nullptr;
+    ops.swap(recorded);
+}
+
 // How the lines of a drawing on `p` are drawn: 0 straight onto it, else
 // through a layer in bands, on that many threads. On a plain screen-like
 // raster target every drawing goes through the layer, so that a part
@@ -936,17 +1124,7 @@ void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
         q.end();
         s_inBand = false;
     };
-    // band i on thread i % threads
-    auto run = [&](int first) {
-        for (int i = first; i < int(rects.size()); i += threads)
-            play(i);
-    };
-    std::vector<std::thread> others;
-    for (int i = 1; i < threads; ++i)
-        others.emplace_back(run, i);
-    run(0);
-    for (std::thread& t : others)
-        t.join();
+    PaintHelpers::instance().run(threads - 1, int(rects.size()), play);
     const QImage layer(bits, size.width(), size.height(), int(perLine), QImage::Format_ARGB32_Premultiplied);
     p->save();
     p->resetTransform();
@@ -1093,10 +1271,13 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
     // Branch connectors under everything else.
     ThemeLooks looks(page);
     std::vector<LineOp> lineOps;
+    std::vector<LineJob> lineJobs;
     const int bands = lineBandsFor(p);
     s_lastBands = bands;
-    if (bands > 0)
+    if (bands > 0) {
         s_lineOps = &lineOps;
+        s_lineJobs = &lineJobs;
+    }
     for (void* o : objs) {
         if (!wanted(o))
             continue;
@@ -1106,8 +1287,11 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
                 drawConnector(p, t, hand, looks);
     }
     s_lineOps = nullptr;
-    if (bands > 0)
+    s_lineJobs = nullptr;
+    if (bands > 0) {
+        cutRecordedLines(p, lineOps, lineJobs, bands - 1);
         paintLineBands(p, lineOps, bands);
+    }
     // Fishbone spines.
     for (void* o : objs) {
         auto* obj = static_cast<JXOpeObject*>(o);
