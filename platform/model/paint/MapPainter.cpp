@@ -94,13 +94,14 @@ struct LineOp
     QRectF reach;   // in the painter's coordinates before the world transform
     std::function<void(QPainter*)> paint;
     int job = -1;   // a solid line still to be cut to the area (LineJob)
+    int band = -1;  // drawn only in this band of the layer
 };
 thread_local std::vector<LineOp>* s_lineOps = nullptr;
 int s_lineBands = 0;
 // The layer's bands lie at fixed rows of the device: a line rasterized in
 // another cut of bands can round a level apart, so a pixel is always drawn
 // in the same band, from the same first row.
-constexpr int kLineBands = 4;
+constexpr int kLineBands = 8;
 thread_local bool s_inBand = false;
 thread_local int s_lastBands = 0;
 
@@ -1038,6 +1039,9 @@ void cutRecordedLines(QPainter* p, std::vector<LineOp>& ops, std::vector<LineJob
     });
     std::vector<LineOp> recorded;
     recorded.reserve(ops.size() + jobs.size());
+    std::vector<const LinePiece*> kept;
+    const double scale = std::sqrt(std::abs(toDevice.determinant()));
+    const int height = p->device()->height();
     s_lineOps = &recorded;
     for (LineOp& op : ops) {
         if (op.job < 0) {
@@ -1045,7 +1049,35 @@ void cutRecordedLines(QPainter* p, std::vector<LineOp>& ops, std::vector<LineJob
             continue;
         }
         const LineJob& job = jobs[size_t(op.job)];
-        strokeParts(p, keepUnstroked(job.path, job.cut, job.pen, toDevice, raster), job.pen);
+        if (job.cut.whole) {
+            strokeParts(p, DrawnPart{job.path, {}}, job.pen);
+            continue;
+        }
+        kept.clear();
+        const double deviceWidth = job.pen.widthF() * scale;
+        for (const LinePiece& piece : job.cut.pieces) {
+            if (raster && strokedAlready(piece.device, job.pen, deviceWidth))
+                continue;
+            kept.push_back(&piece);
+            ++s_strokedCount;
+        }
+        // Each band strokes the pieces that reach into it only: a piece
+        // elsewhere adds no pixel there, and its stroke would cost as much.
+        const double grow = (job.pen.isCosmetic() ? job.pen.widthF() : deviceWidth) * 2 + 2;
+        for (int b = 0; b < kLineBands; ++b) {
+            const double top = height * b / kLineBands, bottom = height * (b + 1) / kLineBands;
+            DrawnPart part;
+            for (const LinePiece* piece : kept) {
+                const QRectF box = piece->device.boundingRect();
+                if (box.bottom() + grow < top || box.top() - grow > bottom)
+                    continue;
+                (piece->capHidden ? part.cut : part.ends).addPolygon(piece->page);
+            }
+            const size_t before = recorded.size();
+            strokeParts(p, part, job.pen);
+            for (size_t k = before; k < recorded.size(); ++k)
+                recorded[k].band = b;
+        }
     }
     s_lineOps = nullptr;
     ops.swap(recorded);
@@ -1090,12 +1122,14 @@ void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
     uchar* bits = kept.data();   // the painting thread's, in every band
     std::vector<QRect> rects;
     std::vector<int> tops;   // of the whole band each part lies in
+    std::vector<int> indices;
     for (int i = 0; i < kLineBands; ++i) {
         const int top = size.height() * i / kLineBands, bottom = size.height() * (i + 1) / kLineBands;
         const QRect band = QRect(0, top, size.width(), bottom - top) & area;
         if (!band.isEmpty()) {
             rects.push_back(band);
             tops.push_back(top);
+            indices.push_back(i);
         }
     }
     const int threads = std::min(bands, int(rects.size()));
@@ -1118,8 +1152,9 @@ void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
         t *= QTransform::fromTranslate(0, -top);
         q.setWorldTransform(t);
         const QRectF reach(band);
+        const int index = indices[size_t(i)];
         for (const LineOp& op : ops)
-            if (op.reach.intersects(reach))
+            if ((op.band < 0 || op.band == index) && op.reach.intersects(reach))
                 op.paint(&q);
         q.end();
         s_inBand = false;
