@@ -1105,7 +1105,7 @@ int lineBandsFor(const QPainter* p)
 // each band of the painted area on a thread of its own, and lays the layer
 // over `p`. A pixel is always drawn in the same band, from the same row, so
 // a part repainted comes out as it does in a whole paint.
-void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
+void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands, const std::function<void()>& alongside)
 {
     if (ops.empty())
         return;
@@ -1159,7 +1159,14 @@ void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
         q.end();
         s_inBand = false;
     };
-    PaintHelpers::instance().run(threads - 1, int(rects.size()), play);
+    // what is left to do meanwhile goes to the thread that is done first
+    const int parts = int(rects.size());
+    PaintHelpers::instance().run(threads - 1, parts + 1, [&](int i) {
+        if (i < parts)
+            play(i);
+        else
+            alongside();
+    });
     const QImage layer(bits, size.width(), size.height(), int(perLine), QImage::Format_ARGB32_Premultiplied);
     p->save();
     p->resetTransform();
@@ -1325,7 +1332,8 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
     s_lineJobs = nullptr;
     if (bands > 0) {
         cutRecordedLines(p, lineOps, lineJobs, bands - 1);
-        paintLineBands(p, lineOps, bands);
+        // the cut lines are freed while the bands are drawn
+        paintLineBands(p, lineOps, bands, [&lineJobs] { std::vector<LineJob>().swap(lineJobs); });
     }
     // Fishbone spines.
     for (void* o : objs) {
