@@ -122,12 +122,21 @@ void paintOrRecord(QPainter* p, const QRectF& pageReach, double penReach, bool c
     s_lineOps->push_back(LineOp{reach, std::move(op)});
 }
 
+// A pen that the bands' threads share: its dash pattern is made when first
+// asked for, so it is asked for here, before they read it.
+const QPen& sharedPen(const QPen& pen)
+{
+    pen.dashPattern();
+    return pen;
+}
+
 void strokeOrRecord(QPainter* p, const QPainterPath& path, const QPen& pen)
 {
     if (!s_lineOps) {
         p->strokePath(path, pen);
         return;
     }
+    sharedPen(pen);
     paintOrRecord(p, path.controlPointRect(), pen.widthF(), pen.isCosmetic(),
                   [path, pen](QPainter* q) { q->strokePath(ownPath(path), pen); });
 }
@@ -825,7 +834,7 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
     const QPointF a = t->m_connectorFrom, b = t->m_connectorTo;
     const bool h = t->type() == JXKind::Callout ? true : horizontalBranch(t, a, b);
     if (t->type() == JXKind::Callout) {
-        const QPen pen(line.color, 1, Qt::DashLine);
+        const QPen pen = sharedPen(QPen(line.color, 1, Qt::DashLine));
         paintOrRecord(p, QRectF(a, b).normalized(), pen.widthF(), pen.isCosmetic(), [pen, a, b](QPainter* q) {
             q->setPen(pen);
             q->drawLine(a, b);
