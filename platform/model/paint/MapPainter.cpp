@@ -962,13 +962,16 @@ public:
             t.join();
     }
     // Runs work(i) for every i below n, on the calling thread and up to
-    // `helpers` others; returns when all are done. A drawing on another
+    // `helpers` others; returns when all are done. The calling thread first
+    // runs `first`, if any, while the others start. A drawing on another
     // thread meanwhile does its work alone.
-    void run(int helpers, int n, const std::function<void(int)>& work)
+    void run(int helpers, int n, const std::function<void(int)>& work, const std::function<void()>& first = {})
     {
-        helpers = std::min(helpers, n - 1);
+        helpers = std::min(helpers, first ? n : n - 1);
         std::unique_lock<std::mutex> busy(m_running, std::try_to_lock);
         if (helpers <= 0 || !busy.owns_lock()) {
+            if (first)
+                first();
             for (int i = 0; i < n; ++i)
                 work(i);
             return;
@@ -985,6 +988,8 @@ public:
             ++m_round;
         }
         m_wake.notify_all();
+        if (first)
+            first();
         take();
         std::unique_lock<std::mutex> lock(m_mutex);
         m_done.wait(lock, [this] { return m_active == 0; });
@@ -1029,9 +1034,51 @@ private:
     bool m_stop = false;
 };
 
-// Cuts the recorded solid lines to the drawn area on several threads, then
-// keeps their pieces in drawing order and records what is stroked of them.
-void cutRecordedLines(QPainter* p, std::vector<LineOp>& ops, std::vector<LineJob>& jobs, int helpers)
+// The recorded lines as the bands read them: the painting thread adds to
+// them while the bands draw those added before. They never move once added.
+class LineFeed
+{
+public:
+    explicit LineFeed(size_t most) : m_chunks(most / kChunk + 1) {}
+    void add(LineOp&& op)
+    {
+        const size_t n = m_added;
+        if (n % kChunk == 0)
+            m_chunks[n / kChunk].reset(new LineOp[kChunk]);
+        m_chunks[n / kChunk][n % kChunk] = std::move(op);
+        m_added = n + 1;
+        m_shown.store(n + 1, std::memory_order_release);
+    }
+    void finish() { m_finished.store(true, std::memory_order_release); }
+    // Calls fn with every line in order, waiting for those still to come.
+    template<typename F>
+    void forEach(F fn) const
+    {
+        size_t k = 0;
+        for (;;) {
+            const bool finished = m_finished.load(std::memory_order_acquire);
+            const size_t shown = m_shown.load(std::memory_order_acquire);
+            if (k == shown) {
+                if (finished)
+                    return;
+                std::this_thread::yield();
+                continue;
+            }
+            for (; k < shown; ++k)
+                fn(static_cast<const LineOp&>(m_chunks[k / kChunk][k % kChunk]));
+        }
+    }
+
+private:
+    static constexpr size_t kChunk = 256;
+    std::vector<std::unique_ptr<LineOp[]>> m_chunks;
+    size_t m_added = 0;
+    std::atomic<size_t> m_shown{0};
+    std::atomic<bool> m_finished{false};
+};
+
+// Cuts the recorded solid lines to the drawn area, on several threads.
+void cutRecordedLines(const QPainter* p, std::vector<LineJob>& jobs, int helpers)
 {
     if (jobs.empty())
         return;
@@ -1046,20 +1093,44 @@ void cutRecordedLines(QPainter* p, std::vector<LineOp>& ops, std::vector<LineJob
         for (size_t j = size_t(run) * kRun; j < end; ++j)
             jobs[j].cut = cutToArea(area, toDevice, raster, jobs[j].path, jobs[j].pen);
     });
+}
+
+// The most lines the cut lines give (see keepCutLines).
+size_t mostKeptLines(const std::vector<LineOp>& ops, const std::vector<LineJob>& jobs)
+{
+    size_t most = ops.size();
+    for (const LineJob& job : jobs)
+        most += job.cut.whole ? 2 : 2 * kLineBands;
+    return most;
+}
+
+// Keeps the pieces of the cut lines in drawing order and adds what is
+// stroked of them, with the other recorded lines, to `feed`.
+void keepCutLines(QPainter* p, std::vector<LineOp>& ops, const std::vector<LineJob>& jobs, LineFeed& feed)
+{
+    const QTransform toDevice = p->transform();
+    const bool raster = rasterTarget(p);
     std::vector<LineOp> recorded;
-    recorded.reserve(ops.size() + jobs.size());
     std::vector<const LinePiece*> kept;
     const double scale = std::sqrt(std::abs(toDevice.determinant()));
     const int height = p->device()->height();
     s_lineOps = &recorded;
+    auto pass = [&](int band) {
+        for (LineOp& op : recorded) {
+            op.band = band;
+            feed.add(std::move(op));
+        }
+        recorded.clear();
+    };
     for (LineOp& op : ops) {
         if (op.job < 0) {
-            recorded.push_back(std::move(op));
+            feed.add(std::move(op));
             continue;
         }
         const LineJob& job = jobs[size_t(op.job)];
         if (job.cut.whole) {
             strokeParts(p, DrawnPart{job.path, {}}, job.pen);
+            pass(-1);
             continue;
         }
         kept.clear();
@@ -1082,14 +1153,12 @@ void cutRecordedLines(QPainter* p, std::vector<LineOp>& ops, std::vector<LineJob
                     continue;
                 (piece->capHidden ? part.cut : part.ends).addPolygon(piece->page);
             }
-            const size_t before = recorded.size();
             strokeParts(p, part, job.pen);
-            for (size_t k = before; k < recorded.size(); ++k)
-                recorded[k].band = b;
+            pass(b);
         }
     }
     s_lineOps = nullptr;
-    ops.swap(recorded);
+    feed.finish();
 }
 
 // How the lines of a drawing on `p` are drawn: 0 straight onto it, else
@@ -1114,14 +1183,17 @@ int lineBandsFor(const QPainter* p)
 // each band of the painted area on a thread of its own, and lays the layer
 // over `p`. A pixel is always drawn in the same band, from the same row, so
 // a part repainted comes out as it does in a whole paint.
-void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands, const std::function<void()>& alongside)
+// The bands draw the lines as `produce` adds them to `feed`, on the
+// painting thread meanwhile.
+void paintLineBands(QPainter* p, const LineFeed& feed, int bands, const std::function<void()>& produce,
+                    const std::function<void()>& alongside)
 {
-    if (ops.empty())
-        return;
     const QTransform world = p->worldTransform();
     const QRect area = paintedArea(p);
-    if (area.isEmpty())
+    if (area.isEmpty()) {
+        produce();
         return;
+    }
 
     const QSize size(p->device()->width(), p->device()->height());
     thread_local std::vector<uchar> kept;
@@ -1162,20 +1234,24 @@ void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands, cons
         q.setWorldTransform(t);
         const QRectF reach(band);
         const int index = indices[size_t(i)];
-        for (const LineOp& op : ops)
+        feed.forEach([&](const LineOp& op) {
             if ((op.band < 0 || op.band == index) && op.reach.intersects(reach))
                 op.paint(&q);
+        });
         q.end();
         s_inBand = false;
     };
     // what is left to do meanwhile goes to the thread that is done first
     const int parts = int(rects.size());
-    PaintHelpers::instance().run(threads - 1, parts + 1, [&](int i) {
-        if (i < parts)
-            play(i);
-        else
-            alongside();
-    });
+    PaintHelpers::instance().run(
+        threads, parts + 1,
+        [&](int i) {
+            if (i < parts)
+                play(i);
+            else
+                alongside();
+        },
+        produce);
     const QImage layer(bits, size.width(), size.height(), int(perLine), QImage::Format_ARGB32_Premultiplied);
     p->save();
     p->resetTransform();
@@ -1339,10 +1415,14 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
     }
     s_lineOps = nullptr;
     s_lineJobs = nullptr;
-    if (bands > 0) {
-        cutRecordedLines(p, lineOps, lineJobs, bands - 1);
-        // the cut lines are freed while the bands are drawn
-        paintLineBands(p, lineOps, bands, [&lineJobs] { std::vector<LineJob>().swap(lineJobs); });
+    if (bands > 0 && !lineOps.empty()) {
+        cutRecordedLines(p, lineJobs, bands - 1);
+        LineFeed feed(mostKeptLines(lineOps, lineJobs));
+        // the bands draw the kept lines as they come; the cut lines are
+        // freed by the first band done
+        paintLineBands(
+            p, feed, bands, [&] { keepCutLines(p, lineOps, lineJobs, feed); },
+            [&lineJobs] { std::vector<LineJob>().swap(lineJobs); });
     }
     // Fishbone spines.
     for (void* o : objs) {
