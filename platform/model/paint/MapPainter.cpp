@@ -291,7 +291,7 @@ bool runsAlong(const QPolygonF& piece, const QPolygonF& by, double within)
                 return false;
         return true;
     }
-    std::vector<std::pair<double, double>> spans;
+    thread_local std::vector<std::pair<double, double>> spans;
     for (int i = 1; i < piece.size(); ++i) {
         const QPointF a = piece[i - 1], b = piece[i];
         const double left = std::min(a.x(), b.x()) - within, right = std::max(a.x(), b.x()) + within;
@@ -322,14 +322,27 @@ bool runsAlong(const QPolygonF& piece, const QPolygonF& by, double within)
 // A piece of a far line that runs along one stroked just before with the
 // same pen: the thousand branch lines of a parent crossing the area in one
 // bundle are stroked once every fraction of a pixel, not a thousand times.
-bool strokedAlready(const QPolygonF& device, const QPen& pen, double deviceWidth)
+// What of a pen the pieces stroked are told apart by.
+struct PieceLook
 {
-    const double within = coveredWithin(deviceWidth);
+    QRgb color = 0;
+    double width = 0;
+    bool opaque = false;   // a solid opaque colour: a piece covered adds nothing
+};
+
+PieceLook pieceLook(const QPen& pen)
+{
     const QRgb color = pen.color().rgba();
-    const double width = pen.widthF();
-    if (qAlpha(color) != 255 || pen.brush().style() != Qt::SolidPattern)
+    return {color, pen.widthF(), qAlpha(color) == 255 && pen.brush().style() == Qt::SolidPattern};
+}
+
+bool strokedAlready(const QPolygonF& device, const QRectF& box, const PieceLook& look, double deviceWidth)
+{
+    if (!look.opaque)
         return false;
-    QRectF box = device.boundingRect();
+    const double within = coveredWithin(deviceWidth);
+    const QRgb color = look.color;
+    const double width = look.width;
     for (const StrokedPiece& s : s_strokedPieces) {
         if (s.color != color || s.width != width)
             continue;
@@ -401,6 +414,7 @@ struct LinePiece
 {
     QPolygonF page;
     QPolygonF device;
+    QRectF box;   // of `device`
     bool capHidden = false;
 };
 struct LinePieces
@@ -438,7 +452,7 @@ LinePieces cutToArea(const QRectF& drawnRect, const QTransform& toDevice, bool r
             simplify(piece, devicePiece, 0.25);
         if (piece.size() >= 2) {
             const bool hidden = !pen.isCosmetic() && !capShown.contains(piece.first()) && !capShown.contains(piece.last());
-            out.pieces.push_back(LinePiece{piece, devicePiece, hidden});
+            out.pieces.push_back(LinePiece{piece, devicePiece, devicePiece.boundingRect(), hidden});
         }
         piece.clear();
         devicePiece.clear();
@@ -474,9 +488,10 @@ DrawnPart keepUnstroked(const QPainterPath& path, const LinePieces& cut, const Q
     if (cut.whole)
         return {path, {}};
     const double deviceWidth = pen.widthF() * std::sqrt(std::abs(toDevice.determinant()));
+    const PieceLook look = pieceLook(pen);
     DrawnPart out;
     for (const LinePiece& piece : cut.pieces) {
-        if (raster && strokedAlready(piece.device, pen, deviceWidth))
+        if (raster && strokedAlready(piece.device, piece.box, look, deviceWidth))
             continue;
         (piece.capHidden ? out.cut : out.ends).addPolygon(piece.page);
         ++s_strokedCount;
@@ -1135,8 +1150,9 @@ void keepCutLines(QPainter* p, std::vector<LineOp>& ops, const std::vector<LineJ
         }
         kept.clear();
         const double deviceWidth = job.pen.widthF() * scale;
+        const PieceLook look = pieceLook(job.pen);
         for (const LinePiece& piece : job.cut.pieces) {
-            if (raster && strokedAlready(piece.device, job.pen, deviceWidth))
+            if (raster && strokedAlready(piece.device, piece.box, look, deviceWidth))
                 continue;
             kept.push_back(&piece);
             ++s_strokedCount;
@@ -1148,7 +1164,7 @@ void keepCutLines(QPainter* p, std::vector<LineOp>& ops, const std::vector<LineJ
             const double top = height * b / kLineBands, bottom = height * (b + 1) / kLineBands;
             DrawnPart part;
             for (const LinePiece* piece : kept) {
-                const QRectF box = piece->device.boundingRect();
+                const QRectF& box = piece->box;
                 if (box.bottom() + grow < top || box.top() - grow > bottom)
                     continue;
                 (piece->capHidden ? part.cut : part.ends).addPolygon(piece->page);
