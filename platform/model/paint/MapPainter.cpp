@@ -1183,7 +1183,9 @@ void keepCutLines(QPainter* p, std::vector<LineOp>& ops, const std::vector<LineJ
 // repainted looks exactly as in a whole paint.
 int lineBandsFor(const QPainter* p)
 {
-    const int wanted = s_lineBands > 0 ? s_lineBands : std::min(kLineBands, QThread::idealThreadCount());
+    // asking the system for its processors takes longer than a small drawing
+    static const int processors = QThread::idealThreadCount();
+    const int wanted = s_lineBands > 0 ? s_lineBands : std::min(kLineBands, processors);
     if (wanted < 2 || s_lineOps)
         return 0;
     const QPaintEngine* engine = p->paintEngine();
