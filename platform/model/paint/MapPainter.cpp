@@ -319,9 +319,6 @@ bool runsAlong(const QPolygonF& piece, const QPolygonF& by, double within)
     return true;
 }
 
-// A piece of a far line that runs along one stroked just before with the
-// same pen: the thousand branch lines of a parent crossing the area in one
-// bundle are stroked once every fraction of a pixel, not a thousand times.
 // What of a pen the pieces stroked are told apart by.
 struct PieceLook
 {
@@ -336,6 +333,9 @@ PieceLook pieceLook(const QPen& pen)
     return {color, pen.widthF(), qAlpha(color) == 255 && pen.brush().style() == Qt::SolidPattern};
 }
 
+// A piece of a far line that runs along one stroked just before with the
+// same pen: the thousand branch lines of a parent crossing the area in one
+// bundle are stroked once every fraction of a pixel, not a thousand times.
 bool strokedAlready(const QPolygonF& device, const QRectF& box, const PieceLook& look, double deviceWidth)
 {
     if (!look.opaque)
@@ -521,8 +521,6 @@ struct LineJob
     LinePieces cut;
 };
 thread_local std::vector<LineJob>* s_lineJobs = nullptr;
-
-void strokeParts(QPainter* p, const DrawnPart& part, const QPen& pen);
 
 void strokeParts(QPainter* p, const DrawnPart& part, const QPen& pen)
 {
