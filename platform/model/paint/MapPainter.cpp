@@ -832,9 +832,24 @@ public:
         return m_looks.back().second;
     }
 
+    // The pen of branch lines of this colour, width and dash: one made for
+    // all of them, as a fan's thousand lines share it.
+    const QPen& branchPen(const QColor& color, double width, int dash)
+    {
+        const Qt::PenStyle style = dash > 1 ? Qt::PenStyle(qBound(2, dash, 5)) : Qt::SolidLine;
+        for (const QPen& pen : m_pens)
+            if (pen.color() == color && pen.widthF() == width && pen.style() == style)
+                return pen;
+        if (m_pens.size() >= 8)
+            m_pens.pop_back();
+        m_pens.emplace_front(QBrush(color), width, style, Qt::RoundCap, Qt::RoundJoin);
+        return m_pens.front();
+    }
+
 private:
     const JXPage* m_page;
     std::deque<std::pair<std::pair<int, int>, TopicStyle>> m_looks;
+    std::deque<QPen> m_pens;
 };
 
 void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
@@ -863,9 +878,7 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
                       [path, color = line.color](QPainter* q) { q->fillPath(ownPath(path), color); });
         return;
     }
-    QPen pen(line.color, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (line.dash > 1)
-        pen.setStyle(Qt::PenStyle(qBound(2, line.dash, 5)));
+    const QPen pen = looks.branchPen(line.color, line.width, line.dash);
     const QPainterPath path = ConnectorGeometry::branchPath(a, b, line.connector, h);
     strokePath(p, path, pen, hand, t->id());
     if (line.arrow > 0)
