@@ -522,15 +522,20 @@ struct LineJob
 };
 thread_local std::vector<LineJob>* s_lineJobs = nullptr;
 
-void strokeParts(QPainter* p, const DrawnPart& part, const QPen& pen)
+QPen flatCapped(const QPen& pen)
+{
+    QPen flat = pen;
+    flat.setCapStyle(Qt::FlatCap);
+    return flat;
+}
+
+// `flat`, if given, is the pen with a flat cap.
+void strokeParts(QPainter* p, const DrawnPart& part, const QPen& pen, const QPen* flat = nullptr)
 {
     if (!part.ends.isEmpty())
         strokeOrRecord(p, part.ends, pen);
-    if (!part.cut.isEmpty()) {
-        QPen flat = pen;
-        flat.setCapStyle(Qt::FlatCap);
-        strokeOrRecord(p, part.cut, flat);
-    }
+    if (!part.cut.isEmpty())
+        strokeOrRecord(p, part.cut, flat ? *flat : flatCapped(pen));
 }
 
 void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool hand, uint seed)
@@ -1140,6 +1145,7 @@ void keepCutLines(QPainter* p, std::vector<LineOp>& ops, const std::vector<LineJ
     std::vector<const LinePiece*> kept;
     const double scale = std::sqrt(std::abs(toDevice.determinant()));
     const int height = p->device()->height();
+    QPen flatOf(Qt::NoPen), flat;
     s_lineOps = &recorded;
     auto pass = [&](int band) {
         for (LineOp& op : recorded) {
@@ -1168,6 +1174,11 @@ void keepCutLines(QPainter* p, std::vector<LineOp>& ops, const std::vector<LineJ
             kept.push_back(&piece);
             ++s_strokedCount;
         }
+        // one flat-capped pen for the lines of one pen, as for their pen
+        if (!(flatOf == job.pen)) {
+            flatOf = job.pen;
+            flat = flatCapped(job.pen);
+        }
         // Each band strokes the pieces that reach into it only: a piece
         // elsewhere adds no pixel there, and its stroke would cost as much.
         const double grow = (job.pen.isCosmetic() ? job.pen.widthF() : deviceWidth) * 2 + 2;
@@ -1180,7 +1191,7 @@ void keepCutLines(QPainter* p, std::vector<LineOp>& ops, const std::vector<LineJ
                     continue;
                 (piece->capHidden ? part.cut : part.ends).addPolygon(piece->page);
             }
-            strokeParts(p, part, job.pen);
+            strokeParts(p, part, job.pen, &flat);
             pass(b);
         }
     }
