@@ -150,21 +150,39 @@ void PageBar::refreshItems()
     if (!doc || doc->pageCount() == 0)
         return;
     const double s = scale();
-    m_currentIndex = doc->indexOf(view()->page());
-    stopSlides();
-    clearItems();
+    const int current = doc->indexOf(view()->page());
     const QFontMetrics fm(font());
+    // The tabs as they would be built now.
+    QList<PageTabItem> built;
     int x = 0;
     for (JXPage* page : doc->pages()) {
-        auto* item = new PageTabItem;
-        item->fullName = page->name();
-        item->displayName = displayNameFor(item->fullName, font(), int(kNameWidth * s));
-        item->width = int(fm.horizontalAdvance(item->displayName) + 40 * s);
-        item->layoutRect = QRect(x, 0, item->width, int(23 * s));
-        item->displayRect = item->layoutRect;
-        x += item->width;
-        m_items.append(item);
+        PageTabItem item;
+        item.fullName = page->name();
+        item.displayName = displayNameFor(item.fullName, font(), int(kNameWidth * s));
+        item.width = int(fm.horizontalAdvance(item.displayName) + 40 * s);
+        item.layoutRect = QRect(x, 0, item.width, int(23 * s));
+        item.displayRect = item.layoutRect;
+        x += item.width;
+        built.append(item);
     }
+    // A step in the map asks again after each selection: tabs that show
+    // all this already stay as they are, unpainted.
+    if (current == m_currentIndex && m_slides.isEmpty() && !m_isDragging && built.size() == m_items.size()) {
+        bool same = true;
+        for (int i = 0; same && i < built.size(); ++i) {
+            const PageTabItem& a = built[i];
+            const PageTabItem& b = *m_items[i];
+            same = a.fullName == b.fullName && a.displayName == b.displayName && a.layoutRect == b.layoutRect
+                   && b.displayRect == b.layoutRect && b.isSelected == (i == current);
+        }
+        if (same)
+            return;
+    }
+    m_currentIndex = current;
+    stopSlides();
+    clearItems();
+    for (const PageTabItem& item : qAsConst(built))
+        m_items.append(new PageTabItem(item));
     emit updateState();
     for (int i = 0; i < m_items.size(); ++i)
         m_items[i]->isSelected = i == m_currentIndex;

@@ -205,6 +205,20 @@ void PageWidgetBar::updatePagesComBox()
         return;
     }
     const QSignalBlocker block(m_pageComboBox);
+    // Asked after every selection in the map: a list that already names
+    // these pages stays.
+    const int current = doc->indexOf(view->page());
+    if (m_pageComboBox->count() == doc->pageCount()) {
+        bool same = true;
+        for (int i = 0; same && i < doc->pageCount(); ++i) {
+            const QString name = doc->pages().at(i)->name();
+            same = m_pageComboBox->itemText(i) == name && m_pageComboBox->itemData(i, Qt::ToolTipRole).toString() == name;
+        }
+        if (same) {
+            m_pageComboBox->setCurrentIndex(current);
+            return;
+        }
+    }
     m_pageComboBox->clear();
     auto* model = new QStandardItemModel(m_pageComboBox);
     for (JXPage* page : doc->pages()) {
@@ -214,7 +228,7 @@ void PageWidgetBar::updatePagesComBox()
     }
     // The combo box deletes the model it owned before.
     m_pageComboBox->setModel(model);
-    m_pageComboBox->setCurrentIndex(doc->indexOf(view->page()));
+    m_pageComboBox->setCurrentIndex(current);
 }
 
 void PageWidgetBar::indexClickChanged(int index)

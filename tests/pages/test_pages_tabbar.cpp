@@ -112,6 +112,57 @@ private slots:
         QCOMPARE(f.tabs()->toolTip(), tip ? name : QString());
     }
 
+    void refreshAfterAStep_data()
+    {
+        QTest::addColumn<QString>("change");   // made before the refresh
+        QTest::addColumn<bool>("rebuilt");     // the tabs and the list made anew
+        QTest::newRow("nothing: a step in the map") << "none" << false;
+        QTest::newRow("a page renamed") << "rename" << true;
+        QTest::newRow("a page added") << "add" << true;
+        QTest::newRow("another page shown") << "show" << true;
+        QTest::newRow("a name elided now") << "long" << true;
+    }
+    // The bar is refreshed after every selection in the map: it rebuilds
+    // only what no longer shows the document's pages, and always ends up
+    // showing them.
+    void refreshAfterAStep()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, rebuilt);
+        PagesFixture f(3);
+        f.nameInOrder();
+        const QList<PageTabItem*> before = f.tabs()->items();
+        QAbstractItemModel* list = f.bar()->pageComboBox()->model();
+        if (change == QLatin1String("rename"))
+            f.doc->pageByIndex(1)->setName(QStringLiteral("Renamed"));
+        else if (change == QLatin1String("add"))
+            f.doc->createPage(-1)->setName(QStringLiteral("D"));
+        else if (change == QLatin1String("show"))
+            f.view.setActivePage(f.doc->pageByIndex(2), true, true);
+        else if (change == QLatin1String("long"))
+            f.doc->pageByIndex(0)->setName(QString(60, QLatin1Char('W')));
+        f.frame.refreshPageBar();
+        QCOMPARE(f.tabs()->items() != before, rebuilt);
+        QCOMPARE(f.bar()->pageComboBox()->model() != list, rebuilt && change != QLatin1String("show"));
+        const int current = f.doc->indexOf(f.view.page());
+        QCOMPARE(f.tabs()->currentIndex(), current);
+        QCOMPARE(f.bar()->pageComboBox()->currentIndex(), current);
+        QCOMPARE(f.tabs()->items().size(), f.doc->pageCount());
+        QCOMPARE(f.bar()->pageComboBox()->count(), f.doc->pageCount());
+        const QFontMetrics fm(f.tabs()->font());
+        int x = 0;
+        for (int i = 0; i < f.doc->pageCount(); ++i) {
+            const PageTabItem* tab = f.tabs()->items().at(i);
+            const QString name = f.doc->pageByIndex(i)->name();
+            QCOMPARE(tab->fullName, name);
+            QCOMPARE(tab->displayName, PageBar::displayNameFor(name, f.tabs()->font(), int(PageBar::kNameWidth * UnitUtil::dpiScale())));
+            QCOMPARE(tab->layoutRect.left(), x);
+            QCOMPARE(tab->isSelected, i == current);
+            x += tab->width;
+            QCOMPARE(f.bar()->pageComboBox()->itemText(i), name);
+        }
+    }
+
     void colours_data()
     {
         QTest::addColumn<int>("theme");

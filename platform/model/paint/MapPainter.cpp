@@ -37,6 +37,9 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 Q_GUI_EXPORT int qt_defaultDpiY();
 
@@ -90,13 +93,15 @@ struct LineOp
 {
     QRectF reach;   // in the painter's coordinates before the world transform
     std::function<void(QPainter*)> paint;
+    int job = -1;   // a solid line still to be cut to the area (LineJob)
+    int band = -1;  // drawn only in this band of the layer
 };
 thread_local std::vector<LineOp>* s_lineOps = nullptr;
 int s_lineBands = 0;
 // The layer's bands lie at fixed rows of the device: a line rasterized in
 // another cut of bands can round a level apart, so a pixel is always drawn
 // in the same band, from the same first row.
-constexpr int kLineBands = 4;
+constexpr int kLineBands = 8;
 thread_local bool s_inBand = false;
 thread_local int s_lastBands = 0;
 
@@ -117,12 +122,21 @@ void paintOrRecord(QPainter* p, const QRectF& pageReach, double penReach, bool c
     s_lineOps->push_back(LineOp{reach, std::move(op)});
 }
 
+// A pen that the bands' threads share: its dash pattern is made when first
+// asked for, so it is asked for here, before they read it.
+const QPen& sharedPen(const QPen& pen)
+{
+    pen.dashPattern();
+    return pen;
+}
+
 void strokeOrRecord(QPainter* p, const QPainterPath& path, const QPen& pen)
 {
     if (!s_lineOps) {
         p->strokePath(path, pen);
         return;
     }
+    sharedPen(pen);
     paintOrRecord(p, path.controlPointRect(), pen.widthF(), pen.isCosmetic(),
                   [path, pen](QPainter* q) { q->strokePath(ownPath(path), pen); });
 }
@@ -277,7 +291,7 @@ bool runsAlong(const QPolygonF& piece, const QPolygonF& by, double within)
                 return false;
         return true;
     }
-    std::vector<std::pair<double, double>> spans;
+    thread_local std::vector<std::pair<double, double>> spans;
     for (int i = 1; i < piece.size(); ++i) {
         const QPointF a = piece[i - 1], b = piece[i];
         const double left = std::min(a.x(), b.x()) - within, right = std::max(a.x(), b.x()) + within;
@@ -305,17 +319,30 @@ bool runsAlong(const QPolygonF& piece, const QPolygonF& by, double within)
     return true;
 }
 
+// What of a pen the pieces stroked are told apart by.
+struct PieceLook
+{
+    QRgb color = 0;
+    double width = 0;
+    bool opaque = false;   // a solid opaque colour: a piece covered adds nothing
+};
+
+PieceLook pieceLook(const QPen& pen)
+{
+    const QRgb color = pen.color().rgba();
+    return {color, pen.widthF(), qAlpha(color) == 255 && pen.brush().style() == Qt::SolidPattern};
+}
+
 // A piece of a far line that runs along one stroked just before with the
 // same pen: the thousand branch lines of a parent crossing the area in one
 // bundle are stroked once every fraction of a pixel, not a thousand times.
-bool strokedAlready(const QPolygonF& device, const QPen& pen, double deviceWidth)
+bool strokedAlready(const QPolygonF& device, const QRectF& box, const PieceLook& look, double deviceWidth)
 {
-    const double within = coveredWithin(deviceWidth);
-    const QRgb color = pen.color().rgba();
-    const double width = pen.widthF();
-    if (qAlpha(color) != 255 || pen.brush().style() != Qt::SolidPattern)
+    if (!look.opaque)
         return false;
-    QRectF box = device.boundingRect();
+    const double within = coveredWithin(deviceWidth);
+    const QRgb color = look.color;
+    const double width = look.width;
     for (const StrokedPiece& s : s_strokedPieces) {
         if (s.color != color || s.width != width)
             continue;
@@ -381,39 +408,51 @@ struct DrawnPart
     QPainterPath cut;
 };
 
+// The pieces of a line that cross the drawn area, in page and device
+// space, before those running along others are left out.
+struct LinePiece
+{
+    QPolygonF page;
+    QPolygonF device;
+    QRectF box;   // of `device`
+    bool capHidden = false;
+};
+struct LinePieces
+{
+    bool whole = true;   // stroked as it is
+    std::vector<LinePiece> pieces;
+};
+
 // A line much larger than the drawn area (the branch line of a far subtopic)
 // is stroked only where it crosses the area, flattened at device resolution:
-// the stroke then costs what is seen, not the line's length.
-DrawnPart drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen)
+// the stroke then costs what is seen, not the line's length. Depends on its
+// arguments only, so lines are cut side by side on several threads.
+LinePieces cutToArea(const QRectF& drawnRect, const QTransform& toDevice, bool raster, const QPainterPath& path,
+                     const QPen& pen)
 {
-    if (s_drawnRect.isEmpty())
-        return {path, {}};
+    LinePieces out;
+    if (drawnRect.isEmpty())
+        return out;
     const double margin = pen.widthF() + 4;
-    const QRectF r = s_drawnRect.adjusted(-margin, -margin, margin, margin);
+    const QRectF r = drawnRect.adjusted(-margin, -margin, margin, margin);
     const QRectF box = path.controlPointRect();
     if (r.contains(box) || (box.width() <= 2 * r.width() && box.height() <= 2 * r.height()))
-        return {path, {}};
+        return out;
     bool invertible = false;
-    const QTransform toDevice = p->transform();
     const QTransform back = toDevice.inverted(&invertible);
     if (!invertible)
-        return {path, {}};
-    // Leaving out a piece is only right where pixels are all there is.
-    const QPaintEngine* engine = p->paintEngine();
-    const bool raster = engine && engine->type() == QPaintEngine::Raster;
-    const double deviceWidth = pen.widthF() * std::sqrt(std::abs(toDevice.determinant()));
-    DrawnPart out;
+        return out;
+    out.whole = false;
     const double capReach = pen.widthF() / 2 + 1;
-    const QRectF capShown = s_drawnRect.adjusted(-capReach, -capReach, capReach, capReach);
+    const QRectF capShown = drawnRect.adjusted(-capReach, -capReach, capReach, capReach);
     QPolygonF piece, devicePiece;
     auto flush = [&] {
         // within a quarter pixel, as the curve's own flattening
         if (raster)
             simplify(piece, devicePiece, 0.25);
-        if (piece.size() >= 2 && !(raster && strokedAlready(devicePiece, pen, deviceWidth))) {
+        if (piece.size() >= 2) {
             const bool hidden = !pen.isCosmetic() && !capShown.contains(piece.first()) && !capShown.contains(piece.last());
-            (hidden ? out.cut : out.ends).addPolygon(piece);
-            ++s_strokedCount;
+            out.pieces.push_back(LinePiece{piece, devicePiece, devicePiece.boundingRect(), hidden});
         }
         piece.clear();
         devicePiece.clear();
@@ -441,21 +480,78 @@ DrawnPart drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen
     return out;
 }
 
+// What of a cut line is stroked, in the order lines are drawn: pieces that
+// run along one stroked just before add nothing (on pixels only).
+DrawnPart keepUnstroked(const QPainterPath& path, const LinePieces& cut, const QPen& pen, const QTransform& toDevice,
+                        bool raster)
+{
+    if (cut.whole)
+        return {path, {}};
+    const double deviceWidth = pen.widthF() * std::sqrt(std::abs(toDevice.determinant()));
+    const PieceLook look = pieceLook(pen);
+    DrawnPart out;
+    for (const LinePiece& piece : cut.pieces) {
+        if (raster && strokedAlready(piece.device, piece.box, look, deviceWidth))
+            continue;
+        (piece.capHidden ? out.cut : out.ends).addPolygon(piece.page);
+        ++s_strokedCount;
+    }
+    return out;
+}
+
+// Leaving out a piece is only right where pixels are all there is.
+bool rasterTarget(const QPainter* p)
+{
+    const QPaintEngine* engine = p->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster;
+}
+
+DrawnPart drawnPart(const QPainter* p, const QPainterPath& path, const QPen& pen)
+{
+    const bool raster = rasterTarget(p);
+    return keepUnstroked(path, cutToArea(s_drawnRect, p->transform(), raster, path, pen), pen, p->transform(), raster);
+}
+
+// A solid line of a drawing in bands: cut to the area off the painting
+// thread (cutToArea), its pieces then kept in drawing order.
+struct LineJob
+{
+    QPainterPath path;
+    QPen pen;
+    LinePieces cut;
+};
+thread_local std::vector<LineJob>* s_lineJobs = nullptr;
+
+QPen flatCapped(const QPen& pen)
+{
+    QPen flat = pen;
+    flat.setCapStyle(Qt::FlatCap);
+    return flat;
+}
+
+// `flat`, if given, is the pen with a flat cap.
+void strokeParts(QPainter* p, const DrawnPart& part, const QPen& pen, const QPen* flat = nullptr)
+{
+    if (!part.ends.isEmpty())
+        strokeOrRecord(p, part.ends, pen);
+    if (!part.cut.isEmpty())
+        strokeOrRecord(p, part.cut, flat ? *flat : flatCapped(pen));
+}
+
 void strokePath(QPainter* p, const QPainterPath& path, const QPen& pen, bool hand, uint seed)
 {
     const QPainterPath drawn = hand ? handDrawn(path, seed) : path;
     // Dashes keep their phase only on the whole line.
-    if (pen.style() == Qt::SolidLine) {
-        const DrawnPart part = drawnPart(p, drawn, pen);
-        if (!part.ends.isEmpty())
-            strokeOrRecord(p, part.ends, pen);
-        if (!part.cut.isEmpty()) {
-            QPen flat = pen;
-            flat.setCapStyle(Qt::FlatCap);
-            strokeOrRecord(p, part.cut, flat);
-        }
-    } else
+    if (pen.style() != Qt::SolidLine) {
         strokeOrRecord(p, drawn, pen);
+    } else if (s_lineOps && s_lineJobs) {
+        // cut later, with the other lines, on several threads
+        drawn.controlPointRect();   // its cache filled before other threads read it
+        s_lineOps->push_back(LineOp{QRectF(), {}, int(s_lineJobs->size())});
+        s_lineJobs->push_back(LineJob{drawn, pen, {}});
+    } else {
+        strokeParts(p, drawnPart(p, drawn, pen), pen);
+    }
 }
 
 void drawArrow(QPainter* p, const QPainterPath& path, const QColor& color, double size)
@@ -741,9 +837,24 @@ public:
         return m_looks.back().second;
     }
 
+    // The pen of branch lines of this colour, width and dash: one made for
+    // all of them, as a fan's thousand lines share it.
+    const QPen& branchPen(const QColor& color, double width, int dash)
+    {
+        const Qt::PenStyle style = dash > 1 ? Qt::PenStyle(qBound(2, dash, 5)) : Qt::SolidLine;
+        for (const QPen& pen : m_pens)
+            if (pen.color() == color && pen.widthF() == width && pen.style() == style)
+                return pen;
+        if (m_pens.size() >= 8)
+            m_pens.pop_back();
+        m_pens.emplace_front(QBrush(color), width, style, Qt::RoundCap, Qt::RoundJoin);
+        return m_pens.front();
+    }
+
 private:
     const JXPage* m_page;
     std::deque<std::pair<std::pair<int, int>, TopicStyle>> m_looks;
+    std::deque<QPen> m_pens;
 };
 
 void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
@@ -756,7 +867,7 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
     const QPointF a = t->m_connectorFrom, b = t->m_connectorTo;
     const bool h = t->type() == JXKind::Callout ? true : horizontalBranch(t, a, b);
     if (t->type() == JXKind::Callout) {
-        const QPen pen(line.color, 1, Qt::DashLine);
+        const QPen pen = sharedPen(QPen(line.color, 1, Qt::DashLine));
         paintOrRecord(p, QRectF(a, b).normalized(), pen.widthF(), pen.isCosmetic(), [pen, a, b](QPainter* q) {
             q->setPen(pen);
             q->drawLine(a, b);
@@ -772,9 +883,7 @@ void drawConnector(QPainter* p, JXMMShape* t, bool hand, ThemeLooks& looks)
                       [path, color = line.color](QPainter* q) { q->fillPath(ownPath(path), color); });
         return;
     }
-    QPen pen(line.color, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (line.dash > 1)
-        pen.setStyle(Qt::PenStyle(qBound(2, line.dash, 5)));
+    const QPen pen = looks.branchPen(line.color, line.width, line.dash);
     const QPainterPath path = ConnectorGeometry::branchPath(a, b, line.connector, h);
     strokePath(p, path, pen, hand, t->id());
     if (line.arrow > 0)
@@ -863,13 +972,242 @@ QRect paintedArea(const QPainter* p)
     return area;
 }
 
+// Helper threads of the drawings that split their work (the painting thread
+// takes a share too), made once and kept waiting between drawings.
+class PaintHelpers
+{
+public:
+    static PaintHelpers& instance()
+    {
+        static PaintHelpers helpers;
+        return helpers;
+    }
+    ~PaintHelpers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    // Runs work(i) for every i below n, on the calling thread and up to
+    // `helpers` others; returns when all are done. The calling thread first
+    // runs `first`, if any, while the others start. A drawing on another
+    // thread meanwhile does its work alone.
+    void run(int helpers, int n, const std::function<void(int)>& work, const std::function<void()>& first = {})
+    {
+        helpers = std::min(helpers, first ? n : n - 1);
+        std::unique_lock<std::mutex> busy(m_running, std::try_to_lock);
+        if (helpers <= 0 || !busy.owns_lock()) {
+            if (first)
+                first();
+            for (int i = 0; i < n; ++i)
+                work(i);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            while (int(m_threads.size()) < helpers)
+                m_threads.emplace_back(&PaintHelpers::loop, this, int(m_threads.size()));
+            m_work = &work;
+            m_next = 0;
+            m_count = n;
+            m_wanted = helpers;
+            m_active = helpers;
+            ++m_round;
+        }
+        m_wake.notify_all();
+        if (first)
+            first();
+        take();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_active == 0; });
+        m_work = nullptr;
+    }
+
+private:
+    void take()
+    {
+        for (int i = m_next++; i < m_count; i = m_next++)
+            (*m_work)(i);
+    }
+    void loop(int index)
+    {
+        unsigned seen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || m_round != seen; });
+            if (m_stop)
+                return;
+            seen = m_round;
+            if (index >= m_wanted)
+                continue;
+            lock.unlock();
+            take();
+            lock.lock();
+            if (--m_active == 0)
+                m_done.notify_all();
+        }
+    }
+
+    std::mutex m_running;   // one split drawing at a time
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::vector<std::thread> m_threads;
+    const std::function<void(int)>* m_work = nullptr;
+    std::atomic<int> m_next{0};
+    int m_count = 0;
+    int m_wanted = 0;
+    int m_active = 0;
+    unsigned m_round = 0;
+    bool m_stop = false;
+};
+
+// The recorded lines as the bands read them: the painting thread adds to
+// them while the bands draw those added before. They never move once added.
+class LineFeed
+{
+public:
+    explicit LineFeed(size_t most) : m_chunks(most / kChunk + 1) {}
+    void add(LineOp&& op)
+    {
+        const size_t n = m_added;
+        if (n % kChunk == 0)
+            m_chunks[n / kChunk].reset(new LineOp[kChunk]);
+        m_chunks[n / kChunk][n % kChunk] = std::move(op);
+        m_added = n + 1;
+        m_shown.store(n + 1, std::memory_order_release);
+    }
+    void finish() { m_finished.store(true, std::memory_order_release); }
+    // Calls fn with every line in order, waiting for those still to come.
+    template<typename F>
+    void forEach(F fn) const
+    {
+        size_t k = 0;
+        for (;;) {
+            const bool finished = m_finished.load(std::memory_order_acquire);
+            const size_t shown = m_shown.load(std::memory_order_acquire);
+            if (k == shown) {
+                if (finished)
+                    return;
+                std::this_thread::yield();
+                continue;
+            }
+            for (; k < shown; ++k)
+                fn(static_cast<const LineOp&>(m_chunks[k / kChunk][k % kChunk]));
+        }
+    }
+
+private:
+    static constexpr size_t kChunk = 256;
+    std::vector<std::unique_ptr<LineOp[]>> m_chunks;
+    size_t m_added = 0;
+    std::atomic<size_t> m_shown{0};
+    std::atomic<bool> m_finished{false};
+};
+
+// Cuts the recorded solid lines to the drawn area, on several threads.
+void cutRecordedLines(const QPainter* p, std::vector<LineJob>& jobs, int helpers)
+{
+    if (jobs.empty())
+        return;
+    const QTransform toDevice = p->transform();
+    const bool raster = rasterTarget(p);
+    const QRectF area = s_drawnRect;
+    // in runs of lines, so that a thread takes a next run cheaply
+    constexpr int kRun = 16;
+    const int runs = int((jobs.size() + kRun - 1) / kRun);
+    PaintHelpers::instance().run(helpers, runs, [&](int run) {
+        const size_t end = std::min(jobs.size(), size_t(run + 1) * kRun);
+        for (size_t j = size_t(run) * kRun; j < end; ++j)
+            jobs[j].cut = cutToArea(area, toDevice, raster, jobs[j].path, jobs[j].pen);
+    });
+}
+
+// The most lines the cut lines give (see keepCutLines).
+size_t mostKeptLines(const std::vector<LineOp>& ops, const std::vector<LineJob>& jobs)
+{
+    size_t most = ops.size();
+    for (const LineJob& job : jobs)
+        most += job.cut.whole ? 2 : 2 * kLineBands;
+    return most;
+}
+
+// Keeps the pieces of the cut lines in drawing order and adds what is
+// stroked of them, with the other recorded lines, to `feed`.
+void keepCutLines(QPainter* p, std::vector<LineOp>& ops, const std::vector<LineJob>& jobs, LineFeed& feed)
+{
+    const QTransform toDevice = p->transform();
+    const bool raster = rasterTarget(p);
+    std::vector<LineOp> recorded;
+    std::vector<const LinePiece*> kept;
+    const double scale = std::sqrt(std::abs(toDevice.determinant()));
+    const int height = p->device()->height();
+    QPen flatOf(Qt::NoPen), flat;
+    s_lineOps = &recorded;
+    auto pass = [&](int band) {
+        for (LineOp& op : recorded) {
+            op.band = band;
+            feed.add(std::move(op));
+        }
+        recorded.clear();
+    };
+    for (LineOp& op : ops) {
+        if (op.job < 0) {
+            feed.add(std::move(op));
+            continue;
+        }
+        const LineJob& job = jobs[size_t(op.job)];
+        if (job.cut.whole) {
+            strokeParts(p, DrawnPart{job.path, {}}, job.pen);
+            pass(-1);
+            continue;
+        }
+        kept.clear();
+        const double deviceWidth = job.pen.widthF() * scale;
+        const PieceLook look = pieceLook(job.pen);
+        for (const LinePiece& piece : job.cut.pieces) {
+            if (raster && strokedAlready(piece.device, piece.box, look, deviceWidth))
+                continue;
+            kept.push_back(&piece);
+            ++s_strokedCount;
+        }
+        // one flat-capped pen for the lines of one pen, as for their pen
+        if (!(flatOf == job.pen)) {
+            flatOf = job.pen;
+            flat = flatCapped(job.pen);
+        }
+        // Each band strokes the pieces that reach into it only: a piece
+        // elsewhere adds no pixel there, and its stroke would cost as much.
+        const double grow = (job.pen.isCosmetic() ? job.pen.widthF() : deviceWidth) * 2 + 2;
+        for (int b = 0; b < kLineBands; ++b) {
+            const double top = height * b / kLineBands, bottom = height * (b + 1) / kLineBands;
+            DrawnPart part;
+            for (const LinePiece* piece : kept) {
+                const QRectF& box = piece->box;
+                if (box.bottom() + grow < top || box.top() - grow > bottom)
+                    continue;
+                (piece->capHidden ? part.cut : part.ends).addPolygon(piece->page);
+            }
+            strokeParts(p, part, job.pen, &flat);
+            pass(b);
+        }
+    }
+    s_lineOps = nullptr;
+    feed.finish();
+}
+
 // How the lines of a drawing on `p` are drawn: 0 straight onto it, else
 // through a layer in bands, on that many threads. On a plain screen-like
 // raster target every drawing goes through the layer, so that a part
 // repainted looks exactly as in a whole paint.
 int lineBandsFor(const QPainter* p)
 {
-    const int wanted = s_lineBands > 0 ? s_lineBands : std::min(kLineBands, QThread::idealThreadCount());
+    // asking the system for its processors takes longer than a small drawing
+    static const int processors = QThread::idealThreadCount();
+    const int wanted = s_lineBands > 0 ? s_lineBands : std::min(kLineBands, processors);
     if (wanted < 2 || s_lineOps)
         return 0;
     const QPaintEngine* engine = p->paintEngine();
@@ -885,14 +1223,17 @@ int lineBandsFor(const QPainter* p)
 // each band of the painted area on a thread of its own, and lays the layer
 // over `p`. A pixel is always drawn in the same band, from the same row, so
 // a part repainted comes out as it does in a whole paint.
-void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
+// The bands draw the lines as `produce` adds them to `feed`, on the
+// painting thread meanwhile.
+void paintLineBands(QPainter* p, const LineFeed& feed, int bands, const std::function<void()>& produce,
+                    const std::function<void()>& alongside)
 {
-    if (ops.empty())
-        return;
     const QTransform world = p->worldTransform();
     const QRect area = paintedArea(p);
-    if (area.isEmpty())
+    if (area.isEmpty()) {
+        produce();
         return;
+    }
 
     const QSize size(p->device()->width(), p->device()->height());
     thread_local std::vector<uchar> kept;
@@ -902,12 +1243,14 @@ void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
     uchar* bits = kept.data();   // the painting thread's, in every band
     std::vector<QRect> rects;
     std::vector<int> tops;   // of the whole band each part lies in
+    std::vector<int> indices;
     for (int i = 0; i < kLineBands; ++i) {
         const int top = size.height() * i / kLineBands, bottom = size.height() * (i + 1) / kLineBands;
         const QRect band = QRect(0, top, size.width(), bottom - top) & area;
         if (!band.isEmpty()) {
             rects.push_back(band);
             tops.push_back(top);
+            indices.push_back(i);
         }
     }
     const int threads = std::min(bands, int(rects.size()));
@@ -930,23 +1273,25 @@ void paintLineBands(QPainter* p, const std::vector<LineOp>& ops, int bands)
         t *= QTransform::fromTranslate(0, -top);
         q.setWorldTransform(t);
         const QRectF reach(band);
-        for (const LineOp& op : ops)
-            if (op.reach.intersects(reach))
+        const int index = indices[size_t(i)];
+        feed.forEach([&](const LineOp& op) {
+            if ((op.band < 0 || op.band == index) && op.reach.intersects(reach))
                 op.paint(&q);
+        });
         q.end();
         s_inBand = false;
     };
-    // band i on thread i % threads
-    auto run = [&](int first) {
-        for (int i = first; i < int(rects.size()); i += threads)
-            play(i);
-    };
-    std::vector<std::thread> others;
-    for (int i = 1; i < threads; ++i)
-        others.emplace_back(run, i);
-    run(0);
-    for (std::thread& t : others)
-        t.join();
+    // what is left to do meanwhile goes to the thread that is done first
+    const int parts = int(rects.size());
+    PaintHelpers::instance().run(
+        threads, parts + 1,
+        [&](int i) {
+            if (i < parts)
+                play(i);
+            else
+                alongside();
+        },
+        produce);
     const QImage layer(bits, size.width(), size.height(), int(perLine), QImage::Format_ARGB32_Premultiplied);
     p->save();
     p->resetTransform();
@@ -1093,10 +1438,13 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
     // Branch connectors under everything else.
     ThemeLooks looks(page);
     std::vector<LineOp> lineOps;
+    std::vector<LineJob> lineJobs;
     const int bands = lineBandsFor(p);
     s_lastBands = bands;
-    if (bands > 0)
+    if (bands > 0) {
         s_lineOps = &lineOps;
+        s_lineJobs = &lineJobs;
+    }
     for (void* o : objs) {
         if (!wanted(o))
             continue;
@@ -1106,8 +1454,16 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
                 drawConnector(p, t, hand, looks);
     }
     s_lineOps = nullptr;
-    if (bands > 0)
-        paintLineBands(p, lineOps, bands);
+    s_lineJobs = nullptr;
+    if (bands > 0 && !lineOps.empty()) {
+        cutRecordedLines(p, lineJobs, bands - 1);
+        LineFeed feed(mostKeptLines(lineOps, lineJobs));
+        // the bands draw the kept lines as they come; the cut lines are
+        // freed by the first band done
+        paintLineBands(
+            p, feed, bands, [&] { keepCutLines(p, lineOps, lineJobs, feed); },
+            [&lineJobs] { std::vector<LineJob>().swap(lineJobs); });
+    }
     // Fishbone spines.
     for (void* o : objs) {
         auto* obj = static_cast<JXOpeObject*>(o);

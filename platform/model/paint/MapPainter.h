@@ -30,7 +30,7 @@ public:
     // area from far outside it; pieces running along a stroked one are not).
     static int lastFarPieces();
     // Threads that rasterize the branch lines of a large drawing, each in a
-    // band of it: 0 as the machine has (at most 4), 1 straight onto the
+    // band of it: 0 as the machine has (at most 8), 1 straight onto the
     // painter in one pass.
     static void setLineBands(int bands);
     // Bands the last call drew its lines in; 0 straight onto the painter.

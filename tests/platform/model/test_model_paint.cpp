@@ -57,6 +57,8 @@ private slots:
     void branchLinesInBandsLookAsInOnePass();
     void visibleFlatteningKeepsWhatCrossesTheArea_data();
     void visibleFlatteningKeepsWhatCrossesTheArea();
+    void bandedPartsMatchTheWholeDrawing_data();
+    void bandedPartsMatchTheWholeDrawing();
 };
 
 namespace {
@@ -977,3 +979,86 @@ void TestModelPaint::visibleFlatteningKeepsWhatCrossesTheArea()
 
 QTEST_MAIN(TestModelPaint)
 #include "test_model_paint.moc"
+
+void TestModelPaint::bandedPartsMatchTheWholeDrawing_data()
+{
+    QTest::addColumn<QPointF>("offset");   // from the main topic's right edge
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QRect>("exposed");    // device pixels
+    QTest::addColumn<bool>("dashed");      // some lines dashed, with arrows
+    // bands lie at fixed rows: 600 rows in eight bands of 75
+    QTest::newRow("a strip across a band's edge") << QPointF(150, 0) << 1.0 << QRect(0, 70, 800, 12) << false;
+    QTest::newRow("one band's rows") << QPointF(150, 0) << 1.0 << QRect(0, 300, 800, 75) << false;
+    QTest::newRow("a column through every band") << QPointF(150, -300) << 1.0 << QRect(300, 0, 200, 600) << false;
+    QTest::newRow("a part, zoomed out") << QPointF(150, -2000) << 0.5 << QRect(200, 280, 400, 300) << false;
+    QTest::newRow("far above, a wide part") << QPointF(40, -3000) << 1.0 << QRect(0, 100, 800, 400) << false;
+    QTest::newRow("dashed, a wide part") << QPointF(150, -300) << 1.0 << QRect(0, 100, 800, 400) << true;
+}
+
+// The lines of a drawing are cut to the area on several threads, kept in
+// order while the bands already draw, and each band strokes only the pieces
+// that reach into it: any part of the device drawn again, alone, shows what
+// the whole drawing shows there, and drawing it again changes nothing.
+void TestModelPaint::bandedPartsMatchTheWholeDrawing()
+{
+    QFETCH(QPointF, offset);
+    QFETCH(double, zoom);
+    QFETCH(QRect, exposed);
+    QFETCH(bool, dashed);
+    MapFixture f;
+    JXMMShape* main = f.build(1, 400).first();
+    for (int i = 0; i < main->subShapeNum(); ++i) {
+        JXMMShape* t = main->subShapeAt(i);
+        if (i % 9 == 0)
+            t->setBranchColor(JXColor(QColor(200, 40 + i % 160, 60)));
+        if (dashed && i % 3 == 0) {
+            t->setBranchDash(2 + i % 4);
+            t->setBranchArrow(1);
+        }
+    }
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const QPointF at(main->rect().right() + offset.x(), main->rect().center().y() + offset.y());
+    const QSize size(800, 600);
+    const QRectF area(at - QPointF(size.width() / 2.0, size.height() / 2.0) / zoom, QSizeF(size) / zoom);
+    auto draw = [&](QImage& img, const QRect& clip) {
+        QPainter p(&img);
+        if (!clip.isEmpty())
+            p.setClipRect(clip);
+        p.scale(zoom, zoom);
+        p.translate(-area.topLeft());
+        MapPainter::draw(&p, f.page, area, 0, nullptr);
+    };
+    QImage whole(size, QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    draw(whole, QRect());
+    QVERIFY(MapPainter::lastLineBands() > 1);
+    QVERIFY2(MapPainter::lastFarPieces() > 0, "no line was cut to the area");
+    QImage again(size, QImage::Format_RGB32);
+    again.fill(Qt::black);
+    draw(again, QRect());
+    QCOMPARE(again, whole);
+    // Drawn over a picture of another colour, every pixel of the part is
+    // drawn anew and none beside it. Under a clip, the edges of lines of
+    // other colours over each other round a few levels apart; a piece
+    // left out or drawn twice is tens of levels off.
+    QImage part(size, QImage::Format_RGB32);
+    part.fill(Qt::red);
+    draw(part, exposed);
+    int inked = 0, worst = 0;
+    const QRgb background = whole.pixel(exposed.topLeft());
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = part.pixel(x, y);
+            if (!exposed.contains(x, y)) {
+                if (a != QColor(Qt::red).rgb())
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 drawn outside the part").arg(x).arg(y)));
+                continue;
+            }
+            const QRgb b = whole.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+            inked += b != background;
+        }
+    QVERIFY2(inked > 200, qPrintable(QString::number(inked)));
+    QVERIFY2(worst <= 4, qPrintable(QString::number(worst)));
+}
