@@ -17,10 +17,14 @@
 #include <QGraphicsView>
 #include <QHash>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <utility>
+#include <vector>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -101,8 +105,51 @@ class ActionLookup
 {
 public:
     ActionLookup(const QObject* root, ActionStateCache* cache = nullptr) : m_root(root), m_cache(cache) {}
+    ActionLookup(const ActionLookup&) = delete;
+    ActionLookup& operator=(const ActionLookup&) = delete;
+    // An action turned off and on again within one refresh keeps its button
+    // as it was: only the last state is set.
+    ~ActionLookup()
+    {
+        for (const auto& [a, on] : m_pending)
+            if (a)
+                a->setEnabled(on);
+    }
 
+    // The action, with any state set through this lookup applied first.
     QAction* get(const QString& name)
+    {
+        QAction* a = find(name);
+        if (a)
+            applyPending(a);
+        return a;
+    }
+
+    void setEnabled(const char* name, bool on)
+    {
+        QAction* a = find(QLatin1String(name));
+        if (!a)
+            return;
+        // a command whose slot does not exist yet stays disabled
+        auto* window = qobject_cast<const MainWindow*>(m_root);
+        if (on && window && !a->whatsThis().isEmpty() && window->unconnectedRibbonCommands().contains(a->whatsThis()))
+            on = false;
+        for (auto& [known, state] : m_pending)
+            if (known == a) {
+                state = on;
+                return;
+            }
+        m_pending.emplace_back(a, on);
+    }
+
+    void setChecked(const char* name, bool on)
+    {
+        if (QAction* a = get(QLatin1String(name)))
+            a->setChecked(on);
+    }
+
+private:
+    QAction* find(const QString& name)
     {
         if (m_cache) {
             QAction* known = m_cache->actions.value(name);
@@ -121,25 +168,16 @@ public:
         return a;
     }
 
-    void setEnabled(const char* name, bool on)
+    void applyPending(QAction* a)
     {
-        QAction* a = get(QLatin1String(name));
-        // a command whose slot does not exist yet stays disabled
-        auto* window = qobject_cast<const MainWindow*>(m_root);
-        if (a && on && window && !a->whatsThis().isEmpty()
-            && window->unconnectedRibbonCommands().contains(a->whatsThis()))
-            on = false;
-        if (a)
-            a->setEnabled(on);
+        for (auto it = m_pending.begin(); it != m_pending.end(); ++it)
+            if (it->first == a) {
+                a->setEnabled(it->second);
+                m_pending.erase(it);
+                return;
+            }
     }
 
-    void setChecked(const char* name, bool on)
-    {
-        if (QAction* a = get(QLatin1String(name)))
-            a->setChecked(on);
-    }
-
-private:
     static bool answersTo(const QAction* a, const QString& name)
     {
         if (a->objectName() == name)
@@ -166,6 +204,7 @@ private:
     bool m_built = false;
     QHash<QString, QAction*> m_byName;
     QHash<QString, QAction*> m_byText;
+    std::vector<std::pair<QPointer<QAction>, bool>> m_pending;
 };
 
 // A widget of the window by class, remembered while it lives under the window.

@@ -344,12 +344,17 @@ void MainWindow::setStatusBarCount(const QString& text)
 {
     const QString shown = QCoreApplication::translate("MainWindow", text.toUtf8().constData());
     const int w = QFontMetrics(JXVersion::menuFont()).horizontalAdvance(shown) + int(15 * UnitUtil::dpiScale());
+    const bool resized = m_parts->countWidth != w;
     m_parts->countWidth = w;
     m_parts->countButton->setFixedWidth(w);
     m_parts->countButton->setFixedHeight(int(27 * UnitUtil::dpiScale()));
     m_parts->countButton->setText(text);
-    m_parts->countButton->setStyleSheet(countButtonSheet(OfficeStyle::s_isOffice2013Dark));
-    refreshPageBar();
+    // a new sheet restyles the button and its status bar on every step
+    const QString sheet = countButtonSheet(OfficeStyle::s_isOffice2013Dark);
+    if (m_parts->countButton->styleSheet() != sheet)
+        m_parts->countButton->setStyleSheet(sheet);
+    if (resized)
+        refreshPageBar();
 }
 
 void MainWindow::refreshPageBar()

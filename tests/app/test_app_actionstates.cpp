@@ -209,6 +209,39 @@ private slots:
         QCOMPARE(enabled("LaTeX format"), pack == 4 && wired("LaTeX format"));
     }
 
+    // Moving between two topics leaves every action as it was: none of them
+    // reports a change (a change re-lays out its ribbon group), though the
+    // refresh turns some off before it turns them on again.
+    void unchangedStatesReportNoChange()
+    {
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        map.view.selectObject(map.a, false);
+        m_window->updateActionStates(0xFFFFF);
+        QVector<QAction*> all;
+        for (const QString& name : {"Picture", "Add Slide", "Callout", "Topic Before", "Formula", "Cut"})
+            if (QAction* a = m_window->findRibbonAction(name))
+                all << a;
+        QVERIFY(all.size() >= 4);
+        QVector<bool> before;
+        for (QAction* a : all)
+            before << a->isEnabled();
+        QVERIFY(before.contains(true));
+        int changes = 0;
+        for (QAction* a : all)
+            connect(a, &QAction::changed, this, [&changes] { ++changes; });
+        map.view.selectObject(map.b, false);
+        m_window->updateActionStates(0xFFFFF);
+        QCOMPARE(changes, 0);
+        for (int i = 0; i < all.size(); ++i)
+            QCOMPARE(all[i]->isEnabled(), before[i]);
+        // a real change still arrives
+        map.view.selectObject(nullptr, false);
+        m_window->updateActionStates(0xFFFFF);
+        QVERIFY(!m_window->findRibbonAction(QStringLiteral("Cut"))->isEnabled());
+        QVERIFY(changes > 0);
+    }
+
     void topicBeforeAndCallout_data()
     {
         QTest::addColumn<QString>("selection");
