@@ -16,7 +16,9 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXText.h"
+#include "HoveShowMenu.h"
 #include "JXVersion.h"
+#include "MainWindow.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
 #include "OfficeStyle.h"
@@ -339,7 +341,7 @@ private slots:
         UrlSink sink;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
         auto window = makeMainWindow();
-        QMenu* products = window->findChild<QMenu*>(QStringLiteral("productMenu"));
+        QMenu* products = static_cast<MainWindow*>(window.get())->productMenu();
         QVERIFY(products);
         QAction* more = products->actions().last();
         QCOMPARE(more->text(), QStringLiteral("More Product"));
