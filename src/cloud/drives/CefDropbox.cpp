@@ -34,8 +34,7 @@ QNetworkRequest dropboxRequest(const QString& path, const QString& token, const 
 } // namespace
 
 CefDropbox::CefDropbox(QWidget* parent, QWidget* mainWindow)
-    : CefBrowserBase(parent, mainWindow, 6, openPageAddress()), m_openAddress(openPageAddress()),
-      m_saveAddress(savePageAddress())
+    : DriveView(parent, mainWindow, 6, openPageAddress(), savePageAddress())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
@@ -78,52 +77,16 @@ QString CefDropbox::entryOf(const QString& path)
     return QStringLiteral("#$#/Dropbox") + (path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
 }
 
-JXDocument* CefDropbox::activeDocument() const
-{
-    return drivefiles::activeDocumentOf(this);
-}
-
-void CefDropbox::resetOpenState(const QString&, const QString& path, bool)
-{
-    if (!path.isEmpty())
-        return;
-    m_notifyBeforeUpload = false;
-    if (m_startPageDue && !m_openAddress.isEmpty())
-        loadUrl(m_openAddress);
-    m_startPageDue = false;
-}
-
 void CefDropbox::prepareSave(const QString& title, const QString& localPath, const QString& fileName,
                              const QString& entry, bool notify, bool watchdog)
 {
-    if (entry.isEmpty()) {
-        m_localPath = localPath;
-        m_fileName = fileName;
-        m_notifyBeforeUpload = notify;
-        setWindowTitle(title);
-    }
-    drive::pageCalled = false;
-    if (watchdog)
-        QTimer::singleShot(drive::replyWaitMs, this, [this] {
-            if (!drive::pageCalled)
-                emit uploadFinished(5, QString(), nullptr);
-        });
+    keepSaveTarget(title, localPath, fileName, entry, notify);
+    watchSave(watchdog);
 }
 
-void CefDropbox::sendFileNameToPage(const QString& name)
+QString CefDropbox::fileNameScript(const QString& json) const
 {
-    setFocus(Qt::OtherFocusReason);
-    const QString n = drivefiles::withSuffix(name.isEmpty() ? QStringLiteral("Mian Idea") : name);
-    drivefiles::runPageScript(this, QStringLiteral("app.inputValue = ") + QString::fromLatin1(drivefiles::jsonString(n))
-                                         + QLatin1Char(';'));
-}
-
-void CefDropbox::setFileNameAfterLoad()
-{
-    if (!placement())
-        return;
-    JXDocument* doc = activeDocument();
-    sendFileNameToPage(doc ? doc->fileSaveName() : QString());
+    return QStringLiteral("app.inputValue = ") + json + QLatin1Char(';');
 }
 
 // ---- authorization

@@ -101,8 +101,7 @@ void Googlelogin::listenFinished(const QString& code)
 // ---- the view
 
 CefGoogleDrive::CefGoogleDrive(QWidget* parent, QWidget* mainWindow)
-    : CefBrowserBase(parent, mainWindow, 7, openPageAddress()), m_openAddress(openPageAddress()),
-      m_saveAddress(savePageAddress())
+    : DriveView(parent, mainWindow, 7, openPageAddress(), savePageAddress())
 {
 }
 
@@ -126,55 +125,20 @@ QString CefGoogleDrive::entryOf(const QString& parentId, const QString& fileId, 
            + (name.startsWith(QLatin1Char('/')) ? name : QLatin1Char('/') + name);
 }
 
-JXDocument* CefGoogleDrive::activeDocument() const
-{
-    return drivefiles::activeDocumentOf(this);
-}
-
-void CefGoogleDrive::resetOpenState(const QString&, const QString& path, bool)
-{
-    if (!path.isEmpty())
-        return;
-    m_notifyBeforeUpload = false;
-    if (m_startPageDue && !m_openAddress.isEmpty())
-        loadUrl(m_openAddress);
-    m_startPageDue = false;
-}
-
 void CefGoogleDrive::sendSaveNameToPage(const QString& title, const QString& localPath, const QString& fileName,
                                         const QString& entry, bool notify, bool watchdog, const QPixmap& thumbnail)
 {
     if (entry.isEmpty()) {
         m_thumbnail = thumbnail;
-        m_localPath = localPath;
-        m_fileName = fileName;
-        m_notifyBeforeUpload = notify;
-        setWindowTitle(title);
-        drivefiles::runPageScript(this, QStringLiteral("app.$root.UI.setInput(")
-                                            + QString::fromLatin1(drivefiles::jsonString(fileName)) + QLatin1Char(')'));
+        keepSaveTarget(title, localPath, fileName, entry, notify);
+        drivefiles::runPageScript(this, fileNameScript(QString::fromLatin1(drivefiles::jsonString(fileName))));
     }
-    drive::pageCalled = false;
-    if (watchdog)
-        QTimer::singleShot(drive::replyWaitMs, this, [this] {
-            if (!drive::pageCalled)
-                emit uploadFinished(5, QString(), nullptr);
-        });
+    watchSave(watchdog);
 }
 
-void CefGoogleDrive::sendFileNameToPage(const QString& name)
+QString CefGoogleDrive::fileNameScript(const QString& json) const
 {
-    setFocus(Qt::OtherFocusReason);
-    const QString n = drivefiles::withSuffix(name.isEmpty() ? QStringLiteral("Mian Idea") : name);
-    drivefiles::runPageScript(this, QStringLiteral("app.$root.UI.setInput(")
-                                        + QString::fromLatin1(drivefiles::jsonString(n)) + QLatin1Char(')'));
-}
-
-void CefGoogleDrive::setFileNameAfterLoad()
-{
-    if (!placement())
-        return;
-    JXDocument* doc = activeDocument();
-    sendFileNameToPage(doc ? doc->fileSaveName() : QString());
+    return QStringLiteral("app.$root.UI.setInput(") + json + QLatin1Char(')');
 }
 
 void CefGoogleDrive::googleOpenForm()

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "CefBrowserBase.h"
+#include "DriveView.h"
 
 class JXDocument;
 class LoopbackSignIn;
@@ -43,7 +43,7 @@ private:
     QString m_redirect;
 };
 
-class CefGoogleDrive : public CefBrowserBase
+class CefGoogleDrive : public DriveView
 {
     Q_OBJECT
 public:
@@ -53,12 +53,10 @@ public:
     static QString openPageAddress();
     static QString savePageAddress();
 
-    void resetOpenState(const QString& driveName, const QString& path, bool flag);
     void setToken(const QString& token) { m_token = token; }
     QString token() const { return m_token; }
     void sendSaveNameToPage(const QString& title, const QString& localPath, const QString& fileName,
                             const QString& entry, bool notify, bool watchdog, const QPixmap& thumbnail);
-    void sendFileNameToPage(const QString& name);
 
     // Quick open (the local copy) and quick save (the new entry); empty on failure.
     static QString openFileQuick(const QString& token, const QString& entry, QWidget* parent);
@@ -75,35 +73,19 @@ public:
     Googlelogin* googleLogin() const { return m_googleLogin; }
 
 signals:
-    void refreshToken(QString token, QString driveName, bool isShow = false, uint opeType = 0);
-    void downloadFinished(int replyCode, QString downloadPath, QString remotePath);
     void saveGoogleRoot(QString fileName, QString token, QString driveName);
-    void uploadFinished(int replyCode, QString remotePath, JXDocument* doc = nullptr);
-    void startUploadFile(QString localPath, QString fileName, QString driveName, JXDocument* doc);
-    // The authorization page was opened in the browser; the code it brought
-    // back was handed to the page with this script.
-    void authorizationOpened(QUrl url);
-    void codeHandedOn(QString script);
 
 public slots:
-    void setFileNameAfterLoad();
     void googleOpenForm();
     void saveToRootFolder(QString fileName, QString token);
     void runCodeRedirect(QString realCode, QString realRedirect);
     void jsCallUpload(QString token, QString parentId, QString fileName);
     void jsCallDownload(QString token, QString fileName, QString fileId, QString parentId);
 
-private:
-    JXDocument* activeDocument() const;
+protected:
+    QString fileNameScript(const QString& json) const override;
 
+private:
     QPixmap m_thumbnail;
     Googlelogin* m_googleLogin = nullptr;
-    QString m_localPath;
-    QString m_fileName;
-    QString m_token;
-    QString m_openAddress;
-    QString m_saveAddress;
-    bool m_notifyBeforeUpload = false;
-    bool m_startPageDue = true;
-    QFile m_transferFile;
 };
