@@ -149,14 +149,19 @@ MainWindow::~MainWindow()
     closeCommands();
     if (JXDocument::s_mainWindow == this)
         JXDocument::s_mainWindow = nullptr;
-    // Children deleted after this body may still ask the window for its state
-    // and hold the frame: both stay until the last child goes. The frame is no
-    // longer found from the window, though.
-    m_parts->setParent(nullptr);
-    m_parts->setParent(this);
+    // The children go here, in the order Qt would delete them, while this is
+    // still a MainWindow: their destructors may still ask the window for its
+    // state through the frame. The frame is no longer found from the window.
     AppFrame::detach(this);
-    WindowFrame* frame = m_frame.release();
-    connect(m_parts, &QObject::destroyed, [frame] { delete frame; });
+    QList<QPointer<QObject>> children;
+    for (QObject* child : QObject::children())
+        if (child != m_parts && child != layout())
+            children.append(child);
+    for (const QPointer<QObject>& child : qAsConst(children))
+        delete child.data();
+    delete m_parts;
+    m_parts = nullptr;
+    m_frame.reset();
 }
 
 void MainWindow::placeWindow()

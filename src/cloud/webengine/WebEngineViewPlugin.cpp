@@ -25,6 +25,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
+#include <memory>
 
 #include "WebViewPlugin.h"
 
@@ -158,6 +159,17 @@ public:
             m_channel->registerObject(hooks.bridgeName, hooks.bridge);
         makePage();
     }
+    ~EngineView() override
+    {
+        // The page answers the scripts still waiting as it goes: they must
+        // find the view gone, not half destroyed.
+        *m_alive = false;
+        if (m_view) {
+            m_page->disconnect(this);
+            m_view->disconnect(this);
+            delete m_view;
+        }
+    }
 
     QWidget* widget() override { return this; }
     void load(const QUrl& url) override
@@ -187,11 +199,12 @@ public:
     {
         wake();
         ++m_scripts;
-        QPointer<EngineView> self(this);
-        m_page->runJavaScript(script, [self, result](const QVariant& v) {
+        m_page->runJavaScript(script, [self = this, alive = m_alive, result](const QVariant& v) {
+            if (!*alive)
+                return;
             if (result)
                 result(v);
-            if (self) {
+            if (*alive) {
                 --self->m_scripts;
                 self->restLater();
             }
@@ -433,9 +446,8 @@ private:
         }
         // The engine's own error page names the error; a load that was only
         // replaced by another one has none.
-        QPointer<EngineView> self(this);
-        m_page->toPlainText([self](const QString& text) {
-            if (!self || !self->m_hooks.loadFinished)
+        m_page->toPlainText([self = this, alive = m_alive](const QString& text) {
+            if (!*alive || !self->m_hooks.loadFinished)
                 return;
             static const QRegularExpression name(QStringLiteral("\\b(ERR_[A-Z_]+)\\b"));
             QString found;
@@ -467,6 +479,8 @@ private:
     double m_zoom = 1.0;
     QUrl m_releasedUrl;
     bool m_dragRefused = false;
+    // False once the view's destructor has begun; the page's call-backs hold it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
