@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <QUrl>
+#include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QProcess>
@@ -210,13 +211,15 @@ struct DialogOpening
 {
     double openMs = 0;  // building and showing it, with the events that follow at once
     double stallMs = 0; // the longest the window's event loop stayed away
+    bool started = false; // each shown browser was made and its page started
 };
 
 // Opens one service dialog (0 sign-in, 1 account centre, 2 note export, 3
 // phone picture page: side panel page 5, made at its first opening and kept,
 // 4 the satisfaction survey, non-modal as the window shows it, 5 message centre)
 // and runs the window's event loop until each of its browsers is made and has
-// started its page (at most 5 s), then closes it. openMs < 0: nothing opened.
+// started its page (at most 5 s), then closes it. openMs < 0: nothing opened;
+// started false: no browser shown, or one did not start its page in time.
 DialogOpening openServiceDialog(QMainWindow* window, int kind)
 {
     DialogOpening result;
@@ -261,25 +264,48 @@ DialogOpening openServiceDialog(QMainWindow* window, int kind)
         result.openMs = -1;
         return result;
     }
+    // A page has started once the engine reports its load start; the side
+    // panel's kept page did at an earlier opening and still has its address.
+    const auto views = dialog->findChildren<CefBrowserBase*>();
+    QSet<CefBrowserBase*> started;
+    for (CefBrowserBase* v : views)
+        if (v->hasBrowserHost() && v->currentUrl().isValid())
+            started.insert(v);
+    QObject watch;
+    QSet<CefViewHandler*> watched;
+    const auto watchClients = [&] {
+        for (CefBrowserBase* v : views)
+            if (v->client() && !watched.contains(v->client())) {
+                watched.insert(v->client());
+                QObject::connect(v->client(), &CefViewHandler::cefLoadStarted, &watch, [&started, v] { started.insert(v); });
+            }
+    };
+    watchClients();
     QCoreApplication::processEvents();
     result.openMs = clock.nsecsElapsed() / 1e6;
     QElapsedTimer beat;
     beat.start();
     qint64 last = 0;
     result.stallMs = result.openMs;
-    const auto views = dialog->findChildren<CefBrowserBase*>();
     auto ready = [&] {
-        for (CefBrowserBase* v : views)
-            if (v->isVisible() && !v->hasBrowserHost())
+        int shown = 0;
+        for (CefBrowserBase* v : views) {
+            if (!v->isVisible())
+                continue;
+            ++shown;
+            if (!v->hasBrowserHost() || !started.contains(v))
                 return false;
-        return true;
+        }
+        return shown > 0;
     };
     while (beat.elapsed() < 5000 && !ready()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        watchClients();
         const qint64 now = beat.nsecsElapsed();
         result.stallMs = std::max(result.stallMs, double(now - last) / 1e6);
         last = now;
     }
+    result.started = ready();
     if (qobject_cast<WebPhotoPage*>(dialog)) {
         // The page stays in the side panel, as in the program.
         AppFrame::of(window)->showSidePanelPage(1, false);
@@ -308,6 +334,10 @@ void BM_WebDialogOpens(benchmark::State& state)
         const DialogOpening opening = openServiceDialog(window, int(state.range(0)));
         if (opening.openMs < 0) {
             state.SkipWithError("the dialog did not open");
+            break;
+        }
+        if (!opening.started) {
+            state.SkipWithError("the dialog's browser did not start its page");
             break;
         }
         state.SetIterationTime(opening.openMs / 1e3);
@@ -345,7 +375,7 @@ void BM_FirstWebDialogOpens(benchmark::State& state)
         if (!child.waitForFinished(60000) || child.exitCode() != 0) {
             child.kill();
             child.waitForFinished();
-            state.SkipWithError("the child did not open the dialog");
+            state.SkipWithError("the child did not open the dialog and start its page");
             break;
         }
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
@@ -375,6 +405,10 @@ int firstDialogChild(int kind)
     closeDialogWindow();
     if (opening.openMs < 0)
         return 1;
+    if (!opening.started) {
+        std::fprintf(stderr, "the dialog's browser did not start its page\n");
+        return 1;
+    }
     std::printf("%.1f %.1f\n", opening.stallMs, opening.openMs);
     return 0;
 }

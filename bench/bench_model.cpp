@@ -374,23 +374,38 @@ static void BM_FindReplaceAll3000(benchmark::State& state)
 {
     LargePage big;
     int n = 0;
-    big.page->forEachTopic([&n](JXMMShape* t) {
-        if (++n % 10 == 0)
+    int planted = 0;
+    big.page->forEachTopic([&n, &planted](JXMMShape* t) {
+        if (++n % 10 == 0) {
             t->text()->setPlainText(t->text()->plainText() + QStringLiteral(" apple"));
+            ++planted;
+        }
     });
     JXLayoutMindmap::reLayoutMindMap(big.page);
     big.doc->actionManager()->clear();
+    const auto occurrences = [&big](const QString& word) {
+        int found = 0;
+        big.page->forEachTopic([&](JXMMShape* t) { found += t->text()->plainText().count(word); });
+        return found;
+    };
     int replaced = 0;
     for (auto _ : state) {
         const int steps = big.doc->actionManager()->undoCount();
-        replaced = big.view.replaceTextStr(QStringLiteral("apple"), QStringLiteral("pear"), 0, true);
+        const int result = big.view.replaceTextStr(QStringLiteral("apple"), QStringLiteral("pear"), 0, true);
         state.PauseTiming();
-        if (replaced != 5 || big.doc->actionManager()->undoCount() != steps + 1)
+        replaced = occurrences(QStringLiteral("pear"));
+        if (result != 5 || big.doc->actionManager()->undoCount() != steps + 1) {
             state.SkipWithError("replace-all did not make one undo step");
+            break;
+        }
+        if (replaced != planted || occurrences(QStringLiteral("apple")) != 0) {
+            state.SkipWithError("replace-all did not replace every planted word");
+            break;
+        }
         big.doc->actionManager()->undo(1);
         state.ResumeTiming();
     }
-    state.counters["topics"] = double(n / 10);
+    state.counters["replaced"] = double(replaced);
 }
 BENCHMARK(BM_FindReplaceAll3000)->Unit(benchmark::kMillisecond);
 

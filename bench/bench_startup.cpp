@@ -51,7 +51,7 @@ struct Run
     bool ok = false;
     double cpuSeconds = 0;
     double peakMB = 0;
-    double paintedSeconds = -1;   // from the start to the first paint
+    double paintedSeconds = -1;   // from the start to the first paint; < 0: not printed
 };
 
 // Starts the program with the given display and arguments, waits for it to quit
@@ -168,6 +168,11 @@ void measure(benchmark::State& state, bool underX, Start what)
         const Run run = runProgram(display, arguments, home.path());
         if (!run.ok || (what == Start::Markdown && !empty.ok)) {
             state.SkipWithError("the program did not start and quit cleanly");
+            return;
+        }
+        // A run without its paint time is no start-up figure.
+        if (run.paintedSeconds < 0 || (what == Start::Markdown && empty.paintedSeconds < 0)) {
+            state.SkipWithError("the program printed no paint time");
             return;
         }
         if (what == Start::Markdown)

@@ -184,9 +184,11 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Times `step` from its event to idle; `before` and `after` run untimed.
+// Times `step` from its event to idle; `before`, `check` and `after` run
+// untimed. `check` tells what the step failed to do (empty when it did it).
 void runSteps(benchmark::State& state, const std::function<void(Window&)>& before,
-              const std::function<void(Window&)>& step, const std::function<void(Window&)>& after = {})
+              const std::function<void(Window&)>& step, const std::function<void(Window&)>& after = {},
+              const std::function<QString(Window&)>& check = {})
 {
     Window& w = theWindow();
     if (!w.ready()) {
@@ -206,6 +208,11 @@ void runSteps(benchmark::State& state, const std::function<void(Window&)>& befor
         const double ms = t.nsecsElapsed() / 1e6;
         state.SetIterationTime(ms / 1000);
         samples.push_back(ms);
+        const QString failed = check ? check(w) : QString();
+        if (!failed.isEmpty()) {
+            state.SkipWithError(failed.toUtf8().constData());
+            break;
+        }
         if (after)
             after(w);
         settle();
@@ -280,20 +287,78 @@ void BM_Delete(benchmark::State& state)
 }
 BENCHMARK(BM_Delete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Undo, then redo, of the step before (the deletes above and the new topics).
+// Undo and redo of a delete: each step deletes a subtopic of the middle main
+// topic first (untimed, with the Delete key), and checks that the undo put it
+// back or that the redo took it away again.
+struct LeafDelete
+{
+    int children = -1; // the main topic's subtopics before the delete
+    QString text;      // the deleted subtopic's
+    bool deleted = false;
+
+    void run(Window& w)
+    {
+        JXMMShape* main = w.mainTopic();
+        children = main->subShapeNum();
+        JXMMShape* leaf = main->subShapeAt(100);
+        text = leaf->text()->plainText();
+        w.select(leaf);
+        w.key(Qt::Key_Delete);
+        settle();
+        deleted = main->subShapeNum() == children - 1;
+    }
+    bool isBack(Window& w) const
+    {
+        JXMMShape* main = w.mainTopic();
+        return main->subShapeNum() == children && main->subShapeAt(100)->text()->plainText() == text;
+    }
+    bool isGone(Window& w) const
+    {
+        JXMMShape* main = w.mainTopic();
+        return main->subShapeNum() == children - 1 && main->subShapeAt(100)->text()->plainText() != text;
+    }
+};
+
+void undoKey(Window& w) { w.key(Qt::Key_Z, Qt::ControlModifier); }
+
 void BM_Undo(benchmark::State& state)
 {
+    LeafDelete edit;
     runSteps(
-        state, [](Window& w) { w.select(w.mainTopic()); },
-        [](Window& w) { w.key(Qt::Key_Z, Qt::ControlModifier); });
+        state,
+        [&edit](Window& w) {
+            edit.run(w);
+            w.select(w.mainTopic());
+        },
+        undoKey, {},
+        [&edit](Window& w) {
+            if (!edit.deleted)
+                return QStringLiteral("the delete before the undo did not happen");
+            return edit.isBack(w) ? QString() : QStringLiteral("the undo did not bring the subtopic back");
+        });
 }
 BENCHMARK(BM_Undo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Each redo is undone again afterwards: the map stays as it was.
 void BM_Redo(benchmark::State& state)
 {
+    LeafDelete edit;
+    bool undone = false;
     runSteps(
-        state, [](Window& w) { w.select(w.mainTopic()); },
-        [](Window& w) { w.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); });
+        state,
+        [&](Window& w) {
+            edit.run(w);
+            w.select(w.mainTopic());
+            undoKey(w);
+            settle();
+            undone = edit.deleted && edit.isBack(w);
+        },
+        [](Window& w) { w.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }, undoKey,
+        [&](Window& w) {
+            if (!undone)
+                return QStringLiteral("the delete and its undo before the redo did not happen");
+            return edit.isGone(w) ? QString() : QStringLiteral("the redo did not delete the subtopic again");
+        });
 }
 BENCHMARK(BM_Redo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
