@@ -13,7 +13,6 @@
 #include "CefBridge.h"
 #include "CefFormulaDialog.h"
 #include "CefFormulaView.h"
-#include "CefMarkdownDialog.h"
 #include "CefMarkdownView.h"
 #include "CefViewHandler.h"
 #include "FormulaCommands.h"
@@ -28,6 +27,7 @@
 #include "TextEdit.h"
 #include "ThemeStyle.h"
 #include "TestConfigDir.h"
+#include "TestWebEngine.h"
 #include "UnitUtil.h"
 
 namespace {
@@ -302,9 +302,8 @@ private slots:
         QFETCH(int, remembered);
         QFETCH(int, moves);
         CefFormulaView::setRememberedKind(remembered);
-        QString why;
-        if (!CefMarkdownDialog::webEngineAvailable(&why))
-            QSKIP(qPrintable(why));
+        if (!webEngineOrSkip())
+            return;
         const QString folder = QCoreApplication::applicationDirPath()
                                + QStringLiteral("/Config/formula-echo-%1").arg(QCoreApplication::applicationPid());
         QVERIFY(QDir().mkpath(folder));
