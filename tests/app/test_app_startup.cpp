@@ -176,8 +176,7 @@ private slots:
     void programRunsAndHandsOver()
     {
         const QString program = programPath();
-        if (!QFileInfo(program).isExecutable())
-            QSKIP("program not built");
+        QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program + " not built"));
         QTemporaryDir config;
         QTemporaryDir docs;
         const QString doc = docs.filePath("b.rmfx");
@@ -220,8 +219,7 @@ private slots:
     void otherConfigFolderStartsItsOwnInstance()
     {
         const QString program = programPath();
-        if (!QFileInfo(program).isExecutable())
-            QSKIP("program not built");
+        QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program + " not built"));
         QTemporaryDir configA;
         QTemporaryDir configB;
         QTemporaryDir docs;

@@ -98,6 +98,12 @@ private slots:
         QSignalSpy finished(&tool, &ViVarurirTool::finished);
         QSignalSpy read(&tool, &ViVarurirTool::descriptionRead);
         tool.checkVersion();
+        // One check per run. Without a service a check would end at once, so
+        // a second one started here would be seen before the call returns.
+        SensitiveData::s_updateUrl.clear();
+        tool.checkVersion();
+        QCOMPARE(finished.count(), 0);
+        SensitiveData::s_updateUrl = server.url("/check").toString();
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
@@ -124,11 +130,14 @@ private slots:
         QCOMPARE(tool.historyContents, (QStringList{"C1", "C2"}));
         QCOMPARE(tool.featurePaths, (QStringList{"p1", "p3"}));
 
-        // One check per run.
+        // Done, a later call keeps the result and reports nothing again.
+        SensitiveData::s_updateUrl.clear();
         tool.checkVersion();
-        QTest::qWait(0);
-        QCOMPARE(server.requestCount(), 1);
         QCOMPARE(finished.count(), 1);
+        QVERIFY(!tool.checkFailed);
+        QVERIFY(tool.needUpgrade);
+        QCOMPARE(tool.historyTitles, (QStringList{"T1", "T2"}));
+        QCOMPARE(tool.featurePaths, (QStringList{"p1", "p3"}));
     }
 
     void answerFields_data()

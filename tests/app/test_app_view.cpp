@@ -225,11 +225,17 @@ private slots:
     void levelMenuEntryShowsLevelsOnce()
     {
         Map f;
+        JXMMShape* b1 = f.add(f.b, QStringLiteral("B1"));
+        f.view.selectObject(nullptr, false);
         const int steps = f.steps();
         QAction* level1 = f.commands()->displayLevelMenu()->actions().at(0);
         level1->trigger();
-        QVERIFY(f.a->isCollapsed());
-        QVERIFY(f.b->subShapeNum() == 0 || f.b->isCollapsed());
+        // The main topic shows its children only: each branch below folds, a leaf is not marked folded.
+        QVERIFY(!f.root->isCollapsed());
+        for (JXMMShape* t : {f.a, f.a1, f.b})
+            QVERIFY2(t->isCollapsed(), qPrintable(t->plainText()));
+        for (JXMMShape* t : {f.a11, b1})
+            QVERIFY2(!t->isCollapsed(), qPrintable(t->plainText()));
         QCOMPARE(f.steps(), steps + 1);
         level1->trigger();   // within the guard: dropped
         QCOMPARE(f.steps(), steps + 1);

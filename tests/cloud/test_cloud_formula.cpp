@@ -13,12 +13,12 @@
 #include "CefBridge.h"
 #include "CefFormulaDialog.h"
 #include "CefFormulaView.h"
-#include "CefMarkdownDialog.h"
 #include "CefMarkdownView.h"
 #include "CefViewHandler.h"
 #include "FormulaCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXFilePathManager.h"
 #include "JXImage.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
@@ -28,6 +28,7 @@
 #include "TextEdit.h"
 #include "ThemeStyle.h"
 #include "TestConfigDir.h"
+#include "TestWebEngine.h"
 #include "UnitUtil.h"
 
 namespace {
@@ -302,13 +303,20 @@ private slots:
         QFETCH(int, remembered);
         QFETCH(int, moves);
         CefFormulaView::setRememberedKind(remembered);
-        QString why;
-        if (!CefMarkdownDialog::webEngineAvailable(&why))
-            QSKIP(qPrintable(why));
-        const QString folder = QCoreApplication::applicationDirPath()
-                               + QStringLiteral("/Config/formula-echo-%1").arg(QCoreApplication::applicationPid());
+        if (!webEngineOrSkip())
+            return;
+        // The echo page lies in a trusted page folder of a data folder of its own.
+        QTemporaryDir data;
+        const QByteArray dataBefore = qgetenv("RAMIFLOW_DATA_DIR");
+        qputenv("RAMIFLOW_DATA_DIR", data.path().toUtf8());
+        const auto restoreData = qScopeGuard([&dataBefore] {
+            if (dataBefore.isEmpty())
+                qunsetenv("RAMIFLOW_DATA_DIR");
+            else
+                qputenv("RAMIFLOW_DATA_DIR", dataBefore);
+        });
+        const QString folder = JXFilePathManager::appConfigDir() + QStringLiteral("ExpMediate/formula-echo");
         QVERIFY(QDir().mkpath(folder));
-        const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
         QFile page(folder + "/echo.html");
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.write("<!DOCTYPE html><html><body><script>var got = null, moves = 0;"

@@ -27,6 +27,7 @@
 #include "MarkdownPieces.h"
 #include "TestConfigDir.h"
 #include "TestSupport.h"
+#include "TestWebEngine.h"
 #include "markdown_previous_passes.h"
 
 #include <random>
@@ -45,16 +46,6 @@ struct Row
     int parent;
     QString text;
 };
-
-// The web engine: CI has it, so there its absence fails the test; on other
-// machines it is a skip.
-bool webEngine(QString* why)
-{
-    const bool available = CefMarkdownDialog::webEngineAvailable(why);
-    if (!available && qEnvironmentVariableIsSet("CI"))
-        QTest::qFail(qPrintable(QStringLiteral("no web engine in CI: ") + *why), __FILE__, __LINE__);
-    return available;
-}
 
 // Rendered HTML as the page gives it, in pieces joined at random: tags,
 // text, white space, stray angle brackets, formulas and taken-out blocks.
@@ -83,16 +74,6 @@ class TestCloudMarkdown : public QObject
 {
     Q_OBJECT
 
-    // false when the test is to stop (failed in CI, else skipped)
-    bool engineOrSkip()
-    {
-        QString why;
-        if (webEngine(&why))
-            return true;
-        if (!QTest::currentTestFailed())
-            QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
-        return false;
-    }
 private:
     // The HTML and row texts of a Markdown text imported through the dialog,
     // cut into pieces of pieceBytes (at most maxPieces; 1: whole).
@@ -367,7 +348,7 @@ private slots:
     {
         QFETCH(bool, large);
         QFETCH(QString, said);
-        if (!large && !engineOrSkip())
+        if (!large && !webEngineOrSkip())
             return;
         TestConfigDir config;
         QTemporaryDir dir;
@@ -401,7 +382,7 @@ private slots:
     // ends the import at once, with no rows and no message.
     void slowImportShowsProgressAndCancels()
     {
-        if (!engineOrSkip())
+        if (!webEngineOrSkip())
             return;
         QWidget window;
         window.resize(400, 300);
@@ -504,7 +485,7 @@ private slots:
     // One dialog with its pages for all texts (gone before the next test).
     void piecesRenderAsTheWhole()
     {
-        if (!engineOrSkip())
+        if (!webEngineOrSkip())
             return;
         struct Case
         {
@@ -554,7 +535,7 @@ private slots:
     // loaded afresh meanwhile).
     void stoppedPiecesReachNoLaterImport()
     {
-        if (!engineOrSkip())
+        if (!webEngineOrSkip())
             return;
         const QString first = QStringLiteral("- first file line\n").repeated(400);
         const QString second = QStringLiteral("# second\n\n- b\n- c\n\n").repeated(60);
@@ -744,7 +725,7 @@ private slots:
     // The whole route through the program's Markdown page.
     void endToEnd()
     {
-        if (!engineOrSkip())
+        if (!webEngineOrSkip())
             return;
         QTemporaryDir dir;
         const QByteArray text = QString::fromUtf8(
@@ -1015,7 +996,7 @@ private slots:
     // the window not closed.
     void importBuildMovesTheProgress()
     {
-        if (!engineOrSkip())
+        if (!webEngineOrSkip())
             return;
         TestConfigDir config;
         QTemporaryDir dir;
@@ -1084,7 +1065,7 @@ private slots:
     // with its own file's rows and nothing of the one before.
     void pageIsKeptForTheNextImport()
     {
-        if (!engineOrSkip())
+        if (!webEngineOrSkip())
             return;
         QTemporaryDir dir;
         QVERIFY(writeFile(dir, "a.md", "# First\n\n- one\n"));
@@ -1133,7 +1114,7 @@ private slots:
     void dragLoadsThePage()
     {
         QFETCH(bool, overMap);
-        if (!engineOrSkip())
+        if (!webEngineOrSkip())
             return;
         TestConfigDir config;
         const auto mainWindow = makeMainWindow();
@@ -1160,7 +1141,7 @@ private slots:
     // Started with a Markdown file: the page loads once the window has drawn, not before.
     void pageLoadsOnceTheWindowHasPainted()
     {
-        if (!engineOrSkip())
+        if (!webEngineOrSkip())
             return;
         QWidget window;
         window.resize(300, 200);

@@ -182,8 +182,7 @@ private slots:
                 break;
             }
         }
-        if (page.isEmpty())
-            QSKIP("the local tool pages are not built beside this test");
+        QVERIFY2(!page.isEmpty(), "the local tool pages are not built beside this test");
         QUrl current = QUrl::fromLocalFile(page);
         JXWebAccept bridge([&current] { return current; });
         QSignalSpy spy(&bridge, &JXWebAccept::userLogin);

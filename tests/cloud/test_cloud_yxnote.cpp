@@ -7,7 +7,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-#include "CefMarkdownDialog.h"
 #include "CefViewHandler.h"
 #include "FakeHttpServer.h"
 #include "HyperLinkPage.h"
@@ -17,6 +16,7 @@
 #include "JXVersion.h"
 #include "ModalResponder.h"
 #include "SensitiveData.h"
+#include "TestWebEngine.h"
 #include "YinxiangNoteDialog.h"
 
 namespace {
@@ -33,8 +33,6 @@ class TestCloudYxNote : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_data;
-    bool m_engine = false;
-    QString m_why;
 
     JXConfig& config() { return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance(); }
 
@@ -72,7 +70,6 @@ private slots:
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.write(kFakePage);
         page.close();
-        m_engine = CefMarkdownDialog::webEngineAvailable(&m_why);
     }
     void init()
     {
@@ -141,8 +138,8 @@ private slots:
     }
     void firstRequestIsMadeOnce()
     {
-        if (!m_engine)
-            QSKIP(qPrintable(m_why));
+        if (!webEngineOrSkip())
+            return;
         QFETCH(QString, token);
         QFETCH(QString, call);
         config().noteServiceToken = token;
@@ -161,8 +158,8 @@ private slots:
 
     void noteDataReachesThePageUnchanged()
     {
-        if (!m_engine)
-            QSKIP(qPrintable(m_why));
+        if (!webEngineOrSkip())
+            return;
         config().noteStoreUrl = QStringLiteral("https://notes.example/shard/s1/notestore");
         CefYinxiangNoteDialog d(nullptr, QStringLiteral("about:blank"));
         const QString title = QStringLiteral("It's a \\path\\\nsecond line </script>");

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QNetworkProxy>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -292,9 +293,27 @@ void TestOptionsProxy::storedProxyAppliedAtStart()
 void TestOptionsProxy::singleSystemProxyAppliedWithoutACheck()
 {
     FreshConfig config;
+    // The system's proxy comes from the environment, set here.
+    const QByteArrayList names{"http_proxy", "https_proxy", "ftp_proxy", "all_proxy", "no_proxy",
+                               "HTTP_PROXY", "HTTPS_PROXY", "FTP_PROXY", "ALL_PROXY", "NO_PROXY"};
+    QHash<QByteArray, QByteArray> saved;
+    for (const QByteArray& name : names) {
+        if (qEnvironmentVariableIsSet(name.constData()))
+            saved.insert(name, qgetenv(name.constData()));
+        qunsetenv(name.constData());
+    }
+    const auto restore = qScopeGuard([&] {
+        for (const QByteArray& name : names)
+            if (saved.contains(name))
+                qputenv(name.constData(), saved.value(name));
+            else
+                qunsetenv(name.constData());
+    });
+    qputenv("http_proxy", "http://proxy.example:3128");
     const QList<QNetworkProxy> system = OptNetProxyPage::systemProxies();
-    if (system.size() != 1)
-        QSKIP("This system reports more than one proxy.");
+    QCOMPARE(system.size(), 1);
+    QCOMPARE(system.first().hostName(), QStringLiteral("proxy.example"));
+    QCOMPARE(system.first().port(), quint16(3128));
     JXConfig& c = JXConfig::instance();
     c.proxyType = 1;
     bool checked = false;

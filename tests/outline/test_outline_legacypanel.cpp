@@ -41,6 +41,8 @@ struct Panel : OutlineFixture
         if (f) {
             f->text()->setPlainText("f");
             f1 = addSub(f, "f1");
+        } else {
+            QTest::qFail("the floating topic was not made", __FILE__, __LINE__);
         }
         JXLayoutMindmap::reLayoutMindMap(page());
         doc->actionManager()->clear();
@@ -64,8 +66,13 @@ private slots:
     void fill()
     {
         Panel p;
+        if (QTest::currentTestFailed())
+            return;
         QTreeWidget* tree = p.panel->tree();
-        QCOMPARE(tree->topLevelItemCount(), p.f ? 2 : 1);
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(tree->topLevelItem(0), p.item(p.root()));
+        QCOMPARE(tree->topLevelItem(1), p.item(p.f));
+        QCOMPARE(p.item(p.f1)->parent(), p.item(p.f));
         QCOMPARE(p.item(p.root())->childCount(), 2);
         QCOMPARE(p.item(p.a11)->parent(), p.item(p.a1));
         QCOMPARE(p.item(p.a)->text(0), QString("a"));
@@ -212,8 +219,8 @@ private slots:
     void foldAndUnfold()
     {
         Panel p;
-        if (!p.f)
-            QSKIP("no floating topic");
+        if (QTest::currentTestFailed())
+            return;
         p.panel->foldAllTopics();
         QVERIFY(p.item(p.root())->isExpanded());
         for (JXMMShape* t : {p.a, p.b, p.f})

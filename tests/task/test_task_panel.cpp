@@ -564,9 +564,17 @@ private slots:
         QVERIFY(f.showChart());
         QVERIFY(f.frame.isGanttShown());
         f.select(a);
+        f.panel->priorityBoxChanged(2);
         f.panel->progressBoxChanged(3);
         f.panel->resourcesEdit()->setText(QStringLiteral("Ann"));
-        QVERIFY(f.panel->progressBox()->currentIndex() > 0 || !f.panel->resourcesEdit()->text().isEmpty());
+        f.panel->resourcesEditFinished();
+        // Loaded again, the panel shows every field of the task.
+        f.select(a);
+        QCOMPARE(f.panel->priorityBox()->currentIndex(), 2);
+        QCOMPARE(f.panel->progressBox()->currentIndex(), 3);
+        QCOMPARE(f.panel->resourcesEdit()->text(), QStringLiteral("Ann"));
+        QVERIFY(f.panel->durationEdit()->value() > 0);
+        QVERIFY(!f.panel->startDateEdit()->text().trimmed().isEmpty());
         f.doc->setModified(false);
         QVERIFY(f.frame.commands<DocumentCommands>()->closeDocument(f.doc));
         QVERIFY(!f.frame.isGanttShown());
