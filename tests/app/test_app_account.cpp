@@ -189,11 +189,9 @@ private slots:
         auto window = makeMainWindow();
         AppFrame* frame = AppFrame::of(window.get());
         JXConfig::instance().proxyType = proxyType;
-        ModalResponder responder;
+        ModalResponder responder;   // a box where none is expected fails the test
         if (!seen.isEmpty())
             responder.answer(QMessageBox::Ok);
-        else
-            responder.setRejectUnexpected(true);
         emit frame->cloudService()->requestFinished(kind, result, QJsonDocument::fromJson(body), QString());
         // The window answers after the reply's handling.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
@@ -488,8 +486,6 @@ private slots:
                 seen = ModalResponder::describe(modal);
                 modal->close();
             });
-        else
-            responder.setRejectUnexpected(true);
         frame->commands<UpdateCommands>()->replyUpdate(QJsonDocument::fromJson(reply));
         QVERIFY(responder.waitDone());
         QCOMPARE(frame->commands<UpdateCommands>()->pendingUpdate(), pending);

@@ -209,7 +209,6 @@ private slots:
         QVERIFY(view->displayTimerAction());
         const bool timerBefore = view->displayTimerAction()->isChecked();
         ModalResponder none;
-        none.setRejectUnexpected(true);
         frame->ctrlF10Pressed();
         QCOMPARE(view->displayTimerAction()->isChecked(), !timerBefore);
         QVERIFY(none.seen().isEmpty());

@@ -161,7 +161,6 @@ private slots:
         f.close();
         const int before = markEvents();
         ModalResponder responder;
-        responder.setRejectUnexpected(true);
         QVERIFY(!drop(w, QStringLiteral("file://") + md));
         const QStringList events = eventsSince(before);
         QVERIFY(events.contains(QStringLiteral("SL129_Click_Import")));

@@ -429,7 +429,6 @@ private slots:
     {
         scriptToken("T1", 7200, 3000);
         ModalResponder responder;
-        responder.setRejectUnexpected(true);
         {
             ReportDialog d(0, nullptr);
             d.show();

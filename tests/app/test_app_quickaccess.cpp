@@ -248,13 +248,12 @@ private slots:
         const QList<QAction*> actions = w.quickExportMenu()->actions();
         QVERIFY(actions[4]->isEnabled());
         {
+            // No document is open in this window: the command says so.
             ModalResponder responder;
-            responder.setRejectUnexpected(true);
+            responder.answer("OK");
             actions[4]->trigger();
-            QTRY_VERIFY(!responder.seen().isEmpty());
-            const QString first = responder.seen().constFirst();
-            QVERIFY2(first.startsWith("Publish document|No open document!") || first.startsWith("Publish to the Gallery|"),
-                     qPrintable(first));
+            QVERIFY(responder.waitDone());
+            QCOMPARE(responder.seen(), QStringList{"Publish document|No open document!"});
         }
         QVERIFY(actions[5]->isEnabled());
         const int shared = usageEventCount("SL048_Share");

@@ -154,7 +154,6 @@ private slots:
         JXMMShape* t = m.add("helo world");
         const int before = m.steps();
         ModalResponder responder;
-        responder.setRejectUnexpected(true);
         SpellCheckWidget* panel = startOn(m);
         QVERIFY(panel);
         // "Main" is unknown too: pass it once.

@@ -282,14 +282,19 @@ private slots:
         QVERIFY(action->isEnabled());
         ModalResponder responder;
         QString seen;
-        responder.answer([&seen](QWidget* w) {
-            seen = w->objectName();
-            qobject_cast<QDialog*>(w)->reject();
-        });
+        // The note editor is not modal: nothing to answer.
+        const bool modal = editor != QLatin1String("NoteDialog");
+        if (modal)
+            responder.answer([&seen](QWidget* w) {
+                seen = w->objectName();
+                qobject_cast<QDialog*>(w)->reject();
+            });
         action->trigger();
-        if (editor == QLatin1String("NoteDialog")) {
+        if (!modal) {
             QVERIFY(f.view.noteEditor() && f.view.noteEditor()->isVisible());
-            responder.setRejectUnexpected(false);
+            QTest::qWait(50);
+            QVERIFY(f.view.noteEditor()->isVisible());
+            QCOMPARE(responder.seen(), QStringList());
         } else {
             QVERIFY(responder.waitDone());
             QCOMPARE(seen, editor);
@@ -447,13 +452,23 @@ private slots:
         server->reply("GET", "/files/x", 200, "not a map");
         const QString folder = JXFilePathManager::templateFolder();
         const QString outside = QDir(folder).absoluteFilePath(QStringLiteral("../evil.rmfx"));
+        const QString inside = QDir(folder).filePath(QStringLiteral("evil.rmfx"));
         QFile::remove(outside);
+        // A name kept is downloaded and opened, and what came is no map; a
+        // name refused is a failed open. Closed, the open failure's box offers nothing.
         ModalResponder responder;
-        responder.setRejectUnexpected(true);
+        responder.answer([](QWidget* box) { box->close(); });
         f.view.downloadCloudLinkedFile(server->url(QStringLiteral("/files/x")).toString(), name,
                                        QStringLiteral("Plans/x.rmfx"));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(),
+                 QStringList{accepted ? QStringLiteral("Open File|&quot;evil.rmfx&quot; could not be opened: it is not a "
+                                                       "Ramiflow document, or it is damaged.<br/>The file is not a "
+                                                       "Ramiflow document.<br/>")
+                                            + QDir::toNativeSeparators(inside)
+                                      : QStringLiteral("Hyperlink|Open failed! The file are moved or deleted.")});
         QVERIFY(!QFile::exists(outside));
-        QCOMPARE(QFile::exists(QDir(folder).filePath(QStringLiteral("evil.rmfx"))), accepted);
+        QCOMPARE(QFile::exists(inside), accepted);
         QCOMPARE(server->requestCount(), accepted ? 1 : 0);
     }
 

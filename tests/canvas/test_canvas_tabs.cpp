@@ -70,8 +70,7 @@ private slots:
     {
         for (JXDocument* d : JXView::s_documents)
             d->setModified(false, false);
-        ModalResponder responder;
-        responder.setRejectUnexpected(true);   // "the file does not exist" questions are refused
+        ModalResponder responder;   // closing unmodified documents asks nothing
         w->commands<DocumentCommands>()->closeAllDocuments();
         delete window;
         window = nullptr;
@@ -116,6 +115,8 @@ private slots:
         QCOMPARE(parts.size(), lines);
         QCOMPARE(parts.join(QString()), path);
         QCOMPARE(parts.first().size(), qMin(40, length));
+        // No such file: closing the document would ask whether to save it again.
+        doc->setFilePath(QString(), QString());
     }
 
     void widthsAndScrolling()

@@ -510,7 +510,6 @@ private slots:
         QVERIFY(server.waitForRequests(1));
         CefGeneralView page(&window, &window, 3, QString());
         ModalResponder responder;
-        responder.setRejectUnexpected(true);
         const QByteArray clone = R"({"type":"clone","id":42,"fileName":"Mind.rmfx","obj":"t/Mind.rmfx","sign":"a%3Db"})";
         const int before = JXView::s_documents.size();
         page.communityFileOperate(clone);

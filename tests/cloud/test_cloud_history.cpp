@@ -330,7 +330,6 @@ private slots:
         QFETCH(QString, said);
         auto page = pageWithVersion(0);
         ModalResponder responder;
-        responder.setRejectUnexpected(true);
         if (!said.isEmpty()) {
             responder.answer("OK");
             responder.answer("OK");

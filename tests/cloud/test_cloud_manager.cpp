@@ -347,12 +347,21 @@ private slots:
         QTest::addColumn<int>("next");
         QTest::addColumn<bool>("sameScope");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("list while list") << int(CAT_PersonalList) << int(CAT_TeamObjList) << true << false;
-        QTest::newRow("open while list") << int(CAT_PersonalList) << int(CAT_OpenPersonalFile) << true << false;
-        QTest::newRow("open while sign-in") << int(CAT_SignIn) << int(CAT_OpenPersonalFile) << true << true;
-        QTest::newRow("temp open while sign-in") << int(CAT_SignIn) << int(CAT_OpenPersonalFileTemp) << true << true;
-        QTest::newRow("team open while sign-in") << int(CAT_SignIn) << int(CAT_OpenTeamFile) << true << false;
-        QTest::newRow("document beside manager") << int(CAT_PersonalList) << int(CAT_SaveFile) << false << true;
+        QTest::addColumn<QStringList>("seen");
+        // An open's signed reply without an open under way (no file to write) says the open failed.
+        const QStringList openFailed{QStringLiteral("Open|Open file failed.")};
+        QTest::newRow("list while list") << int(CAT_PersonalList) << int(CAT_TeamObjList) << true << false
+                                         << QStringList();
+        QTest::newRow("open while list") << int(CAT_PersonalList) << int(CAT_OpenPersonalFile) << true << false
+                                         << QStringList();
+        QTest::newRow("open while sign-in") << int(CAT_SignIn) << int(CAT_OpenPersonalFile) << true << true
+                                            << openFailed;
+        QTest::newRow("temp open while sign-in") << int(CAT_SignIn) << int(CAT_OpenPersonalFileTemp) << true << true
+                                                 << openFailed;
+        QTest::newRow("team open while sign-in") << int(CAT_SignIn) << int(CAT_OpenTeamFile) << true << false
+                                                 << QStringList();
+        QTest::newRow("document beside manager") << int(CAT_PersonalList) << int(CAT_SaveFile) << false << true
+                                                 << QStringList();
     }
     void busyScopes()
     {
@@ -360,10 +369,11 @@ private slots:
         QFETCH(int, next);
         QFETCH(bool, sameScope);
         QFETCH(bool, accepted);
+        QFETCH(QStringList, seen);
         m_server->reply("GET", "/api/slow", 200, R"({"status":"success"})", {}, 300);
-        // An open's signed reply without an open under way says the file cannot be written.
         ModalResponder responder;
-        responder.setRejectUnexpected(true);
+        for (int i = 0; i < seen.size(); ++i)
+            responder.answer("OK");
         QNetworkReply* first = send(running, "/api/slow");
         QVERIFY(first);
         QNetworkReply* second = send(next, "/api/slow", sameScope ? nullptr : m_doc);
@@ -371,6 +381,8 @@ private slots:
         m_cloud->waitReply(first);
         if (second)
             m_cloud->waitReply(second);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(), seen);
         QVERIFY(!m_cloud->isBusy());
         QVERIFY(!m_doc->requestRunning);
     }

@@ -622,7 +622,6 @@ private slots:
         server->reply("GET", "/api/tag/hot", 200, envelope("[]"));
         UserPublishDialog::s_lastDescription = QStringLiteral("old");
         ModalResponder responder;
-        responder.setRejectUnexpected(true);
         QString title;
         responder.answer([&](QWidget* modal) {
             auto* dialog = qobject_cast<UserPublishDialog*>(modal);

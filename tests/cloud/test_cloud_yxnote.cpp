@@ -225,7 +225,6 @@ private slots:
         CefYinxiangNoteDialog d(nullptr, QStringLiteral("about:blank"));
         d.show();
         ModalResponder responder;
-        responder.setRejectUnexpected(true);
         d.exportYXNoteSuccess("true", QString());
         QVERIFY(!d.isVisible());
         // Without a window that publishes there is no invitation.

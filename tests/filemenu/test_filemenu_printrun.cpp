@@ -275,9 +275,13 @@ void TestFilemenuPrintRun::printToFileWritesPdfAndRestoresPrinter()
 
     ModalResponder responder;
     responder.answerFile(m_config->filePath(typed));
-    responder.setRejectUnexpected(false);   // the progress dialog runs on its own
+    // The progress dialog runs on its own, and may come and go before it is seen.
+    responder.setRejectUnexpected(false);
+    responder.setAllowUnanswered(true);
     button->click();
     QVERIFY(responder.waitDone());
+    for (const QString& modal : responder.unanswered())
+        QCOMPARE(modal, QStringLiteral("Print|Waiting for printing...  "));
     const QString path = m_config->filePath(written);
     QCOMPARE(head(path), QByteArray("%PDF"));
     QCOMPARE(pdfPages(path), 2);

@@ -39,10 +39,22 @@ ModalResponder::ModalResponder(QObject* parent) : QObject(parent)
 ModalResponder::~ModalResponder()
 {
     s_live.removeOne(this);
-    if (!m_unanswered.isEmpty() && !m_unexpectedExpected && QTest::currentTestFunction()
-        && !QTest::currentTestFailed())
-        QTest::qFail(qPrintable(QStringLiteral("modal with no answer queued: ") + m_unanswered.join(QStringLiteral(" / "))),
-                     __FILE__, __LINE__);
+    if (!QTest::currentTestFunction() || QTest::currentTestFailed())
+        return;
+    const QStringList problems = failures();
+    if (!problems.isEmpty())
+        QTest::qFail(qPrintable(problems.join(QStringLiteral("; "))), __FILE__, __LINE__);
+}
+
+QStringList ModalResponder::failures() const
+{
+    QStringList problems;
+    if (!m_unanswered.isEmpty() && !m_allowUnanswered)
+        problems.append(QStringLiteral("modal with no answer queued: ") + m_unanswered.join(QStringLiteral(" / ")));
+    // errors a waitDone() reported already made it false
+    if (m_errorsShown < m_errors.size())
+        problems.append(QStringLiteral("answer not given: ") + m_errors.mid(m_errorsShown).join(QStringLiteral(" / ")));
+    return problems;
 }
 
 void ModalResponder::answer(QDialogButtonBox::StandardButton button)
@@ -194,15 +206,15 @@ void ModalResponder::respond(QWidget* modal, const Answer& a)
         button->click();
         return;
     }
-    if (a.standard == QDialogButtonBox::Ok) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->accept();
-            return;
-        }
+    // No such button, not even "OK": a test that means to accept a dialog
+    // without one does so in a handler.
+    QString wanted = a.text;
+    if (a.standard != QDialogButtonBox::NoButton) {
+        const QDialogButtonBox labels(a.standard);
+        const QAbstractButton* label = labels.button(a.standard);
+        wanted = label ? plain(label->text()) : QString::number(int(a.standard));
     }
-    m_errors.append(QStringLiteral("no button \"%1\" in %2")
-                        .arg(a.standard != QDialogButtonBox::NoButton ? QString::number(int(a.standard)) : a.text,
-                             describe(modal)));
+    m_errors.append(QStringLiteral("no button \"%1\" in %2").arg(wanted, describe(modal)));
     dismiss(modal);
 }
 

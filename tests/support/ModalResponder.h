@@ -20,8 +20,11 @@ class QWidget;
 //     responder.answer([](QWidget* w) { ... });
 // A modal that comes up with no answer queued is rejected (recorded in
 // unanswered()) so a test never hangs, and fails the test when the responder
-// goes unless the test chose what happens to such modals (setRejectUnexpected).
-// waitDone() is false when a queued answer found no button to press.
+// goes unless the test allowed such modals (setAllowUnanswered): a test states
+// the boxes it expects, by queuing answers for them or by checking unanswered().
+// A queued answer that finds no button to press is an error (errors()):
+// waitDone() is false, and the responder fails the test when it goes with
+// errors no waitDone() reported.
 // Responders nest: while several live, only the newest one answers, so a
 // responder made for an inner modal is never raced by an outer one.
 class ModalResponder : public QObject
@@ -53,13 +56,17 @@ public:
     QStringList unanswered() const { return m_unanswered; }
     // Problems (button not found) met while answering.
     QStringList errors() const { return m_errors; }
+    // What fails the test when the responder goes: unanswered modals not
+    // allowed, errors no waitDone() reported.
+    QStringList failures() const;
     // Whether a modal with no answer queued is rejected (default) or left
-    // alone; either way, the test expects such modals.
-    void setRejectUnexpected(bool on)
-    {
-        m_rejectUnexpected = on;
-        m_unexpectedExpected = true;
-    }
+    // alone, e.g. a progress dialog that closes on its own. Either way it is
+    // recorded in unanswered(), and fails the test unless allowed below.
+    void setRejectUnexpected(bool on) { m_rejectUnexpected = on; }
+    // Whether modals with no answer queued are fine when the responder goes
+    // (default: they fail the test). A test that allows them checks
+    // unanswered() itself.
+    void setAllowUnanswered(bool on) { m_allowUnanswered = on; }
 
     static QAbstractButton* findButton(QWidget* modal, const QString& text);
     static QAbstractButton* findButton(QWidget* modal, QDialogButtonBox::StandardButton button);
@@ -85,7 +92,7 @@ private:
     QStringList m_unanswered;
     QStringList m_errors;
     bool m_rejectUnexpected = true;
-    bool m_unexpectedExpected = false;
+    bool m_allowUnanswered = false;
     int m_inFlight = 0;   // answers taken for a modal, not given yet
     int m_errorsShown = 0;
     static QList<ModalResponder*> s_live;

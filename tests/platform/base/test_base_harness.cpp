@@ -156,7 +156,7 @@ private slots:
     void unexpectedModalIsRejected()
     {
         ModalResponder responder;
-        responder.setRejectUnexpected(true);   // this test expects the surprise
+        responder.setAllowUnanswered(true);   // this test expects the surprise
         QMessageBox box(QMessageBox::Information, "Surprise", "Nobody asked", QMessageBox::Ok | QMessageBox::Cancel);
         box.exec();
         QCOMPARE(responder.unanswered(), QStringList{"Surprise|Nobody asked"});
@@ -168,6 +168,50 @@ private slots:
         // an answer that found no button is not a done wait
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no button \"No such button\"")));
         QVERIFY(!responder.waitDone(100));
+    }
+
+    // Rejecting an unexpected modal does not make it expected: it is what
+    // fails the test when the responder goes, whichever way it was handled,
+    // unless the test allows unanswered modals.
+    void unexpectedModalFailsTheTest_data()
+    {
+        QTest::addColumn<bool>("reject");
+        QTest::newRow("rejected") << true;
+        QTest::newRow("left alone") << false;
+    }
+    void unexpectedModalFailsTheTest()
+    {
+        QFETCH(bool, reject);
+        ModalResponder responder;
+        responder.setRejectUnexpected(reject);
+        QDialog dialog;
+        dialog.setWindowTitle("Surprise");
+        if (!reject)   // left alone: it closes itself
+            QTimer::singleShot(50, &dialog, [&dialog]() { dialog.done(5); });
+        QCOMPARE(dialog.exec(), reject ? int(QDialog::Rejected) : 5);
+        QCOMPARE(responder.unanswered(), QStringList{"Surprise|"});
+        QCOMPARE(responder.failures(), QStringList{"modal with no answer queued: Surprise|"});
+        responder.setAllowUnanswered(true);
+        QCOMPARE(responder.failures(), QStringList());
+    }
+
+    // "OK" to a dialog with no OK button presses nothing: an error, not an
+    // answer, that fails the test in waitDone() or else when the responder goes.
+    void okWithoutOkButtonIsAnError()
+    {
+        ModalResponder responder;
+        responder.answer(QDialogButtonBox::Ok);
+        QDialog dialog;
+        dialog.setWindowTitle("No OK");
+        new QPushButton("Close", &dialog);
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(responder.errors(), QStringList{"no button \"OK\" in No OK|"});
+        QCOMPARE(responder.unanswered(), QStringList());
+        QCOMPARE(responder.failures(), QStringList{"answer not given: no button \"OK\" in No OK|"});
+        QTest::ignoreMessage(QtWarningMsg, "ModalResponder: no button \"OK\" in No OK|");
+        QVERIFY(!responder.waitDone(100));
+        // reported once, by waitDone
+        QCOMPARE(responder.failures(), QStringList());
     }
 
     void answersFileAndInputDialogs()
