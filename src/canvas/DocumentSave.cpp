@@ -193,7 +193,7 @@ void DocumentCommands::save(int saveType)
         bool write = true;
         if (!QFileInfo::exists(doc->localPath())) {
             const QString text = CustomMsgBox::escaped(doc->localPath()) + QStringLiteral("<br/><br/>")
-                + CustomMsgBox::escaped(tr("The file does not exist. Do you still want to save it to this folder?"));
+                + CustomMsgBox::escaped(tr("The file does not exit. Do you still want to save it to this folder?"));
             const int answer = CustomMsgBox::showQuestion(window(), tr("Save"), text, QMessageBox::Yes, QMessageBox::No);
             if (answer != 1) {   // 2: "No", -1: closed
                 write = false;

@@ -349,7 +349,7 @@ bool MdiView::askSaveDocument(JXDocument* doc)
         const int r = CustomMsgBox::showQuestion(
                 this, tr("Save"),
                 doc->filePath() + QStringLiteral("\n\n")
-                        + tr("The file does not exist. Do you still want to save it to this folder?"),
+                        + tr("The file does not exit. Do you still want to save it to this folder?"),
                 QMessageBox::Yes, QMessageBox::No);
         // The box answers with the position of the button: 1 is "Yes".
         if (r == 1)

@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(written, modified && answer != "No");
         if (vanished)
             QVERIFY(responder.seen().value(0).contains(
-                path + "<br/><br/>The file does not exist. Do you still want to save it to this folder?"));
+                path + "<br/><br/>The file does not exit. Do you still want to save it to this folder?"));
         if (answer == "No") {
             QVERIFY(doc->filePath().isEmpty());
             QVERIFY(doc->isModified());
