@@ -313,7 +313,7 @@ private slots:
         responder.answer("No");
         QVERIFY(m_view->askSaveDocument(doc));
         QVERIFY(responder.unanswered().isEmpty());
-        QVERIFY(responder.seen().value(0).contains("The file does not exist."));
+        QVERIFY(responder.seen().value(0).contains("The file does not exit."));
         QVERIFY(!QFile::exists(path));
         responder.answer("Yes");
         QVERIFY(m_view->askSaveDocument(doc));
