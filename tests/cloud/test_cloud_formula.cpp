@@ -4,6 +4,7 @@
 #include <QJSEngine>
 #include <QMainWindow>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
 
@@ -305,8 +306,8 @@ private slots:
         QString why;
         if (!CefMarkdownDialog::webEngineAvailable(&why))
             QSKIP(qPrintable(why));
-        const QString folder = QCoreApplication::applicationDirPath()
-                               + QStringLiteral("/Config/formula-echo-%1").arg(QCoreApplication::applicationPid());
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                               + QStringLiteral("/ramiflow/web/formula-echo");
         QVERIFY(QDir().mkpath(folder));
         const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
         QFile page(folder + "/echo.html");
