@@ -42,6 +42,7 @@
 #include "DataFormat.h"
 #include "DataOpeThread.h"
 #include "HotKeys.h"
+#include "JXFilePathManager.h"
 #include "LifecycleUtil.h"
 #include "Analytics.h"
 #include "TopicCommands.h"
@@ -120,8 +121,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_parts(new Fram
 
     // After an update the installer replaces the program; an unchanged digest means it failed.
     if (config().updateMarker != 0
-        && LifecycleUtil::programUnchanged(QCoreApplication::applicationDirPath(),
-                                           QCoreApplication::applicationFilePath()))
+        && LifecycleUtil::programUnchanged(JXFilePathManager::configPath(), QCoreApplication::applicationFilePath()))
         QTimer::singleShot(500, this, &MainWindow::showUpgradeFailed);
 
     const QStringList arguments = QCoreApplication::arguments();
@@ -310,7 +310,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
     if (m_parts->installPending) {
         // The next start compares the digest to see whether the update replaced the program.
-        LifecycleUtil::writeMainExeHash(QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath());
+        LifecycleUtil::writeMainExeHash(JXFilePathManager::configPath(), QCoreApplication::applicationFilePath());
         c.updateMarker = 2557;
         c.save(QStringLiteral("settings.xml"));
         // No installer is started here: updates come through the system's package manager.

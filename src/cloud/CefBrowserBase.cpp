@@ -358,6 +358,8 @@ QStringList CefBrowserBase::localPageFolders()
     const QString here = QCoreApplication::applicationDirPath();
     QStringList folders{here + QStringLiteral("/Config"), here + QStringLiteral("/outline"),
                         here + QStringLiteral("/latexsdk"), QDir::cleanPath(here + QStringLiteral("/../share/ramiflow/web"))};
+    // The pages of the program's data folder (as its other data is found).
+    folders << QDir::cleanPath(JXFilePathManager::dataFolder(QStringLiteral("web")));
     // The note export page of the older note export.
     folders << JXFilePathManager::appConfigDir() + QStringLiteral("ExpMediate");
     // Tests and benchmarks of the build tree use the pages built beside the program.

@@ -14,6 +14,7 @@
 #include "CustomMsgBox.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXFilePathManager.h"
 #include "JXMMShape.h"
 #include "JXRecentFileManager.h"
 #include "JXText.h"
@@ -123,7 +124,8 @@ QString CefFormulaView::localPageUrl(const QString& relative)
     const QString here = QCoreApplication::applicationDirPath();
     const QString rel = relative.startsWith(QLatin1Char('/')) ? relative : QLatin1Char('/') + relative;
     const QString build = QDir::cleanPath(QString::fromUtf8(RF_WEBVIEW_BUILD_DIR));
-    QStringList candidates{here + rel, QDir::cleanPath(here + QStringLiteral("/../share/ramiflow/web") + rel)};
+    QStringList candidates{here + rel, QDir::cleanPath(JXFilePathManager::dataFolder(QStringLiteral("web")) + rel),
+                           QDir::cleanPath(here + QStringLiteral("/../share/ramiflow/web") + rel)};
     // Tests and benchmarks of the build tree use the pages built beside the program.
     if (here.startsWith(build + QLatin1Char('/')))
         candidates << build + rel;

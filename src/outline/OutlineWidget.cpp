@@ -25,6 +25,7 @@
 #include "GalleryMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXFilePathManager.h"
 #include "JXLayoutMindmap.h"
 #include "JXMultiSel.h"
 #include "JXPage.h"
@@ -56,17 +57,18 @@ int scaled(double v)
     return int(v * UnitUtil::dpiScale());
 }
 
-// The local outline page below the program folder, or once installed below
-// the shared data folder.
+// The local outline page below the program folder, else below the program's
+// web data folder, else below the installation's shared data folder.
 QString localOutlinePage(const QString& address)
 {
     const QString here = QCoreApplication::applicationDirPath();
     const QString relative = address.startsWith(QLatin1Char('/')) ? address : QLatin1Char('/') + address;
     const QString beside = here + relative;
-    if (QFileInfo::exists(beside))
-        return beside;
-    const QString installed = QDir::cleanPath(here + QStringLiteral("/../share/ramiflow/web") + relative);
-    return QFileInfo::exists(installed) ? installed : beside;
+    for (const QString& page : {beside, QDir::cleanPath(JXFilePathManager::dataFolder(QStringLiteral("web")) + relative),
+                                QDir::cleanPath(here + QStringLiteral("/../share/ramiflow/web") + relative)})
+        if (QFileInfo::exists(page))
+            return page;
+    return beside;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "CustomBtn.h"
 #include "FillDialog.h"
+#include "JXFilePathManager.h"
 #include "LineDialog.h"
 #include "ShadowDialog.h"
 #include "GalleryItemColor.h"
@@ -398,7 +399,7 @@ void CustomThemeDialog::initPageSection(QWidget* section)
               &CustomThemeDialog::itemClickedPageColor, &CustomThemeDialog::morePageColors, nullptr);
 
     // Background pictures: one item per numbered picture of the folder.
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/background/");
+    const QString folder = JXFilePathManager::dataFolder(QStringLiteral("background"));
     const int count = int(QDir(folder).entryList(QDir::Files, QDir::Name).size());
     const int rows = (count + 6) / 7;
     Menu bg = galleryMenu(pictures, QStringLiteral("background"), ss(54, 54),

@@ -5,6 +5,7 @@
 #include "GalleryItemColor.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
+#include "JXFilePathManager.h"
 #include "JXFontComboBox.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
@@ -360,7 +361,7 @@ void CustomThemeDialog::itemClickedPageImage(RibbonGalleryItem* item)
         return;
     const int number = item->getIndex() + 1;
     const QString path =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/background/") + QString::number(number) + ".png";
+        JXFilePathManager::dataFolder(QStringLiteral("background")) + QString::number(number) + QStringLiteral(".png");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;

@@ -1,6 +1,8 @@
 // Corner buttons of the ribbon: product centre, message centre and App.
 #include <QDesktopServices>
+#include <QScopeGuard>
 #include <QtTest>
+#include <optional>
 
 #include "CefMessagePushDlg.h"
 #include "FakeHttpServer.h"
@@ -11,6 +13,7 @@
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
 #include "RibbonBackstageView.h"
+#include "ScopedRestore.h"
 #include "app_test_config.h"
 #include "UrlSink.h"
 
@@ -110,8 +113,7 @@ private slots:
         FakeHttpServer server;
         server.reply("GET", "/account/ramif-caddy.html", 200, "<html><body>messages</body></html>",
                      {{"Content-Type", "text/html"}});
-        const QString account = JXVersion::s_accountURL;
-        JXVersion::s_accountURL = server.url("/account/").toString();
+        const ScopedRestore account(JXVersion::s_accountURL, server.url("/account/").toString());
         MainWindow w;
         RibbonButton* message = cornerButton(w, QStringLiteral("MessageCenter"));
         QVERIFY(message);
@@ -128,7 +130,6 @@ private slots:
         });
         QTest::mouseClick(message, Qt::LeftButton);
         QVERIFY(responder.waitDone(10000));
-        JXVersion::s_accountURL = account;
         QCOMPARE(opened, QStringLiteral("Message Center"));
         QCOMPARE(usageEventCount("SL146_Click_Message_Center"), before + 1);
         QVERIFY(MessageCentreCommands::isPushDialogFree());
@@ -153,18 +154,19 @@ private slots:
         QFETCH(QString, site);
         QFETCH(QString, event);
         QFETCH(QString, page);
-        JXVersion::s_langPackingID = 4;
-        const QString home = JXVersion::s_homePage;
-        JXVersion::s_homePage = site;
-        MainWindow w;
-        JXVersion::s_homePage = home;
+        const ScopedRestore pack(JXVersion::s_langPackingID, 4);
+        std::optional<MainWindow> w;
+        {
+            const ScopedRestore home(JXVersion::s_homePage, site);
+            w.emplace();
+        }
         UrlSink sink;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
-        QAction* action = w.productMenu()->actions().at(entry);
+        const auto unsetHandler = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+        QAction* action = w->productMenu()->actions().at(entry);
         QCOMPARE(action->isEnabled(), !page.isEmpty());
         const int before = usageEventCount(event);
         action->trigger();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(usageEventCount(event), before + (page.isEmpty() ? 0 : 1));
         QCOMPARE(sink.opened, page.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(page)});
     }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ActionManager.h"
@@ -27,6 +28,7 @@
 #include "JXView.h"
 #include "PageStyleCommands.h"
 #include "QtitanRibbon.h"
+#include "ScopedRestore.h"
 #include "StyleButton.h"
 #include "TestConfigDir.h"
 #include "ThemeRecords.h"
@@ -451,8 +453,12 @@ private slots:
 
     void backgroundGallery()
     {
-        QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/background"));
-        dir.removeRecursively();
+        // A data folder of the test's own: neither the build's pictures nor an
+        // installed program's are seen.
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        const ScopedEnv dataDir("RAMIFLOW_DATA_DIR", data.path());
+        QDir dir(data.filePath(QStringLiteral("background")));
         m_frame->commands<PageStyleCommands>()->fillBackgroundGallery();
         QCOMPARE(m_frame->commands<PageStyleCommands>()->pageBackgroundGroup()->itemCount(), 0);
 
@@ -475,7 +481,6 @@ private slots:
         QCOMPARE(group->itemCount(), 3);
         QCOMPARE(QColor(group->item(0)->pixmap().toImage().pixel(24, 24)), QColor(Qt::red));
         QCOMPARE(qAlpha(group->item(1)->pixmap().toImage().pixel(24, 24)), 0);
-        dir.removeRecursively();
     }
 };
 

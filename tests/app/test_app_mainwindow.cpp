@@ -10,6 +10,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
+#include "LifecycleUtil.h"
 #include "CustomQSplashScreen.h"
 #include "FileAssociation.h"
 #include "MainWindow.h"
@@ -17,6 +18,7 @@
 #include "MdiView.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
+#include "ScopedRestore.h"
 #include "TestConfigDir.h"
 
 class TestAppMainWindow : public QObject
@@ -122,8 +124,7 @@ private slots:
 
     void closeRecordsPendingInstall()
     {
-        const QString hashFile = QCoreApplication::applicationDirPath() + "/Config/MainExeHash";
-        QFile::remove(hashFile);
+        const QString hashFile = m_config->filePath("MainExeHash");
         {
             MainWindow w;
             w.setGeometry(100, 100, 900, 700);
@@ -135,9 +136,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray digest = f.readAll();
         f.close();
-        QFile::remove(hashFile);
-        QDir().rmdir(QCoreApplication::applicationDirPath() + "/Config");
-        QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(QString::fromLatin1(digest)).hasMatch());
+        // The digest of this program, kept in the configuration folder.
+        QCOMPARE(QString::fromLatin1(digest), LifecycleUtil::fileMd5Hex(QCoreApplication::applicationFilePath()));
         QCOMPARE(JXConfig::instance().updateMarker, 2557);
         JXConfig::instance().reset();
         QVERIFY(JXConfig::instance().load());
@@ -158,10 +158,12 @@ private slots:
         const QByteArray before = m_config->readFile("runinglog.xml");
         w.otherClientOpen(missing, true);
         QCOMPARE(m_config->readFile("runinglog.xml").mid(before.size()).count("Is open success : 0"), 1);
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dir.filePath("share").toUtf8());
-        w.otherClientOpen("New Version", true);
-        qputenv("XDG_DATA_HOME", dataHome);
+        {
+            // Data folders of the test's own: no installed program is seen there.
+            const ScopedEnv dataHome("XDG_DATA_HOME", dir.filePath("share"));
+            const ScopedEnv dataDirs("XDG_DATA_DIRS", dir.filePath("system"));
+            w.otherClientOpen("New Version", true);
+        }
         QVERIFY(QFile::exists(dir.filePath("share/applications/" + FileAssociation::buildEntryName())));
     }
 

@@ -26,6 +26,7 @@
 #include "HelpCommands.h"
 #include "SensitiveData.h"
 #include "SmartServiceDialog.h"
+#include "TestPictures.h"
 
 using namespace Qtitan;
 
@@ -659,7 +660,7 @@ private slots:
             popup->hide();
         }
         const QString name = QStringLiteral("ribbon-frame-%1.png").arg(QString(QTest::currentDataTag()).replace(' ', '-'));
-        img.save(QCoreApplication::applicationDirPath() + '/' + name);
+        img.save(testPicturePath(name));
         QSet<QRgb> colours;
         for (int y = 0; y < 120; y += 2)
             for (int x = 0; x < img.width(); x += 2)

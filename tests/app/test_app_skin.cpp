@@ -27,6 +27,7 @@
 #include "DockWidget.h"
 #include "skin/SharedStyleSheets.h"
 #include "statusbar_canvas_fixture.h"
+#include "TestPictures.h"
 
 using namespace Qtitan;
 
@@ -379,7 +380,7 @@ private slots:
         w.zoomSliderPane(130);
         QCoreApplication::processEvents();
         const QImage img = w.grab().toImage();
-        const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+        const QString path = testPicturePath(name);
         QVERIFY(img.save(path));
         // The status bar's own background follows the skin.
         const QRect bar = w.statusBar()->geometry();

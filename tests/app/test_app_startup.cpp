@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,8 +128,13 @@ private slots:
     // suppression on and starts the program again with the recovery argument.
     void crashRestartsWithRecoveryArgument()
     {
-        // Beside the test program: the temporary folder may not allow running programs.
-        QTemporaryDir dir(QCoreApplication::applicationDirPath() + "/crash-XXXXXX");
+        // In the test's private home, or beside the test program where that
+        // file system does not allow running programs.
+        struct statvfs home {};
+        const bool homeRuns = ::statvfs(QFile::encodeName(QDir::homePath()).constData(), &home) == 0
+                              && !(home.f_flag & ST_NOEXEC);
+        QTemporaryDir dir((homeRuns ? QDir::homePath() : QCoreApplication::applicationDirPath()) + "/crash-XXXXXX");
+        QVERIFY(dir.isValid());
         const QString script = dir.filePath("prog");
         const QString marker = dir.filePath("marker");
         QFile f(script);

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QVBoxLayout>
@@ -96,9 +97,9 @@ private slots:
                        {{"Content-Type", "application/octet-stream"},
                         {"Content-Disposition", "attachment; filename=\"out.pdf\""}});
         SensitiveData::s_com_open = m_server.url("/open").toString();
-        // A local tool page in the program's own page folder.
-        m_localFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Config/test-browser-%1")
-                                                                  .arg(QCoreApplication::applicationPid());
+        // A local tool page in the program's web data folder (this test's own data home).
+        m_localFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                        + QStringLiteral("/ramiflow/web/test-browser");
         QVERIFY(QDir().mkpath(m_localFolder));
         QFile file(m_localFolder + QStringLiteral("/page.html"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -109,7 +110,6 @@ private slots:
     void cleanupTestCase()
     {
         QDir(m_localFolder).removeRecursively();
-        QDir().rmdir(QCoreApplication::applicationDirPath() + QStringLiteral("/Config"));
         SensitiveData::clear();
     }
     void cleanup()

@@ -4,6 +4,7 @@
 #include <QJSEngine>
 #include <QMainWindow>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
 

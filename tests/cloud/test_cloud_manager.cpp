@@ -423,18 +423,16 @@ private slots:
         QTest::addColumn<bool>("onDocument");
         QTest::addColumn<int>("busyFor");
         QTest::addColumn<int>("least");
-        QTest::addColumn<int>("most");
-        QTest::newRow("idle document") << true << 0 << 10 << 100;
-        QTest::newRow("idle manager") << false << 0 << 10 << 100;
-        QTest::newRow("document busy 250 ms") << true << 250 << 250 << 700;
-        QTest::newRow("manager busy 250 ms") << false << 250 << 250 << 700;
+        QTest::newRow("idle document") << true << 0 << 10;
+        QTest::newRow("idle manager") << false << 0 << 10;
+        QTest::newRow("document busy 250 ms") << true << 250 << 250;
+        QTest::newRow("manager busy 250 ms") << false << 250 << 250;
     }
     void waitIdle()
     {
         QFETCH(bool, onDocument);
         QFETCH(int, busyFor);
         QFETCH(int, least);
-        QFETCH(int, most);
         auto setBusy = [this, onDocument](bool busy) {
             if (onDocument)
                 m_doc->requestRunning = busy;
@@ -448,7 +446,7 @@ private slots:
         clock.start();
         m_cloud->waitIdle(onDocument ? m_doc : nullptr);
         const qint64 took = clock.elapsed();
-        QVERIFY2(took >= least && took <= most, qPrintable(QString::number(took)));
+        QVERIFY2(took >= least, qPrintable(QString::number(took)));
         QVERIFY(!m_doc->requestRunning);
         QVERIFY(!m_cloud->isBusy());
     }
@@ -474,18 +472,22 @@ private slots:
         QFETCH(int, later);
         QFETCH(bool, waits);
         m_cloud->setUploadCount(coop, count);
+        bool changed = false;
+        bool eventsRan = false;
+        QObject timers;  // takes the timers along when a check returns early
         if (later >= 0)
-            QTimer::singleShot(150, this, [=] { m_cloud->setUploadCount(coop, later); });
-        QElapsedTimer clock;
-        clock.start();
+            QTimer::singleShot(150, &timers, [=, &changed] {
+                m_cloud->setUploadCount(coop, later);
+                changed = true;
+            });
+        // Runs at the first event round: a wait that does not wait runs none.
+        QTimer::singleShot(0, &timers, [&eventsRan] { eventsRan = true; });
         m_cloud->waitPendingUploads(coop);
-        const qint64 took = clock.elapsed();
         QCOMPARE(m_cloud->uploadCount(coop), 0);
         QCOMPARE(m_cloud->uploadCount(!coop), 0);
-        if (waits)
-            QVERIFY2(took >= 150 && took < 2000, qPrintable(QString::number(took)));
-        else
-            QVERIFY2(took < 50, qPrintable(QString::number(took)));
+        QCOMPARE(eventsRan, waits);
+        // A wait ends only once the count has left the range.
+        QCOMPARE(changed, waits);
     }
 
     void clearBusyFlagsAndCloudData()

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QPushButton>
@@ -499,9 +500,10 @@ private slots:
     {
         QString error;
         QVERIFY2(CefBrowserBase::factory(&error), qPrintable(error));
-        // The page as built, in a folder of this test's own among the program's page folders.
-        QVERIFY(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/Config")));
-        QTemporaryDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/Config/outline-mode-XXXXXX"));
+        // The page as built, in a folder of this test's own below the program's web data folder.
+        const QString web = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/ramiflow/web";
+        QVERIFY(QDir().mkpath(web));
+        QTemporaryDir folder(web + QStringLiteral("/outline-mode-XXXXXX"));
         QVERIFY(folder.isValid());
         const QDir built(QCoreApplication::applicationDirPath() + QStringLiteral("/../outline"));
         for (const char* name : {"index.html", "render.js", "outline.js", "outline.css", "edit.js", "edit.css", "purify.min.js"})

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <poppler-qt5.h>
@@ -180,9 +181,10 @@ private slots:
     {
         QString error;
         QVERIFY2(CefBrowserBase::factory(&error), qPrintable(error));
-        // The outline page as built, copied to where the program (here the
-        // test) looks for it, with a probe page beside it.
-        m_folder = QCoreApplication::applicationDirPath() + QStringLiteral("/outline");
+        // The outline page as built, copied to where the program looks for it
+        // (the web data folder of this test's own data home), with a probe page beside it.
+        m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                   + QStringLiteral("/ramiflow/web/outline");
         QVERIFY(QDir().mkpath(m_folder));
         const QDir built(QCoreApplication::applicationDirPath() + "/../outline");
         for (const char* f : {"index.html", "render.js", "outline.js", "outline.css", "edit.js", "edit.css", "purify.min.js"}) {

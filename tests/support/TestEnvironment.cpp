@@ -1,8 +1,8 @@
 // Linked into every test program. Before any other code of the program runs
 // (including static initialisers), the process gets a fresh private folder
 // holding its configuration folder ($RAMIFLOW_CONFIG_DIR), its XDG config,
-// data and cache homes and $HOME, so nothing a test does reaches the user's
-// own folders. The folder is removed when the process that made it exits.
+// data and cache homes, its runtime folder and $HOME, so nothing a test does
+// reaches the user's own folders or another test's. The folder is removed when the process that made it exits.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -54,6 +54,7 @@ __attribute__((constructor(101))) void isolateTestProcess()
     setFolder("XDG_CACHE_HOME", "home/.cache");
     setFolder(nullptr, "home/.local");
     setFolder("XDG_DATA_HOME", "home/.local/share");
+    setFolder("XDG_RUNTIME_DIR", "runtime");
     setFolder("RAMIFLOW_CONFIG_DIR", "config");
     std::atexit(removeRoot);
 }

@@ -36,17 +36,17 @@ QString fileMd5Hex(const QString& path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QString mainExeHashPath(const QString& appFolder)
+QString mainExeHashPath(const QString& folder)
 {
-    return appFolder + QStringLiteral("/Config/MainExeHash");
+    return QDir(folder).filePath(QStringLiteral("MainExeHash"));
 }
 
-bool writeMainExeHash(const QString& appFolder, const QString& programFile)
+bool writeMainExeHash(const QString& folder, const QString& programFile)
 {
     const QString digest = fileMd5Hex(programFile);
     if (digest.isEmpty())
         return false;
-    const QString path = mainExeHashPath(appFolder);
+    const QString path = mainExeHashPath(folder);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -55,13 +55,13 @@ bool writeMainExeHash(const QString& appFolder, const QString& programFile)
     return file.commit();
 }
 
-bool programUnchanged(const QString& appFolder, const QString& programFile)
+bool programUnchanged(const QString& folder, const QString& programFile)
 {
     QFile program(programFile);
     if (!program.open(QIODevice::ReadOnly))
         return false;
     program.close();
-    QFile stored(mainExeHashPath(appFolder));
+    QFile stored(mainExeHashPath(folder));
     if (!stored.open(QIODevice::ReadOnly))
         return false;
     const QString text = QString::fromLatin1(stored.readAll());

@@ -11,12 +11,13 @@ namespace LifecycleUtil {
 QByteArray fileTail(const QString& path, qint64 maxBytes = 6144);
 // Lower-case hexadecimal MD5 of a file; empty when it cannot be read.
 QString fileMd5Hex(const QString& path);
-// appFolder + "/Config/MainExeHash".
-QString mainExeHashPath(const QString& appFolder);
+// "MainExeHash" in folder (the configuration folder: the program's own folder
+// is not writable once installed).
+QString mainExeHashPath(const QString& folder);
 // Writes the digest of programFile (truncating first, no line end).
-bool writeMainExeHash(const QString& appFolder, const QString& programFile);
+bool writeMainExeHash(const QString& folder, const QString& programFile);
 // True when MainExeHash holds exactly the digest of programFile.
-bool programUnchanged(const QString& appFolder, const QString& programFile);
+bool programUnchanged(const QString& folder, const QString& programFile);
 
 // Whether two times (seconds since 1970) fall on the same local calendar day.
 bool sameDay(qint64 a, qint64 b);

@@ -132,7 +132,8 @@ private slots:
     }
 
     // Every test program runs with private folders from before main: its
-    // configuration folder, home and XDG homes lie in one temporary folder.
+    // configuration folder, home, XDG homes and runtime folder lie in one
+    // temporary folder.
     void processFoldersArePrivate()
     {
         const QString config = qEnvironmentVariable("RAMIFLOW_CONFIG_DIR");
@@ -142,7 +143,7 @@ private slots:
         QCOMPARE(QFileInfo(root).path(), QDir::tempPath());
         const struct passwd* user = getpwuid(getuid());
         QVERIFY(user);
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
             const QString value = qEnvironmentVariable(name);
             QVERIFY2(value.startsWith(root + "/"), name);
             QVERIFY2(QFileInfo(value).isDir(), name);
@@ -150,6 +151,10 @@ private slots:
         QVERIFY(QDir::homePath() != QString::fromLocal8Bit(user->pw_dir));
         QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                  qEnvironmentVariable("XDG_CONFIG_HOME"));
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                 qEnvironmentVariable("XDG_DATA_HOME"));
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                 qEnvironmentVariable("XDG_RUNTIME_DIR"));
         QVERIFY(JXFilePathManager::configPath().startsWith(config));
     }
 

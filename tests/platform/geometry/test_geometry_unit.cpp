@@ -115,10 +115,7 @@ private slots:
         // Nothing pending runs: the wait is no event round at all.
         bool fired = false;
         QTimer::singleShot(0, [&fired]() { fired = true; });
-        QElapsedTimer t;
-        t.start();
         QCOMPARE(waitWithEvents(ms), qint64(0));
-        QVERIFY(t.elapsed() < 50);
         QVERIFY(!fired);
         QTRY_VERIFY(fired);
     }

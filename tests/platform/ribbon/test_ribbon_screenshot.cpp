@@ -3,6 +3,7 @@
 #include "RibbonSample.h"
 
 #include "UnitUtil.h"
+#include "TestPictures.h"
 
 #include <QSet>
 #include <QtTest>
@@ -27,7 +28,7 @@ private:
     {
         QCoreApplication::processEvents();
         const QImage img = s.window->grab().toImage();
-        const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+        const QString path = testPicturePath(name);
         img.save(path);
         qInfo("%s", qPrintable(path));
         return img;
