@@ -161,7 +161,14 @@ private slots:
         f.close();
         const int before = markEvents();
         ModalResponder responder;
+        // The import's progress window shows only when the conversion is slow.
+        responder.setRejectUnexpected(false);
+        responder.setAllowUnanswered(true);
         QVERIFY(!drop(w, QStringLiteral("file://") + md));
+        const QStringList progress{QStringLiteral("Import|Converting the Markdown file..."),
+                                   QStringLiteral("Import|Building the map...")};
+        for (const QString& modal : responder.unanswered())
+            QVERIFY2(progress.contains(modal), qPrintable(modal));
         const QStringList events = eventsSince(before);
         QVERIFY(events.contains(QStringLiteral("SL129_Click_Import")));
         QVERIFY(!events.contains(QStringLiteral("SL044_Import_Success")));
