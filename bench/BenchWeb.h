@@ -19,16 +19,20 @@ inline bool runUntil(const std::function<bool()>& done, int timeoutMs)
 {
     if (done())
         return true;
+    // done() may be asked only every so often: its last answer is the result.
+    bool reached = false;
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
+        if (done()) {
+            reached = true;
             loop.quit();
+        }
     });
     check.start(5);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
-    return done();
+    return reached || done();
 }
 
 // Resident memory in KiB of one process (0 when it is gone).

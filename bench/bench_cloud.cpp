@@ -152,18 +152,24 @@ void BM_WebViewMemoryReturns(benchmark::State& state)
         }
         QElapsedTimer clock;
         clock.start();
-        // Back when the page's renderer has gone (its share is most of the page's memory).
-        const qint64 page = shown - before;
+        // Back when the page's renderer has gone (its share is most of the
+        // page's memory); the engine's library and zygote stay for the run.
         QElapsedTimer sampled;
         sampled.start();
         const bool returned = runUntil([&] {
             if (sampled.elapsed() < 250)
                 return false;
             sampled.restart();
-            return memoryTreeKiB() - before < page / 4;
+            return !memoryByKindKiB().contains("renderer");
         }, 60000);
         if (!returned) {
-            state.SkipWithError("the page's memory did not come back within 60 s");
+            QStringList kept;
+            const QHash<QByteArray, qint64> kinds = memoryByKindKiB();
+            for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+                kept << QStringLiteral("%1 %2 MiB").arg(QString::fromLatin1(it.key())).arg(it.value() / 1024);
+            const QString why = QStringLiteral("the page's renderer was still there after 60 s (now %1)")
+                                    .arg(kept.join(QStringLiteral(", ")));
+            state.SkipWithError(why.toUtf8().constData());
             break;
         }
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
