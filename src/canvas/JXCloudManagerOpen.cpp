@@ -253,9 +253,12 @@ void JXCloudManager::startSignedDownload(const QJsonDocument& reply)
 
 void JXCloudManager::startSignedDownload(const QJsonDocument& reply, int kind)
 {
+    // A reply without the signature cannot start the download: the open failed.
     const QJsonValue dataValue = reply.object().value(QStringLiteral("data"));
-    if (dataValue.isNull())
+    if (!dataValue.isObject()) {
+        emit requestFinished(uint(kind), CloudResultFailed, reply, QString());
         return;
+    }
     const QJsonObject data = dataValue.toObject();
     const bool started = isHomeOpen()
         ? downloadFromOss(qint64(data.value(QStringLiteral("exp")).toDouble()), data.value(QStringLiteral("sign")).toString())

@@ -163,6 +163,13 @@ private slots:
         // The signed open's step reports itself: with no open under way there is no file to write.
         QTest::newRow("signed open reports itself") << int(CAT_OpenPersonalFile) << "reply" << 200 << ok << false
                                                     << int(CloudResultHttpError) << "";
+        // Without the signature there is nothing to download: a failure, never silence.
+        QTest::newRow("signed open without data") << int(CAT_OpenPersonalFile) << "reply" << 200
+                                                  << QByteArray(R"({"status":"success"})") << false
+                                                  << int(CloudResultFailed) << "";
+        QTest::newRow("signed open with null data") << int(CAT_OpenPersonalFile) << "reply" << 200
+                                                    << QByteArray(R"({"status":"success","data":null})") << false
+                                                    << int(CloudResultFailed) << "";
         QTest::newRow("proxy check") << int(CAT_ProxyCheck) << "reply" << 200 << QByteArray() << false << -1 << "";
         QTest::newRow("proxy check refused") << int(CAT_ProxyCheck) << "refused" << 0 << QByteArray() << false << -1
                                              << "";
@@ -244,7 +251,9 @@ private slots:
             QVERIFY2(added.contains(logLine.toUtf8()), added.constData());
         if (kind == CAT_OpenPersonalFile) {
             QVERIFY(responder.waitDone());
-            QCOMPARE(responder.seen().value(0), QStringLiteral("Open|Open file failed."));
+            QCOMPARE(responder.seen().value(0), result == int(CloudResultFailed)
+                                                    ? QStringLiteral("Open File|Failed to open file.")
+                                                    : QStringLiteral("Open|Open file failed."));
         } else if (told) {
             QVERIFY(responder.waitDone());
             QVERIFY(responder.seen().value(0).startsWith(QStringLiteral("Network Reply|")));
@@ -348,8 +357,8 @@ private slots:
         QTest::addColumn<bool>("sameScope");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QStringList>("seen");
-        // An open's signed reply without an open under way (no file to write) says the open failed.
-        const QStringList openFailed{QStringLiteral("Open|Open file failed.")};
+        // An open's signed reply without its signature says the open failed.
+        const QStringList openFailed{QStringLiteral("Open File|Failed to open file.")};
         QTest::newRow("list while list") << int(CAT_PersonalList) << int(CAT_TeamObjList) << true << false
                                          << QStringList();
         QTest::newRow("open while list") << int(CAT_PersonalList) << int(CAT_OpenPersonalFile) << true << false
