@@ -91,6 +91,7 @@ public:
 
 signals:
     void docChanged(JXDocument* doc);
+    // The document of a tab is about to close (its pages still exist).
     void docClose(JXDocument* doc);
     void newDocument();
 

@@ -285,8 +285,8 @@ bool MdiTitle::closeTab(MdiButton* tab, bool closeAll)
             panelcall::callWith(m_frame->frameWindow(), byname::MainWindow_libraryDocumentClosed, Q_ARG(QString, path));
             panelcall::callWith(panelcall::findByClass(m_frame->frameWindow(), byclass::LibrariesPage), byname::LibrariesPage_closeDocLibraries,
                                 Q_ARG(JXDocument*, doc));
-            panelcall::call(m_frame->slidesCommandsObject(), byname::SlidesCommands_clearSlidePreviewDocument);
         }
+        emit docClose(doc);
         if (m_contextDoc == doc)
             m_contextDoc = nullptr;
         t->document = nullptr;

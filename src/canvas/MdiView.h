@@ -371,6 +371,8 @@ public:
 signals:
     void autoUpdateHistoryPageSignal();
     void opeFinished();
+    // Another document or page is shown, or none (the last document closed).
+    void shownPageChanged();
 
 public slots:
     void escKeyPressHandle();

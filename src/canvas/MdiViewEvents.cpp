@@ -137,6 +137,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
             refreshGantt(true);
         }
         refreshActionStates(0x10823);
+        emit shownPageChanged();
         break;
     case JXViewEvent::PagesChanged:
         if (m_noteEditor && m_noteEditor->isVisible())
@@ -169,6 +170,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
         if (!m_selection)
             updateCountDisplay(nullptr);
         m_frame->updateOutlineView(QStringLiteral("eET_Page_Changed"));
+        emit shownPageChanged();
         break;
     case JXViewEvent::ViewReset:
         clearCache();

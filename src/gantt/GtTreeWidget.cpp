@@ -558,18 +558,14 @@ void GtTreeWidget::applyDuration(GtTreeItem* item, GanttTaskRow* row, const QStr
     double whole = 0;
     if (unit == gantt::Minute && std::modf(value, &whole) != 0)
         value = whole + 1;
-    const double capped = TaskDuration::limitDuration(doc, unit, value);
-    uint start = row->start;
+    // the panel writes a typed duration the same way
+    const double capped = TaskDuration::writeDuration(doc, task, unit, value);
     const bool shown = m_window->isGanttShown();
     if (capped == 0) {
-        const uint finish = start + 1;
-        item->setText(Finish, dateText(doc, finish, false));
-        task.finish = finish;
-        task.duration = 0;
-        task.milestone = true;
+        item->setText(Finish, dateText(doc, task.finish, false));
         row->milestone = true;
         row->durationSecs = 0;
-        row->setFinish(finish, false);
+        row->setFinish(task.finish, false);
         if (shown) {
             model->normalizeToWorkdays();
             model->layoutBars();
@@ -579,20 +575,19 @@ void GtTreeWidget::applyDuration(GtTreeItem* item, GanttTaskRow* row, const QStr
     } else {
         task.milestone = false;
         row->milestone = false;
+        if (row->start != task.start)
+            row->setStart(task.start, true);
+        const JXTaskInfo typed = task;
         if (shown)
             model->layoutBars();
-        topic->setTaskInfo(task);
-        const QDateTime begin = QDateTime::fromSecsSinceEpoch(start);
-        const QDateTime end = TaskDuration::calcFinishDateTime(doc, &task, begin, capped);
-        if (end.date() < begin.date()) {
-            start = uint(QDateTime(end.date(), QTime(0, 0)).toSecsSinceEpoch());
-            row->setStart(start, true);
-        }
-        const uint finish = uint(end.toSecsSinceEpoch()) + 1;
+        // the chart applies the finish: the bar and the linked tasks follow
         JXTaskInfo::s_isSetTime = true;
-        view->gtDateTimeChaged(QDateTime::fromSecsSinceEpoch(finish - 1), item, Finish);
+        view->gtDateTimeChaged(QDateTime::fromSecsSinceEpoch(typed.finish - 1), item, Finish);
         task = topic->taskInfo();
-        task.duration = JXTaskInfo::durationSecs(doc, start, finish, unit);
+        task.start = typed.start;
+        task.finish = typed.finish;
+        task.duration = typed.duration;
+        task.durationUnit = unit;
         task.milestone = false;
         topic->setTaskInfo(task);
         row->durationSecs = task.duration;

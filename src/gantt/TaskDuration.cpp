@@ -1,6 +1,7 @@
 // Duration limits per unit and the finish a duration gives from a start.
 #include "TaskDuration.h"
 
+#include "GanttChartModel.h"
 #include "JXTaskInfo.h"
 
 #include <cmath>
@@ -112,6 +113,28 @@ uint exclusiveFinish(int unit, const QDateTime& end)
     if (unit == 4 && end.time() == QTime(0, 0))
         return uint(end.addDays(1).toSecsSinceEpoch());
     return t;
+}
+
+double writeDuration(JXDocument* document, JXTaskInfo& task, int unit, double value)
+{
+    double whole = 0;
+    if (unit == 6 && std::modf(value, &whole) != 0)
+        value = whole + 1;
+    const double capped = limitDuration(document, unit, value);
+    task.durationUnit = unit;
+    if (capped == 0) {
+        task.finish = task.start + 1;
+        task.duration = 0;
+        task.milestone = true;
+        return capped;
+    }
+    const QDateTime begin = QDateTime::fromSecsSinceEpoch(task.start);
+    const QDateTime end = calcFinishDateTime(document, &task, begin, capped);
+    if (end.date() < begin.date())
+        task.start = uint(QDateTime(end.date(), QTime(0, 0)).toSecsSinceEpoch());
+    task.finish = GanttChartModel::clampSpan(task.start, qMax(task.start + 1, exclusiveFinish(unit, end)));
+    task.duration = JXTaskInfo::durationSecs(document, task.start, task.finish, unit);
+    return capped;
 }
 
 } // namespace TaskDuration

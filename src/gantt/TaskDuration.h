@@ -15,5 +15,10 @@ double limitDuration(JXDocument* document, int unit, double value);
 QDateTime calcFinishDateTime(JXDocument* document, const JXTaskInfo* task, QDateTime start, double value);
 // The stored (exclusive) finish of a task whose last moment calcFinishDateTime gave.
 uint exclusiveFinish(int unit, const QDateTime& end);
+// A duration typed in the task panel or the task table, written into the task:
+// its unit, finish and duration seconds; 0 makes a milestone. Minutes round up
+// to whole ones; a finish on an earlier day than the start moves the start to
+// that day's midnight. Returns the value applied (capped to the unit's limit).
+double writeDuration(JXDocument* document, JXTaskInfo& task, int unit, double value);
 
 } // namespace TaskDuration

@@ -398,8 +398,11 @@ void SlidePreview::updateSlideList(JXPage* page, int visibleHeight, bool newImag
 {
     clearSlideItems();
     m_page = page;
-    if (!page)
+    if (!page) {
+        m_list->setDeck(nullptr);
+        m_timer->stop();
         return;
+    }
     if (resizePanel)
         updatePanelWidth();
     checkDeletedSlides();

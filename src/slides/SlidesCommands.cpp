@@ -45,6 +45,11 @@ JXSlideView* SlidesCommands::createSlideView(QWidget* parent)
     m_slideView->setParent(parent);
     m_slideView->setObjectName(QStringLiteral("slideArea"));
     m_slideView->hide();
+    // The deck panel, its commands and their undo steps follow the shown document.
+    if (canvas())
+        connect(canvas(), &MdiView::shownPageChanged, this, &SlidesCommands::followCanvasPage);
+    if (frame().tabStrip())
+        connect(frame().tabStrip(), &MdiTitle::docClose, this, &SlidesCommands::documentClosing);
     return m_slideView;
 }
 
@@ -145,6 +150,7 @@ void SlidesCommands::createSlideShowAuto()
 
 void SlidesCommands::addNewSlide()
 {
+    followCanvasPage();
     JXPage* page = canvasPage();
     SlidePreview* panel = slidePreview();
     if (!page || !panel)
@@ -156,6 +162,7 @@ void SlidesCommands::addNewSlide()
 
 void SlidesCommands::deleteAllSlideShow()
 {
+    followCanvasPage();
     JXPage* page = canvasPage();
     if (page && slidePreview())
         slidePreview()->deleteSlide();
@@ -164,6 +171,7 @@ void SlidesCommands::deleteAllSlideShow()
 
 void SlidesCommands::deleteCurrentSlideShow()
 {
+    followCanvasPage();
     JXPage* page = canvasPage();
     if (!page || !slidePreview())
         return;
@@ -173,6 +181,7 @@ void SlidesCommands::deleteCurrentSlideShow()
 
 void SlidesCommands::renameSlidePage()
 {
+    followCanvasPage();
     JXPage* page = canvasPage();
     if (!page || !slidePreview())
         return;
@@ -183,6 +192,7 @@ void SlidesCommands::renameSlidePage()
 
 void SlidesCommands::activeSlideChanged(int index)
 {
+    followCanvasPage();
     JXPage* page = canvasPage();
     if (!page || !slidePreview())
         return;
@@ -360,7 +370,6 @@ void SlidesCommands::refreshSlidePanel(bool openDock)
 
 void SlidesCommands::clearSlidePreviewDocument()
 {
-    // the closing document's page must not stay in the panel
     if (SlidePreview* panel = slidePreview()) {
         panel->updateSlideList(nullptr, 0, false, false, false);
         panel->updateDeckCombo(nullptr);
@@ -369,4 +378,45 @@ void SlidesCommands::clearSlidePreviewDocument()
         m_slideView->hide();
         frame().viewArea()->show();
     }
+}
+
+void SlidesCommands::documentClosing(JXDocument* doc)
+{
+    // a background tab closing leaves the shown document's list alone
+    SlidePreview* panel = slidePreview();
+    const bool listed = panel && panel->page() && panel->page()->document() == doc;
+    const bool shown = canvas() && canvas()->document() == doc;
+    if (listed || shown)
+        clearSlidePreviewDocument();
+}
+
+void SlidesCommands::showCanvasPage()
+{
+    SlidePreview* panel = slidePreview();
+    if (!panel)
+        return;
+    JXPage* page = canvasPage();
+    // slide mode belongs to the page it was started on
+    JXPage* before = panel->page();
+    if (before && before != page && before->slideSheet().isVisible()) {
+        before->slideSheet().visible = false;
+        if (JXSlideShow* deck = before->slideSheet().actSlideShow())
+            deck->setActivePageIndex(-1);
+        setSlideTitleShow(false);
+    }
+    const int height = (canvas() ? canvas()->height() : window()->height()) - int(60 * ms96());
+    panel->updateDeckCombo(page);
+    panel->updateSlideList(page, height, false, false, false);
+    if (page)
+        panel->updateButtonStates(canvas()->activeMMShape());
+}
+
+void SlidesCommands::followCanvasPage()
+{
+    SlidePreview* panel = slidePreview();
+    if (!panel)
+        return;
+    JXPage* page = canvasPage();
+    if (panel->page() != page || panel->testAttribute(Qt::WA_ForceDisabled) == (page != nullptr))
+        showCanvasPage();
 }

@@ -3,6 +3,7 @@
 // panel in the preview dock and the slide view in the central area.
 #include "AppFrame.h"
 
+class JXDocument;
 class JXMMShape;
 class JXPage;
 class JXSlideShow;
@@ -43,6 +44,12 @@ public slots:
     void updateSlideItem(int deckIndex, int slideIndex);
     void refreshSlidePanel(bool openDock);
     void clearSlidePreviewDocument();
+    // The deck panel shows the canvas's page: its decks, slides and buttons
+    // (disabled without a page). follow rebuilds it only when out of step.
+    void showCanvasPage();
+    void followCanvasPage();
+    // A document closes: the panel and slide view let go of its page.
+    void documentClosing(JXDocument* doc);
 
 signals:
     // The Slideshow group's Start Slideshow and Traverse Topic commands, run by the presentation.

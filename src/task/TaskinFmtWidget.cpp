@@ -1,4 +1,5 @@
 #include "TaskinFmtWidget.h"
+#include "TaskDuration.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -807,33 +808,16 @@ void TaskinFmtWidget::durationEditChanged(double value)
     const QSignalBlocker b1(m_startDateEdit);
     const QSignalBlocker b2(m_finishDateEdit);
     const QSignalBlocker b3(m_durationEdit);
-    const int unit = m_durationUnitBox->currentIndex();
-    double whole = 0;
-    if (unit == 6 && std::modf(value, &whole) != 0)
-        value = whole + 1;
-    value = limitDuration(doc, unit, value);
-    m_durationEdit->setValue(value);
     JXTaskInfo& t = m_taskInfo;
-    t.durationUnit = unit;
-    const QDateTime start = at(t.start);
-    if (value == 0) {
-        t.finish = t.start + kMilestoneFree;
-        t.duration = 0;
-        t.milestone = true;
-        m_finishDateEdit->setDateTime(JXTaskInfo::showDateTime(doc, t.finish, false));
-        m_milestoneCheck->setChecked(true);
-    } else {
-        if (m_lastDuration == 0) {
-            t.milestone = false;
-            m_milestoneCheck->setChecked(false);
-        }
-        const QDateTime end = calcFinishDateTime(doc, &t, start, value);
-        if (end.date() < m_startDateEdit->date())
-            m_startDateEdit->setDate(end.date());
-        t.finish = GanttChartModel::clampSpan(t.start, qMax(t.start + 1, exclusiveFinish(unit, end)));
-        t.duration = JXTaskInfo::durationSecs(doc, t.start, t.finish, t.durationUnit);
-        m_finishDateEdit->setDateTime(JXTaskInfo::showDateTime(doc, t.finish, false));
-    }
+    const bool wasZero = m_lastDuration == 0;
+    value = TaskDuration::writeDuration(doc, t, m_durationUnitBox->currentIndex(), value);
+    m_durationEdit->setValue(value);
+    if (value != 0 && wasZero)
+        t.milestone = false;
+    m_milestoneCheck->setChecked(t.milestone);
+    m_startDateEdit->setDateTime(JXTaskInfo::showDateTime(doc, t.start, true));
+    m_startDateTime = m_startDateEdit->dateTime();
+    m_finishDateEdit->setDateTime(JXTaskInfo::showDateTime(doc, t.finish, false));
     m_finishDateTime = m_finishDateEdit->dateTime();
     storeTask();
     finishEdit(false);

@@ -54,7 +54,6 @@
     X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
     X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
-    X(SlidesCommands_clearSlidePreviewDocument, SlidesCommands, clearSlidePreviewDocument, 0, Built) \
     X(SlidesCommands_refreshSlidePanel, SlidesCommands, refreshSlidePanel, 1, Built) \
     X(SlidesCommands_setSlideTitleShow2, SlidesCommands, setSlideTitleShow, 2, Built) \
     X(SlidesCommands_showSlideView, SlidesCommands, showSlideView, 1, Built) \

@@ -5,6 +5,7 @@
 
 #include "CustomComboBox.h"
 #include "CustomLineEdit.h"
+#include "DocumentCommands.h"
 #include "ImageInk.h"
 #include "ModalResponder.h"
 #include "JXText.h"
@@ -45,6 +46,7 @@ private slots:
     void slideAheadOfItsBranchShowsItsTopic();
     void slideDeletedWhileDrawing();
     void shortListScrollsByZero();
+    void followsActiveDocument();
 };
 
 void TestSlidesPanel::pageWithoutDecks()
@@ -534,6 +536,86 @@ void TestSlidesPanel::shortListScrollsByZero()
     f.panel()->scrollArea()->resize(f.panel()->scrollArea()->width(), 2000);
     QVERIFY(f.panel()->scrollArea()->verticalScrollBar()->maximum() < 2000 - 16);
     QCOMPARE(f.panel()->pageDistance(), 0);
+}
+
+// Switching documents takes the list, its commands and their undo steps along;
+// closing a tab leaves the shown document's list usable.
+void TestSlidesPanel::followsActiveDocument()
+{
+    SlidesFixture f;
+    DocumentCommands& documents = *f.frame.commands<DocumentCommands>();
+    documents.addDocumentTab(f.doc, -1);
+    f.addSlides({f.root, f.mains[0], f.mains[1]});
+    f.showPanel();
+    SlidePreview* p = f.panel();
+    const auto usable = [p] { return !p->testAttribute(Qt::WA_ForceDisabled); };
+    const auto undoNames = [](JXDocument* d) { return d->actionManager()->undoActionNames(); };
+    QCOMPARE(p->items().size(), 3);
+    const QStringList aSteps = undoNames(f.doc);
+
+    // a new document without slides: an empty list, nothing to delete in the other
+    documents.newDrawing(false, false);
+    JXDocument* b = f.view.document();
+    QVERIFY(b && b != f.doc);
+    QCOMPARE(p->page(), f.view.page());
+    QVERIFY(p->items().isEmpty());
+    QVERIFY(usable());
+    f.slides.deleteCurrentSlideShow();
+    QCOMPARE(f.deck()->count(), 3);
+    QCOMPARE(undoNames(f.doc), aSteps);
+
+    // its own slides: the second one opened and deleted there
+    JXMMShape* bRoot = f.view.page()->centerTopic(true);
+    const QVector<JXMMShape*> bTopics = {bRoot, bRoot->addSubTopic(nullptr, false, false)};
+    JXLayoutMindmap::reLayoutMindMap(f.view.page());
+    b->actionManager()->clear();
+    for (JXMMShape* t : bTopics) {
+        f.select(t);
+        f.slides.createSlideFromTopic();
+    }
+    QTRY_VERIFY(!f.frame.dockAnimating());
+    QCOMPARE(p->items().size(), 2);
+    JXSlideShow* bDeck = f.view.page()->slideSheet().actSlideShow();
+    p->items()[1]->click();
+    QCOMPARE(p->currentIndex(), 1);
+    QCOMPARE(bDeck->activeIndex(), 1);
+    QVERIFY(f.slides.slideView()->isVisible());
+    f.slides.deleteCurrentSlideShow();
+    QCOMPARE(bDeck->count(), 1);
+    QCOMPARE(undoNames(b).value(0), QStringLiteral("Delete Slide"));
+    QCOMPARE(f.deck()->count(), 3);
+    QCOMPARE(undoNames(f.doc), aSteps);
+
+    // back to the first: its list, the other's slide mode ended
+    p->items()[0]->click();
+    QVERIFY(f.slides.slideView()->isVisible());
+    documents.activateDocument(f.doc);
+    QCOMPARE(p->page(), f.page);
+    QCOMPARE(p->items().size(), 3);
+    QVERIFY(!f.slides.slideView()->isVisible());
+    QCOMPARE(b->page()->slideSheet().isVisible(), false);
+
+    // a background tab closed: the list stays
+    b->setModified(false);
+    QVERIFY(documents.closeDocument(b));
+    QCOMPARE(p->page(), f.page);
+    QCOMPARE(p->items().size(), 3);
+    QVERIFY(usable());
+
+    // the shown tab closed: the list is the next document's, usable at once
+    documents.newDrawing(false, false);
+    JXDocument* c = f.view.document();
+    QVERIFY(c != f.doc);
+    c->setModified(false);
+    QVERIFY(documents.closeDocument(c));
+    QCOMPARE(f.view.document(), f.doc);
+    QCOMPARE(p->page(), f.page);
+    QCOMPARE(p->items().size(), 3);
+    QVERIFY(usable());
+    p->setCurrentSlide(2, nullptr);
+    f.slides.deleteCurrentSlideShow();
+    QCOMPARE(f.deck()->count(), 2);
+    QCOMPARE(f.lastUndo(), QStringLiteral("Delete Slide"));
 }
 
 QTEST_MAIN(TestSlidesPanel)

@@ -309,6 +309,74 @@ private slots:
         QCOMPARE(t->taskInfo(), info);
     }
 
+    // The task table and the panel write a typed duration and a progress alike:
+    // the same stored task, the table's finish included.
+    void tableAndPanelWriteAlike_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<int>("progressMark");
+        QTest::addColumn<uint>("finishAfterStart");   // 0: not checked
+        QTest::newRow("two workdays end at midnight") << 4 << 2.0 << 3 << 2u * 86400;
+        QTest::newRow("one workday") << 4 << 1.0 << 9 << 86400u;
+        QTest::newRow("workday fraction") << 4 << 1.5 << 5 << uint(1.5 * 86400);
+        QTest::newRow("six workdays skip the weekend") << 4 << 6.0 << 1 << 8u * 86400;
+        QTest::newRow("zero makes a milestone") << 4 << 0.0 << 0 << 1u;
+        QTest::newRow("a week") << 3 << 1.0 << 2 << 0u;
+        QTest::newRow("hours") << 5 << 3.0 << 4 << 0u;
+        QTest::newRow("minutes round up") << 6 << 2.3 << 6 << 0u;
+    }
+    void tableAndPanelWriteAlike()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, duration);
+        QFETCH(int, progressMark);
+        QFETCH(uint, finishAfterStart);
+        PanelFixture f;
+        JXMMShape* byPanel = f.topic(f.root, 1);
+        JXMMShape* byTable = f.topic(f.root, 1);
+        for (JXMMShape* t : {byPanel, byTable}) {
+            JXTaskInfo info = t->taskInfo();
+            info.durationUnit = unit;
+            t->setTaskInfo(info);
+        }
+        GanttGraphicsView* chart = f.showChart();
+        QVERIFY(chart);
+        s_ganttRefreshEnabled = true;
+        chart->refreshGantt();
+
+        f.select(byPanel);
+        f.panel->durationEditChanged(duration);
+        f.select(byPanel);
+        f.panel->progressBoxChanged(progressMark);
+
+        GtTreeItem* item = chart->findTreeItem(byTable->id());
+        QVERIFY(item);
+        item->setText(GtTreeWidget::Duration, DataFormat::formatNumber(duration, 3, 1, 1));
+        item = chart->findTreeItem(byTable->id());
+        const QString percent = progressMark ? QString::number(JXTaskInfo::percentOfIndex(progressMark - 1) * 100) + QStringLiteral("%") : QString();
+        item->setText(GtTreeWidget::Progress, percent);
+
+        const JXTaskInfo a = byPanel->taskInfo();
+        const JXTaskInfo b = byTable->taskInfo();
+        const auto line = [](const JXTaskInfo& t) {
+            return QStringLiteral("%1..%2 d%3 u%4 m%5 p%6 k%7").arg(t.start).arg(t.finish).arg(t.duration).arg(t.durationUnit)
+                .arg(t.milestone).arg(t.progress).arg(t.progressMark);
+        };
+        QCOMPARE(line(b), line(a));
+        QCOMPARE(b.progressMark, progressMark);
+        if (finishAfterStart)
+            QCOMPARE(b.finish - b.start, finishAfterStart);
+        // the panel and the table show both tasks alike
+        f.select(byPanel);
+        const double shown = f.panel->durationEdit()->value();
+        f.select(byTable);
+        QCOMPARE(f.panel->durationEdit()->value(), shown);
+        QCOMPARE(f.panel->progressBox()->currentIndex(), progressMark);
+        QCOMPARE(chart->findTreeItem(byTable->id())->text(GtTreeWidget::Finish),
+                 chart->findTreeItem(byPanel->id())->text(GtTreeWidget::Finish));
+    }
+
     // A duration typed and entered is one undo step; the chart's table follows it.
     void typedDurationIsOneStep()
     {
