@@ -193,6 +193,11 @@ private slots:
         JXVersion::s_langPackingID = market;
         m_server->reply("GET", path, 200, kNullData);
         QSignalSpy finished(m_cloud, &JXCloudManager::requestFinished);
+        // An open whose reply has no signature says that it failed.
+        const bool opens = call.endsWith(QLatin1String("File")) || call == "personalFileTo";
+        ModalResponder responder;
+        if (opens)
+            responder.answer(QMessageBox::Ok);
         auto send = [&] {
             if (call == "personal")
                 return m_cloud->listPersonalFolder(arg);
@@ -228,9 +233,12 @@ private slots:
             QCOMPARE(finished.size(), 1);
             QCOMPARE(finished.at(0).at(0).toUInt(), uint(kind));
             QCOMPARE(finished.at(0).at(1).toUInt(), uint(CloudResultHandled));
-        } else {
-            // "data": null starts no download and reports nothing.
-            QVERIFY(finished.isEmpty() || call == "info");
+        } else if (opens) {
+            QVERIFY(responder.waitDone());
+            QCOMPARE(responder.seen(), QStringList{QStringLiteral("Open File|Failed to open file.")});
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.at(0).at(0).toUInt(), uint(kind));
+            QCOMPARE(finished.at(0).at(1).toUInt(), uint(CloudResultFailed));
         }
     }
 
@@ -420,19 +428,17 @@ private slots:
     // The key's characters stay in the object's path and the host is the bucket's.
     void objectKeyEncoded()
     {
-        m_server->reply("GET", "/api/oss/42/obj", 200, kNullData);
-        QVERIFY(m_cloud->openPersonalFile("/Personal/R&D #1?.rmfx", QString()));
-        waitIdle();
-        m_server->clearRequests();
+        m_server->reply("GET", "/api/oss/42/obj", 200, R"({"status":"success","data":{"exp":5,"sign":"x"}})");
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
         QSignalSpy done(m_cloud, &JXCloudManager::downloadFinished);
-        QVERIFY(m_cloud->downloadFromOss(5, "x"));
+        QVERIFY(m_cloud->openPersonalFile("/Personal/R&D #1?.rmfx", QString()));
         QVERIFY(done.wait(10000));
         QVERIFY(responder.waitDone());
         JXDocument::s_tempFiles.clear();
-        QCOMPARE(m_server->requests().at(0).path, QByteArray("/oss/jdoe/Personal/R%26D%20%231%3F.rmfx"));
-        QVERIFY(m_server->requests().at(0).query.startsWith("OSSAccessKeyId="));
+        QCOMPARE(m_server->requestCount(), 2);
+        QCOMPARE(m_server->requests().at(1).path, QByteArray("/oss/jdoe/Personal/R%26D%20%231%3F.rmfx"));
+        QVERIFY(m_server->requests().at(1).query.startsWith("OSSAccessKeyId="));
     }
 
     void userList_data()
