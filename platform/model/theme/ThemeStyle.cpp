@@ -248,7 +248,7 @@ TopicStyle topicStyle(const JXMMShape* t)
     return s;
 }
 
-TopicStyle shapeStyleOf(const JXShape* shape)
+TopicStyle shapeThemeStyleOf(const JXShape* shape)
 {
     const JXPage* page = shape->page();
     int level = ThemeLevel::Relationship;
@@ -283,6 +283,13 @@ TopicStyle shapeStyleOf(const JXShape* shape)
             if (fixed.fillColor.isValid())
                 s.fill.setSolidColor(JXColor(fixed.fillColor));
         }
+    s.shape = shape->type() == JXKind::Boundary ? 2 : 1;
+    return s;
+}
+
+TopicStyle shapeStyleOf(const JXShape* shape)
+{
+    TopicStyle s = shapeThemeStyleOf(shape);
     const quint32 bits = shape->customFormatBits();
     if (bits & JXShape::CustomFill)
         s.fill = shape->shapeFormat().fill;
@@ -290,8 +297,6 @@ TopicStyle shapeStyleOf(const JXShape* shape)
         s.line = shape->shapeFormat().line;
     if (bits & JXShape::CustomShape)
         s.shape = shape->shapeStyleForUI();
-    else
-        s.shape = shape->type() == JXKind::Boundary ? 2 : 1;
     return s;
 }
 

@@ -63,6 +63,8 @@ TopicStyle topicThemeStyle(const JXMMShape* topic);
 QFont topicFont(const JXMMShape* topic);
 // Line of a relationship, boundary or summary.
 TopicStyle shapeStyleOf(const JXShape* shape);
+// Its theme's part (what the user set left out).
+TopicStyle shapeThemeStyleOf(const JXShape* shape);
 // Drops what the user set of the given custom kinds (JXShape custom bits;
 // CustomLine also the own branch values) and writes the theme's look back.
 void resetToTheme(JXShape* shape, quint32 customBits);
