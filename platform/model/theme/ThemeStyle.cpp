@@ -184,6 +184,18 @@ QFont topicFont(const JXMMShape* topic)
     return f;
 }
 
+int topicShape(const JXMMShape* t)
+{
+    if (t->customFormatBits() & JXShape::CustomShape)
+        return t->shapeStyleForUI();
+    const Theme* theme = pageTheme(t->page());
+    const ThemeShape* shape = theme ? theme->shpTheme() : nullptr;
+    ShapeStyle st;
+    if (shape)
+        shape->applyShapeTheme(st, 0, 0, qBound(0, t->levelIndexTheme(), int(ThemeLevel::Count) - 1));
+    return st.shape;
+}
+
 TopicStyle topicThemeStyle(const JXMMShape* t)
 {
     const JXPage* page = t->page();
