@@ -471,6 +471,8 @@ void JXView::setTextFormat(const JXTextFormat& fmt, unsigned mask, bool pv, bool
         JXText* t = s->text();
         if (!t)
             return false;
+        // a size or font set on the topic is the size or font of all its text
+        t->dropRunFormats(mask);
         t->setTextFormat(fmt, mask);
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomText);
         if (JXMMShape* m = s->objToMMShape())
