@@ -212,6 +212,7 @@ private:
     void grid(int i, bool toRight);
     void radial(int i, int rule);
     void summaries(int i, int dir);
+    void looseSummaries(int i, int prefer);
     void finishExtent(int i);
     void callouts(int i, int rule, bool grow);
 
@@ -254,9 +255,9 @@ void LayoutRules::measure(int i, int rule)
     n.extent = QRectF(QPointF(0, 0), n.size);
     n.calloutOffsets.assign(n.callouts.size(), QPointF());
     n.sector = 0;   // ring layouts give it again
+    for (size_t g = 0; g < n.summaries.size(); ++g)
+        n.summaries[g].braceRect = QRectF();
     if (n.collapsed || n.children.empty()) {
-        for (size_t g = 0; g < n.summaries.size(); ++g)
-            n.summaries[g].braceRect = QRectF();
         callouts(i, rule, true);
         return;
     }
@@ -332,8 +333,78 @@ void LayoutRules::measure(int i, int rule)
         column(i, 1, n.children, 0, true, Right);
         break;
     }
+    const bool indentedRule = rule == RightTreeMap || rule == LeftTreeMap || rule == ReverseRightTreeMap
+        || rule == ReverseLeftTreeMap;
+    looseSummaries(i, indentedRule ? (rule == RightTreeMap || rule == ReverseRightTreeMap ? 1 : -1) : 0);
     finishExtent(i);
     callouts(i, rule, true);
+}
+
+// Summaries the node's rule gave no brace: beside their range, on the first
+// side (prefer: 1 right, -1 left, 2 down, -2 up; 0 away from the node) where
+// brace and summary cover no other branch of the node, else past all of them.
+void LayoutRules::looseSummaries(int i, int prefer)
+{
+    const double bw = prm.braceWidth, hGap = prm.hSpacing / 3, vGap = prm.vSpacing / 3;
+    for (size_t g = 0; g < N(i).summaries.size(); ++g) {
+        const SummaryGroup sg = N(i).summaries[g];
+        const int count = int(N(i).children.size());
+        if (sg.node < 0 || !sg.braceRect.isNull() || count == 0)
+            continue;
+        const int a = qBound(0, sg.first, count - 1);
+        const int b = qBound(a, sg.last, count - 1);
+        QRectF range, all(QPointF(0, 0), N(i).size);
+        std::vector<QRectF> others{all};
+        for (int k = 0; k < count; ++k) {
+            const QRectF box = childBox(i, size_t(k));
+            all |= box;
+            if (k >= a && k <= b)
+                range |= box;
+            else
+                others.push_back(box);
+        }
+        int dir = prefer;
+        if (dir == 0) {
+            const QPointF d = range.center() - QRectF(QPointF(0, 0), N(i).size).center();
+            dir = std::abs(d.x()) >= std::abs(d.y()) ? (d.x() >= 0 ? 1 : -1) : (d.y() >= 0 ? 2 : -2);
+        }
+        // brace and summary offset on one side, the brace beyond `edge`
+        auto placeOn = [&](int side, const QRectF& edge, QRectF& brace, QPointF& offset) {
+            const bool across = side == 1 || side == -1;
+            const int s = sg.node;
+            measure(s, ruleFor(s, side == 1 ? Right : side == -1 ? Left : side == 2 ? Bottom : Top));
+            const QRectF e = N(s).extent;
+            if (across) {
+                brace = QRectF(side > 0 ? edge.right() + hGap : edge.left() - hGap - bw, range.top(), bw, range.height());
+                offset = QPointF(side > 0 ? brace.right() + hGap - e.left() : brace.left() - hGap - e.right(),
+                                 range.center().y() - (e.top() + e.bottom()) / 2);
+            } else {
+                brace = QRectF(range.left(), side > 0 ? edge.bottom() + vGap : edge.top() - vGap - bw, range.width(), bw);
+                offset = QPointF(range.center().x() - (e.left() + e.right()) / 2,
+                                 side > 0 ? brace.bottom() + vGap - e.top() : brace.top() - vGap - e.bottom());
+            }
+            for (const QRectF& o : others)
+                if (o.intersects(brace) || o.intersects(e.translated(offset)))
+                    return false;
+            return true;
+        };
+        const int order[] = {dir, -dir, dir == 1 || dir == -1 ? 2 : 1, dir == 1 || dir == -1 ? -2 : -1};
+        QRectF brace;
+        QPointF offset;
+        int side = 0;
+        for (int d : order)
+            if (placeOn(d, range, brace, offset)) {
+                side = d;
+                break;
+            }
+        if (side == 0) {
+            side = dir;
+            placeOn(side, all, brace, offset);
+        }
+        N(i).summaries[g].braceRect = brace;
+        N(i).summaryOffsets[g] = offset;
+        N(sg.node).attach = side == 1 ? AttachRight : side == -1 ? AttachLeft : side == 2 ? AttachDown : AttachUp;
+    }
 }
 
 // Callouts of a node stand beside it on the side away from its children

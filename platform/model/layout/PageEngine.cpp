@@ -652,6 +652,8 @@ static int marginKindOf(const JXMMShape* t)
     return kind;
 }
 
+constexpr int kCircleShape = 11;
+
 static double marginOf(const JXMMShape* t, int side, int& kind)
 {
     const double m = t->margin(side);
@@ -863,6 +865,15 @@ TopicParts computeTopicParts(JXMMShape* t, bool useCache)
     }
     w = std::ceil(std::max(w, 24.0));
     h = std::ceil(h);
+    // A circle is drawn round the longer side: the topic's box is that square,
+    // so its frame and hit area are the circle's.
+    if (ThemeStyle::topicShape(t) == kCircleShape && w != h) {
+        const double d = std::max(w, h);
+        const QPointF shift((d - w) / 2, (d - h) / 2);
+        inner += shift;
+        picOrigin += shift;
+        w = h = d;
+    }
     // Centre the marks/text row horizontally when the topic is wider.
     if (pos != 1 && pos != 3)
         inner.rx() = std::max(inner.x(), (w - innerW) / 2);

@@ -41,6 +41,9 @@ void JXShape::setFillFormat(const JXPaint& fill, int mask)
 
 void JXShape::setLineFormat(const JXLineFormat& line, int mask)
 {
+    // One value changed keeps the others of the line shown so far.
+    if (!(m_customBits & CustomLine))
+        shapeFormatRef().line = getLineFormat();
     JXLineFormat& l = shapeFormatRef().line;
     switch (mask) {
     case 101: l.width = line.width; break;

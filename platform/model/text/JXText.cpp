@@ -215,6 +215,36 @@ XmlCheck JXText::calcLegalXmlChar(const QString& s)
     return calcLegalXmlChar(copy, true);
 }
 
+bool JXText::dropRunFormats(unsigned mask)
+{
+    QStringList names;
+    if (mask & JXTextFormat::Size)
+        names << QStringLiteral("font-size");
+    if (mask & JXTextFormat::Family)
+        names << QStringLiteral("font-family");
+    if (names.isEmpty() || !m_html.contains(QLatin1String("style=")))
+        return false;
+    // Only inside style attributes: the words of the text stay as typed.
+    static const QRegularExpression styleRe(QStringLiteral("style=\"([^\"]*)\""));
+    const QRegularExpression propRe(QStringLiteral("(?:^|(?<=;))\\s*(?:%1)\\s*:[^;]*;?").arg(names.join(QLatin1Char('|'))));
+    QString out;
+    int last = 0;
+    auto it = styleRe.globalMatch(m_html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        QString style = m.captured(1);
+        style.remove(propRe);
+        out += m_html.midRef(last, m.capturedStart(1) - last);
+        out += style;
+        last = m.capturedEnd(1);
+    }
+    out += m_html.midRef(last);
+    if (out == m_html)
+        return false;
+    setHtmlText(out);
+    return true;
+}
+
 void JXText::zoomHtml(QString& html, double factor)
 {
     if (qFuzzyCompare(factor, 1.0))

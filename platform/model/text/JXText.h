@@ -71,6 +71,9 @@ public:
     const JXTextFormat& textFormat() const { return m_format; }
     JXTextFormat& textFormatRef() { return m_format; }
     void setTextFormat(const JXTextFormat& fmt, unsigned mask);
+    // Drops the sizes (JXTextFormat::Size) or families (Family) the runs of the
+    // text carry, so that the text's own format applies to all of it.
+    bool dropRunFormats(unsigned mask);
     int alignment() const { return m_format.getHAlign(); }
     JXColor textColor() const { return m_format.textColor; }
 

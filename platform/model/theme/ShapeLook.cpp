@@ -27,6 +27,7 @@ ShapeLook ShapeLook::capture(JXShape* s)
     if (JXText* tx = s->text()) {
         l.hasText = true;
         l.textFormat = tx->textFormat();
+        l.html = tx->htmlText();
         l.textFlags = tx->formatChangeFlags();
     }
     return l;
@@ -58,6 +59,10 @@ void ShapeLook::restore(JXShape* s) const
         if (tx->textFormat() != textFormat) {
             tx->textFormatRef() = textFormat;
             tx->invalidateSize();
+            remeasure = true;
+        }
+        if (tx->htmlText() != html) {
+            tx->setHtmlText(html);
             remeasure = true;
         }
         tx->setFormatChangeFlags(textFlags);

@@ -1,6 +1,6 @@
 #pragma once
 // What format changes can alter on a shape: its formats, the custom bits
-// saying what the user set, shape style, branch values and text format.
+// saying what the user set, shape style, branch values, text format and text.
 // Previews and theme undo steps keep it and put it back.
 #include "JXColor.h"
 #include "JXShapeFormat.h"
@@ -22,6 +22,7 @@ struct ShapeLook
     int branchDash = 0, branchArrow = 0, connectorStyle = 0, layoutCode = 0;
     bool hasText = false;
     JXTextFormat textFormat;
+    QString html;
     unsigned textFlags = 0;
 
     static ShapeLook capture(JXShape* s);

@@ -184,6 +184,18 @@ QFont topicFont(const JXMMShape* topic)
     return f;
 }
 
+int topicShape(const JXMMShape* t)
+{
+    if (t->customFormatBits() & JXShape::CustomShape)
+        return t->shapeStyleForUI();
+    const Theme* theme = pageTheme(t->page());
+    const ThemeShape* shape = theme ? theme->shpTheme() : nullptr;
+    ShapeStyle st;
+    if (shape)
+        shape->applyShapeTheme(st, 0, 0, qBound(0, t->levelIndexTheme(), int(ThemeLevel::Count) - 1));
+    return st.shape;
+}
+
 TopicStyle topicThemeStyle(const JXMMShape* t)
 {
     const JXPage* page = t->page();
@@ -248,7 +260,7 @@ TopicStyle topicStyle(const JXMMShape* t)
     return s;
 }
 
-TopicStyle shapeStyleOf(const JXShape* shape)
+TopicStyle shapeThemeStyleOf(const JXShape* shape)
 {
     const JXPage* page = shape->page();
     int level = ThemeLevel::Relationship;
@@ -283,6 +295,13 @@ TopicStyle shapeStyleOf(const JXShape* shape)
             if (fixed.fillColor.isValid())
                 s.fill.setSolidColor(JXColor(fixed.fillColor));
         }
+    s.shape = shape->type() == JXKind::Boundary ? 2 : 1;
+    return s;
+}
+
+TopicStyle shapeStyleOf(const JXShape* shape)
+{
+    TopicStyle s = shapeThemeStyleOf(shape);
     const quint32 bits = shape->customFormatBits();
     if (bits & JXShape::CustomFill)
         s.fill = shape->shapeFormat().fill;
@@ -290,8 +309,6 @@ TopicStyle shapeStyleOf(const JXShape* shape)
         s.line = shape->shapeFormat().line;
     if (bits & JXShape::CustomShape)
         s.shape = shape->shapeStyleForUI();
-    else
-        s.shape = shape->type() == JXKind::Boundary ? 2 : 1;
     return s;
 }
 

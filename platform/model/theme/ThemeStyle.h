@@ -61,8 +61,12 @@ BranchStyle branchStyle(const JXMMShape* topic, const TopicStyle& theme);
 // The theme's part of a topic's style (what the user set left out).
 TopicStyle topicThemeStyle(const JXMMShape* topic);
 QFont topicFont(const JXMMShape* topic);
+// The shape a topic is drawn in (ConnectorGeometry::shapePath styles).
+int topicShape(const JXMMShape* topic);
 // Line of a relationship, boundary or summary.
 TopicStyle shapeStyleOf(const JXShape* shape);
+// Its theme's part (what the user set left out).
+TopicStyle shapeThemeStyleOf(const JXShape* shape);
 // Drops what the user set of the given custom kinds (JXShape custom bits;
 // CustomLine also the own branch values) and writes the theme's look back.
 void resetToTheme(JXShape* shape, quint32 customBits);

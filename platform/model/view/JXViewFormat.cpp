@@ -55,6 +55,15 @@ static ItemSnap snap(JXShape* s)
     return ShapeLook::capture(s);
 }
 
+// The shape's format with the line it shows now: where the user set no line
+// yet, that is the theme's, and a change of one value keeps all the others.
+static JXShapeFormat withShownLine(const JXShape* s)
+{
+    JXShapeFormat f = s->shapeFormat();
+    f.line = s->getLineFormat();
+    return f;
+}
+
 static void restore(const ItemSnap& i)
 {
     i.restore(i.shape);
@@ -194,9 +203,7 @@ void JXView::setFillColor(JXColor color, bool pv)
 void JXView::setLineFmtColor(JXColor color, bool pv)
 {
     applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [color](JXShape* s) {
-        JXShapeFormat f = s->shapeFormat();
-        if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
-            f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
+        JXShapeFormat f = withShownLine(s);
         f.line.setColor(color);
         if (f.line.width <= 0)
             f.line.width = 1;
@@ -231,9 +238,7 @@ void JXView::setBranchLineColor(JXColor color, bool pv)
 void JXView::setLineFmtWeight(double px, bool pv)
 {
     applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [px](JXShape* s) {
-        JXShapeFormat f = s->shapeFormat();
-        if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
-            f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
+        JXShapeFormat f = withShownLine(s);
         f.line.width = float(px);
         s->setShapeFormat(f);
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
@@ -255,9 +260,7 @@ void JXView::setBranchLineWidth(double px, bool pv)
 void JXView::setLineFmtDash(int dash, bool pv)
 {
     applyShapes(this, 0, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [dash](JXShape* s) {
-        JXShapeFormat f = s->shapeFormat();
-        if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
-            f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
+        JXShapeFormat f = withShownLine(s);
         f.line.dash = qBound(0, dash, 10);
         s->setShapeFormat(f);
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
@@ -279,9 +282,7 @@ void JXView::setBranchLineDash(int dash, bool pv)
 void JXView::setLineFmtArrow(int code, bool pv)
 {
     applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [code](JXShape* s) {
-        JXShapeFormat f = s->shapeFormat();
-        if (s->type() == JXKind::Relationship && !(s->customFormatBits() & JXShape::CustomLine))
-            f.line = ThemeStyle::shapeStyleOf(s).line;
+        JXShapeFormat f = withShownLine(s);
         f.line.endArrow.type = qint16(code);
         s->setShapeFormat(f);
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
@@ -315,9 +316,7 @@ void JXView::setBranchThickness(int index, bool pv)
 void JXView::setLineFormat(const JXLineFormat& line, unsigned mask, bool pv)
 {
     applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [line, mask](JXShape* s) {
-        JXShapeFormat f = s->shapeFormat();
-        if (!(s->customFormatBits() & JXShape::CustomLine) && s->objToMMShape())
-            f.line = ThemeStyle::topicStyle(s->objToMMShape()).line;
+        JXShapeFormat f = withShownLine(s);
         switch (mask) {
         case 101: f.line.width = line.width; break;
         case 102: f.line.dash = line.dash; break;
@@ -355,7 +354,7 @@ void JXView::setFillNoneOrSolid(bool none, bool pv)
 void JXView::setLineFmtNone(bool pv)
 {
     applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [](JXShape* s) {
-        JXShapeFormat f = s->shapeFormat();
+        JXShapeFormat f = withShownLine(s);
         f.line.paint.setNone();
         s->setShapeFormat(f);
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
@@ -367,11 +366,11 @@ void JXView::setLineFmtOn(bool pv)
 {
     // A line turned on again takes the theme's colour, as a fill does.
     applyShapes(this, 128, pv, JXUndoKind::LineFormat, JXViewEvent::FormatChanged, [](JXShape* s) {
-        JXShapeFormat f = s->shapeFormat();
+        JXShapeFormat f = withShownLine(s);
         if (!f.line.paint.isNone())
             return false;
         const JXPaint themed = s->objToMMShape() ? ThemeStyle::topicThemeStyle(s->objToMMShape()).line.paint
-                                                 : ThemeStyle::shapeStyleOf(s).line.paint;
+                                                 : ThemeStyle::shapeThemeStyleOf(s).line.paint;
         f.line.paint.setSolidColor(themed.isNone() ? JXColor(QColor(Qt::black)) : themed.getSolidColor());
         s->setShapeFormat(f);
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomLine);
@@ -472,6 +471,8 @@ void JXView::setTextFormat(const JXTextFormat& fmt, unsigned mask, bool pv, bool
         JXText* t = s->text();
         if (!t)
             return false;
+        // a size or font set on the topic is the size or font of all its text
+        t->dropRunFormats(mask);
         t->setTextFormat(fmt, mask);
         s->setCustomFormatBits(s->customFormatBits() | JXShape::CustomText);
         if (JXMMShape* m = s->objToMMShape())

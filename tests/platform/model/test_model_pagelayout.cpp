@@ -119,6 +119,8 @@ private slots:
     void relationshipHiddenWithItsEnd();
     void drilledBranchIsShownAlone();
     void topicsWaitingForTheLayout();
+    void summaryBesideItsRange_data();
+    void summaryBesideItsRange();
     void calloutsInLayout_data();
     void calloutsInLayout();
     void looseCalloutLeavesAGrownNeighbour();
@@ -612,6 +614,73 @@ void TestModelPageLayout::topicsWaitingForTheLayout()
         QVERIFY(e->grid.contains(t));
     }
     QCOMPARE(indexMismatch(f.page), QString());
+}
+
+void TestModelPageLayout::summaryBesideItsRange_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("mainTopics");   // the range: main topics, else sub-topics
+    const std::pair<const char*, int> layouts[] = {
+        {"map", 11}, {"logic right", 6}, {"org chart down", 2}, {"org chart up", 1}, {"tree map", 3},
+        {"tree map right", 5}, {"tree map left", 4}, {"tree map up", 12}, {"stagger", 15},
+        {"timeline", 17}, {"vertical timeline", 19}, {"fishbone", 23}, {"time tree", 21}, {"matrix", 35},
+        {"wall", 34}, {"winding", 18}, {"classic", 8}};
+    for (const auto& l : layouts) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, sub-topics").arg(l.first))) << l.second << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, main topics").arg(l.first))) << l.second << true;
+    }
+}
+
+// A new summary has its brace beside the topics it spans and its topic past
+// the brace, covering no topic; undo and redo give the same places.
+void TestModelPageLayout::summaryBesideItsRange()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, mainTopics);
+    MapFixture f;
+    f.page->setLayoutCodeValue(layout);
+    const QVector<JXMMShape*> mains = f.build(3, 2);
+    QVector<JXItem*> range;
+    if (mainTopics)
+        range = {mains[0], mains[1]};
+    else
+        range = {mains[1]->subShapeAt(0), mains[1]->subShapeAt(1)};
+    f.view.selectItems(range, false);
+    QVERIFY(f.view.insertBoundary(true));
+    JXBoundary* summary = nullptr;
+    for (JXBoundary* b : f.page->boundaries())
+        if (b->type() == JXKind::Summary)
+            summary = b;
+    QVERIFY(summary);
+    JXMMShape* topic = summary->summaryTopic();
+    QVERIFY(topic);
+    QCOMPARE(firstOverlap(f.page->getMMShapeAll(false)), QString());
+
+    QRectF spanned;
+    for (JXItem* t : range)
+        spanned |= static_cast<JXMMShape*>(t)->m_branchRect;
+    const QRectF brace = summary->rect();
+    QVERIFY2(!brace.isEmpty(), "a bracket is drawn");
+    auto gap = [](const QRectF& a, const QRectF& b) {
+        const double dx = std::max({0.0, a.left() - b.right(), b.left() - a.right()});
+        const double dy = std::max({0.0, a.top() - b.bottom(), b.top() - a.bottom()});
+        return std::hypot(dx, dy);
+    };
+    QVERIFY2(gap(brace, spanned) < 40, "the bracket is beside the range");
+    QVERIFY2(gap(topic->rect(), brace) < 40, "the summary topic is beside the bracket");
+    QVERIFY2(!topic->rect().intersects(spanned), "the summary topic is off the range");
+    // the bracket runs along the range
+    const bool across = brace.height() > brace.width();
+    QVERIFY(across ? brace.top() <= spanned.bottom() && brace.bottom() >= spanned.top()
+                   : brace.left() <= spanned.right() && brace.right() >= spanned.left());
+    for (JXMMShape* t : f.page->getMMShapeAll(false))
+        if (t != topic)
+            QVERIFY2(!t->rect().intersects(brace), qPrintable(t->text()->plainText()));
+
+    const Geometry with = f.geometry();
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QVERIFY(f.doc->actionManager()->redo(1));
+    QCOMPARE(f.geometry(), with);
 }
 
 void TestModelPageLayout::calloutsInLayout_data()

@@ -4,6 +4,8 @@
 #include <QtTest>
 #include <algorithm>
 #include <random>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "ActionManager.h"
 #include "JXRelatConnector.h"
@@ -74,6 +76,8 @@ private slots:
     void previewLeavesNothing();
     void customFormatQueries();
     void fontSizeKeepsThemeFont();
+    void sizeOrFontCoversTheRuns_data();
+    void sizeOrFontCoversTheRuns();
     void watermarkStepsUndoExactly();
     void watermarkNoOps();
 };
@@ -292,6 +296,73 @@ void TestModelThemeApply::fontSizeKeepsThemeFont()
     QCOMPARE(now.family(), themed.family());
     QCOMPARE(now.bold(), themed.bold());
     QCOMPARE(now.italic(), themed.italic());
+}
+
+void TestModelThemeApply::sizeOrFontCoversTheRuns_data()
+{
+    QTest::addColumn<unsigned>("mask");
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("size") << unsigned(JXTextFormat::Size) << false;
+    QTest::newRow("family") << unsigned(JXTextFormat::Family) << false;
+    QTest::newRow("size preview") << unsigned(JXTextFormat::Size) << true;
+}
+
+// A size or font set on a topic whose runs carry their own (as the first
+// map's hints do) is the size or font of all its text; the runs keep their
+// colours, the words stay, undo gives the runs back.
+void TestModelThemeApply::sizeOrFontCoversTheRuns()
+{
+    QFETCH(unsigned, mask);
+    QFETCH(bool, preview);
+    MapFixture f;
+    JXMMShape* topic = f.build(1, 0).first();
+    JXText* text = topic->text();
+    text->setHtmlText(QStringLiteral(
+        "<p><span style=\" font-family:'Serif'; font-size:10pt; color:#ef6653;\">Tab </span>"
+        "<span style=\" font-family:'Serif'; font-size:12pt;color:#333333;\">to add font-size:9pt;</span></p>"));
+    topic->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const QString html = text->htmlText();
+    const QString words = text->plainText();
+    const QSizeF size = topic->size();
+    f.view.selectObject(topic, false);
+    ActionManager* undo = f.doc->actionManager();
+    const int steps = undo->undoCount();
+
+    JXTextFormat fmt;
+    fmt.charFormat.setFontPointSize(24);
+    fmt.charFormat.setFontFamily(QStringLiteral("Monospace"));
+    f.view.setTextFormat(fmt, mask, preview, false);
+    QCOMPARE(text->plainText(), words);
+    QTextDocument doc;
+    doc.setDefaultFont(text->displayFont());
+    doc.setHtml(text->htmlText());
+    QStringList colours;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat cf = it.fragment().charFormat();
+            if (mask == JXTextFormat::Size)
+                QCOMPARE(cf.font().pointSizeF(), 24.0);
+            else
+                QCOMPARE(cf.font().family(), text->displayFont().family());
+            colours << cf.foreground().color().name();
+        }
+    QCOMPARE(colours, (QStringList{"#ef6653", "#333333"}));
+    if (mask == JXTextFormat::Size) {
+        JXLayoutMindmap::reLayoutMindMap(f.page);
+        QVERIFY(topic->size().height() > size.height());
+    }
+
+    if (preview) {
+        QCOMPARE(undo->undoCount(), steps);
+        f.view.hoverLeave(0, false);
+    } else {
+        QCOMPARE(undo->undoCount(), steps + 1);
+        QVERIFY(undo->undo(1));
+    }
+    QCOMPARE(text->htmlText(), html);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QCOMPARE(topic->size(), size);
 }
 
 void TestModelThemeApply::watermarkStepsUndoExactly()

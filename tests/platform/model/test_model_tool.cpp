@@ -4,7 +4,9 @@
 
 #include "ActionManager.h"
 #include "JXRelatConnector.h"
+#include "ConnectorGeometry.h"
 #include "JXSelectTool.h"
+#include "ThemeStyle.h"
 #include "model_view_fixture.h"
 
 class TestModelTool : public QObject
@@ -13,6 +15,8 @@ class TestModelTool : public QObject
 private slots:
     void clickSelectsAndModifiersExtend_data();
     void clickSelectsAndModifiersExtend();
+    void clickOnChangedShapeSelects_data();
+    void clickOnChangedShapeSelects();
     void rubberBandSelects();
     void dragReparentsWithOneUndoStep();
     void dragIntoOwnBranchRefused();
@@ -75,6 +79,58 @@ void TestModelTool::clickSelectsAndModifiersExtend()
     tool->mousePress(f.root->rect().center() + QPointF(0, -2000), 0);
     tool->mouseRelease(f.root->rect().center() + QPointF(0, -2000), 0);
     QVERIFY(!f.view.selection());
+}
+
+void TestModelTool::clickOnChangedShapeSelects_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::newRow("circle") << 11;
+    QTest::newRow("ellipse") << 6;
+    QTest::newRow("diamond") << 7;
+    QTest::newRow("rectangle") << 1;
+}
+
+// After a shape change the topic's box holds what is drawn: a click anywhere
+// on the drawn shape selects it, one outside misses, and undo gives the old
+// box back.
+void TestModelTool::clickOnChangedShapeSelects()
+{
+    QFETCH(int, shape);
+    MapFixture f;
+    const auto mains = f.build(3, 1);
+    JXMMShape* t = mains[1];
+    t->text()->setPlainText(QStringLiteral("A topic of a longer text"));
+    t->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const QRectF before = t->rect();
+    f.view.selectObject(t, false);
+    f.view.replaceShape(unsigned(shape), false);
+    QCOMPARE(ThemeStyle::topicShape(t), shape);
+    const QRectF box = t->rect();
+    const QRectF drawn = ConnectorGeometry::shapePath(box, shape, 6).boundingRect();
+    QVERIFY2(box.adjusted(-1, -1, 1, 1).contains(drawn), "the frame holds the shape");
+
+    JXSelectTool* tool = toolOf(f);
+    const QPointF c = drawn.center();
+    const QPointF inside[] = {{c.x(), drawn.top() + 3}, {c.x(), drawn.bottom() - 3}, {drawn.left() + 3, c.y()},
+                              {drawn.right() - 3, c.y()}};
+    for (const QPointF& at : inside) {
+        f.view.selectObject(nullptr, false);
+        tool->mousePress(at, 0);
+        tool->mouseRelease(at, 0);
+        QVERIFY2(f.view.selectedItems() == QVector<JXItem*>{t},
+                 qPrintable(QStringLiteral("click at %1,%2").arg(at.x()).arg(at.y())));
+    }
+    QVERIFY(f.doc->actionManager()->undo(1));
+    QCOMPARE(t->rect(), before);
+    QVERIFY(f.doc->actionManager()->redo(1));
+    QCOMPARE(t->rect(), box);
+
+    f.view.selectObject(nullptr, false);
+    const QPointF above(c.x(), drawn.top() - 4);
+    tool->mousePress(above, 0);
+    tool->mouseRelease(above, 0);
+    QVERIFY(!f.view.selectedItems().contains(t));
 }
 
 void TestModelTool::rubberBandSelects()
