@@ -3,6 +3,7 @@
 // undo and redo, and the commands that add topics, with the Home page's
 // Clipboard, Topic and Insert groups that run them.
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include "AppFrame.h"
@@ -11,6 +12,7 @@ class QAction;
 class QKeySequence;
 class QShortcut;
 class GalleryMenu;
+class JXPage;
 class MdiView;
 namespace Qtitan {
 class RibbonGallery;
@@ -24,7 +26,8 @@ class EditCommands : public FrameCommands
 public:
     explicit EditCommands(AppFrame& frame) : FrameCommands(frame) {}
 
-    // Topics a page may hold before adding one warns.
+    // Topics a page may hold before adding one warns (once, when the page
+    // passes it).
     static constexpr int kNodeLimit = 30000;
 
     QAction* pasteAction() const { return m_actionPaste; }
@@ -87,4 +90,6 @@ private:
     QAction* m_actionCut = nullptr;
     QAction* m_actionCopy = nullptr;
     QList<QShortcut*> m_topicShortcuts;
+    // Pages above the node limit that were warned about.
+    QList<QPointer<JXPage>> m_pagesOverLimit;
 };

@@ -2,6 +2,8 @@
 // boundaries, summaries and callouts to the page shown in the canvas.
 #include "EditCommands.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTextDocument>
 
 #include "CustomMsgBox.h"
@@ -19,15 +21,32 @@ bool EditCommands::insertGuard() const
     return view && view->page();
 }
 
-// The warning only: the new topic stays.
+// The warning only: the new topic stays. It comes once as a page passes the
+// limit, so later keys reach the editor, not the box.
 void EditCommands::checkNodeLimit()
 {
     JXPage* page = view() ? view()->page() : nullptr;
-    if (!page || page->childCount() <= kNodeLimit)
+    if (!page)
         return;
+    m_pagesOverLimit.removeAll(QPointer<JXPage>());
+    const int warned = m_pagesOverLimit.indexOf(QPointer<JXPage>(page));
+    if (page->childCount() <= kNodeLimit) {
+        if (warned >= 0)
+            m_pagesOverLimit.removeAt(warned);   // passing it again warns again
+        return;
+    }
+    if (warned >= 0)
+        return;
+    m_pagesOverLimit.append(page);
+    // the keys go back to the new topic's editor once the box is closed
+    const QPointer<QWidget> keys = QApplication::focusWidget();
     CustomMsgBox::showInformation(window(), tr("Add Topic"),
                                   tr("The number of nodes has reached the maximum limit. To continue adding "
                                      "nodes may cause unexpected errors."));
+    if (keys && !keys->hasFocus() && keys->isVisible()) {
+        keys->window()->activateWindow();
+        keys->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void EditCommands::addTopic()

@@ -316,6 +316,10 @@ bool ImportCommands::importForeignFile(const QString& path, const QString& kind)
         if (frame().isPagePreviewShown())
             frame().refreshPreviewDock(0);
         if (!isOutlineKind(kind)) {
+            // The importers add pages without change notices: the document is
+            // shown again so the page bar and page list hold every page.
+            if (view->document())
+                view->setActDocument(view->document(), true);
             view->showWelcomePage(false);
             view->show();
             view->scrollToMainTopic(view->page());

@@ -65,6 +65,7 @@ private slots:
     void commandsInsertWithOneUndoStep();
     void nodeLimitWarnsAfterInsertion_data();
     void nodeLimitWarnsAfterInsertion();
+    void nodeLimitWarnsOnceThenTypingGoesOn();
     void subTopic2WhileEditingKeepsEditing();
     void calloutWhileEditingBreaksParagraph();
     void canvasKeysReachTheCommands_data();
@@ -163,6 +164,63 @@ void TestCanvasInsert::nodeLimitWarnsAfterInsertion()
     QVERIFY(responder.unanswered().isEmpty());
     QCOMPARE(f.topicCount(), tree + 1);   // the topic stays
     QCOMPARE(f.page()->childCount(), children);
+}
+
+// Enter on a page above the limit: the box comes for the first new topic only;
+// the words typed for the next ones reach their topics. Back under the limit
+// and past it again, it warns again.
+void TestCanvasInsert::nodeLimitWarnsOnceThenTypingGoesOn()
+{
+    InsertFixture f;
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(runCommand(f.frame, "addSubTopic"));
+    f.fillPageTo(EditCommands::kNodeLimit + 1);
+    f.view.setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(f.view.inputAnchor()->hasFocus());
+    auto typeTopic = [&f](const QString& word) {
+        QWidget* keys = QApplication::focusWidget();
+        QVERIFY(keys);
+        QTest::keyClick(keys, Qt::Key_Return);
+        // a box hands the keyboard back once closed
+        QTRY_VERIFY(QApplication::focusWidget());
+        for (QChar c : word)   // the first key hands the rest to the editor
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        JXMMShape* added = f.view.activeMMShape();
+        QVERIFY(added);
+        f.view.endEditing();
+        QCOMPARE(added->text()->plainText(), word);
+    };
+    {
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        typeTopic(QStringLiteral("first"));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(responder.seen().value(0).contains(QStringLiteral("maximum limit")));
+    }
+    {
+        ModalResponder responder;   // any box now fails the test
+        const int tree = f.topicCount();
+        typeTopic(QStringLiteral("second"));
+        typeTopic(QStringLiteral("third"));
+        QCOMPARE(f.topicCount(), tree + 2);
+        QVERIFY(responder.seen().isEmpty());
+    }
+    // under the limit again, then past it
+    for (int i = f.page()->childCount() - 1; i >= 0 && f.page()->childCount() >= EditCommands::kNodeLimit; --i)
+        if (f.page()->childAt(i)->type() == 25)   // a filler
+            f.page()->removeChild(f.page()->childAt(i), true);
+    {
+        ModalResponder responder;
+        QVERIFY(runCommand(f.frame, "addSubTopic"));
+        QVERIFY(responder.seen().isEmpty());
+        f.fillPageTo(EditCommands::kNodeLimit + 1);
+        responder.answer(QMessageBox::Ok);
+        QVERIFY(runCommand(f.frame, "addSubTopic"));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), 1);
+    }
 }
 
 void TestCanvasInsert::subTopic2WhileEditingKeepsEditing()

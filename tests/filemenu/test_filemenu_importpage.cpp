@@ -1,4 +1,7 @@
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
 #include <QtTest>
@@ -13,6 +16,9 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXZip.h"
+#include "CustomComboBox.h"
+#include "PageBar.h"
+#include "PageWidgetBar.h"
 #include "MainWindow.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
@@ -54,6 +60,41 @@ struct Files
         }
         const QString path = dir.filePath(name);
         return JXZip::zip(path, folder) ? path : QString();
+    }
+    // Two sheets: the first, an empty main idea only; the second, a main idea with
+    // `topics` subtopics. Sheets are named only when `titled`.
+    QString workbook(bool json, bool titled, int topics)
+    {
+        const QString first = titled ? QStringLiteral("Empty") : QString();
+        const QString second = titled ? QStringLiteral("Plan") : QString();
+        QByteArray content;
+        if (json) {
+            QJsonArray subs;
+            for (int i = 1; i <= topics; ++i)
+                subs.append(QJsonObject{{"id", QStringLiteral("t%1").arg(i)}, {"title", QStringLiteral("T%1").arg(i)}});
+            QJsonObject one{{"id", "s1"}, {"rootTopic", QJsonObject{{"id", "r1"}, {"title", ""}}}};
+            QJsonObject two{{"id", "s2"},
+                            {"rootTopic", QJsonObject{{"id", "r2"}, {"title", "Root"},
+                                                      {"children", QJsonObject{{"attached", subs}}}}}};
+            if (titled) {
+                one.insert("title", first);
+                two.insert("title", second);
+            }
+            content = QJsonDocument(QJsonArray{one, two}).toJson();
+            return zip(QStringLiteral("workbook.xmind"), {{"content.json", content}});
+        }
+        QString subs;
+        for (int i = 1; i <= topics; ++i)
+            subs += QStringLiteral("<topic id=\"t%1\"><title>T%1</title></topic>").arg(i);
+        auto title = [](const QString& t) { return t.isEmpty() ? QString() : QStringLiteral("<title>%1</title>").arg(t); };
+        content = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                 "<xmap-content xmlns=\"urn:xmind:xmap:xmlns:content:2.0\" version=\"2.0\">"
+                                 "<sheet id=\"s1\"><topic id=\"r1\"><title></title></topic>%1</sheet>"
+                                 "<sheet id=\"s2\"><topic id=\"r2\"><title>Root</title><children>"
+                                 "<topics type=\"attached\">%3</topics></children></topic>%2</sheet></xmap-content>")
+                      .arg(title(first), title(second), subs)
+                      .toUtf8();
+        return zip(QStringLiteral("workbook.xmind"), {{"content.xml", content}});
     }
     QString make(const QString& kind)
     {
@@ -144,6 +185,8 @@ private slots:
     void wrongSuffixStopsTheRest();
     void cardRunsItsCommand();
     void tessaplanCommandSaysWhy();
+    void workbookOpensEverySheet_data();
+    void workbookOpensEverySheet();
 };
 
 // The window starts without the page's cards; showing the page makes them, placed.
@@ -405,6 +448,64 @@ void TestImportPage::tessaplanCommandSaysWhy()
     QVERIFY(responder.seen().join('\n').contains(QStringLiteral("Tessaplan files cannot be read")));
     QCOMPARE(responder.unanswered(), QStringList());
     QCOMPARE(documentCount(), before);
+}
+
+// Every sheet of a workbook becomes a page of the opened document, shown in the
+// page bar, whether it has a title or holds only an empty main idea.
+void TestImportPage::workbookOpensEverySheet_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<bool>("byOpen");
+    QTest::newRow("XML, untitled, File > Open") << false << false << true;
+    QTest::newRow("JSON, untitled, File > Open") << true << false << true;
+    QTest::newRow("XML, titled, File > Open") << false << true << true;
+    QTest::newRow("XML, untitled, Import") << false << false << false;
+    QTest::newRow("JSON, titled, Import") << true << true << false;
+}
+
+void TestImportPage::workbookOpensEverySheet()
+{
+    QFETCH(bool, json);
+    QFETCH(bool, titled);
+    QFETCH(bool, byOpen);
+    Window win;
+    Files files;
+    const QString path = files.workbook(json, titled, 6);
+    QVERIFY(!path.isEmpty());
+    // a map already open: the workbook goes to a document of its own
+    win.frame.mdiView()->newDrawing();
+    JXDocument* earlier = win.frame.mdiView()->document();
+    QVERIFY(earlier);
+    const int before = documentCount();
+    ModalResponder responder;
+    if (byOpen) {
+        responder.answerFile(path);
+        win.frame.mdiView()->openFileDialog();
+        QVERIFY(responder.waitDone());
+    } else {
+        QCOMPARE(win.frame.commands<ImportCommands>()->importFiles(1, {path}), 1);
+    }
+    QCOMPARE(responder.unanswered(), QStringList());
+    QCOMPARE(documentCount(), before + 1);
+    JXDocument* doc = win.frame.mdiView()->document();
+    QVERIFY(doc != earlier);
+    QCOMPARE(earlier->pageCount(), 1);
+    QCOMPARE(doc->pageCount(), 2);
+    int topics = 0;
+    for (int i = 0; i < doc->pageCount(); ++i)
+        doc->pageByIndex(i)->forEachTopic([&](JXMMShape*) { ++topics; });
+    QCOMPARE(topics, 1 + 1 + 6);
+    if (titled) {
+        QCOMPARE(doc->pageByIndex(0)->name(), QStringLiteral("Empty"));
+        QCOMPARE(doc->pageByIndex(1)->name(), QStringLiteral("Plan"));
+    }
+    // what the window shows: both pages in the page bar, the first one open
+    PageWidgetBar* bar = win.frame.pageWidgetBar();
+    QVERIFY(bar);
+    QCOMPARE(bar->pageComboBox()->count(), 2);
+    QCOMPARE(bar->pageBar()->items().size(), 2);
+    QCOMPARE(win.frame.mdiView()->page(), doc->pageByIndex(0));
 }
 
 QTEST_MAIN(TestImportPage)

@@ -18,6 +18,7 @@
 
 #if __has_include("JXLayoutMindmap.h")
 #include "JXLayoutMindmap.h"
+#include "PageEngine.h"
 #define RF_IMPORT_HAVE_LAYOUT 1
 #endif
 
@@ -50,6 +51,9 @@ public:
     void layOut();
 
 private:
+#ifdef RF_IMPORT_HAVE_LAYOUT
+    void moveFloatingAside();
+#endif
     JXMMShape* makeTopic(int kind, const ImpTopic& src);
     void fillTopic(JXMMShape* t, const ImpTopic& src);
     // consumed: src itself when its descendants may be let go once made
@@ -69,6 +73,7 @@ private:
     QVector<Pending> m_withLinks;
     QColor m_canvas;
     JXMMShape* m_root = nullptr;
+    QVector<JXMMShape*> m_floating;
     QVector<JXMMShape*> m_unplaced;   // floating topics without a position
     int m_count = 0;
     static constexpr double kReadable = 2.0;
@@ -342,6 +347,7 @@ int PageBuilder::build(const ImpSheet& sheet, ImpSheet* consumed)
     m_root = root;
     for (const auto& f : sheet.floating) {
         JXMMShape* t = makeTopic(JXKind::FloatingTopic, *f);
+        m_floating.append(t);
         if (f->hasFreePos)
             t->setPin(f->freePos);
         else
@@ -427,6 +433,7 @@ void PageBuilder::layOut()
         }
         JXLayoutMindmap::reLayoutMindMap(m_page);
     }
+    moveFloatingAside();
     m_page->extendPage();
 #else
     Q_UNUSED(root);
@@ -437,6 +444,28 @@ void PageBuilder::layOut()
     }
 #endif
 }
+
+#ifdef RF_IMPORT_HAVE_LAYOUT
+// A floating branch that covers other content goes to the nearest free place,
+// as a new floating topic does; one after another, each seeing those before.
+void PageBuilder::moveFloatingAside()
+{
+    constexpr double margin = 20;   // that of a new floating topic
+    for (JXMMShape* f : m_floating) {
+        PageEngine* e = PageEngine::of(m_page);
+        const QRectF branch = f->m_branchRect.isNull() ? f->rect() : f->m_branchRect;
+        auto own = [f](const JXOpeObject* o) { return PageEngine::treeRootOf(o) == f; };
+        if (e->isAreaFree(branch, own))
+            continue;
+        const QPointF spot = e->freeSpotNear(branch.center(), branch.size(), margin, own);
+        if (spot == branch.center())
+            continue;
+        f->setPin(f->pos() + (spot - branch.center()));
+        f->markLayoutDirty();
+        JXLayoutMindmap::reLayoutMindMap(m_page);
+    }
+}
+#endif
 
 bool isEmptyPage(JXPage* page)
 {

@@ -105,6 +105,8 @@ private slots:
     void mapSides();
     void markers_data();
     void markers();
+    void floatingTopicsCoverNothing_data();
+    void floatingTopicsCoverNothing();
 };
 
 void TestImporterXMind::sheets_data()
@@ -347,6 +349,57 @@ void TestImporterXMind::markers()
     const auto m = XMindReader::markForMarker(marker);
     QFETCH(QString, mark);
     QCOMPARE(m.first + "/" + m.second, mark);
+}
+
+
+// A floating topic of a workbook lands where it covers no other topic, as a
+// new one does: over the main idea, over a subtopic, or without a position.
+void TestImporterXMind::floatingTopicsCoverNothing_data()
+{
+    QTest::addColumn<QString>("position");   // of the floating topic, in the file
+    QTest::newRow("on the main idea") << "<position svg:x=\"0\" svg:y=\"0\"/>";
+    QTest::newRow("on a subtopic") << "<position svg:x=\"160\" svg:y=\"0\"/>";
+    QTest::newRow("at the map's corner") << "<position svg:x=\"-10\" svg:y=\"-10\"/>";
+    QTest::newRow("without a position") << QString();
+}
+
+void TestImporterXMind::floatingTopicsCoverNothing()
+{
+    QFETCH(QString, position);
+    const QString sheet = QStringLiteral(
+            "<sheet id=\"s%1\"><topic id=\"r%1\"><title>Central Topic</title><children>"
+            "<topics type=\"attached\"><topic id=\"m%1\"><title>to topic</title></topic>"
+            "<topic id=\"n%1\"><title>Main Topic 2</title></topic></topics>"
+            "<topics type=\"detached\"><topic id=\"f%1\"><title>Subtopic 1</title>%2<children><topics "
+            "type=\"attached\"><topic id=\"a%1\"><title>a</title></topic></topics></children></topic></topics>"
+            "</children></topic></sheet>");
+    const QByteArray xml = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><xmap-content "
+                            "xmlns=\"urn:xmind:xmap:xmlns:content:2.0\" xmlns:svg=\"http://www.w3.org/2000/svg\" "
+                            "version=\"2.0\">"
+                            + sheet.arg(1).arg(position) + sheet.arg(2).arg(position) + "</xmap-content>")
+                                   .toUtf8();
+    const QString path = m_dir.filePath(QStringLiteral("floating.xmind"));
+    QVERIFY(writeZip(path, {{"content.xml", xml}}));
+    ImportView view;
+    JXDocument* doc = import(view, path);
+    QVERIFY(doc);
+    QCOMPARE(doc->pageCount(), 2);
+    for (int i = 0; i < doc->pageCount(); ++i) {
+        JXPage* page = doc->pageByIndex(i);
+        JXMMShape* floating = topicByText(page, QStringLiteral("Subtopic 1"));
+        QVERIFY(floating);
+        QCOMPARE(floating->type(), int(JXKind::FloatingTopic));
+        const QVector<JXMMShape*> own = floating->allBranchShapes(true);
+        QCOMPARE(own.size(), 2);
+        page->forEachTopic([&](JXMMShape* t) {
+            if (own.contains(t))
+                return;
+            for (JXMMShape* mine : own)
+                QVERIFY2(!mine->rect().intersects(t->rect()),
+                         qPrintable(QStringLiteral("\"%1\" covers \"%2\"")
+                                            .arg(mine->text()->plainText(), t->text()->plainText())));
+        });
+    }
 }
 
 QTEST_MAIN(TestImporterXMind)
