@@ -14,6 +14,9 @@ QMutex g_secretMutex;
 bool g_chosen = false;
 SecretStore::Backend g_backend = SecretStore::Backend::File;
 SecretStore::Keyring* g_keyring = nullptr;
+// Keyring-only secrets while no keyring answers, by keyringKey: kept for the run, never written.
+QMap<QString, QString> g_session;
+bool g_sessionLogged = false;
 
 constexpr int ProbeTimeoutMs = 500;
 
@@ -92,6 +95,39 @@ void fallBackToFile(const char* what)
     g_backend = SecretStore::Backend::File;
 }
 
+// Tokens and keys never go to the file; an older version's entry is taken once.
+QString sessionRead(const QString& key)
+{
+    const auto it = g_session.constFind(SecretStore::keyringKey(key));
+    if (it != g_session.constEnd())
+        return it.value();
+    const QMap<QString, QByteArray> map = readAll(SecretStore::filePath());
+    const auto inFile = map.constFind(key);
+    if (inFile == map.constEnd())
+        return QString();
+    const QString value = QString::fromUtf8(QByteArray::fromBase64(inFile.value()));
+    if (!value.isEmpty())
+        g_session.insert(SecretStore::keyringKey(key), value);
+    dropFromFile(key);
+    return value;
+}
+
+bool sessionWrite(const QString& key, const QString& value)
+{
+    if (!g_sessionLogged) {
+        g_sessionLogged = true;
+        RuningLog::log(QStringLiteral("secrets: no keyring, tokens are kept until the program closes"));
+    }
+    g_session.insert(SecretStore::keyringKey(key), value);
+    return dropFromFile(key);
+}
+
+bool sessionRemove(const QString& key)
+{
+    g_session.remove(SecretStore::keyringKey(key));
+    return dropFromFile(key);
+}
+
 QString fileRead(const QString& key)
 {
     const QMap<QString, QByteArray> map = readAll(SecretStore::filePath());
@@ -125,6 +161,23 @@ QString SecretStore::keyringKey(const QString& key)
     if (folder.isEmpty())
         return key;
     return QDir::cleanPath(QDir(folder).absolutePath()) + QLatin1Char(':') + key;
+}
+
+bool SecretStore::keyringOnly(const QString& key)
+{
+    return key.startsWith(QLatin1String("account/")) || key.endsWith(QLatin1String("token"), Qt::CaseInsensitive);
+}
+
+bool SecretStore::remembersKeyringOnly()
+{
+    QMutexLocker lock(&g_secretMutex);
+    return currentBackend() == Backend::Keyring;
+}
+
+void SecretStore::forgetSession()
+{
+    QMutexLocker lock(&g_secretMutex);
+    g_session.clear();
 }
 
 SecretStore::Backend SecretStore::choose(const QString& setting, const std::function<bool()>& serviceAnswers)
@@ -189,6 +242,8 @@ QString SecretStore::read(const QString& key)
         case Keyring::Failed: fallBackToFile("read"); break;
         }
     }
+    if (keyringOnly(key))
+        return sessionRead(key);
     return fileRead(key);
 }
 
@@ -205,6 +260,8 @@ bool SecretStore::write(const QString& key, const QString& value)
         case Keyring::Failed: fallBackToFile("write"); break;
         }
     }
+    if (keyringOnly(key))
+        return sessionWrite(key, value);
     return fileWrite(key, value);
 }
 
@@ -221,5 +278,7 @@ bool SecretStore::remove(const QString& key)
         case Keyring::Failed: fallBackToFile("remove"); break;
         }
     }
+    if (keyringOnly(key))
+        return sessionRemove(key);
     return fileRemove(key);
 }

@@ -24,8 +24,11 @@
 #include "MdiView.h"
 #include "QtitanRibbon.h"
 #include "SensitiveData.h"
+#include "RuningLog.h"
+#include "SecretStore.h"
 #include "SharedStyleSheets.h"
 #include "SpaceNotEnoughDlg.h"
+#include "TipWidget.h"
 #include "UnitUtil.h"
 
 int AccountCommands::s_signOutLockMs = 1000;
@@ -66,6 +69,39 @@ void AccountCommands::install()
     // After the dispatch: a box's own event loop never runs inside the reply's handling.
     connect(cloud, &JXCloudManager::requestFinished, this, &AccountCommands::requestFinished, Qt::QueuedConnection);
     connect(cloud, &JXCloudManager::accountPictureReady, this, &AccountCommands::applyAccountPicture);
+    connect(cloud, &JXCloudManager::siginSuccess, this, &AccountCommands::saySignInNotRemembered);
+}
+
+QString AccountCommands::notRememberedText()
+{
+    return tr("No keyring is running, so this sign-in will not be remembered: you will be asked to sign in "
+              "again after the program closes.");
+}
+
+TipWidget* AccountCommands::notRememberedBalloon() const
+{
+    return qobject_cast<TipWidget*>(m_notRemembered.data());
+}
+
+void AccountCommands::saySignInNotRemembered()
+{
+    if (m_saidNotRemembered || SecretStore::remembersKeyringOnly())
+        return;
+    m_saidNotRemembered = true;
+    RuningLog::log(QStringLiteral("sign-in: no keyring, the sign-in is kept until the program closes"));
+    QWidget* anchor = frame().guideTarget(QStringLiteral("Register"));
+    QWidget* top = window();
+    if (!anchor || !top)
+        return;
+    auto* balloon = new TipWidget(1, top);
+    balloon->setContent(notRememberedText(), false);
+    balloon->setPlacement(4, int(24 * UnitUtil::dpiScale()));
+    balloon->show();
+    const QPoint tip = top->mapFromGlobal(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())));
+    balloon->move(tip - balloon->arrowPoint());
+    balloon->raise();
+    m_notRemembered = balloon;
+    QTimer::singleShot(10000, balloon, &QObject::deleteLater);
 }
 
 QList<CefGeneralView*> AccountCommands::cloudViews(int viewType) const
