@@ -168,6 +168,7 @@ bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, J
         return false;
     }
     m_failureShown = false;
+    m_failureText.clear();
     m_conflictAnswer = 2;
     m_checkedETag = doc->eTag();
     QString working = copy;

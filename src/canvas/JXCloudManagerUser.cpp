@@ -17,6 +17,7 @@
 #include "JXView.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "SharedNetwork.h"
 #include "SignInRecord.h"
 
 int JXCloudManager::s_refreshTimeoutMs = 30000;
@@ -62,7 +63,7 @@ const UserInfo& JXCloudManager::liveUser()
 QNetworkAccessManager* JXCloudManager::netManager()
 {
     if (!m_netManager)
-        m_netManager = new QNetworkAccessManager(this);
+        m_netManager = new CappedNetworkAccessManager(this);
     return m_netManager;
 }
 

@@ -201,7 +201,6 @@ void AccountCommands::applyAccountPicture(const QPixmap& picture, bool fromNetwo
 
 void AccountCommands::requestFinished(uint kind, uint result, const QJsonDocument& reply, const QString& err)
 {
-    Q_UNUSED(err)
     if (result != CloudResultSuccess) {
         emit cloudRequestFailed(kind);
         for (CefGeneralView* v : cloudViews(2))
@@ -224,7 +223,9 @@ void AccountCommands::requestFinished(uint kind, uint result, const QJsonDocumen
     case 5:
     case 7:
         if (!accountReportedElsewhere(kind)) {
-            if (result == 5 && JXConfig::instance().proxyType != 0)
+            if (!err.isEmpty())
+                CustomMsgBox::showInformation(window(), tr("Network Reply"), err);
+            else if (result == 5 && JXConfig::instance().proxyType != 0)
                 CustomMsgBox::showInformation(window(), tr("Network Reply"),
                                               tr("Proxy connection refused,\nPlease check the proxy settings."));
             else
