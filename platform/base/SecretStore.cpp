@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QSaveFile>
 
 namespace {
@@ -17,6 +18,7 @@ SecretStore::Keyring* g_keyring = nullptr;
 // Keyring-only secrets while no keyring answers, by keyringKey: kept for the run, never written.
 QMap<QString, QString> g_session;
 bool g_sessionLogged = false;
+QSet<QString> g_swept;
 
 constexpr int ProbeTimeoutMs = 500;
 
@@ -95,9 +97,36 @@ void fallBackToFile(const char* what)
     g_backend = SecretStore::Backend::File;
 }
 
+// Tokens and keys an older version left in the file are taken into the run's memory
+// and dropped from it, all at once: none stays beside another secret. Once per file.
+void sweepFile()
+{
+    const QString path = SecretStore::filePath();
+    if (g_swept.contains(path))
+        return;
+    g_swept.insert(path);
+    QMap<QString, QByteArray> map = readAll(path);
+    bool changed = false;
+    for (auto it = map.begin(); it != map.end();) {
+        if (!SecretStore::keyringOnly(it.key())) {
+            ++it;
+            continue;
+        }
+        const QString value = QString::fromUtf8(QByteArray::fromBase64(it.value()));
+        const QString scoped = SecretStore::keyringKey(it.key());
+        if (!value.isEmpty() && !g_session.contains(scoped))
+            g_session.insert(scoped, value);
+        it = map.erase(it);
+        changed = true;
+    }
+    if (changed && !writeAll(path, map))
+        RuningLog::errorLog(QStringLiteral("secrets: tokens left in the private file could not be removed"));
+}
+
 // Tokens and keys never go to the file; an older version's entry is taken once.
 QString sessionRead(const QString& key)
 {
+    sweepFile();
     const auto it = g_session.constFind(SecretStore::keyringKey(key));
     if (it != g_session.constEnd())
         return it.value();
@@ -114,6 +143,7 @@ QString sessionRead(const QString& key)
 
 bool sessionWrite(const QString& key, const QString& value)
 {
+    sweepFile();
     if (!g_sessionLogged) {
         g_sessionLogged = true;
         RuningLog::log(QStringLiteral("secrets: no keyring, tokens are kept until the program closes"));
@@ -124,6 +154,7 @@ bool sessionWrite(const QString& key, const QString& value)
 
 bool sessionRemove(const QString& key)
 {
+    sweepFile();
     g_session.remove(SecretStore::keyringKey(key));
     return dropFromFile(key);
 }
@@ -178,6 +209,7 @@ void SecretStore::forgetSession()
 {
     QMutexLocker lock(&g_secretMutex);
     g_session.clear();
+    g_swept.clear();
 }
 
 SecretStore::Backend SecretStore::choose(const QString& setting, const std::function<bool()>& serviceAnswers)

@@ -12,6 +12,8 @@
 #include "AppWindow.h"
 #include "CoopSharePage.h"
 #include "DocumentCommands.h"
+#include "DriveAccess.h"
+#include "DriveCommands.h"
 #include "FakeHttpServer.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
@@ -54,7 +56,7 @@ QStringList leaks(const QVector<FakeHttpServer::Request>& requests)
                 out << QString::fromLatin1(where + " carries the text");
                 break;
             }
-        if (r.body.contains("\x89PNG\r\n"))
+        if (r.body.contains("\x89PNG\r\n") || r.body.contains("iVBORw0KGgo"))
             out << QString::fromLatin1(where + " carries a picture");
     }
     return out;
@@ -170,6 +172,7 @@ private slots:
         QTest::newRow("cloud save, index, cover and version") << "save";
         QTest::newRow("cloud auto-save") << "autosave";
         QTest::newRow("collaboration") << "coop";
+        QTest::newRow("Google Drive save") << "drive";
         QTest::newRow("share") << "share";
         QTest::newRow("publish") << "publish";
         QTest::newRow("issue report") << "report";
@@ -192,6 +195,14 @@ private slots:
             QVERIFY(m_doc->saveTo(local, false, false));
             QVERIFY(m_frame->mdiView()->saveCloudCopy(m_doc, local));
             QTRY_VERIFY(indexed());
+        } else if (path == "drive") {
+            m_server->reply("PATCH", "/upload/drive/v3/files/F1?uploadType=multipart", 200, R"({"id":"F1"})");
+            SensitiveData::s_googleDriveApiUrl = m_server->url("").toString(QUrl::StripTrailingSlash);
+            JXConfig::instance().googleDriveToken = QStringLiteral("gtok");
+            const QString entry = QStringLiteral("P1#$#F1#$#/GoogleDrive/Roadmap.rmfx");
+            m_doc->setFilePath(JXFilePathManager::templatePath(QStringLiteral("Roadmap.rmfx")), entry);
+            m_frame->commands<DriveCommands>()->saveDriveView(drive::driveNameOfPath(entry, true), false);
+            QCOMPARE(requestsTo("/upload/drive/v3/files/F1", "PATCH").size(), 1);
         } else if (path == "coop") {
             QVERIFY(!m_cloud->uploadActiveCover());
             CoopSharePage page(m_window);

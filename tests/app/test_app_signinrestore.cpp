@@ -148,6 +148,9 @@ private slots:
             AccountCommands* account = AppFrame::of(&w)->commands<AccountCommands>();
             QVERIFY(cloud && account);
             QCOMPARE(SecretStore::read("account/token"), QStringLiteral("OLD-TOKEN"));
+            // Without a keyring nothing of the sign-in stays beside another secret, read or not.
+            if (!keyring)
+                QVERIFY2(!m_config->readFile("secrets").contains("account/"), m_config->readFile("secrets").constData());
             UserInfo user = testUser("7", token, "ann@x.org");
             user.refreshToken = "REFRESH-SECRET";
             signInForTest(user, cloud);

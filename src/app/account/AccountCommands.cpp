@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QJsonObject>
 #include <QMenu>
 #include <QTimer>
@@ -69,7 +70,10 @@ void AccountCommands::install()
     // After the dispatch: a box's own event loop never runs inside the reply's handling.
     connect(cloud, &JXCloudManager::requestFinished, this, &AccountCommands::requestFinished, Qt::QueuedConnection);
     connect(cloud, &JXCloudManager::accountPictureReady, this, &AccountCommands::applyAccountPicture);
-    connect(cloud, &JXCloudManager::siginSuccess, this, &AccountCommands::saySignInNotRemembered);
+    connect(cloud, &JXCloudManager::loginChanged, this, [this](bool signedIn) {
+        if (signedIn)
+            saySignInNotRemembered();
+    });
 }
 
 QString AccountCommands::notRememberedText()
@@ -89,19 +93,58 @@ void AccountCommands::saySignInNotRemembered()
         return;
     m_saidNotRemembered = true;
     RuningLog::log(QStringLiteral("sign-in: no keyring, the sign-in is kept until the program closes"));
-    QWidget* anchor = frame().guideTarget(QStringLiteral("Register"));
     QWidget* top = window();
-    if (!anchor || !top)
+    if (!top)
         return;
     auto* balloon = new TipWidget(1, top);
     balloon->setContent(notRememberedText(), false);
     balloon->setPlacement(4, int(24 * UnitUtil::dpiScale()));
-    balloon->show();
-    const QPoint tip = top->mapFromGlobal(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())));
-    balloon->move(tip - balloon->arrowPoint());
-    balloon->raise();
     m_notRemembered = balloon;
+    if (top->isVisible())
+        showNotRemembered();
+    else
+        top->installEventFilter(this); // a sign-in read at start: shown with the window
+}
+
+void AccountCommands::showNotRemembered()
+{
+    QWidget* balloon = m_notRemembered;
+    if (!balloon)
+        return;
+    balloon->show();
+    placeNotRemembered();
+    // It follows the account button while the ribbon settles.
+    if (QWidget* anchor = frame().guideTarget(QStringLiteral("Register")))
+        anchor->installEventFilter(this);
     QTimer::singleShot(10000, balloon, &QObject::deleteLater);
+}
+
+void AccountCommands::placeNotRemembered()
+{
+    QWidget* top = window();
+    auto* balloon = qobject_cast<TipWidget*>(m_notRemembered.data());
+    if (!top || !balloon)
+        return;
+    QWidget* anchor = frame().guideTarget(QStringLiteral("Register"));
+    QPoint tip(top->width() - balloon->width() / 2, 0);
+    if (anchor && anchor->isVisible())
+        tip = top->mapFromGlobal(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())));
+    QPoint at = tip - balloon->arrowPoint();
+    at.setX(qBound(0, at.x(), qMax(0, top->width() - balloon->width())));
+    balloon->move(at);
+    balloon->raise();
+}
+
+bool AccountCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == window()) {
+        watched->removeEventFilter(this);
+        showNotRemembered();
+    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_notRemembered
+               && watched == frame().guideTarget(QStringLiteral("Register"))) {
+        placeNotRemembered();
+    }
+    return FrameCommands::eventFilter(watched, event);
 }
 
 QList<CefGeneralView*> AccountCommands::cloudViews(int viewType) const

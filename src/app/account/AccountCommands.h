@@ -55,6 +55,9 @@ private:
     // The drive pages of the File menu list their drives again after a sign-out.
     void markDriveViewsForReload();
     void saySignInNotRemembered();
+    void showNotRemembered();
+    void placeNotRemembered();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QPointer<QWidget> m_notRemembered;
     bool m_saidNotRemembered = false;
     bool m_installed = false;
