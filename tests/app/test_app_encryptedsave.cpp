@@ -149,7 +149,6 @@ private slots:
         QVERIFY(centre && centre->text());
         centre->text()->setPlainText(QString::fromLatin1(kPlanted));
         m_doc->setModified(true, false);
-        QTest::qWait(0);
         m_server->clearRequests();
     }
     void cleanup()
