@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QSaveFile>
 
 namespace {
@@ -14,6 +15,10 @@ QMutex g_secretMutex;
 bool g_chosen = false;
 SecretStore::Backend g_backend = SecretStore::Backend::File;
 SecretStore::Keyring* g_keyring = nullptr;
+// Keyring-only secrets while no keyring answers, by keyringKey: kept for the run, never written.
+QMap<QString, QString> g_session;
+bool g_sessionLogged = false;
+QSet<QString> g_swept;
 
 constexpr int ProbeTimeoutMs = 500;
 
@@ -92,6 +97,68 @@ void fallBackToFile(const char* what)
     g_backend = SecretStore::Backend::File;
 }
 
+// Tokens and keys an older version left in the file are taken into the run's memory
+// and dropped from it, all at once: none stays beside another secret. Once per file.
+void sweepFile()
+{
+    const QString path = SecretStore::filePath();
+    if (g_swept.contains(path))
+        return;
+    g_swept.insert(path);
+    QMap<QString, QByteArray> map = readAll(path);
+    bool changed = false;
+    for (auto it = map.begin(); it != map.end();) {
+        if (!SecretStore::keyringOnly(it.key())) {
+            ++it;
+            continue;
+        }
+        const QString value = QString::fromUtf8(QByteArray::fromBase64(it.value()));
+        const QString scoped = SecretStore::keyringKey(it.key());
+        if (!value.isEmpty() && !g_session.contains(scoped))
+            g_session.insert(scoped, value);
+        it = map.erase(it);
+        changed = true;
+    }
+    if (changed && !writeAll(path, map))
+        RuningLog::errorLog(QStringLiteral("secrets: tokens left in the private file could not be removed"));
+}
+
+// Tokens and keys never go to the file; an older version's entry is taken once.
+QString sessionRead(const QString& key)
+{
+    sweepFile();
+    const auto it = g_session.constFind(SecretStore::keyringKey(key));
+    if (it != g_session.constEnd())
+        return it.value();
+    const QMap<QString, QByteArray> map = readAll(SecretStore::filePath());
+    const auto inFile = map.constFind(key);
+    if (inFile == map.constEnd())
+        return QString();
+    const QString value = QString::fromUtf8(QByteArray::fromBase64(inFile.value()));
+    if (!value.isEmpty())
+        g_session.insert(SecretStore::keyringKey(key), value);
+    dropFromFile(key);
+    return value;
+}
+
+bool sessionWrite(const QString& key, const QString& value)
+{
+    sweepFile();
+    if (!g_sessionLogged) {
+        g_sessionLogged = true;
+        RuningLog::log(QStringLiteral("secrets: no keyring, tokens are kept until the program closes"));
+    }
+    g_session.insert(SecretStore::keyringKey(key), value);
+    return dropFromFile(key);
+}
+
+bool sessionRemove(const QString& key)
+{
+    sweepFile();
+    g_session.remove(SecretStore::keyringKey(key));
+    return dropFromFile(key);
+}
+
 QString fileRead(const QString& key)
 {
     const QMap<QString, QByteArray> map = readAll(SecretStore::filePath());
@@ -125,6 +192,24 @@ QString SecretStore::keyringKey(const QString& key)
     if (folder.isEmpty())
         return key;
     return QDir::cleanPath(QDir(folder).absolutePath()) + QLatin1Char(':') + key;
+}
+
+bool SecretStore::keyringOnly(const QString& key)
+{
+    return key.startsWith(QLatin1String("account/")) || key.endsWith(QLatin1String("token"), Qt::CaseInsensitive);
+}
+
+bool SecretStore::remembersKeyringOnly()
+{
+    QMutexLocker lock(&g_secretMutex);
+    return currentBackend() == Backend::Keyring;
+}
+
+void SecretStore::forgetSession()
+{
+    QMutexLocker lock(&g_secretMutex);
+    g_session.clear();
+    g_swept.clear();
 }
 
 SecretStore::Backend SecretStore::choose(const QString& setting, const std::function<bool()>& serviceAnswers)
@@ -189,6 +274,8 @@ QString SecretStore::read(const QString& key)
         case Keyring::Failed: fallBackToFile("read"); break;
         }
     }
+    if (keyringOnly(key))
+        return sessionRead(key);
     return fileRead(key);
 }
 
@@ -205,6 +292,8 @@ bool SecretStore::write(const QString& key, const QString& value)
         case Keyring::Failed: fallBackToFile("write"); break;
         }
     }
+    if (keyringOnly(key))
+        return sessionWrite(key, value);
     return fileWrite(key, value);
 }
 
@@ -221,5 +310,7 @@ bool SecretStore::remove(const QString& key)
         case Keyring::Failed: fallBackToFile("remove"); break;
         }
     }
+    if (keyringOnly(key))
+        return sessionRemove(key);
     return fileRemove(key);
 }

@@ -4,9 +4,10 @@
 #include <functional>
 
 // Secrets (tokens, passwords) kept out of settings files. Where a desktop Secret Service
-// answers they go to the keyring (QtKeychain, service "Ramiflow"); elsewhere they live in
-// configPath("secrets"), mode 0600, one key=base64(value) per line: private to the user
-// but not encrypted. $RAMIFLOW_SECRETS = "file" or "keyring" forces a backend; otherwise
+// answers they go to the keyring (QtKeychain, service "Ramiflow"). Elsewhere tokens and
+// keys (keyringOnly) stay in memory until the program closes, and the other secrets live
+// in configPath("secrets"), mode 0600, one key=base64(value) per line: private to the
+// user but not encrypted. $RAMIFLOW_SECRETS = "file" or "keyring" forces a backend; otherwise
 // the session bus is asked once, with a short timeout.
 // Entries left in the file while the keyring is in use (older versions, a session that
 // fell back) move into the keyring when read; an empty entry records a removal so that
@@ -18,6 +19,14 @@ public:
     static bool write(const QString& key, const QString& value);
     static bool remove(const QString& key);
     static QString filePath();
+
+    // Tokens ("...token") and everything under "account/" (the sign-in's tokens and the
+    // key of its record): never written to the file.
+    static bool keyringOnly(const QString& key);
+    // False while such secrets last only for the run (no keyring).
+    static bool remembersKeyringOnly();
+    // Drops the secrets kept for the run (tests).
+    static void forgetSession();
 
     enum class Backend { File, Keyring };
     // The backend in use, chosen on first use.

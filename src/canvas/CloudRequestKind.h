@@ -47,6 +47,24 @@ enum CloudResult : int {
     CloudResultNone = -1,          // the kind's success step reports itself
 };
 
+// The most bytes the answer of a kind may bring: folder and member lists grow
+// with the account, every other answer is a small JSON envelope. Downloads of
+// files are streamed to disk and not capped here.
+constexpr long long cloudReplyLimit(int kind)
+{
+    switch (kind) {
+    case CAT_PersonalList:
+    case CAT_TeamList:
+    case CAT_TeamObjList:
+    case CAT_ShareList:
+    case CAT_LoadMembers:
+    case CAT_TeamMessages:
+        return 16LL << 20;
+    default:
+        return 1LL << 20;
+    }
+}
+
 // The result the success router reports after the kind's success step.
 constexpr int cloudSuccessResult(int kind)
 {

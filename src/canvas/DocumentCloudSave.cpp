@@ -123,7 +123,11 @@ bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
         doc->m_keepModified = keptModified;
         const int answer = cloud->conflictAnswer();
         if (done)
-            CustomMsgBox::showInformation(window(), tr("Save to Cloud"), tr("Failed to save file."));
+            CustomMsgBox::showInformation(window(), tr("Save to Cloud"),
+                                          cloud->lastFailureText().isEmpty()
+                                              ? tr("Failed to save file.")
+                                              : tr("Failed to save file.") + QLatin1Char('\n')
+                                                    + cloud->lastFailureText());
         else if (cloud->isTokenValid() && answer != 3 && answer != -1 && !cloud->failureShown())
             CustomMsgBox::showInformation(window(), tr("Save to Cloud"),
                                           tr("The upload did not start. Please try again later."));

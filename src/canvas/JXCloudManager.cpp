@@ -10,6 +10,7 @@
 #include "JXView.h"
 #include "MdiView.h"
 #include "RuningLog.h"
+#include "SharedNetwork.h"
 #include "UnitUtil.h"
 
 #include <QCoreApplication>
@@ -51,8 +52,8 @@ JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
     registerShareSteps();
     if (!m_mainWindow)
         return;
-    m_netManager = new QNetworkAccessManager(this);
-    m_shareManager = new QNetworkAccessManager(this);
+    m_netManager = new CappedNetworkAccessManager(this);
+    m_shareManager = new CappedNetworkAccessManager(this, cloudReplyLimit(CAT_ShareList));
     m_requestTimer = new QTimer(this);
     m_shareTimer = new QTimer(this);
     connect(m_requestTimer, &QTimer::timeout, this, &JXCloudManager::requestTimedOut);
@@ -119,12 +120,14 @@ QNetworkReply* JXCloudManager::sendRequest(int kind, const QNetworkRequest& requ
     running = true;
     (doc ? doc->requestKind : m_opeAskType) = kind;
 
+    QNetworkRequest capped(request);
+    capped.setAttribute(ReplyCap::Attribute, qint64(cloudReplyLimit(kind)));
     QNetworkReply* reply = nullptr;
     switch (verb) {
-    case Verb::Get: reply = m_netManager->get(request); break;
-    case Verb::Post: reply = m_netManager->post(request, body); break;
-    case Verb::Put: reply = m_netManager->put(request, body); break;
-    case Verb::Delete: reply = m_netManager->deleteResource(request); break;
+    case Verb::Get: reply = m_netManager->get(capped); break;
+    case Verb::Post: reply = m_netManager->post(capped, body); break;
+    case Verb::Put: reply = m_netManager->put(capped, body); break;
+    case Verb::Delete: reply = m_netManager->deleteResource(capped); break;
     }
     QString tag = documentHandle(doc);
     if (saveType >= 0)
@@ -210,6 +213,18 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
 
     if (kind == CAT_ProxyCheck) {
         m_isProxyOk = status == 200 && error == QNetworkReply::NoError;
+        return;
+    }
+    if (ReplyCap::exceeded(reply)) {
+        // Cut off unread: the kind fails with what the user is told.
+        m_failureText = ReplyCap::message(ReplyCap::capOf(reply));
+        RuningLog::errorLog(QStringLiteral("cloudRequestFinished-----the answer of kind %1 passed its %2 bytes")
+                                .arg(kind)
+                                .arg(ReplyCap::capOf(reply)));
+        if (kind == CAT_SaveFile)
+            markUnsaved(doc);
+        emit requestFinished(uint(kind), CloudResultFailed, QJsonDocument(), m_failureText);
+        closeDownloadFile();
         return;
     }
 

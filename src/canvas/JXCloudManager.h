@@ -322,6 +322,9 @@ public:
     bool isCachedUpload() const { return m_isCachedUpload; }
     // The last save's failure was already shown to the user.
     bool failureShown() const { return m_failureShown; }
+    // Why the last request failed when the user is to be told more than that it did
+    // (an answer cut off at its cap); cleared when a save starts.
+    QString lastFailureText() const { return m_failureText; }
     void clearCachedUpload() { m_isCachedUpload = false; }
     // When each document's cloud copy was last compared (seconds since 1970).
     static QHash<const JXDocument*, quint64> s_lastETagCheck;
@@ -346,6 +349,7 @@ private:
     bool uploadCoverOf(JXDocument* doc, bool coop);
     void markUnsaved(JXDocument* doc);
     bool m_failureShown = false;
+    QString m_failureText;
 
     // ---- account picture, usage reports and the proxy check (JXCloudManagerAccount.cpp)
 public:

@@ -24,6 +24,7 @@
 #include "MdiView.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "SharedNetwork.h"
 
 namespace {
 
@@ -123,7 +124,9 @@ QNetworkRequest JXCloudManager::personalListRequest(const QString& path) const
                                             {QStringLiteral("pro"), JXVersion::productBrev()},
                                             {QStringLiteral("ver"), QString::fromLatin1(CloudRequest::kVersion)},
                                             {QStringLiteral("lang"), isHomeOpen() ? QStringLiteral("cn") : QStringLiteral("en")}});
-    return CloudRequest::build(url, CloudRequest::Content::Form, m_userInfo.token);
+    QNetworkRequest request = CloudRequest::build(url, CloudRequest::Content::Form, m_userInfo.token);
+    request.setAttribute(ReplyCap::Attribute, qint64(cloudReplyLimit(CAT_PersonalList)));
+    return request;
 }
 
 bool JXCloudManager::listPersonalFolder(const QString& path)
@@ -330,7 +333,10 @@ bool JXCloudManager::startDownload(const QString& address)
     m_requestTimer->start(s_requestTimeoutMs);
     m_isOpeAsking = true;
     m_lastDownloadOk = false;
-    QNetworkReply* reply = m_netManager->get(QNetworkRequest(url));
+    // Streamed to the file as it comes: no cap on its size.
+    QNetworkRequest request(url);
+    request.setAttribute(ReplyCap::Attribute, qint64(0));
+    QNetworkReply* reply = m_netManager->get(request);
     m_downloadReply = reply;
     connect(reply, &QNetworkReply::readyRead, this, &JXCloudManager::downloadReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this, &JXCloudManager::updateDownloadProgress);

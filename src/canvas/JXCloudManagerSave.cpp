@@ -168,6 +168,7 @@ bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, J
         return false;
     }
     m_failureShown = false;
+    m_failureText.clear();
     m_conflictAnswer = 2;
     m_checkedETag = doc->eTag();
     QString working = copy;
@@ -688,6 +689,9 @@ bool JXCloudManager::uploadVersionPreviews(const QJsonDocument& reply, JXDocumen
     MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
     if (!isOpen(doc) || !view || doc->pageCount() < 1 || SensitiveData::s_ossBucketUrl.isEmpty())
         return false;
+    // Pictures of the pages would show what the encryption hides.
+    if (doc->isEncrypted())
+        return false;
     doc->initSvgData();
     const QString folder = JXFilePathManager::templateFolder();
     const QString main = folder + QStringLiteral("main.png");
@@ -761,6 +765,9 @@ bool JXCloudManager::uploadCoverOf(JXDocument* doc, bool coop)
 {
     MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
     if (!view || !isOpen(doc) || !doc->page())
+        return false;
+    // A cover would show what the encryption hides.
+    if (doc->isEncrypted())
         return false;
     QUrl url;
     if (homeMarket()) {

@@ -17,6 +17,7 @@
 #include "JXView.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "SharedNetwork.h"
 #include "SignInRecord.h"
 
 int JXCloudManager::s_refreshTimeoutMs = 30000;
@@ -62,7 +63,7 @@ const UserInfo& JXCloudManager::liveUser()
 QNetworkAccessManager* JXCloudManager::netManager()
 {
     if (!m_netManager)
-        m_netManager = new QNetworkAccessManager(this);
+        m_netManager = new CappedNetworkAccessManager(this);
     return m_netManager;
 }
 
@@ -202,15 +203,18 @@ qint64 JXCloudManager::tokenExpiry(const QString& token)
     const QStringList parts = token.split(QLatin1Char('.'), Qt::KeepEmptyParts);
     if (parts.size() < 2)
         return -1;
-    QByteArray payload = parts.at(1).toLatin1();
-    payload.replace('-', '+').replace('_', '/');
-    const QString text = QString::fromLatin1(QByteArray::fromBase64(payload));
-    const int at = text.indexOf(QLatin1String("\"exp\""));
-    if (at < 0)
+    // The payload is base64url JSON, padded or not.
+    const QByteArray payload = QByteArray::fromBase64(parts.at(1).toLatin1().trimmed(), QByteArray::Base64UrlEncoding);
+    const QJsonDocument json = QJsonDocument::fromJson(payload);
+    if (!json.isObject())
         return 0;
-    bool ok = false;
-    const qint64 exp = text.mid(at + 6, 10).toLongLong(&ok);
-    return ok ? exp : 0;
+    const QJsonValue exp = json.object().value(QStringLiteral("exp"));
+    if (!exp.isDouble())
+        return 0;
+    const double value = exp.toDouble();
+    if (!(value > 0) || value > 9.0e15)
+        return 0;
+    return qint64(value);
 }
 
 void JXCloudManager::checkTokenExpiry(qint64 now)

@@ -47,7 +47,8 @@ MdiView::MdiView(QGraphicsScene* scene, QWidget* parent)
     : QGraphicsView(scene, parent)
 {
     m_frame = AppFrame::ofWindow(parent);
-    JXDocument::s_mainWindow = m_frame ? m_frame->frameWindow() : nullptr;
+    m_frameWindow = m_frame ? m_frame->frameWindow() : nullptr;
+    JXDocument::s_mainWindow = m_frameWindow;
     setAttribute(Qt::WA_AcceptTouchEvents);
     const double s = UnitUtil::dpiScale();
 
@@ -173,7 +174,8 @@ MdiView::~MdiView()
     for (BackupFileThread* t : qAsConst(m_backupThreads))
         if (t && t->isFinished())
             delete t;
-    if (JXDocument::s_mainWindow == (m_frame ? m_frame->frameWindow() : nullptr))
+    // Compared, never called: the window may be half destroyed by now.
+    if (JXDocument::s_mainWindow == m_frameWindow)
         JXDocument::s_mainWindow = nullptr;
     if (JXText::s_richEdit && JXText::s_richEdit->parent() == this)
         JXText::s_richEdit = nullptr;

@@ -424,6 +424,7 @@ private:
     void storeScrollRatio(bool horizontal);
 
     AppFrame* m_frame = nullptr;
+    QWidget* m_frameWindow = nullptr; // the window it was made in
     TextLabel* m_inputAnchor = nullptr;
     QString m_pendingInput;
     QWidget* m_noteEditor = nullptr;

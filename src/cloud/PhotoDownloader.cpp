@@ -1,5 +1,5 @@
 #include "PhotoDownloader.h"
-#include "ReplySizeLimit.h"
+#include "SharedNetwork.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -49,7 +49,7 @@ bool PhotoDownloader::downloadUrl(const QUrl& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(30000);
     m_reply = m_network->get(request);
-    limitReplySize(m_reply, MaxBytes);
+    ReplyCap::limit(m_reply, MaxBytes);
     connect(m_reply, &QNetworkReply::finished, this, &PhotoDownloader::replyFinished);
     return true;
 }
@@ -62,7 +62,7 @@ void PhotoDownloader::replyFinished()
         return;
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (replyWasTooLarge(reply)) {
+    if (ReplyCap::exceeded(reply)) {
         emit downloadError(413);
         return;
     }

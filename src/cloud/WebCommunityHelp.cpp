@@ -14,7 +14,7 @@
 #include "DataFormat.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
-#include "ReplySizeLimit.h"
+#include "SharedNetwork.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
 
@@ -249,7 +249,7 @@ void ThreadRequest::startDownload(const QString& folder)
     if (!m_eTag.isEmpty())
         request.setRawHeader("If-None-Match", m_eTag.toLocal8Bit());
     m_reply = m_net->get(request);
-    limitReplySize(m_reply, kCommunityMaxBytes);
+    ReplyCap::limit(m_reply, kCommunityMaxBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &ThreadRequest::readAvailable);
     connect(m_reply, &QNetworkReply::finished, this, &ThreadRequest::finished);
 }

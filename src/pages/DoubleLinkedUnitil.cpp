@@ -709,6 +709,13 @@ void DoubleLinkedUnitil::savedDLinked(JXDocument* doc, const QString& cloudObj)
 {
     if (!doc || !m_frame || !checkSignedIn(false))
         return;
+    const QString object = cloudObj.isEmpty() ? getCloudObj(doc->remotePath) : cloudObj;
+    if (doc->isEncrypted()) {
+        // No topic text goes to the search index; what an earlier save put there is dropped.
+        for (JXPage* page : doc->pages())
+            emit sigDeleteEsPageInfo(m_userID, m_token, object, QString::number(page->id()));
+        return;
+    }
     emit sigSendDLinkedJson(dLinkedJson(doc), cloudObj.isEmpty() ? getCloudObj(doc->remotePath) : cloudObj, m_userID,
                             m_token);
 }

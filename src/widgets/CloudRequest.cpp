@@ -1,5 +1,7 @@
 #include "CloudRequest.h"
 
+#include "SharedNetwork.h"
+
 #include "CustomMsgBox.h"
 #include "JXVersion.h"
 
@@ -93,8 +95,13 @@ Verdict judge(QNetworkReply* reply)
     verdict.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     verdict.error = reply->error();
     verdict.errorText = reply->errorString();
-    verdict.body = reply->readAll();
     reply->deleteLater();
+    if (ReplyCap::exceeded(reply)) {
+        verdict.tooLarge = true;
+        verdict.errorText = ReplyCap::message(ReplyCap::capOf(reply));
+        return verdict;
+    }
+    verdict.body = reply->readAll();
     parseEnvelope(verdict);
     return verdict;
 }

@@ -49,12 +49,13 @@ struct Verdict
     QJsonDocument json;
     bool parsed = false;
     bool success = false; // "status" is exactly "success"
+    bool tooLarge = false; // cut off at its cap (see ReplyCap); errorText says so
     QJsonValue data;
     QString msg;
     // No network error and a JSON envelope that says "success".
     bool ok() const { return error == QNetworkReply::NoError && parsed && success; }
 };
-// Reads the whole reply and hands it to deleteLater.
+// Reads the whole reply (nothing of one cut off at its cap) and hands it to deleteLater.
 Verdict judge(QNetworkReply* reply);
 // Judges the envelope of a body alone.
 void parseEnvelope(Verdict& verdict);

@@ -26,17 +26,20 @@ const QByteArray CipherTag("rf1:");
 constexpr int RecordCount = 21;
 
 // The key of the configuration folder in use; asked of the keyring once per folder.
+// Without a keyring it lasts for the run, like the tokens: never beside the record.
 QByteArray recordKey(bool create)
 {
     static QHash<QString, QByteArray> known;
     const QString folder = JXFilePathManager::configPath();
-    QByteArray key = known.value(folder);
+    const bool remembered = SecretStore::remembersKeyringOnly();
+    QByteArray key = remembered ? known.value(folder) : QByteArray();
     if (key.size() != 32)
         key = QByteArray::fromBase64(SecretStore::read(QString::fromLatin1(RecordKeyKey)).toLatin1());
     if (key.size() == 32 || !create) {
         if (key.size() != 32)
             return QByteArray();
-        known.insert(folder, key);
+        if (remembered)
+            known.insert(folder, key);
         return key;
     }
     key.resize(32);
@@ -44,7 +47,8 @@ QByteArray recordKey(bool create)
         return QByteArray();
     if (!SecretStore::write(QString::fromLatin1(RecordKeyKey), QString::fromLatin1(key.toBase64())))
         return QByteArray();
-    known.insert(folder, key);
+    if (remembered)
+        known.insert(folder, key);
     return key;
 }
 

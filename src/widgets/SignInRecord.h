@@ -1,7 +1,8 @@
 #pragma once
 // The saved sign-in (the live record is the cloud manager's UserInfo): the user record's fields in configPath("userinfo.dat")
 // (mode 0600, each field AES-256-GCM enciphered under a key kept in the
-// SecretStore), the three tokens in the SecretStore only.
+// SecretStore), the three tokens in the SecretStore only. The key and the tokens are
+// keyring-only secrets: without a keyring they last for the run.
 #include <QByteArray>
 #include <QString>
 

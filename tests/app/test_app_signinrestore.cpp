@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "AccountCommands.h"
 #include "AppFrame.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
@@ -13,6 +14,7 @@
 #include "TestConfigDir.h"
 #include "TestSignIn.h"
 #include "TestSupport.h"
+#include "TipWidget.h"
 
 namespace {
 
@@ -34,6 +36,26 @@ QString enc(const QString& text)
     return SignInRecord::encryptSavedString(text);
 }
 
+// The keyring a running Secret Service would be.
+class MemoryKeyring : public SecretStore::Keyring
+{
+public:
+    QMap<QString, QString> entries;
+    Result read(const QString& key, QString* value) override
+    {
+        if (!entries.contains(key))
+            return NotFound;
+        *value = entries.value(key);
+        return Ok;
+    }
+    Result write(const QString& key, const QString& value) override
+    {
+        entries.insert(key, value);
+        return Ok;
+    }
+    Result remove(const QString& key) override { return entries.remove(key) ? Ok : NotFound; }
+};
+
 } // namespace
 
 class TestAppSignInRestore : public QObject
@@ -53,6 +75,8 @@ private slots:
     void cleanup()
     {
         SensitiveData::clear();
+        SecretStore::forgetSession();
+        SecretStore::setKeyring(nullptr);
         SecretStore::resetBackend();
         delete m_config;
         m_config = nullptr;
@@ -96,6 +120,68 @@ private slots:
         QCOMPARE(w.signInAction()->text(), signedIn ? QStringLiteral("Ann") : QStringLiteral("Sign In"));
         QCOMPARE(AppFrame::of(&w)->userSignedOut(), !signedIn);
         QCOMPARE(AppFrame::of(&w)->currentUserIdUtf8(), signedIn ? QByteArray("7") : QByteArray());
+    }
+
+    // A sign-in works with and without a keyring; without one it lasts for the run,
+    // the window says so once, and no file holds a token or the record's key.
+    void signInWithAndWithoutKeyring_data()
+    {
+        QTest::addColumn<bool>("keyring");
+        QTest::newRow("keyring") << true;
+        QTest::newRow("no keyring") << false;
+    }
+    void signInWithAndWithoutKeyring()
+    {
+        QFETCH(bool, keyring);
+        MemoryKeyring memory;
+        SecretStore::setKeyring(&memory);
+        SecretStore::setBackend(keyring ? SecretStore::Backend::Keyring : SecretStore::Backend::File);
+        // What an older version left: a token beside the record's key.
+        m_config->writeFile("secrets", "account/token=" + QByteArray("OLD-TOKEN").toBase64()
+                                           + "\naccount/recordKey=" + QByteArray(32, 'k').toBase64()
+                                           + "\nsettings/proxyPassword=" + QByteArray("pw").toBase64() + "\n");
+        JXDocument::s_config = &JXConfig::instance();
+        const QString token = testJwt(7 * 86400);
+        {
+            MainWindow w;
+            JXCloudManager* cloud = AppFrame::of(&w)->cloudService();
+            AccountCommands* account = AppFrame::of(&w)->commands<AccountCommands>();
+            QVERIFY(cloud && account);
+            QCOMPARE(SecretStore::read("account/token"), QStringLiteral("OLD-TOKEN"));
+            // Without a keyring nothing of the sign-in stays beside another secret, read or not.
+            if (!keyring)
+                QVERIFY2(!m_config->readFile("secrets").contains("account/"), m_config->readFile("secrets").constData());
+            UserInfo user = testUser("7", token, "ann@x.org");
+            user.refreshToken = "REFRESH-SECRET";
+            signInForTest(user, cloud);
+            QVERIFY(cloud->isLogin());
+            QCOMPARE(cloud->userInfo().token, token);
+            TipWidget* said = account->notRememberedBalloon();
+            QCOMPARE(said != nullptr, !keyring);
+            if (said)
+                QCOMPARE(said->content(), AccountCommands::notRememberedText());
+            // Once a run.
+            delete said;
+            signOutForTest(cloud);
+            signInForTest(user, cloud);
+            QVERIFY(cloud->isLogin());
+            QVERIFY(!account->notRememberedBalloon());
+        }
+        const QByteArray secrets = m_config->readFile("secrets");
+        QVERIFY2(!secrets.contains("account/"), secrets.constData());
+        QVERIFY(!secrets.contains(token.toUtf8().toBase64()) && !secrets.contains(token.toUtf8()));
+        QVERIFY(secrets.contains("settings/proxyPassword=" + QByteArray("pw").toBase64()));
+        QVERIFY(!m_config->readFile("userinfo.dat").contains(token.toUtf8()));
+        QCOMPARE(memory.entries.value(SecretStore::keyringKey("account/token")), keyring ? token : QString());
+        QCOMPARE(memory.entries.contains(SecretStore::keyringKey("account/recordKey")), keyring);
+
+        // The next run remembers the sign-in only through the keyring.
+        SecretStore::forgetSession();
+        SignInRecord next;
+        SignInRecord::restore(next);
+        QCOMPARE(next.token, keyring ? token : QString());
+        QCOMPARE(next.refreshToken, keyring ? QStringLiteral("REFRESH-SECRET") : QString());
+        QCOMPARE(next.userName, keyring ? QStringLiteral("ann@x.org") : QString());
     }
 
     void noFileRebuildsOnlyTheAvatarAddress()

@@ -209,6 +209,42 @@ private slots:
     }
 
     // An upload answered 500 with a non-JSON body: the code in a box, one failure signal.
+    // An answer larger than its kind may be is cut off unread, whether its size is
+    // announced or not: the save fails, says why, and the map stays unsaved.
+    void overLargeAnswerIsCut_data()
+    {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("announced length") << false;
+        QTest::newRow("chunked, no length") << true;
+    }
+    void overLargeAnswerIsCut()
+    {
+        QFETCH(bool, chunked);
+        // A good signature, had it been read: 2 MiB against the 1 MiB an answer may be.
+        FakeHttpServer::Reply big;
+        big.body = json("{\"exp\":" + QByteArray::number(exp) + ",\"sign\":\"s\",\"pad\":\""
+                        + QByteArray(2 << 20, 'x') + "\"}");
+        big.chunked = chunked;
+        server->reply("GET", "/api/oss/42/obj/info", 200, json("{\"eTag\":\"A\"}"));
+        server->reply("PUT", "/api/oss/42", big);
+        server->reply("PUT", "/oss/jdoe/Personal/Docs/Plan.rmfx", 200, "", {{"ETag", "E2"}});
+        cloud->personalCloudDir = QStringLiteral("jdoe/Personal/Docs/");
+        doc->setFilePath(QStringLiteral("/Personal/Docs/Plan.rmfx"), QStringLiteral("/Personal/Docs/Plan.rmfx"));
+        doc->setModified(true, false);
+        ModalResponder responder;
+        responder.answer("OK");
+        QVERIFY(!w->commands<DocumentCommands>()->saveCloudFile(doc, false, false, false, QString(), false, 4));
+        QVERIFY(responder.waitDone());
+        const QString said = responder.seen().value(0);
+        QVERIFY2(said.startsWith("Save to Cloud|Failed to save file.") && said.contains("larger than the ")
+                     && said.contains(QLocale().formattedDataSize(1 << 20, 0)),
+                 qPrintable(said));
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(requestsTo("/oss/jdoe/Personal/Docs/Plan.rmfx").isEmpty());
+        QVERIFY(doc->isModified());
+        QVERIFY(!doc->saving && !doc->requestRunning);
+    }
+
     void uploadFailure()
     {
         scriptSave(500, "<html>down</html>");

@@ -379,6 +379,17 @@ private slots:
         QTest::newRow("two parts") << "h." + part(R"({"exp":1893456000})") << qint64(1893456000);
         QTest::newRow("empty second part") << QStringLiteral("h..s") << qint64(0);
         QTest::newRow("no dot") << QStringLiteral("token") << qint64(-1);
+        QTest::newRow("space after the colon") << "h." + part(R"({"exp": 1800949332})") + ".s" << qint64(1800949332);
+        QTest::newRow("pretty printed, exp last") << "h." + part("{\n  \"sub\": \"x\",\n  \"exp\" :\t1800949332\n}\n")
+                                                 + ".s" << qint64(1800949332);
+        QTest::newRow("padded base64url")
+            << "h." + QString::fromLatin1(QByteArray(R"({"exp":1800949332,"n":"?>?~~~"})")
+                                              .toBase64(QByteArray::Base64UrlEncoding)) + ".s" << qint64(1800949332);
+        QTest::newRow("exp named inside a text") << "h." + part("{\"sub\":\"\\\"exp\\\":1\",\"exp\":1800949332}") + ".s"
+                                                 << qint64(1800949332);
+        QTest::newRow("eleven digits") << "h." + part(R"({"exp":18009493320})") + ".s" << qint64(18009493320);
+        QTest::newRow("not JSON") << "h." + part(R"("exp":1800949332)") + ".s" << qint64(0);
+        QTest::newRow("negative") << "h." + part(R"({"exp":-5})") + ".s" << qint64(0);
     }
     void exp()
     {

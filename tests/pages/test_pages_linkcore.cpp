@@ -376,6 +376,29 @@ private slots:
         m_server.setFallback({404, {}, {}, 0});
     }
 
+    // A linked file is no answer: larger than an answer may be, it is written whole.
+    void largeDownloadIsWrittenWhole()
+    {
+        JXVersion::s_langPackingID = 4;
+        SensitiveData::s_ossBucketUrl = m_server.url(QStringLiteral("/")).toString();
+        QByteArray map(3 << 20, 'm');
+        map.append("end");
+        FakeHttpServer::Reply file{200, map, {}, 0};
+        file.chunked = true;
+        m_server.setFallback(file);
+        DoubleLinkedCore core;
+        QSignalSpy done(&core, &DoubleLinkedCore::sigDownloadFinished);
+        core.startDownload(1, QStringLiteral("s"), QStringLiteral("d/big.rmfx"), QStringLiteral("9#0#0"));
+        QVERIFY(done.wait());
+        QCOMPARE(done.at(0).at(0).toUInt(), 200u);
+        QFile written(done.at(0).at(1).toString());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.size(), qint64(map.size()));
+        QVERIFY(written.readAll().endsWith("end"));
+        written.remove();
+        m_server.setFallback({404, {}, {}, 0});
+    }
+
     void recentFileNames_data()
     {
         QTest::addColumn<QString>("objectPath");

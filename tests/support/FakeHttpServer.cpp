@@ -237,11 +237,22 @@ void FakeHttpServer::send(QTcpSocket* socket, const Reply& reply, bool keepAlive
     }
     if (!hasType && !reply.body.isEmpty())
         out += "Content-Type: application/octet-stream\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (reply.chunked)
+        out += "Transfer-Encoding: chunked\r\n";
+    else
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     out += "\r\n";
-    if (withBody)
+    if (withBody && reply.chunked) {
+        constexpr int Chunk = 64 * 1024;
+        for (int at = 0; at < reply.body.size(); at += Chunk) {
+            const QByteArray part = reply.body.mid(at, Chunk);
+            out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+        }
+        out += "0\r\n\r\n";
+    } else if (withBody) {
         out += reply.body;
+    }
     socket->write(out);
     if (!keepAlive)
         socket->disconnectFromHost();

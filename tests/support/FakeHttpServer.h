@@ -39,6 +39,7 @@ public:
         QByteArray body;
         Headers headers;
         int delayMs = 0;
+        bool chunked = false;        // sent in chunks without a Content-Length
     };
 
     struct Request

@@ -298,7 +298,6 @@ bool JXDocument::writeFile(const QString& path, bool withThumbnail, bool adopt)
         if (m_view)
             m_view->stopAutoSave(this, false);
     }
-    passwordChanged = false;
     return true;
 }
 

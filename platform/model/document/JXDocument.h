@@ -114,9 +114,12 @@ public:
     bool& m_modified;   // alias of the flag
     bool m_wasUndone = false;
 
-    // password (memory only)
+    // password (memory only); passwordChanged: a cached upload signature was asked
+    // for another encryption, so the next cloud save asks afresh
     QString password;
     bool passwordChanged = false;
+    // An encrypted document sends nothing of its content but its encrypted file.
+    bool isEncrypted() const { return !password.isEmpty(); }
     static bool checkOpenPassword(const QString& typed);
 
     // pages

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QJsonObject>
 #include <QMenu>
 #include <QTimer>
@@ -24,8 +25,11 @@
 #include "MdiView.h"
 #include "QtitanRibbon.h"
 #include "SensitiveData.h"
+#include "RuningLog.h"
+#include "SecretStore.h"
 #include "SharedStyleSheets.h"
 #include "SpaceNotEnoughDlg.h"
+#include "TipWidget.h"
 #include "UnitUtil.h"
 
 int AccountCommands::s_signOutLockMs = 1000;
@@ -66,6 +70,81 @@ void AccountCommands::install()
     // After the dispatch: a box's own event loop never runs inside the reply's handling.
     connect(cloud, &JXCloudManager::requestFinished, this, &AccountCommands::requestFinished, Qt::QueuedConnection);
     connect(cloud, &JXCloudManager::accountPictureReady, this, &AccountCommands::applyAccountPicture);
+    connect(cloud, &JXCloudManager::loginChanged, this, [this](bool signedIn) {
+        if (signedIn)
+            saySignInNotRemembered();
+    });
+}
+
+QString AccountCommands::notRememberedText()
+{
+    return tr("No keyring is running, so this sign-in will not be remembered: you will be asked to sign in "
+              "again after the program closes.");
+}
+
+TipWidget* AccountCommands::notRememberedBalloon() const
+{
+    return qobject_cast<TipWidget*>(m_notRemembered.data());
+}
+
+void AccountCommands::saySignInNotRemembered()
+{
+    if (m_saidNotRemembered || SecretStore::remembersKeyringOnly())
+        return;
+    m_saidNotRemembered = true;
+    RuningLog::log(QStringLiteral("sign-in: no keyring, the sign-in is kept until the program closes"));
+    QWidget* top = window();
+    if (!top)
+        return;
+    auto* balloon = new TipWidget(1, top);
+    balloon->setContent(notRememberedText(), false);
+    balloon->setPlacement(4, int(24 * UnitUtil::dpiScale()));
+    m_notRemembered = balloon;
+    if (top->isVisible())
+        showNotRemembered();
+    else
+        top->installEventFilter(this); // a sign-in read at start: shown with the window
+}
+
+void AccountCommands::showNotRemembered()
+{
+    QWidget* balloon = m_notRemembered;
+    if (!balloon)
+        return;
+    balloon->show();
+    placeNotRemembered();
+    // It follows the account button while the ribbon settles.
+    if (QWidget* anchor = frame().guideTarget(QStringLiteral("Register")))
+        anchor->installEventFilter(this);
+    QTimer::singleShot(10000, balloon, &QObject::deleteLater);
+}
+
+void AccountCommands::placeNotRemembered()
+{
+    QWidget* top = window();
+    auto* balloon = qobject_cast<TipWidget*>(m_notRemembered.data());
+    if (!top || !balloon)
+        return;
+    QWidget* anchor = frame().guideTarget(QStringLiteral("Register"));
+    QPoint tip(top->width() - balloon->width() / 2, 0);
+    if (anchor && anchor->isVisible())
+        tip = top->mapFromGlobal(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())));
+    QPoint at = tip - balloon->arrowPoint();
+    at.setX(qBound(0, at.x(), qMax(0, top->width() - balloon->width())));
+    balloon->move(at);
+    balloon->raise();
+}
+
+bool AccountCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == window()) {
+        watched->removeEventFilter(this);
+        showNotRemembered();
+    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_notRemembered
+               && watched == frame().guideTarget(QStringLiteral("Register"))) {
+        placeNotRemembered();
+    }
+    return FrameCommands::eventFilter(watched, event);
 }
 
 QList<CefGeneralView*> AccountCommands::cloudViews(int viewType) const
@@ -165,7 +244,6 @@ void AccountCommands::applyAccountPicture(const QPixmap& picture, bool fromNetwo
 
 void AccountCommands::requestFinished(uint kind, uint result, const QJsonDocument& reply, const QString& err)
 {
-    Q_UNUSED(err)
     if (result != CloudResultSuccess) {
         emit cloudRequestFailed(kind);
         for (CefGeneralView* v : cloudViews(2))
@@ -188,7 +266,9 @@ void AccountCommands::requestFinished(uint kind, uint result, const QJsonDocumen
     case 5:
     case 7:
         if (!accountReportedElsewhere(kind)) {
-            if (result == 5 && JXConfig::instance().proxyType != 0)
+            if (!err.isEmpty())
+                CustomMsgBox::showInformation(window(), tr("Network Reply"), err);
+            else if (result == 5 && JXConfig::instance().proxyType != 0)
                 CustomMsgBox::showInformation(window(), tr("Network Reply"),
                                               tr("Proxy connection refused,\nPlease check the proxy settings."));
             else

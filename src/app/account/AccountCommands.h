@@ -4,6 +4,7 @@
 // on the cloud pages, the gallery preview and the product page.
 #include <QJsonDocument>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 #include "AppFrame.h"
@@ -28,6 +29,9 @@ public:
     QList<CefGeneralView*> cloudViews(int viewType) const;
     // The products page for the product id, platform, channel and language.
     static QUrl productsUrl();
+    // Said once a run, after a sign-in, while no keyring keeps tokens.
+    static QString notRememberedText();
+    class TipWidget* notRememberedBalloon() const;
 
 public slots:
     void userSignIn();
@@ -50,6 +54,12 @@ private:
     void applyAccountPicture(const QPixmap& picture, bool fromNetwork);
     // The drive pages of the File menu list their drives again after a sign-out.
     void markDriveViewsForReload();
+    void saySignInNotRemembered();
+    void showNotRemembered();
+    void placeNotRemembered();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QPointer<QWidget> m_notRemembered;
+    bool m_saidNotRemembered = false;
     bool m_installed = false;
     bool m_lastCloudSaveOk = true;
 };

@@ -3,6 +3,7 @@
 #include "JXFilePathManager.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "SharedNetwork.h"
 
 #include <QDomDocument>
 #include <QJsonArray>
@@ -86,7 +87,7 @@ void CoopRequestManager::reset()
 }
 
 CoopRequestManager::CoopRequestManager(QObject* parent, const QString& base, const QString& token)
-    : QObject(parent), m_token(token), m_network(new QNetworkAccessManager(this)), m_base(base)
+    : QObject(parent), m_token(token), m_network(new CappedNetworkAccessManager(this)), m_base(base)
 {
 }
 

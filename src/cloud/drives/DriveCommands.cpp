@@ -77,7 +77,8 @@ JXDocument* DriveCommands::activeDocument() const
 QPixmap DriveCommands::thumbnailOf(JXDocument* doc)
 {
     JXPage* page = doc ? doc->page() : nullptr;
-    if (!page)
+    // A picture of an encrypted map would show what the encryption hides.
+    if (!page || doc->isEncrypted())
         return QPixmap();
     const QRectF outline = page->pageRect();
     const int height = outline.width() > 0 ? 10 + int(outline.height() * 200 / outline.width()) : 175;

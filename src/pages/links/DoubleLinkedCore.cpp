@@ -19,6 +19,7 @@
 #include "JXVersion.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "SharedNetwork.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ QNetworkAccessManager* DoubleLinkedCore::manager()
 {
     // Made on the first request, on the worker's thread: an idle window starts no network code.
     if (!m_manager)
-        m_manager = new QNetworkAccessManager(this);
+        m_manager = new CappedNetworkAccessManager(this);
     return m_manager;
 }
 
@@ -626,26 +627,39 @@ void DoubleLinkedCore::startDownload(double exp, const QString& sign, const QStr
     }
     QNetworkRequest r{QUrl(address, QUrl::TolerantMode)};
     r.setTransferTimeout(s_timeoutMs);
+    // Streamed to the file as it comes: no cap on its size.
+    r.setAttribute(ReplyCap::Attribute, qint64(0));
     QNetworkReply* reply = manager()->get(r);
     reply->setObjectName(idStr + QStringLiteral("#$#") + path);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+    // Written beside the target and renamed when complete.
+    const QString local = downloadTarget(JXFilePathManager::templateFolder(), path);
+    QSaveFile* out = local.isEmpty() ? nullptr : new QSaveFile(local, reply);
+    connect(reply, &QNetworkReply::readyRead, this, [reply, out]() {
+        const QByteArray chunk = reply->readAll();
+        if (!out || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toUInt() != 200)
+            return;
+        if (!out->isOpen() && !out->open(QIODevice::WriteOnly))
+            return;
+        out->write(chunk);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, out, path]() {
         reply->deleteLater();
-        const QString name = reply->objectName();
-        const int cut = name.indexOf(QStringLiteral("#$#"));
-        fetchTarget(reply, cut < 0 ? name : name.mid(cut + 3));
+        fetchTarget(reply, path, out);
     });
 }
 
-void DoubleLinkedCore::fetchTarget(QNetworkReply* reply, const QString& path)
+void DoubleLinkedCore::fetchTarget(QNetworkReply* reply, const QString& path, QSaveFile* out)
 {
     const uint status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toUInt();
-    const QString local = downloadTarget(JXFilePathManager::templateFolder(), path);
-    if (status == 200 && !local.isEmpty()) {
-        // Written beside the target and renamed when complete.
-        QSaveFile out(local);
-        const QByteArray body = reply->readAll();
-        if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit())
+    const QString local = out ? out->fileName() : QString();
+    if (status == 200 && out) {
+        const QByteArray rest = reply->readAll();
+        const bool written = (out->isOpen() || out->open(QIODevice::WriteOnly)) && out->write(rest) == rest.size()
+            && reply->error() == QNetworkReply::NoError && out->commit();
+        if (!written)
             RuningLog::errorLog(QStringLiteral("Topic link: the linked file could not be written"));
+    } else if (out && out->isOpen()) {
+        out->cancelWriting();
     }
     // Repeated headers arrive joined by ", ": the last one counts.
     QString eTag;

@@ -106,7 +106,7 @@ private:
     void saveEsObj(const QString& userID, const QString& token, const QByteArray& body);
     void resumePendingQueries();
     void dropPendingQueries(const QString& cloudObj);
-    void fetchTarget(QNetworkReply* reply, const QString& path);
+    void fetchTarget(QNetworkReply* reply, const QString& path, class QSaveFile* out);
 
     QNetworkAccessManager* m_manager = nullptr;
     QString m_userID;

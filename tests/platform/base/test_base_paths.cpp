@@ -187,19 +187,19 @@ private slots:
     void secrets()
     {
         TestConfigDir dir;
-        QVERIFY(SecretStore::read("cloud.token").isEmpty());
-        QVERIFY(SecretStore::write("cloud.token", "s3cr3t=value\nline"));
-        QVERIFY(SecretStore::write("drive.token", "other"));
-        QCOMPARE(SecretStore::read("cloud.token"), QStringLiteral("s3cr3t=value\nline"));
-        QCOMPARE(SecretStore::read("drive.token"), QStringLiteral("other"));
+        QVERIFY(SecretStore::read("cloud.password").isEmpty());
+        QVERIFY(SecretStore::write("cloud.password", "s3cr3t=value\nline"));
+        QVERIFY(SecretStore::write("drive.password", "other"));
+        QCOMPARE(SecretStore::read("cloud.password"), QStringLiteral("s3cr3t=value\nline"));
+        QCOMPARE(SecretStore::read("drive.password"), QStringLiteral("other"));
         const QByteArray stored = dir.readFile("secrets");
         QVERIFY(!stored.contains("s3cr3t"));
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(SecretStore::filePath()).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0600);
-        QVERIFY(SecretStore::remove("cloud.token"));
-        QVERIFY(SecretStore::read("cloud.token").isEmpty());
-        QCOMPARE(SecretStore::read("drive.token"), QStringLiteral("other"));
+        QVERIFY(SecretStore::remove("cloud.password"));
+        QVERIFY(SecretStore::read("cloud.password").isEmpty());
+        QCOMPARE(SecretStore::read("drive.password"), QStringLiteral("other"));
         QVERIFY(!SecretStore::write("bad=key", "x"));
     }
 };

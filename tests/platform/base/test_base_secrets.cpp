@@ -55,6 +55,7 @@ private slots:
     }
     void cleanup()
     {
+        SecretStore::forgetSession();
         SecretStore::setKeyring(nullptr);
         SecretStore::setBackend(SecretStore::Backend::File);
     }
@@ -101,8 +102,9 @@ private slots:
         QCOMPARE(SecretStore::backend(), SecretStore::Backend::File);
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
         qputenv("RAMIFLOW_SECRETS", setting);
-        QVERIFY(SecretStore::write("cloud.token", "t1"));
-        QCOMPARE(SecretStore::read("cloud.token"), QStringLiteral("t1"));
+        QVERIFY(SecretStore::write("proxy.password", "t1"));
+        QCOMPARE(SecretStore::read("proxy.password"), QStringLiteral("t1"));
+        QCOMPARE(fileEntry(dir, "proxy.password"), QByteArray("t1").toBase64());
         QVERIFY(m_keyring.entries.isEmpty());
     }
 
@@ -126,22 +128,67 @@ private slots:
     void fileEntriesMoveIntoTheKeyring()
     {
         TestConfigDir dir;
-        const QString kept = SecretStore::keyringKey("drive.token");
+        const QString kept = SecretStore::keyringKey("drive.secret");
         const QString removed = SecretStore::keyringKey("proxy.password");
         m_keyring.entries.insert(removed, "stale");
         m_keyring.entries.insert(kept, "older");
         SecretStore::setBackend(SecretStore::Backend::File);
-        QVERIFY(SecretStore::write("drive.token", "newer"));
+        QVERIFY(SecretStore::write("drive.secret", "newer"));
         QVERIFY(SecretStore::remove("proxy.password"));
         QCOMPARE(fileEntry(dir, "proxy.password"), QByteArray());
 
         SecretStore::setBackend(SecretStore::Backend::Keyring);
-        QCOMPARE(SecretStore::read("drive.token"), QStringLiteral("newer"));
+        QCOMPARE(SecretStore::read("drive.secret"), QStringLiteral("newer"));
         QCOMPARE(m_keyring.entries.value(kept), QStringLiteral("newer"));
-        QCOMPARE(fileEntry(dir, "drive.token"), QByteArray("absent"));
+        QCOMPARE(fileEntry(dir, "drive.secret"), QByteArray("absent"));
         QVERIFY(SecretStore::read("proxy.password").isEmpty());
         QVERIFY(!m_keyring.entries.contains(removed));
         QCOMPARE(fileEntry(dir, "proxy.password"), QByteArray("absent"));
+    }
+
+    void keyringOnlyKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("keyringOnly");
+        QTest::newRow("sign-in token") << "account/token" << true;
+        QTest::newRow("record key") << "account/recordKey" << true;
+        QTest::newRow("drive token") << "settings/dropboxToken" << true;
+        QTest::newRow("lower-case token") << "cloud.token" << true;
+        QTest::newRow("proxy password") << "settings/proxyPassword" << false;
+        QTest::newRow("endpoint secret") << "endpoints/accountAppSecret" << false;
+        QTest::newRow("token inside a name") << "endpoints/tokenService" << false;
+    }
+    // Without a keyring a token or key lasts for the run and never reaches the file;
+    // one an older version left there is taken once and dropped from it.
+    void keyringOnlyKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, keyringOnly);
+        QCOMPARE(SecretStore::keyringOnly(key), keyringOnly);
+        TestConfigDir dir;
+        SecretStore::setBackend(SecretStore::Backend::File);
+        QCOMPARE(SecretStore::remembersKeyringOnly(), false);
+        QVERIFY(SecretStore::write(key, "v1"));
+        QCOMPARE(SecretStore::read(key), QStringLiteral("v1"));
+        QCOMPARE(fileEntry(dir, key.toUtf8()), keyringOnly ? QByteArray("absent") : QByteArray("v1").toBase64());
+        SecretStore::forgetSession(); // the next run
+        QCOMPARE(SecretStore::read(key), keyringOnly ? QString() : QStringLiteral("v1"));
+
+        dir.writeFile("secrets", key.toUtf8() + '=' + QByteArray("old").toBase64() + "\nother=" + QByteArray("x").toBase64() + '\n');
+        QCOMPARE(SecretStore::read(key), QStringLiteral("old"));
+        QCOMPARE(fileEntry(dir, key.toUtf8()), keyringOnly ? QByteArray("absent") : QByteArray("old").toBase64());
+        QCOMPARE(fileEntry(dir, "other"), QByteArray("x").toBase64());
+        QCOMPARE(SecretStore::read(key), QStringLiteral("old"));
+        QVERIFY(SecretStore::remove(key));
+        QVERIFY(SecretStore::read(key).isEmpty());
+        QVERIFY(m_keyring.entries.isEmpty());
+
+        // With a keyring the same key is kept there and remembered.
+        SecretStore::setBackend(SecretStore::Backend::Keyring);
+        QVERIFY(SecretStore::remembersKeyringOnly());
+        QVERIFY(SecretStore::write(key, "v2"));
+        QCOMPARE(m_keyring.entries.value(SecretStore::keyringKey(key)), QStringLiteral("v2"));
+        QCOMPARE(fileEntry(dir, key.toUtf8()), QByteArray("absent"));
     }
 
     void keyringFailure_data()
@@ -165,28 +212,28 @@ private slots:
         QFETCH(bool, fallsBack);
         TestConfigDir dir;
         SecretStore::setBackend(SecretStore::Backend::File);
-        QVERIFY(SecretStore::write("cloud.token", "in-file"));
+        QVERIFY(SecretStore::write("cloud.password", "in-file"));
         SecretStore::setBackend(SecretStore::Backend::Keyring);
-        QCOMPARE(SecretStore::read("cloud.token"), QStringLiteral("in-file")); // moved into the keyring
+        QCOMPARE(SecretStore::read("cloud.password"), QStringLiteral("in-file")); // moved into the keyring
         m_keyring.next = SecretStore::Keyring::Result(result);
         bool ok = true;
         QString value;
         switch (op) {
-        case 0: ok = SecretStore::write("cloud.token", "changed"); break;
-        case 1: ok = SecretStore::remove("cloud.token"); break;
-        default: value = SecretStore::read("cloud.token"); break;
+        case 0: ok = SecretStore::write("cloud.password", "changed"); break;
+        case 1: ok = SecretStore::remove("cloud.password"); break;
+        default: value = SecretStore::read("cloud.password"); break;
         }
         QCOMPARE(SecretStore::backend() == SecretStore::Backend::File, fallsBack);
         if (op != 2)
             QCOMPARE(ok, fallsBack);
         else
             QVERIFY(value.isEmpty());
-        const QByteArray stored = fileEntry(dir, "cloud.token");
+        const QByteArray stored = fileEntry(dir, "cloud.password");
         if (!fallsBack || op == 2)
             QCOMPARE(stored, QByteArray("absent"));
         else
             QCOMPARE(stored, op == 0 ? QByteArray("changed").toBase64() : QByteArray());
-        QCOMPARE(m_keyring.entries.value(SecretStore::keyringKey("cloud.token")), QStringLiteral("in-file"));
+        QCOMPARE(m_keyring.entries.value(SecretStore::keyringKey("cloud.password")), QStringLiteral("in-file"));
     }
 };
 
