@@ -226,22 +226,31 @@ private slots:
         QCOMPARE(doc->eTag(), QStringLiteral("\"e3\""));
     }
 
+    // The copy is named with a readable local date and time; an earlier stamp
+    // (seconds since 1970 from older copies, or a date) is replaced, never stacked.
     void keepBothNames_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Plan" << "Plan-PC-1700000000";
-        QTest::newRow("kept before") << "Plan-PC-1660000000" << "Plan-PC-1700000000";
-        QTest::newRow("60 characters") << QString(60, QLatin1Char('n')) << QString(38, QLatin1Char('n')) + "-PC-1700000000";
-        QTest::newRow("50 characters") << QString(50, QLatin1Char('n')) << QString(50, QLatin1Char('n')) + "-PC-1700000000";
+        const QString at = QStringLiteral("-PC-2026-12-27_09-41-05");
+        QTest::newRow("plain") << "Plan" << "Plan" + at;
+        QTest::newRow("kept before, seconds") << "Plan-PC-1660000000" << "Plan" + at;
+        QTest::newRow("kept before, date") << "Plan-PC-2025-01-02_03-04-05" << "Plan" + at;
+        QTest::newRow("digits that are no stamp") << "Plan-PC-12" << "Plan-PC-12" + at;
+        QTest::newRow("stamp only") << "-PC-1660000000" << "-PC-1660000000" + at;
+        QTest::newRow("60 characters") << QString(60, QLatin1Char('n')) << QString(38, QLatin1Char('n')) + at;
+        QTest::newRow("50 characters") << QString(50, QLatin1Char('n')) << QString(50, QLatin1Char('n')) + at;
     }
     void keepBothNames()
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        QCOMPARE(MdiView::keepBothName(name, 1700000000), expected);
+        const QDateTime when(QDate(2026, 12, 27), QTime(9, 41, 5));
+        QCOMPARE(MdiView::keepBothName(name, when), expected);
+        for (const QChar c : {QLatin1Char(':'), QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(' ')})
+            QVERIFY(!expected.contains(c));
         // Keeping both twice never stacks the suffix.
-        QCOMPARE(MdiView::keepBothName(MdiView::keepBothName(name, 1600000000), 1700000000), expected);
+        QCOMPARE(MdiView::keepBothName(MdiView::keepBothName(name, when.addDays(-300)), when), expected);
     }
 
     void fromTheBackupThread()

@@ -287,6 +287,11 @@ private slots:
             QVERIFY(u.header("content-type").startsWith("multipart/form-data; boundary=JXATA170414"));
             QVERIFY(u.body.contains("gallery/42/u9/" + name.toUtf8()));
             QVERIFY(u.header("authorization").isEmpty());
+            const QByteArray partType = name.endsWith(".json") ? "application/json"
+                : name.endsWith(".svg")                        ? "image/svg+xml"
+                                                               : "image/png";
+            QVERIFY2(u.body.contains("filename=\"" + name.toUtf8() + "\"\r\nContent-Type: " + partType + "\r\n"),
+                     qPrintable(name));
             uploaded << name;
         }
         uploaded.sort();

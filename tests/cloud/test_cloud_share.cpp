@@ -319,6 +319,12 @@ private slots:
                 QCOMPARE(formField(u.body, "X-Amz-Signature"), QByteArray("G"));
                 QCOMPARE(formField(u.body, "acl"), QByteArray("public-read"));
             }
+            // Each part typed by its kind: the index as JSON, not as a web page.
+            const QByteArray partType = name.endsWith(".json") ? "application/json"
+                : name.endsWith(".svg")                        ? "image/svg+xml"
+                                                               : "image/png";
+            QVERIFY2(u.body.contains("filename=\"" + name.toUtf8() + "\"\r\nContent-Type: " + partType + "\r\n"),
+                     qPrintable(name));
             if (name == "config.json") {
                 const QByteArray text = u.body.mid(u.body.indexOf("[", u.body.indexOf("filename=")));
                 QVERIFY(text.contains("\n    {"));   // indented
