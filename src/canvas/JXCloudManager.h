@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "CloudFailure.h"
 #include "CloudFileTree.h"
 #include "CloudTeamRecords.h"
 #include "CloudRequestKind.h"
@@ -55,7 +56,10 @@ public:
     // The request time-out of the manager's and the share scope (30000 ms).
     static int s_requestTimeoutMs;
     // The longest blocking wait for one reply; the reply is aborted after it.
+    // A document upload waits while it moves and stops after this long without progress.
     static int s_waitLimitMs;
+    // How long a document upload runs before its progress window shows.
+    static int s_uploadProgressDelayMs;
     // Sends a request of the kind in the document's scope (null: the manager's
     // own); null when the scope's request still runs or there is no network
     // manager. The reply is tagged with the document handle (and the save type
@@ -322,6 +326,8 @@ public:
     bool isCachedUpload() const { return m_isCachedUpload; }
     // The last save's failure was already shown to the user.
     bool failureShown() const { return m_failureShown; }
+    // What failed in the last document upload (None after a success).
+    CloudFailure uploadFailure() const { return m_uploadFailure; }
     void clearCachedUpload() { m_isCachedUpload = false; }
     // When each document's cloud copy was last compared (seconds since 1970).
     static QHash<const JXDocument*, quint64> s_lastETagCheck;
@@ -343,9 +349,14 @@ private:
                      const std::function<void(QNetworkReply*)>& finish, bool wait,
                      QPointer<QNetworkReply>* sent = nullptr);
     void finishOssUpload(QNetworkReply* reply, JXDocument* doc, int saveType);
+    // The document upload of doc: PUT with a progress window (shown after
+    // s_uploadProgressDelayMs, Cancel aborts), waited for while it moves.
+    bool putDocument(const QUrl& url, const QByteArray& contentType, QIODevice* body, bool foreign, JXDocument* doc,
+                     const std::function<void(QNetworkReply*, const CloudFailure&)>& finish);
     bool uploadCoverOf(JXDocument* doc, bool coop);
     void markUnsaved(JXDocument* doc);
     bool m_failureShown = false;
+    CloudFailure m_uploadFailure;
 
     // ---- account picture, usage reports and the proxy check (JXCloudManagerAccount.cpp)
 public:
@@ -419,8 +430,8 @@ public slots:
 signals:
     // The share stopped before its link: the package could not be written
     // (kind 30 or 28), the credentials were missing (32), or the share list
-    // failed (27).
-    void shareStopped(int kind);
+    // or renewal request failed (27, 28; reason says what failed).
+    void shareStopped(int kind, const QString& reason);
 private:
     void registerShareSteps();
     void removeSharePackage();

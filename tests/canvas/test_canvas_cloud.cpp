@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(doc->eTag(), QStringLiteral("\"e2\""));
     }
 
-    // A storage failure reports the code and keeps the tag.
+    // A storage failure names its HTTP status and keeps the tag.
     void storageFailureKeepsTag()
     {
         server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
@@ -150,8 +150,9 @@ private slots:
         QVERIFY(responder.waitDone());
         QVERIFY(responder.seen().value(1).startsWith(QStringLiteral("Issue Report|")));
         QCOMPARE(responder.seen().value(0),
-                 QStringLiteral("Save to Cloud|Failed to save the file.Error code:0.<br/>Click OK to report the issue, "
-                                "we'll try to fix it."));
+                 QStringLiteral("Save to Cloud|Failed to save the file to the cloud.<br/>The storage service answered "
+                                "with HTTP status 500 (Internal Server Error).<br/>The map stays open and marked as "
+                                "changed.<br/>Click OK to report the issue, we'll try to fix it."));
         QCOMPARE(doc->eTag(), QStringLiteral("\"e1\""));
         QVERIFY(!doc->requestRunning);
     }
@@ -302,8 +303,9 @@ private slots:
         QVERIFY(responder.waitDone(10000));
         QCOMPARE(responder.seen().size(), 2);
         QCOMPARE(responder.seen().value(0),
-                 QStringLiteral("Save to Cloud|Failed to save the file.Error code:0.<br/>Click OK to report "
-                                "the issue, we'll try to fix it."));
+                 QStringLiteral("Save to Cloud|Failed to save the file to the cloud.<br/>The storage service answered "
+                                "with HTTP status 500 (Internal Server Error).<br/>The map stays open and marked as "
+                                "changed.<br/>Click OK to report the issue, we'll try to fix it."));
         QVERIFY(responder.seen().value(1).startsWith(QStringLiteral("Issue Report|")));
         QVERIFY(doc->isModified());
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));

@@ -12,6 +12,9 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <QAbstractButton>
+#include "CustomMsgBox.h"
+
 #include "AppWindow.h"
 #include "CefGeneralView.h"
 #include "CefViewHandler.h"
@@ -538,14 +541,23 @@ private slots:
     // The command's refusals before the dialog.
     void commandRefusals()
     {
+        // The encryption notice only informs: one OK.
         ModalResponder responder;
-        responder.answer(QMessageBox::No);
+        QStringList buttons;
+        responder.answer([&](QWidget* modal) {
+            if (auto* box = qobject_cast<CustomMsgBox*>(modal))
+                for (QAbstractButton* b : box->buttons())
+                    buttons << b->text();
+            if (QAbstractButton* ok = ModalResponder::findButton(modal, QDialogButtonBox::Ok))
+                ok->click();
+        });
         doc->password = QStringLiteral("secret");
         w->userPublishDocument();
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen(),
                  QStringList{QStringLiteral("Notice|This file is encrypted, it is recommended to remove encryption and "
                                             "then share or publish.")});
+        QCOMPARE(buttons, QStringList{"OK"});
         doc->password.clear();
 
         // A map opened from the community is not published.

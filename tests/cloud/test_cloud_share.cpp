@@ -5,6 +5,8 @@
 // the window from its guards to the share dialog.
 #include <QtTest>
 
+#include <QAbstractButton>
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,6 +17,7 @@
 #include "AppWindow.h"
 #include "CoopRequestManager.h"
 #include "CoopSharePage.h"
+#include "CustomMsgBox.h"
 #include "CustomComboBox.h"
 #include "DocumentCommands.h"
 #include "FakeHttpServer.h"
@@ -565,14 +568,23 @@ private slots:
         QCOMPARE(m_server->requestCount(), 0);
         ShareCommands::s_bShowshareDlg = false;
 
+        // The encryption notice only informs: one OK.
         m_doc->password = QStringLiteral("pw");
         ModalResponder responder;
-        responder.answer(QMessageBox::Yes);
+        QStringList buttons;
+        responder.answer([&](QWidget* w) {
+            if (auto* box = qobject_cast<CustomMsgBox*>(w))
+                for (QAbstractButton* b : box->buttons())
+                    buttons << b->text();
+            if (QAbstractButton* ok = ModalResponder::findButton(w, QDialogButtonBox::Ok))
+                ok->click();
+        });
         share->userShareDocument();
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Notice|This file is encrypted, it is recommended to remove encryption and then share or publish."));
         m_doc->password.clear();
+        QCOMPARE(buttons, QStringList{"OK"});
         QCOMPARE(m_server->requestCount(), 0);
 
         // Without a share service nothing is sent, and the user is told why.
@@ -622,6 +634,54 @@ private slots:
         QCOMPARE(requestsTo("POST", "/svg/42/share").size(), 1);
         QVERIFY(m_frame->commands<ShareCommands>()->shareFileName().isEmpty());
         m_doc->remotePath.clear();
+    }
+
+    // A share list that cannot be had stops the share before anything is
+    // saved or uploaded, and says what failed.
+    void shareCommandListFails_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        // A status of 0 here: the list comes after the time-out.
+        QTest::newRow("time-out") << 0 << QByteArray(R"({"status":"success","data":[]})")
+                                  << "The share service did not answer in time.";
+        QTest::newRow("broken JSON") << 200 << QByteArray("{\"status\":\"success\",\"data\":[") << "The answer of the share service could not be read.";
+        QTest::newRow("HTTP 500") << 500 << QByteArray("<html>down</html>")
+                                  << "The share service answered with HTTP status 500 (Internal Server Error).";
+        QTest::newRow("refused") << 200 << QByteArray(R"({"status":"error","msg":"account locked"})")
+                                 << "The share service refused the request: account locked";
+    }
+    void shareCommandListFails()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        const int timeout = JXCloudManager::s_requestTimeoutMs;
+        if (status == 0) {
+            JXCloudManager::s_requestTimeoutMs = 1000;
+            m_server->reply("GET", "/svg/42/share", 200, body, {}, 600000);
+        } else {
+            m_server->reply("GET", "/svg/42/share", status, body);
+        }
+        scriptCredentials(4);
+        m_server->reply("POST", "/bucket", 204, "");
+        m_server->reply("POST", "/svg/42/share", 200, "{\"status\":\"success\",\"data\":{\"link\":\"https://l.example/s/3\"}}");
+        m_doc->setModified(true, false);
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        m_frame->userShareDocument();
+        QVERIFY(responder.waitDone(20000));
+        JXCloudManager::s_requestTimeoutMs = timeout;
+        QCOMPARE(responder.seen(), QStringList{"Share|The list of your shared maps could not be loaded, so nothing was "
+                                               "shared.<br/>" + reason + "<br/>Please try again later."});
+        QCOMPARE(m_server->requestCount(), 1);
+        QCOMPARE(m_server->requests().at(0).path, QByteArray("/svg/42/share"));
+        QVERIFY(m_doc->remotePath.isEmpty());
+        QVERIFY(m_doc->isModified());
+        QVERIFY(!m_doc->savedForShare);
+        QVERIFY(!ShareCommands::s_bShowshareDlg);
+        QVERIFY(m_frame->commands<ShareCommands>()->shareFileName().isEmpty());
     }
 
     void shareCommandSameName()

@@ -83,8 +83,7 @@ void PublishCommands::userPublishDocument()
     if (!doc->password.isEmpty()) {
         CustomMsgBox::showInformation(
             window(), tr("Notice"),
-            tr("This file is encrypted, it is recommended to remove encryption and then share or publish."),
-            QMessageBox::Yes, QMessageBox::No);
+            tr("This file is encrypted, it is recommended to remove encryption and then share or publish."));
         return;
     }
     if (doc->isCopyFromCommunity()) {
