@@ -560,6 +560,19 @@ private slots:
         QCOMPARE(buttons, QStringList{"OK"});
         doc->password.clear();
 
+        // No gallery service: said before any dialog, nothing sent.
+        const QString gallery = JXVersion::s_cloud;
+        JXVersion::s_cloud.clear();
+        server->clearRequests();
+        ModalResponder unset;
+        unset.answer(QMessageBox::Ok);
+        w->userPublishDocument();
+        QVERIFY(unset.waitDone());
+        JXVersion::s_cloud = gallery;
+        QCOMPARE(unset.seen(), QStringList{"Publish|Publishing needs the gallery service's address, and none is set up "
+                                           "(endpoints.xml)."});
+        QCOMPARE(server->requestCount(), 0);
+
         // A map opened from the community is not published.
         const QString path = m_config.filePath(QStringLiteral("Copy.rmfx"));
         QVERIFY(doc->saveTo(path, false, false));
@@ -617,9 +630,17 @@ private slots:
         QCOMPARE(title, QStringLiteral("Publish to the Gallery|Plan"));
     }
 
-    // From the quick export entry to "Congratulations!": dialog, save, policy, uploads, publish.
+    // From the quick export entry to "Congratulations!": dialog, save, policy,
+    // uploads, publish; the map is as changed afterwards as it was before.
+    void publishEndToEnd_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("unchanged map") << false;
+        QTest::newRow("changed map") << true;
+    }
     void publishEndToEnd()
     {
+        QFETCH(bool, modified);
         JXVersion::s_langPackingID = 4;
         SensitiveData::s_ossAccessKeyId = QStringLiteral("KEYID0123456789abcdefghi");
         signInForTest(testUser(QStringLiteral("42"), QStringLiteral("T"), QStringLiteral("jdoe")), cloud);
@@ -638,6 +659,7 @@ private slots:
         server->reply("POST", "/api/user/42/publish", 200, envelope("{}"));
         server->reply("GET", "/api/tag/hot", 200, envelope("[]"));
         UserPublishDialog::s_lastDescription = QStringLiteral("old");
+        doc->setModified(modified, false);
         ModalResponder responder;
         responder.setRejectUnexpected(true);
         QString title;
@@ -682,6 +704,8 @@ private slots:
         QVERIFY(UserPublishDialog::s_lastDescription.isEmpty());
         QVERIFY(UserPublishDialog::s_lastTags.isEmpty());
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(doc->isModified(), modified);
+        QVERIFY(!doc->savedForShare);
         SensitiveData::s_ossAccessKeyId.clear();
     }
 };

@@ -6,6 +6,7 @@
 #include "DocumentCommands.h"
 #include "JXCloudManager.h"
 #include "JXDocument.h"
+#include "JXVersion.h"
 #include "JXView.h"
 #include "MdiView.h"
 #include "PublishNetWorkManager.h"
@@ -100,6 +101,13 @@ void PublishCommands::userPublishDocument()
     JXCloudManager* cloud = frame().cloudService();
     if (!cloud)
         return;
+    // Tags, the policy and the publication itself all come from the gallery service.
+    if (JXVersion::s_cloud.isEmpty()) {
+        CustomMsgBox::showInformation(window(), tr("Publish"),
+                                      tr("Publishing needs the gallery service's address, and none is set up "
+                                         "(endpoints.xml)."));
+        return;
+    }
     m_running = true;
     QPointer<JXDocument> guard(doc);
     doc->publishPrepare = true;
