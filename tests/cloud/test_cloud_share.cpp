@@ -684,6 +684,30 @@ private slots:
         QVERIFY(m_frame->commands<ShareCommands>()->shareFileName().isEmpty());
     }
 
+    // A map whose cloud save fails is not shared: no package, no link.
+    void shareCommandSaveFails()
+    {
+        m_server->reply("GET", "/svg/42/share", 200, QJsonDocument(listReply(QJsonArray())).toJson());
+        m_server->reply("PUT", "/api/oss/42", 500, "<html>down</html>");
+        scriptCredentials(4);
+        m_server->reply("POST", "/bucket", 204, "");
+        m_server->reply("POST", "/svg/42/share", 200, "{\"status\":\"success\",\"data\":{\"link\":\"https://l.example/s/4\"}}");
+        m_doc->setModified(true, false);
+        ModalResponder responder;
+        // What the failed save says is the save's own concern here.
+        responder.setRejectUnexpected(true);
+        m_frame->userShareDocument();
+        QVERIFY(!ShareCommands::s_bShowshareDlg);
+        QCOMPARE(requestsTo("PUT", "/api/oss/42").size(), 1);
+        QVERIFY(requestsTo("GET", "/svg/42/public").isEmpty());
+        QVERIFY(requestsTo("POST", "/bucket").isEmpty());
+        QVERIFY(requestsTo("POST", "/svg/42/share").isEmpty());
+        for (const QString& seen : responder.seen())
+            QVERIFY2(!seen.startsWith(QStringLiteral("Share: ")), qPrintable(seen));
+        QVERIFY(m_doc->isModified());
+        QVERIFY(!m_doc->savedForShare);
+    }
+
     void shareCommandSameName()
     {
         m_server->reply("GET", "/svg/42/share", 200,

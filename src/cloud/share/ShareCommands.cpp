@@ -104,20 +104,25 @@ void ShareCommands::userShareDocument()
         return;
     }
     doc->savedForShare = true;
+    // False when the save failed (it said why): a link to a copy that is not
+    // in the cloud would be no use.
     auto saveFirst = [&] {
         if (!guard || !(guard->remotePath.isEmpty() || guard->isModified()))
-            return;
-        frame().commands<DocumentCommands>()->saveCloudFile(guard, false, false, true, QString(), false, 4);
-        manager->waitIdle(guard);
+            return bool(guard);
+        const bool saved =
+            frame().commands<DocumentCommands>()->saveCloudFile(guard, false, false, true, QString(), false, 4);
+        if (guard)
+            manager->waitIdle(guard);
+        return saved && guard;
     };
     if (manager->hasShareFileNamed(m_shareFileName)) {
         const int answer = CustomMsgBox::showQuestionButtons(
             window(), tr("Share"), tr("You have shared a file with the same name before. Do you want to overwrite it?"),
             tr("Yes"), tr("No"), QString(), 1);
         if (answer == 1) {
-            saveFirst();
+            const bool saved = saveFirst();
             setCursors(Qt::WaitCursor, Qt::WaitCursor);
-            if (guard) {
+            if (saved) {
                 manager->setShareUpdate(true);
                 if (!manager->requestShareUpdate(m_shareFileName, guard))
                     manager->setShareUpdate(false);
@@ -126,10 +131,11 @@ void ShareCommands::userShareDocument()
             }
         }
         setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
+    } else if (saveFirst()) {
+        shareDocument(guard, QString());
     } else {
-        saveFirst();
-        if (guard)
-            shareDocument(guard, QString());
+        m_shareFileName.clear();
+        setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
     }
     if (guard)
         guard->savedForShare = false;
