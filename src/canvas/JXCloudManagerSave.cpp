@@ -416,8 +416,15 @@ bool JXCloudManager::putDocument(const QUrl& url, const QByteArray& contentType,
         reply->abort();
     });
     connect(reply, &QNetworkReply::uploadProgress, progress, [progress](qint64 sent, qint64 total) {
-        if (progress && total > 0)
+        if (!progress || total <= 0)
+            return;
+        if (sent < total) {
             progress->setValue(int(sent * 100 / total));
+            return;
+        }
+        // All sent: what is left is the service's answer.
+        progress->setLabelText(tr("Waiting for the storage service to confirm the upload..."));
+        progress->setRange(0, 0);
     });
     connect(reply, &QNetworkReply::finished, this, [reply, finish, cancelled, progress] {
         reply->deleteLater();
