@@ -240,22 +240,22 @@ private slots:
         if (failure == "500") {
             server->reply("PUT", object, 500, "<html>down</html>");
         } else if (failure == "hang" || failure == "cancel") {
-            JXCloudManager::s_waitLimitMs = failure == "hang" ? 1500 : 600000;
+            JXCloudManager::s_waitLimitMs = failure == "hang" ? 1500 : 30000;
             server->reply("PUT", object, 200, "", {}, 600000);
         } else {
             QTcpServer closed;
             QVERIFY(closed.listen(QHostAddress::LocalHost));
             SensitiveData::s_ossBucketUrl = QStringLiteral("http://127.0.0.1:%1/oss/").arg(closed.serverPort());
         }
-        // The progress window of the running upload.
-        QString progressText;
+        // The texts of the running upload's progress window.
+        QStringList progressTexts;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 auto* progress = qobject_cast<QProgressDialog*>(top);
-                if (!progress || !progress->isVisible() || !progressText.isEmpty())
+                if (!progress || !progress->isVisible() || progressTexts.contains(progress->labelText()))
                     continue;
-                progressText = progress->labelText();
+                progressTexts << progress->labelText();
                 if (failure == "cancel")
                     QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
             }
@@ -271,8 +271,15 @@ private slots:
         JXCloudManager::s_uploadProgressDelayMs = progressDelay;
         QCOMPARE(responder.seen(), QStringList{"Save to Cloud|Failed to save the file to the cloud.<br/>" + reason
                                                + "<br/>The map stays open and marked as changed."});
-        if (failure == "hang" || failure == "cancel")
-            QCOMPARE(progressText, QStringLiteral("Saving \"Plan\" to the cloud..."));
+        // Sending, then waiting for the answer.
+        const QStringList steps{QStringLiteral("Saving \"Plan\" to the cloud..."),
+                                QStringLiteral("Waiting for the storage service to confirm the upload...")};
+        for (const QString& text : progressTexts)
+            QVERIFY2(steps.contains(text), qPrintable(text));
+        if (failure == "hang")
+            QCOMPARE(progressTexts.value(progressTexts.size() - 1), steps.at(1));
+        if (failure == "cancel")
+            QVERIFY(!progressTexts.isEmpty());
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0][0].toBool(), false);
         QCOMPARE(doc->eTag(), QStringLiteral("E2"));

@@ -550,6 +550,8 @@ private slots:
                     buttons << b->text();
             if (QAbstractButton* ok = ModalResponder::findButton(modal, QDialogButtonBox::Ok))
                 ok->click();
+            else
+                static_cast<QDialog*>(modal)->reject();
         });
         doc->password = QStringLiteral("secret");
         w->userPublishDocument();

@@ -578,6 +578,8 @@ private slots:
                     buttons << b->text();
             if (QAbstractButton* ok = ModalResponder::findButton(w, QDialogButtonBox::Ok))
                 ok->click();
+            else
+                static_cast<QDialog*>(w)->reject();
         });
         share->userShareDocument();
         QVERIFY(responder.waitDone());
@@ -664,9 +666,6 @@ private slots:
         } else {
             m_server->reply("GET", "/svg/42/share", status, body);
         }
-        scriptCredentials(4);
-        m_server->reply("POST", "/bucket", 204, "");
-        m_server->reply("POST", "/svg/42/share", 200, "{\"status\":\"success\",\"data\":{\"link\":\"https://l.example/s/3\"}}");
         m_doc->setModified(true, false);
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
@@ -675,6 +674,7 @@ private slots:
         JXCloudManager::s_requestTimeoutMs = timeout;
         QCOMPARE(responder.seen(), QStringList{"Share|The list of your shared maps could not be loaded, so nothing was "
                                                "shared.<br/>" + reason + "<br/>Please try again later."});
+        // Nothing after the list: no save, no package, no link.
         QCOMPARE(m_server->requestCount(), 1);
         QCOMPARE(m_server->requests().at(0).path, QByteArray("/svg/42/share"));
         QVERIFY(m_doc->remotePath.isEmpty());
@@ -687,9 +687,13 @@ private slots:
     // A map whose cloud save fails is not shared: no package, no link.
     void shareCommandSaveFails()
     {
+        JXVersion::s_langPackingID = 1;
         m_server->reply("GET", "/svg/42/share", 200, QJsonDocument(listReply(QJsonArray())).toJson());
-        m_server->reply("PUT", "/api/oss/42", 500, "<html>down</html>");
-        scriptCredentials(4);
+        // Signed, then refused by the storage.
+        m_server->reply("PUT", "/api/aws/42", 200, credentialsReply({{"query", "X-Amz-Signature=abc"}}));
+        m_server->reply("PUT", "/s3/jdoe/Personal/Share/Plan.rmfx", 500, "<html>down</html>");
+        SensitiveData::s_s3BucketUrl = m_server->url("/s3/").toString();
+        scriptCredentials(1);
         m_server->reply("POST", "/bucket", 204, "");
         m_server->reply("POST", "/svg/42/share", 200, "{\"status\":\"success\",\"data\":{\"link\":\"https://l.example/s/4\"}}");
         m_doc->setModified(true, false);
@@ -697,9 +701,12 @@ private slots:
         // What the failed save says is the save's own concern here.
         responder.setRejectUnexpected(true);
         m_frame->userShareDocument();
+        SensitiveData::s_s3BucketUrl.clear();
         QVERIFY(!ShareCommands::s_bShowshareDlg);
-        QCOMPARE(requestsTo("PUT", "/api/oss/42").size(), 1);
-        QVERIFY(requestsTo("GET", "/svg/42/public").isEmpty());
+        // No share request was started (its request would still be on its way).
+        QVERIFY(m_doc->requestKind != int(CAT_ShareAuth));
+        QCOMPARE(requestsTo("PUT", "/s3/jdoe/Personal/Share/Plan.rmfx").size(), 1);
+        QVERIFY(requestsTo("GET", "/svg/42/aws/public").isEmpty());
         QVERIFY(requestsTo("POST", "/bucket").isEmpty());
         QVERIFY(requestsTo("POST", "/svg/42/share").isEmpty());
         for (const QString& seen : responder.seen())
