@@ -349,7 +349,8 @@ private:
                 continue;
             RibbonButton* b = buttons.at(i);
             const Qt::ToolButtonStyle style = compact && canCompact(b) ? Qt::ToolButtonIconOnly : fullStyle(b);
-            w += b->sizeHintForStyle(style).width();
+            // A button held to a width (a fixed one) takes that width, not its hint.
+            w += qBound(b->minimumWidth(), b->sizeHintForStyle(style).width(), qMax(b->minimumWidth(), b->maximumWidth()));
             ++n;
         }
         return n ? w + (n - 1) * m_bar->m_cornerLayout->spacing() : 0;

@@ -22,6 +22,7 @@
 
 namespace {
 const char* const kUndoMark = "uploadUndoMark";
+const char* const kModifiedMark = "uploadWasModified";
 
 int undoCount(JXDocument* doc)
 {
@@ -100,6 +101,7 @@ bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
     doc->m_keepModified = false;
     // Edits made while the upload runs keep the document unsaved afterwards.
     doc->setProperty(kUndoMark, undoCount(doc));
+    doc->setProperty(kModifiedMark, wasModified);
     doc->cloudUploading = true;
     QPointer<JXDocument> guard(doc);
     m_lastCloudSaveOk = false;
@@ -171,9 +173,14 @@ void DocumentCommands::uploadFileFinished(bool ok, const QString& remotePath, bo
     }
     doc->setFilePath(QString(), remotePath);
     doc->setFileName(QFileInfo(remotePath).completeBaseName());
-    if (!doc->savedForShare && !doc->m_keepModified && doc->property(kUndoMark).toInt() == undoCount(doc))
+    const bool edited = doc->property(kUndoMark).toInt() != undoCount(doc);
+    if (doc->savedForShare)
+        // Saved only to be shared or published: the map is as changed as it was.
+        doc->setModified(doc->property(kModifiedMark).toBool() || edited, false);
+    else if (!doc->m_keepModified && !edited)
         doc->setModified(false, false);
     doc->setProperty(kUndoMark, QVariant());
+    doc->setProperty(kModifiedMark, QVariant());
     doc->m_keepModified = true;
     DoubleLinkTextTool::getIns()->cloudSaved(doc, QString());
     if (tabStrip())

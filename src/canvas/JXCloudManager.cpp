@@ -26,6 +26,7 @@
 
 int JXCloudManager::s_requestTimeoutMs = 30000;
 int JXCloudManager::s_waitLimitMs = 60000;
+int JXCloudManager::s_uploadProgressDelayMs = 1000;
 
 namespace {
 const QString kSaveTypeMarker = QStringLiteral("@For@SaveType@");
@@ -352,10 +353,16 @@ void JXCloudManager::replyShareTimeOut()
 {
     if (!m_mainWindow)
         return;
+    RuningLog::log(QStringLiteral("replyShareTimeOut---timeOut"));
+    // The reply ends as timed out, and its handler says so.
+    if (QNetworkReply* reply = m_shareReply) {
+        reply->abort();
+        if (m_shareReply != reply)
+            return;
+    }
     m_isSharing = false;
     m_shareTimer->stop();
     setArrowCursors();
-    RuningLog::log(QStringLiteral("replyShareTimeOut---timeOut"));
 }
 
 void JXCloudManager::requestThreadFinished()

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "CloudFailure.h"
 #include "CloudFileTree.h"
 #include "CloudTeamRecords.h"
 #include "CloudRequestKind.h"
@@ -55,7 +56,10 @@ public:
     // The request time-out of the manager's and the share scope (30000 ms).
     static int s_requestTimeoutMs;
     // The longest blocking wait for one reply; the reply is aborted after it.
+    // A document upload waits while it moves and stops after this long without progress.
     static int s_waitLimitMs;
+    // How long a document upload runs before its progress window shows.
+    static int s_uploadProgressDelayMs;
     // Sends a request of the kind in the document's scope (null: the manager's
     // own); null when the scope's request still runs or there is no network
     // manager. The reply is tagged with the document handle (and the save type
@@ -325,6 +329,8 @@ public:
     // Why the last request failed when the user is to be told more than that it did
     // (an answer cut off at its cap); cleared when a save starts.
     QString lastFailureText() const { return m_failureText; }
+    // What failed in the last document upload (None after a success).
+    CloudFailure uploadFailure() const { return m_uploadFailure; }
     void clearCachedUpload() { m_isCachedUpload = false; }
     // When each document's cloud copy was last compared (seconds since 1970).
     static QHash<const JXDocument*, quint64> s_lastETagCheck;
@@ -346,10 +352,15 @@ private:
                      const std::function<void(QNetworkReply*)>& finish, bool wait,
                      QPointer<QNetworkReply>* sent = nullptr);
     void finishOssUpload(QNetworkReply* reply, JXDocument* doc, int saveType);
+    // The document upload of doc: PUT with a progress window (shown after
+    // s_uploadProgressDelayMs, Cancel aborts), waited for while it moves.
+    bool putDocument(const QUrl& url, const QByteArray& contentType, QIODevice* body, bool foreign, JXDocument* doc,
+                     const std::function<void(QNetworkReply*, const CloudFailure&)>& finish);
     bool uploadCoverOf(JXDocument* doc, bool coop);
     void markUnsaved(JXDocument* doc);
     bool m_failureShown = false;
     QString m_failureText;
+    CloudFailure m_uploadFailure;
 
     // ---- account picture, usage reports and the proxy check (JXCloudManagerAccount.cpp)
 public:
@@ -423,8 +434,8 @@ public slots:
 signals:
     // The share stopped before its link: the package could not be written
     // (kind 30 or 28), the credentials were missing (32), or the share list
-    // failed (27).
-    void shareStopped(int kind);
+    // or renewal request failed (27, 28; reason says what failed).
+    void shareStopped(int kind, const QString& reason);
 private:
     void registerShareSteps();
     void removeSharePackage();

@@ -35,9 +35,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QUrl>
 
+#include <limits>
 #include <memory>
 
 QHash<const JXDocument*, quint64> JXCloudManager::s_lastETagCheck;
@@ -169,6 +171,7 @@ bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, J
     }
     m_failureShown = false;
     m_failureText.clear();
+    m_uploadFailure = CloudFailure();
     m_conflictAnswer = 2;
     m_checkedETag = doc->eTag();
     QString working = copy;
@@ -291,6 +294,7 @@ bool JXCloudManager::saveCoopDocument(const QString& copy)
 {
     m_opeAskType = CAT_SaveTeamFile;
     m_localFilePath = copy;
+    m_uploadFailure = CloudFailure();
     MdiView* view = m_mainWindow ? m_mainWindow->mdiView() : nullptr;
     JXDocument* doc = view ? view->document() : nullptr;
     if (!doc)
@@ -307,7 +311,7 @@ void JXCloudManager::checkObjectETag(const QJsonDocument& reply, JXDocument* doc
     if (server.isEmpty() || !isOpen(doc) || server == doc->eTag())
         return;
     const QString oldName = doc->fileName();
-    const QString newName = MdiView::keepBothName(oldName, qint64(nowSeconds()));
+    const QString newName = MdiView::keepBothName(oldName, QDateTime::currentDateTime());
     QPointer<JXDocument> guard(doc);
     const int answer = CustomMsgBox::showQuestionButtons(
             m_mainWindow ? m_mainWindow->frameWindow() : nullptr, tr("Save"),
@@ -384,6 +388,61 @@ bool JXCloudManager::putToBucket(const QUrl& url, const QByteArray& contentType,
     return true;
 }
 
+bool JXCloudManager::putDocument(const QUrl& url, const QByteArray& contentType, QIODevice* body, bool foreign,
+                                 JXDocument* doc, const std::function<void(QNetworkReply*, const CloudFailure&)>& finish)
+{
+    if (!m_netManager || !url.isValid())
+        return false;
+    QNetworkRequest request = foreign ? QNetworkRequest(url) : CloudRequest::build(url, CloudRequest::Content::Octet);
+    request.setRawHeader("Content-Type", contentType);
+    // Stalled for this long: the upload ends as timed out.
+    request.setTransferTimeout(s_waitLimitMs);
+    QNetworkReply* reply = m_netManager->put(request, body);
+    QWidget* parent = m_mainWindow ? m_mainWindow->frameWindow() : nullptr;
+    const QString name = isOpen(doc) ? doc->fileSaveName() : QString();
+    // Not modal: the map stays editable while it uploads (such edits keep it unsaved).
+    QPointer<QProgressDialog> progress = new QProgressDialog(
+        name.isEmpty() ? tr("Saving to the cloud...") : tr("Saving \"%1\" to the cloud...").arg(name), tr("Cancel"), 0,
+        100, parent);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->setWindowTitle(tr("Save to Cloud"));
+    progress->setWindowModality(Qt::NonModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(s_uploadProgressDelayMs);
+    progress->setValue(0);
+    auto cancelled = std::make_shared<bool>(false);
+    connect(progress, &QProgressDialog::canceled, reply, [reply, cancelled] {
+        *cancelled = true;
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::uploadProgress, progress, [progress](qint64 sent, qint64 total) {
+        if (!progress || total <= 0)
+            return;
+        if (sent < total) {
+            progress->setValue(int(sent * 100 / total));
+            return;
+        }
+        // All sent: what is left is the service's answer.
+        progress->setLabelText(tr("Waiting for the storage service to confirm the upload..."));
+        progress->setRange(0, 0);
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, finish, cancelled, progress] {
+        reply->deleteLater();
+        const CloudFailure failure = *cancelled ? CloudFailure::cancelled() : CloudFailure::of(reply);
+        if (progress) {
+            // Closing a progress window counts as its Cancel.
+            progress->disconnect(reply);
+            progress->close();
+        }
+        if (finish)
+            finish(reply, failure);
+    });
+    // Bounded by the transfer time-out and by Cancel, not by the size of the map.
+    CloudRequest::waitFor(reply, std::numeric_limits<int>::max());
+    return true;
+}
+
 bool JXCloudManager::uploadToOss(const QString& expires, const QString& signature, JXDocument* doc, int saveType)
 {
     if (m_requestTimer)
@@ -409,11 +468,11 @@ bool JXCloudManager::uploadToOss(const QString& expires, const QString& signatur
         return false;
     }
     QPointer<JXDocument> guard(doc);
-    const bool sent = putToBucket(url, "application/octet-stream", &file, false,
-                                  [this, guard, saveType](QNetworkReply* reply) {
+    const bool sent = putDocument(url, "application/octet-stream", &file, false, doc,
+                                  [this, guard, saveType](QNetworkReply* reply, const CloudFailure& failure) {
+                                      m_uploadFailure = failure;
                                       finishOssUpload(reply, guard, saveType);
-                                  },
-                                  true);
+                                  });
     file.close();
     if (!sent) {
         doc->requestRunning = false;
@@ -431,10 +490,12 @@ void JXCloudManager::finishOssUpload(QNetworkReply* reply, JXDocument* doc, int 
     else
         doc = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 200) {
+    if (status == 200 && !m_uploadFailure.failed()) {
         aliUploadFileFinished(200, exactETag(reply), doc, false, saveType);
         return;
     }
+    if (status == 200)
+        m_uploadFailure = CloudFailure(CloudFailure::Kind::Other);
     const QJsonDocument json = QJsonDocument::fromJson(reply->readAll());
     if (!json.isObject()) {
         aliUploadFileFinished(uint(status), QString(), doc, false, saveType);
@@ -469,22 +530,23 @@ bool JXCloudManager::uploadToS3(const QString& query, JXDocument* doc, int saveT
     doc->requestRunning = true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<JXDocument> guard(doc);
-    const bool sent = putToBucket(url, "application/octet-stream", file.get(), true,
-                                  [this, guard, saveType, file](QNetworkReply* reply) {
+    const bool sent = putDocument(url, "application/octet-stream", file.get(), true, doc,
+                                  [this, guard, saveType, file](QNetworkReply* reply, const CloudFailure& failure) {
                                       file->close();
                                       JXDocument* target = isOpen(guard) ? guard.data() : nullptr;
                                       if (target)
                                           target->requestRunning = false;
                                       if (m_requestTimer)
                                           m_requestTimer->stop();
+                                      m_uploadFailure = failure;
                                       // A refused upload's tag names no stored copy.
-                                      const bool ok = reply->error() == QNetworkReply::NoError;
+                                      const bool ok = !failure.failed();
                                       const QString tag = exactETag(reply);
                                       if (target && ok && !tag.isEmpty())
                                           target->setETag(tag);
-                                      aliUploadFileFinished(ok ? 200 : 0, QString(), target, false, saveType);
-                                  },
-                                  true);
+                                      const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                                      aliUploadFileFinished(ok ? 200 : uint(status), QString(), target, false, saveType);
+                                  });
     QGuiApplication::restoreOverrideCursor();
     if (!sent)
         doc->requestRunning = false;
@@ -522,7 +584,9 @@ void JXCloudManager::aliUploadFileFinished(uint retcode, const QString& eTag, JX
         }
         RuningLog::log(QStringLiteral("Oss upload file succeed."));
     } else {
-        if (doc && m_isCachedUpload) {
+        // Only a refusal by the storage asks for a fresh signature; a time-out,
+        // a lost connection or a server error would only fail again.
+        if (doc && m_isCachedUpload && m_uploadFailure.refused()) {
             // A cached signature was refused: the save asks for a fresh one.
             doc->ossSignature.clear();
             doc->ossExpires = 0;
@@ -537,19 +601,20 @@ void JXCloudManager::aliUploadFileFinished(uint retcode, const QString& eTag, JX
         const QString code = QString::number(retcode);
         QWidget* parent = m_mainWindow ? m_mainWindow->frameWindow() : nullptr;
         m_failureShown = true;
+        const CloudFailure failure =
+            m_uploadFailure.failed() ? m_uploadFailure : CloudFailure(CloudFailure::Kind::Status, int(retcode));
+        const QString what = tr("Failed to save the file to the cloud.") + QLatin1Char('\n')
+            + failure.describe(tr("storage service")) + QLatin1Char('\n')
+            + tr("The map stays open and marked as changed.");
         if (homeMarket())
-            CustomMsgBox::showInformationButtons(parent, tr("Save to Cloud"),
-                                                 tr("Failed to save the file.Error code:%1.").arg(code), tr("Ok"));
+            CustomMsgBox::showInformationButtons(parent, tr("Save to Cloud"), what, tr("Ok"));
         else if (m_mainWindow)
             m_mainWindow->showReportIssueBox(
-                    2, tr("Save to Cloud"),
-                    tr("Failed to save the file.Error code:%1.\nClick OK to report the issue, we'll try to fix it.")
-                            .arg(code));
+                    2, tr("Save to Cloud"), what + QLatin1Char('\n') + tr("Click OK to report the issue, we'll try to fix it."));
         else
-            CustomMsgBox::showInformation(
-                    parent, tr("Save to Cloud"),
-                    tr("Failed to save the file.Error code:%1.").arg(code));
-        RuningLog::errorLog(QStringLiteral("cloud file upload failed,info:") + code);
+            CustomMsgBox::showInformation(parent, tr("Save to Cloud"), what);
+        RuningLog::errorLog(QStringLiteral("cloud file upload failed,info:") + code + QLatin1Char(' ')
+                            + failure.describe(QStringLiteral("storage service")));
         if (doc) {
             // Only the local backup: the backup's own cloud copy would upload again.
             const bool uploading = doc->cloudUploading;

@@ -131,22 +131,26 @@ void JXCloudManager::shareReplyFinish()
     reply->deleteLater();
     const int kind = m_shareAskType;
     m_shareAskType = 0;
-    if (reply->error() != QNetworkReply::NoError) {
+    const CloudFailure failure = CloudFailure::of(reply);
+    if (failure.failed()) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         RuningLog::errorLog(QStringLiteral("shareReplyFinish-----") + QString::number(status));
-        emit shareStopped(kind);
+        emit shareStopped(kind, failure.describe(tr("share service")));
         return;
     }
     CloudRequest::Verdict verdict;
     verdict.body = reply->readAll();
     CloudRequest::parseEnvelope(verdict);
     if (!verdict.parsed) {
-        emit shareStopped(kind);
+        RuningLog::errorLog(QStringLiteral("shareReplyFinish-----the answer is not JSON"));
+        emit shareStopped(kind, CloudFailure::unreadable().describe(tr("share service")));
         return;
     }
     if (!verdict.success) {
         RuningLog::errorLog(QStringLiteral("----shareReplyFinish-status!=success"));
-        emit shareStopped(kind);
+        const QString msg = verdict.json.object().value(QStringLiteral("msg")).toString();
+        emit shareStopped(kind, msg.isEmpty() ? tr("The share service refused the request.")
+                                              : tr("The share service refused the request: %1").arg(msg));
         return;
     }
     if (kind == CAT_ShareList) {
@@ -342,7 +346,7 @@ void JXCloudManager::stopSharePackage(JXDocument* doc, int kind)
     removeSharePackage();
     setArrowCursors();
     RuningLog::errorLog(QStringLiteral("processSVGShare------the share package could not be written"));
-    emit shareStopped(kind);
+    emit shareStopped(kind, QString());
 }
 
 // ---- H: the package
@@ -474,7 +478,7 @@ bool JXCloudManager::requestShareLink(JXDocument* doc)
         RuningLog::errorLog(
             QStringLiteral("uploadSVGImages--m_svgUploadInfo.m_svgpath.isEmpty() || m_svgUploadInfo.m_svguri.isEmpty()"));
         setArrowCursors();
-        emit shareStopped(CAT_ShareLink);
+        emit shareStopped(CAT_ShareLink, QString());
         return true;
     }
     if (!shareDocOpen(doc))

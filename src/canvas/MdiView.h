@@ -334,9 +334,10 @@ public:
     // Quits the backup threads (cloud questions are answered "Cancel"), each waited for at most msEach.
     void stopBackupThreads(int msEach);
     void resolveCloudLink(const QString& code, QString* url, QString* name);
-    // "Keep both" name of a cloud copy: base (cut at an earlier "-PC-", at most 38 of
-    // more than 50 characters) + "-PC-" + seconds.
-    static QString keepBothName(const QString& name, qint64 seconds);
+    // "Keep both" name of a cloud copy: base (an earlier "-PC-" stamp cut off, at most 38
+    // of more than 50 characters) + "-PC-" + the local date and time, safe in file names
+    // ("Plan-PC-2026-12-27_09-41-05").
+    static QString keepBothName(const QString& name, const QDateTime& when);
     // Wait bound of each cloud request (60 s).
     static int s_cloudTimeoutMs;
 public Q_SLOTS:

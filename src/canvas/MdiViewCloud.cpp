@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -69,19 +70,19 @@ QNetworkReply* MdiView::waitCloudReply(JXDocument* doc, QNetworkAccessManager* m
     return reply;
 }
 
-QString MdiView::keepBothName(const QString& name, qint64 seconds)
+QString MdiView::keepBothName(const QString& name, const QDateTime& when)
 {
     if (name.isEmpty())
         return QString();
+    // An earlier copy's stamp goes: seconds since 1970 (older copies) or a date and time.
+    static const QRegularExpression stamp(QStringLiteral("-PC-(\\d{10}|\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})$"));
     QString base = name;
-    bool ok = false;
-    const qint64 stamp = name.right(10).toLongLong(&ok);
-    const int pc = name.indexOf(QLatin1String("-PC-"), 1);
-    if (ok && stamp > 0 && pc > 0)
-        base = name.left(pc);
+    const QRegularExpressionMatch found = stamp.match(name);
+    if (found.hasMatch() && found.capturedStart() > 0)
+        base = name.left(found.capturedStart());
     if (base.size() > 50)
         base = base.left(38);
-    return base + QStringLiteral("-PC-") + QString::number(seconds);
+    return base + QStringLiteral("-PC-") + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
 }
 
 bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)

@@ -20,6 +20,7 @@
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
 #include "JXTemporaryDir.h"
+#include "JXVersion.h"
 #include "JXZip.h"
 #include "LeadPublishDlg.h"
 #include "MJExport.h"
@@ -72,7 +73,8 @@ void recordSuccess(const QString& label)
 void showPublishInvitation(QWidget* mainWindow)
 {
     AppFrame* frame = AppFrame::ofWindow(mainWindow);
-    if (!frame || !isRemindPeriodDue())
+    // No gallery service set up: there is nowhere to publish to.
+    if (!frame || JXVersion::s_cloud.isEmpty() || !isRemindPeriodDue())
         return;
     bool publish = false;
     {

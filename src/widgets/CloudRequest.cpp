@@ -166,6 +166,7 @@ QString mimeTypeForSuffix(const QString& suffix)
         {"svg", "image/svg+xml"}, {"xml", "text/xml"},   {"png", "image/png"}, {"jpeg", "image/jpeg"},
         {"jpg", "image/jpg"},     {"tiff", "image/tiff"}, {"tif", "image/tif"}, {"gif", "image/gif"},
         {"bmp", "image/bmp"},     {"ppm", "image/ppm"},  {"pgm", "image/ppm"}, {"pbm", "image/ppm"},
+        {"json", "application/json"},
     };
     const QString lower = suffix.toLower();
     for (const auto& row : table)

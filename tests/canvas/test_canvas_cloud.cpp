@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(doc->eTag(), QStringLiteral("\"e2\""));
     }
 
-    // A storage failure reports the code and keeps the tag.
+    // A storage failure names its HTTP status and keeps the tag.
     void storageFailureKeepsTag()
     {
         server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
@@ -150,8 +150,9 @@ private slots:
         QVERIFY(responder.waitDone());
         QVERIFY(responder.seen().value(1).startsWith(QStringLiteral("Issue Report|")));
         QCOMPARE(responder.seen().value(0),
-                 QStringLiteral("Save to Cloud|Failed to save the file.Error code:0.<br/>Click OK to report the issue, "
-                                "we'll try to fix it."));
+                 QStringLiteral("Save to Cloud|Failed to save the file to the cloud.<br/>The storage service answered "
+                                "with HTTP status 500 (Internal Server Error).<br/>The map stays open and marked as "
+                                "changed.<br/>Click OK to report the issue, we'll try to fix it."));
         QCOMPARE(doc->eTag(), QStringLiteral("\"e1\""));
         QVERIFY(!doc->requestRunning);
     }
@@ -226,22 +227,31 @@ private slots:
         QCOMPARE(doc->eTag(), QStringLiteral("\"e3\""));
     }
 
+    // The copy is named with a readable local date and time; an earlier stamp
+    // (seconds since 1970 from older copies, or a date) is replaced, never stacked.
     void keepBothNames_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Plan" << "Plan-PC-1700000000";
-        QTest::newRow("kept before") << "Plan-PC-1660000000" << "Plan-PC-1700000000";
-        QTest::newRow("60 characters") << QString(60, QLatin1Char('n')) << QString(38, QLatin1Char('n')) + "-PC-1700000000";
-        QTest::newRow("50 characters") << QString(50, QLatin1Char('n')) << QString(50, QLatin1Char('n')) + "-PC-1700000000";
+        const QString at = QStringLiteral("-PC-2026-12-27_09-41-05");
+        QTest::newRow("plain") << "Plan" << "Plan" + at;
+        QTest::newRow("kept before, seconds") << "Plan-PC-1660000000" << "Plan" + at;
+        QTest::newRow("kept before, date") << "Plan-PC-2025-01-02_03-04-05" << "Plan" + at;
+        QTest::newRow("digits that are no stamp") << "Plan-PC-12" << "Plan-PC-12" + at;
+        QTest::newRow("stamp only") << "-PC-1660000000" << "-PC-1660000000" + at;
+        QTest::newRow("60 characters") << QString(60, QLatin1Char('n')) << QString(38, QLatin1Char('n')) + at;
+        QTest::newRow("50 characters") << QString(50, QLatin1Char('n')) << QString(50, QLatin1Char('n')) + at;
     }
     void keepBothNames()
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        QCOMPARE(MdiView::keepBothName(name, 1700000000), expected);
+        const QDateTime when(QDate(2026, 12, 27), QTime(9, 41, 5));
+        QCOMPARE(MdiView::keepBothName(name, when), expected);
+        for (const QChar c : {QLatin1Char(':'), QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(' ')})
+            QVERIFY(!expected.contains(c));
         // Keeping both twice never stacks the suffix.
-        QCOMPARE(MdiView::keepBothName(MdiView::keepBothName(name, 1600000000), 1700000000), expected);
+        QCOMPARE(MdiView::keepBothName(MdiView::keepBothName(name, when.addDays(-300)), when), expected);
     }
 
     void fromTheBackupThread()
@@ -293,8 +303,9 @@ private slots:
         QVERIFY(responder.waitDone(10000));
         QCOMPARE(responder.seen().size(), 2);
         QCOMPARE(responder.seen().value(0),
-                 QStringLiteral("Save to Cloud|Failed to save the file.Error code:0.<br/>Click OK to report "
-                                "the issue, we'll try to fix it."));
+                 QStringLiteral("Save to Cloud|Failed to save the file to the cloud.<br/>The storage service answered "
+                                "with HTTP status 500 (Internal Server Error).<br/>The map stays open and marked as "
+                                "changed.<br/>Click OK to report the issue, we'll try to fix it."));
         QVERIFY(responder.seen().value(1).startsWith(QStringLiteral("Issue Report|")));
         QVERIFY(doc->isModified());
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));

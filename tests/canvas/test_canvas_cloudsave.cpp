@@ -7,6 +7,9 @@
 #include <QMainWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTcpServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -208,7 +211,6 @@ private slots:
         QVERIFY(requestsTo("/oss/jdoe/Personal/Docs/Plan.rmfx").isEmpty());
     }
 
-    // An upload answered 500 with a non-JSON body: the code in a box, one failure signal.
     // An answer larger than its kind may be is cut off unread, whether its size is
     // announced or not: the save fails, says why, and the map stays unsaved.
     void overLargeAnswerIsCut_data()
@@ -245,21 +247,83 @@ private slots:
         QVERIFY(!doc->saving && !doc->requestRunning);
     }
 
+    // A failed upload names what failed, once: no silent new signature and
+    // second upload, also when the cached signature was used. A hung upload
+    // shows its progress (Cancel ends it) until it times out.
+    void uploadFailure_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("HTTP 500") << "500" << "The storage service answered with HTTP status 500 (Internal Server Error).";
+        QTest::newRow("time-out") << "hang" << "The storage service did not answer in time.";
+        QTest::newRow("cancelled") << "cancel" << "The transfer was cancelled.";
+        QTest::newRow("refused connection") << "refused" << "There is no connection to the storage service (Connection refused).";
+    }
     void uploadFailure()
     {
-        scriptSave(500, "<html>down</html>");
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
+        // A first save caches the signature that the failing one reuses.
+        scriptSave();
+        QVERIFY(save());
+        server->clearRequests();
+        server->clearReplies();
+        server->reply("PUT", "/api/oss/42", 200, signReply());
+        const QByteArray object = "/oss/jdoe/Personal/Docs/Plan.rmfx";
+        const int waitLimit = JXCloudManager::s_waitLimitMs;
+        const int progressDelay = JXCloudManager::s_uploadProgressDelayMs;
+        JXCloudManager::s_uploadProgressDelayMs = 0;
+        if (failure == "500") {
+            server->reply("PUT", object, 500, "<html>down</html>");
+        } else if (failure == "hang" || failure == "cancel") {
+            JXCloudManager::s_waitLimitMs = failure == "hang" ? 1500 : 30000;
+            server->reply("PUT", object, 200, "", {}, 600000);
+        } else {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            SensitiveData::s_ossBucketUrl = QStringLiteral("http://127.0.0.1:%1/oss/").arg(closed.serverPort());
+        }
+        // The texts of the running upload's progress window.
+        QStringList progressTexts;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(top);
+                if (!progress || !progress->isVisible() || progressTexts.contains(progress->labelText()))
+                    continue;
+                progressTexts << progress->labelText();
+                if (failure == "cancel")
+                    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+        });
+        watch.start(10);
         QSignalSpy finished(cloud, &JXCloudManager::uploadFinished);
         ModalResponder responder;
         responder.answer("Ok");
         QVERIFY(save());
         QVERIFY(responder.waitDone());
-        QCOMPARE(responder.seen(), QStringList{QStringLiteral("Save to Cloud|Failed to save the file.Error code:500.")});
+        watch.stop();
+        JXCloudManager::s_waitLimitMs = waitLimit;
+        JXCloudManager::s_uploadProgressDelayMs = progressDelay;
+        QCOMPARE(responder.seen(), QStringList{"Save to Cloud|Failed to save the file to the cloud.<br/>" + reason
+                                               + "<br/>The map stays open and marked as changed."});
+        // Sending, then waiting for the answer.
+        const QStringList steps{QStringLiteral("Saving \"Plan\" to the cloud..."),
+                                QStringLiteral("Waiting for the storage service to confirm the upload...")};
+        for (const QString& text : progressTexts)
+            QVERIFY2(steps.contains(text), qPrintable(text));
+        if (failure == "hang")
+            QCOMPARE(progressTexts.value(progressTexts.size() - 1), steps.at(1));
+        if (failure == "cancel")
+            QVERIFY(!progressTexts.isEmpty());
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0][0].toBool(), false);
-        QCOMPARE(doc->eTag(), QStringLiteral("A"));
-        // A local backup only: nothing is uploaded again.
+        QCOMPARE(doc->eTag(), QStringLiteral("E2"));
+        // A local backup only: nothing is signed or uploaded again.
         QVERIFY(QFile::exists(doc->backupFilePath()));
-        QCOMPARE(requestsTo("/oss/jdoe/Personal/Docs/Plan.rmfx").size(), 1);
+        QVERIFY(requestsTo("/api/oss/42").isEmpty());
+        QCOMPARE(requestsTo(object).size(), failure == "refused" ? 0 : 1);
+        QVERIFY(!doc->requestRunning);
     }
 
     // A JSON refusal of the upload reports twice when it carries a message.

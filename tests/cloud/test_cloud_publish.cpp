@@ -12,6 +12,9 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <QAbstractButton>
+#include "CustomMsgBox.h"
+
 #include "AppWindow.h"
 #include "CefGeneralView.h"
 #include "CefViewHandler.h"
@@ -287,6 +290,11 @@ private slots:
             QVERIFY(u.header("content-type").startsWith("multipart/form-data; boundary=JXATA170414"));
             QVERIFY(u.body.contains("gallery/42/u9/" + name.toUtf8()));
             QVERIFY(u.header("authorization").isEmpty());
+            const QByteArray partType = name.endsWith(".json") ? "application/json"
+                : name.endsWith(".svg")                        ? "image/svg+xml"
+                                                               : "image/png";
+            QVERIFY2(u.body.contains("filename=\"" + name.toUtf8() + "\"\r\nContent-Type: " + partType + "\r\n"),
+                     qPrintable(name));
             uploaded << name;
         }
         uploaded.sort();
@@ -533,15 +541,39 @@ private slots:
     // The command's refusals before the dialog.
     void commandRefusals()
     {
+        // The encryption notice only informs: one OK.
         ModalResponder responder;
-        responder.answer(QMessageBox::No);
+        QStringList buttons;
+        responder.answer([&](QWidget* modal) {
+            if (auto* box = qobject_cast<CustomMsgBox*>(modal))
+                for (QAbstractButton* b : box->buttons())
+                    buttons << b->text();
+            if (QAbstractButton* ok = ModalResponder::findButton(modal, QDialogButtonBox::Ok))
+                ok->click();
+            else
+                static_cast<QDialog*>(modal)->reject();
+        });
         doc->password = QStringLiteral("secret");
         w->userPublishDocument();
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen(),
                  QStringList{QStringLiteral("Notice|This file is encrypted, it is recommended to remove encryption and "
                                             "then share or publish.")});
+        QCOMPARE(buttons, QStringList{"OK"});
         doc->password.clear();
+
+        // No gallery service: said before any dialog, nothing sent.
+        const QString gallery = JXVersion::s_cloud;
+        JXVersion::s_cloud.clear();
+        server->clearRequests();
+        ModalResponder unset;
+        unset.answer(QMessageBox::Ok);
+        w->userPublishDocument();
+        QVERIFY(unset.waitDone());
+        JXVersion::s_cloud = gallery;
+        QCOMPARE(unset.seen(), QStringList{"Publish|Publishing needs the gallery service's address, and none is set up "
+                                           "(endpoints.xml)."});
+        QCOMPARE(server->requestCount(), 0);
 
         // A map opened from the community is not published.
         const QString path = m_config.filePath(QStringLiteral("Copy.rmfx"));
@@ -600,9 +632,17 @@ private slots:
         QCOMPARE(title, QStringLiteral("Publish to the Gallery|Plan"));
     }
 
-    // From the quick export entry to "Congratulations!": dialog, save, policy, uploads, publish.
+    // From the quick export entry to "Congratulations!": dialog, save, policy,
+    // uploads, publish; the map is as changed afterwards as it was before.
+    void publishEndToEnd_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("unchanged map") << false;
+        QTest::newRow("changed map") << true;
+    }
     void publishEndToEnd()
     {
+        QFETCH(bool, modified);
         JXVersion::s_langPackingID = 4;
         SensitiveData::s_ossAccessKeyId = QStringLiteral("KEYID0123456789abcdefghi");
         signInForTest(testUser(QStringLiteral("42"), QStringLiteral("T"), QStringLiteral("jdoe")), cloud);
@@ -621,6 +661,7 @@ private slots:
         server->reply("POST", "/api/user/42/publish", 200, envelope("{}"));
         server->reply("GET", "/api/tag/hot", 200, envelope("[]"));
         UserPublishDialog::s_lastDescription = QStringLiteral("old");
+        doc->setModified(modified, false);
         ModalResponder responder;
         QString title;
         responder.answer([&](QWidget* modal) {
@@ -664,6 +705,8 @@ private slots:
         QVERIFY(UserPublishDialog::s_lastDescription.isEmpty());
         QVERIFY(UserPublishDialog::s_lastTags.isEmpty());
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(doc->isModified(), modified);
+        QVERIFY(!doc->savedForShare);
         SensitiveData::s_ossAccessKeyId.clear();
     }
 };

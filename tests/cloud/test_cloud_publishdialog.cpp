@@ -292,6 +292,10 @@ private slots:
         QVERIFY2(responder.seen().at(0).startsWith(QStringLiteral("Network|Connection error.")),
                  qPrintable(responder.seen().at(0)));
         QVERIFY(responder.seen().at(0).endsWith(QStringLiteral("Status code 500")));
+        // No tags to choose from: Choose is off and says why.
+        CustomToolBtn* choose = dialog->page()->m_tagWidget->chooseButton();
+        QVERIFY(!choose->isEnabled());
+        QVERIFY(choose->toolTip().contains(QStringLiteral("sent none")));
         // A request shows at once as a reply of the client's manager: none for a second show.
         QNetworkAccessManager* manager = dialog->publishManager()->networkManager();
         QTRY_VERIFY(manager->findChildren<QNetworkReply*>().isEmpty());
@@ -299,6 +303,40 @@ private slots:
         dialog->show();
         QVERIFY(manager->findChildren<QNetworkReply*>().isEmpty());
         QCOMPARE(server->requestCount(), 1);
+    }
+
+    // The Community Guidelines are a link only when the community site is set up;
+    // otherwise plain text whose tip says what is missing.
+    void guidelinesLink_data()
+    {
+        QTest::addColumn<int>("market");
+        QTest::addColumn<bool>("setUp");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("other builds") << 1 << true << "/com/community-guidelines.html";
+        QTest::newRow("home market") << 4 << true << "/cn/ramiflow/community-publish-regulations/";
+        QTest::newRow("no community site") << 1 << false << "";
+    }
+    void guidelinesLink()
+    {
+        QFETCH(int, market);
+        QFETCH(bool, setUp);
+        QFETCH(QString, address);
+        JXVersion::s_langPackingID = market;
+        SensitiveData::s_com_community = setUp ? server->url(QStringLiteral("/com")).toString() : QString();
+        if (!setUp)
+            SensitiveData::s_cn_community.clear();
+        auto dialog = makeDialog();
+        SensitiveData::s_com_community.clear();
+        QLabel* terms = dialog->page()->m_termsLabel;
+        QVERIFY(terms->text().contains(QStringLiteral("Community Guidelines")));
+        QCOMPARE(terms->openExternalLinks(), setUp);
+        if (setUp) {
+            QVERIFY2(terms->text().contains("href=\"" + server->url(address).toString() + "\""), qPrintable(terms->text()));
+            QVERIFY(terms->toolTip().isEmpty());
+        } else {
+            QVERIFY(!terms->text().contains(QStringLiteral("href")));
+            QVERIFY(terms->toolTip().contains(QStringLiteral("no community site is set up")));
+        }
     }
 
     void closeAsksFirst()
@@ -448,7 +486,11 @@ private slots:
     void chooseToggles()
     {
         UserPublishTagWidget entry(QStringLiteral("T"));
+        // Nothing to choose before the suggested tags came.
+        QVERIFY(!entry.chooseButton()->isEnabled());
+        QVERIFY(!entry.chooseButton()->toolTip().isEmpty());
         entry.setHotTags({QStringLiteral("plan"), QStringLiteral("work")});
+        QVERIFY(entry.chooseButton()->isEnabled());
         entry.show();
         QVERIFY(QTest::qWaitForWindowExposed(&entry));
         QCOMPARE(entry.comboBox()->count(), 2);

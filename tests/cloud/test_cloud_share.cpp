@@ -5,6 +5,8 @@
 // the window from its guards to the share dialog.
 #include <QtTest>
 
+#include <QAbstractButton>
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,6 +17,7 @@
 #include "AppWindow.h"
 #include "CoopRequestManager.h"
 #include "CoopSharePage.h"
+#include "CustomMsgBox.h"
 #include "CustomComboBox.h"
 #include "DocumentCommands.h"
 #include "FakeHttpServer.h"
@@ -319,6 +322,12 @@ private slots:
                 QCOMPARE(formField(u.body, "X-Amz-Signature"), QByteArray("G"));
                 QCOMPARE(formField(u.body, "acl"), QByteArray("public-read"));
             }
+            // Each part typed by its kind: the index as JSON, not as a web page.
+            const QByteArray partType = name.endsWith(".json") ? "application/json"
+                : name.endsWith(".svg")                        ? "image/svg+xml"
+                                                               : "image/png";
+            QVERIFY2(u.body.contains("filename=\"" + name.toUtf8() + "\"\r\nContent-Type: " + partType + "\r\n"),
+                     qPrintable(name));
             if (name == "config.json") {
                 const QByteArray text = u.body.mid(u.body.indexOf("[", u.body.indexOf("filename=")));
                 QVERIFY(text.contains("\n    {"));   // indented
@@ -559,14 +568,25 @@ private slots:
         QCOMPARE(m_server->requestCount(), 0);
         ShareCommands::s_bShowshareDlg = false;
 
+        // The encryption notice only informs: one OK.
         m_doc->password = QStringLiteral("pw");
         ModalResponder responder;
-        responder.answer(QMessageBox::Yes);
+        QStringList buttons;
+        responder.answer([&](QWidget* w) {
+            if (auto* box = qobject_cast<CustomMsgBox*>(w))
+                for (QAbstractButton* b : box->buttons())
+                    buttons << b->text();
+            if (QAbstractButton* ok = ModalResponder::findButton(w, QDialogButtonBox::Ok))
+                ok->click();
+            else
+                static_cast<QDialog*>(w)->reject();
+        });
         share->userShareDocument();
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Notice|This file is encrypted, it is recommended to remove encryption and then share or publish."));
         m_doc->password.clear();
+        QCOMPARE(buttons, QStringList{"OK"});
         QCOMPARE(m_server->requestCount(), 0);
 
         // Without a share service nothing is sent, and the user is told why.
@@ -616,6 +636,83 @@ private slots:
         QCOMPARE(requestsTo("POST", "/svg/42/share").size(), 1);
         QVERIFY(m_frame->commands<ShareCommands>()->shareFileName().isEmpty());
         m_doc->remotePath.clear();
+    }
+
+    // A share list that cannot be had stops the share before anything is
+    // saved or uploaded, and says what failed.
+    void shareCommandListFails_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        // A status of 0 here: the list comes after the time-out.
+        QTest::newRow("time-out") << 0 << QByteArray(R"({"status":"success","data":[]})")
+                                  << "The share service did not answer in time.";
+        QTest::newRow("broken JSON") << 200 << QByteArray("{\"status\":\"success\",\"data\":[") << "The answer of the share service could not be read.";
+        QTest::newRow("HTTP 500") << 500 << QByteArray("<html>down</html>")
+                                  << "The share service answered with HTTP status 500 (Internal Server Error).";
+        QTest::newRow("refused") << 200 << QByteArray(R"({"status":"error","msg":"account locked"})")
+                                 << "The share service refused the request: account locked";
+    }
+    void shareCommandListFails()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        const int timeout = JXCloudManager::s_requestTimeoutMs;
+        if (status == 0) {
+            JXCloudManager::s_requestTimeoutMs = 1000;
+            m_server->reply("GET", "/svg/42/share", 200, body, {}, 600000);
+        } else {
+            m_server->reply("GET", "/svg/42/share", status, body);
+        }
+        m_doc->setModified(true, false);
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        m_frame->userShareDocument();
+        QVERIFY(responder.waitDone(20000));
+        JXCloudManager::s_requestTimeoutMs = timeout;
+        QCOMPARE(responder.seen(), QStringList{"Share|The list of your shared maps could not be loaded, so nothing was "
+                                               "shared.<br/>" + reason + "<br/>Please try again later."});
+        // Nothing after the list: no save, no package, no link.
+        QCOMPARE(m_server->requestCount(), 1);
+        QCOMPARE(m_server->requests().at(0).path, QByteArray("/svg/42/share"));
+        QVERIFY(m_doc->remotePath.isEmpty());
+        QVERIFY(m_doc->isModified());
+        QVERIFY(!m_doc->savedForShare);
+        QVERIFY(!ShareCommands::s_bShowshareDlg);
+        QVERIFY(m_frame->commands<ShareCommands>()->shareFileName().isEmpty());
+    }
+
+    // A map whose cloud save fails is not shared: no package, no link.
+    void shareCommandSaveFails()
+    {
+        JXVersion::s_langPackingID = 1;
+        m_server->reply("GET", "/svg/42/share", 200, QJsonDocument(listReply(QJsonArray())).toJson());
+        // Signed, then refused by the storage.
+        m_server->reply("PUT", "/api/aws/42", 200, credentialsReply({{"query", "X-Amz-Signature=abc"}}));
+        m_server->reply("PUT", "/s3/jdoe/Personal/Share/Plan.rmfx", 500, "<html>down</html>");
+        SensitiveData::s_s3BucketUrl = m_server->url("/s3/").toString();
+        scriptCredentials(1);
+        m_server->reply("POST", "/bucket", 204, "");
+        m_server->reply("POST", "/svg/42/share", 200, "{\"status\":\"success\",\"data\":{\"link\":\"https://l.example/s/4\"}}");
+        m_doc->setModified(true, false);
+        ModalResponder responder;
+        // What the failed save says is the save's own concern here.
+        responder.setRejectUnexpected(true);
+        m_frame->userShareDocument();
+        SensitiveData::s_s3BucketUrl.clear();
+        QVERIFY(!ShareCommands::s_bShowshareDlg);
+        // No share request was started (its request would still be on its way).
+        QVERIFY(m_doc->requestKind != int(CAT_ShareAuth));
+        QCOMPARE(requestsTo("PUT", "/s3/jdoe/Personal/Share/Plan.rmfx").size(), 1);
+        QVERIFY(requestsTo("GET", "/svg/42/aws/public").isEmpty());
+        QVERIFY(requestsTo("POST", "/bucket").isEmpty());
+        QVERIFY(requestsTo("POST", "/svg/42/share").isEmpty());
+        for (const QString& seen : responder.seen())
+            QVERIFY2(!seen.startsWith(QStringLiteral("Share: ")), qPrintable(seen));
+        QVERIFY(m_doc->isModified());
+        QVERIFY(!m_doc->savedForShare);
     }
 
     void shareCommandSameName()

@@ -7,6 +7,7 @@
 #include "DataFormat.h"
 #include "ExportOptionsDialog.h"
 #include "ExportRun.h"
+#include "JXVersion.h"
 #include "JXZip.h"
 #include "ModalResponder.h"
 #include "TiffExport.h"
@@ -314,13 +315,24 @@ void TestFilemenuExportCommands::remindPeriod()
 }
 
 // A successful export invites to publish once the reminder is due, and the
-// invitation moves the reminder date to today; a reminder not due stays quiet.
+// invitation moves the reminder date to today; a reminder not due stays quiet,
+// and so does one with no gallery service to publish to.
 void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
 {
     ExportWindow w;
     JXConfig::instance().publishReminderPeriod = 0;
     const QString last = QDate::currentDate().addDays(-8).toString("yyyy-MM-dd");
     JXConfig::instance().publishReminderDate = last;
+    const QString gallery = JXVersion::s_cloud;
+    JXVersion::s_cloud.clear();
+    {
+        ModalResponder unset;
+        QVERIFY(w.exports().exportDocumentAs(w.path("l.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
+        QVERIFY(unset.seen().isEmpty());
+        QCOMPARE(JXConfig::instance().publishReminderDate, last);
+    }
+    // Only its address: the invitation sends nothing.
+    JXVersion::s_cloud = QStringLiteral("http://127.0.0.1:1/");
     {
         ModalResponder responder;
         responder.answer("Close");
@@ -335,6 +347,7 @@ void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
     QVERIFY(w.exports().exportDocumentAs(w.path("n.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
     QVERIFY(none.seen().isEmpty());
     QVERIFY(none.unanswered().isEmpty());
+    JXVersion::s_cloud = gallery;
 }
 
 // One directory per page with its place in the document, RGB rows packed.

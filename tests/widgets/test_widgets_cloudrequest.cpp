@@ -39,6 +39,8 @@ private slots:
         QTest::newRow("ppm") << "ppm" << "image/ppm";
         QTest::newRow("pgm") << "pgm" << "image/ppm";
         QTest::newRow("pbm") << "PBM" << "image/ppm";
+        QTest::newRow("json") << "json" << "application/json";
+        QTest::newRow("JSON") << "JSON" << "application/json";
         QTest::newRow("empty") << "" << "text/html";
         QTest::newRow("doc") << "doc" << "text/html";
         QTest::newRow("dotted") << ".png" << "text/html";

@@ -6,6 +6,7 @@
 #include "DocumentCommands.h"
 #include "JXCloudManager.h"
 #include "JXDocument.h"
+#include "JXVersion.h"
 #include "JXView.h"
 #include "MdiView.h"
 #include "PublishNetWorkManager.h"
@@ -83,8 +84,7 @@ void PublishCommands::userPublishDocument()
     if (!doc->password.isEmpty()) {
         CustomMsgBox::showInformation(
             window(), tr("Notice"),
-            tr("This file is encrypted, it is recommended to remove encryption and then share or publish."),
-            QMessageBox::Yes, QMessageBox::No);
+            tr("This file is encrypted, it is recommended to remove encryption and then share or publish."));
         return;
     }
     if (doc->isCopyFromCommunity()) {
@@ -101,6 +101,13 @@ void PublishCommands::userPublishDocument()
     JXCloudManager* cloud = frame().cloudService();
     if (!cloud)
         return;
+    // Tags, the policy and the publication itself all come from the gallery service.
+    if (JXVersion::s_cloud.isEmpty()) {
+        CustomMsgBox::showInformation(window(), tr("Publish"),
+                                      tr("Publishing needs the gallery service's address, and none is set up "
+                                         "(endpoints.xml)."));
+        return;
+    }
     m_running = true;
     QPointer<JXDocument> guard(doc);
     doc->publishPrepare = true;

@@ -193,12 +193,20 @@ UserPublishDialogTest::UserPublishDialogTest(UserPublishDialog* dialog, const QS
     m_termsCheck = new CustomCheckBox(this);
     m_termsCheck->setChecked(true);
     termsRow->addWidget(m_termsCheck);
-    const QString link = QStringLiteral("<style> a {text-decoration: none} </style> <a style='color: "
-                                        "#00be84;'href=\"%1\">Community Guidelines</a>")
-                             .arg(publishRulesAddress(homeMarket()).toHtmlEscaped());
+    const QString rules = publishRulesAddress(homeMarket());
+    // Without the community site the name is plain text, and its tip says why.
+    const QString link = rules.isEmpty()
+        ? tr("Community Guidelines")
+        : QStringLiteral("<style> a {text-decoration: none} </style> <a style='color: "
+                         "#00be84;'href=\"%1\">%2</a>")
+              .arg(rules.toHtmlEscaped(), tr("Community Guidelines"));
     auto* terms = new QLabel(tr("I have read and agree to the %1.").arg(link), this);
-    terms->setOpenExternalLinks(true);
+    terms->setOpenExternalLinks(!rules.isEmpty());
     terms->setTextFormat(Qt::RichText);
+    if (rules.isEmpty())
+        terms->setToolTip(tr("The Community Guidelines page cannot be shown: no community site is set up "
+                             "(endpoints.xml)."));
+    m_termsLabel = terms;
     termsRow->addWidget(terms);
     termsRow->addStretch();
     layout->addLayout(termsRow);

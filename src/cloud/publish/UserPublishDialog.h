@@ -50,6 +50,7 @@ public:
     QRadioButton* m_freeRadio = nullptr;
     QRadioButton* m_publicRadio = nullptr;
     QCheckBox* m_termsCheck = nullptr;
+    QLabel* m_termsLabel = nullptr;
     CustomToolBtn* m_publishButton = nullptr;
     CustomToolBtn* m_closeButton = nullptr;
 

@@ -139,6 +139,9 @@ UserPublishTagWidgetPrivate::UserPublishTagWidgetPrivate(UserPublishTagWidget* o
     m_chooseButton = new CustomToolBtn(false, tr("Choose"), owner);
     m_chooseButton->setFixedHeight(int(32 * t));
     m_chooseButton->setMinimumWidth(int(80 * t));
+    // Enabled once the gallery service suggested tags.
+    m_chooseButton->setEnabled(false);
+    m_chooseButton->setToolTip(tr("Waiting for the gallery service's suggested tags..."));
     connect(m_chooseButton, &QToolButton::clicked, this, &UserPublishTagWidgetPrivate::comboxClickTurn);
 
     m_spacer = new QSpacerItem(int(400 * t), int(17 * t), QSizePolicy::Maximum, QSizePolicy::Minimum);
@@ -295,6 +298,11 @@ void UserPublishTagWidget::setHotTags(const QStringList& tags)
     combo->setCompleter(completer);
     combo->setEditable(true);
     combo->setCurrentIndex(-1);
+    const bool any = combo->count() > 0;
+    m_private->m_chooseButton->setEnabled(any);
+    m_private->m_chooseButton->setToolTip(any ? QString()
+                                              : tr("No suggested tags to choose from: the gallery service sent none. "
+                                                   "Type your own tags."));
 }
 
 QStringList UserPublishTagWidget::splitTagText(const QString& text)

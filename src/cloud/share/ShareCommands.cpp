@@ -1,6 +1,7 @@
 #include "ShareCommands.h"
 
 #include "AccountService.h"
+#include "CloudFailure.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "DocumentCommands.h"
@@ -57,8 +58,7 @@ void ShareCommands::userShareDocument()
     if (!doc->password.isEmpty()) {
         CustomMsgBox::showInformation(
             window(), tr("Notice"),
-            tr("This file is encrypted, it is recommended to remove encryption and then share or publish."),
-            QMessageBox::Yes, QMessageBox::No);
+            tr("This file is encrypted, it is recommended to remove encryption and then share or publish."));
         return;
     }
     JXCloudManager* manager = cloud();
@@ -81,6 +81,7 @@ void ShareCommands::userShareDocument()
     if (!m_shareFileName.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
         m_shareFileName += QStringLiteral(".rmfx");
     manager->addDocument(doc);
+    m_listFailure.clear();
     manager->requestShareList(doc);
     manager->waitShareIdle();
     if (!guard) {
@@ -88,21 +89,40 @@ void ShareCommands::userShareDocument()
         setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
         return;
     }
+    // Without the list a same-named share cannot be told apart: nothing is
+    // saved or uploaded, and the user learns why.
+    if (!m_listFailure.isEmpty() || manager->isSharing()) {
+        const QString reason = m_listFailure.isEmpty() ? CloudFailure::timedOut().describe(tr("share service"))
+                                                       : m_listFailure;
+        m_listFailure.clear();
+        m_shareFileName.clear();
+        s_bShowshareDlg = false;
+        setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
+        CustomMsgBox::showInformation(window(), tr("Share"),
+                                      tr("The list of your shared maps could not be loaded, so nothing was shared.")
+                                          + QLatin1Char('\n') + reason + QLatin1Char('\n') + tr("Please try again later."));
+        return;
+    }
     doc->savedForShare = true;
+    // False when the save failed (it said why): a link to a copy that is not
+    // in the cloud would be no use.
     auto saveFirst = [&] {
         if (!guard || !(guard->remotePath.isEmpty() || guard->isModified()))
-            return;
-        frame().commands<DocumentCommands>()->saveCloudFile(guard, false, false, true, QString(), false, 4);
-        manager->waitIdle(guard);
+            return bool(guard);
+        const bool saved =
+            frame().commands<DocumentCommands>()->saveCloudFile(guard, false, false, true, QString(), false, 4);
+        if (guard)
+            manager->waitIdle(guard);
+        return saved && guard;
     };
     if (manager->hasShareFileNamed(m_shareFileName)) {
         const int answer = CustomMsgBox::showQuestionButtons(
             window(), tr("Share"), tr("You have shared a file with the same name before. Do you want to overwrite it?"),
             tr("Yes"), tr("No"), QString(), 1);
         if (answer == 1) {
-            saveFirst();
+            const bool saved = saveFirst();
             setCursors(Qt::WaitCursor, Qt::WaitCursor);
-            if (guard) {
+            if (saved) {
                 manager->setShareUpdate(true);
                 if (!manager->requestShareUpdate(m_shareFileName, guard))
                     manager->setShareUpdate(false);
@@ -111,11 +131,14 @@ void ShareCommands::userShareDocument()
             }
         }
         setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
+    } else if (saveFirst()) {
+        shareDocument(guard, QString());
     } else {
-        saveFirst();
-        if (guard)
-            shareDocument(guard, QString());
+        m_shareFileName.clear();
+        setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
     }
+    if (guard)
+        guard->savedForShare = false;
     DataFormat::data_event2("Share", "SL049_Share_Success");
     DataFormat::data_eventShence("S_Share_Success", "shareSuccess");
     s_bShowshareDlg = false;
@@ -162,6 +185,9 @@ void ShareCommands::shareReplied(uint kind, uint result, const QJsonDocument& re
         const QString link = reply.object().value(QStringLiteral("data")).toObject().value(QStringLiteral("link")).toString();
         if (!link.isEmpty())
             showShareDialog(link, manager->shareFileBaseName());
+        else
+            CustomMsgBox::showInformation(window(), tr("Share"),
+                                          tr("The map was uploaded, but the share service sent no link. Please try again."));
         m_shareFileName.clear();
     } else if (kind == CAT_ShareUpdate) {
         setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
@@ -170,14 +196,25 @@ void ShareCommands::shareReplied(uint kind, uint result, const QJsonDocument& re
     }
 }
 
-void ShareCommands::shareStopped(int kind)
+void ShareCommands::shareStopped(int kind, const QString& reason)
 {
     setCursors(Qt::ArrowCursor, Qt::ArrowCursor);
+    if (kind == CAT_ShareList) {
+        // The command that asked tells the user once its wait ends.
+        m_listFailure = reason.isEmpty() ? tr("The share service did not answer.") : reason;
+        return;
+    }
     s_bShowshareDlg = false;
     m_shareFileName.clear();
-    if (kind == CAT_ShareAuth || kind == CAT_ShareSave)
+    if (kind == CAT_ShareSave && !reason.isEmpty())
+        CustomMsgBox::showInformation(window(), tr("Share"),
+                                      tr("The share could not be renewed.") + QLatin1Char('\n') + reason);
+    else if (kind == CAT_ShareAuth || kind == CAT_ShareSave)
         CustomMsgBox::showInformation(window(), tr("Share"),
                                       tr("The shared map could not be written. Please try again."));
+    else if (kind == CAT_ShareLink)
+        CustomMsgBox::showInformation(window(), tr("Share"),
+                                      tr("No share link was made: the share service gave no address for the map."));
 }
 
 void ShareCommands::showShareDialog(const QString& link, const QString& title)

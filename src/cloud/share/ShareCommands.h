@@ -33,9 +33,11 @@ public slots:
 
 private:
     void shareReplied(uint kind, uint result, const QJsonDocument& reply);
-    void shareStopped(int kind);
+    void shareStopped(int kind, const QString& reason);
     void showShareDialog(const QString& link, const QString& title);
     void setCursors(Qt::CursorShape window, Qt::CursorShape view);
     JXCloudManager* cloud() const;
     QString m_shareFileName;
+    // Why the share list of the running command failed; empty when it did not.
+    QString m_listFailure;
 };

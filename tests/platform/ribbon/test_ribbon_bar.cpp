@@ -4,6 +4,7 @@
 #include "RibbonSample.h"
 
 #include <QSignalSpy>
+#include <QMenu>
 #include <QtTest>
 
 using namespace Qtitan;
@@ -226,6 +227,38 @@ private slots:
         account->defaultAction()->setText(QStringLiteral("A much longer user name"));
         QTRY_COMPARE(account->width(), account->sizeHint().width());
         QTRY_VERIFY(account->mapTo(s.window, QPoint(account->width(), 0)).x() <= s.window->width());
+    }
+
+    // A corner button of a fixed width (the account picture once signed in)
+    // takes that width in the corner: the buttons beside it keep their text.
+    void fixedWidthCornerButtonClipsNothing()
+    {
+        RibbonSample s;
+        s.window->resize(1400, 600);
+        s.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
+        RibbonButton* account = s.bar->accountButton();
+        account->setMenu(new QMenu(account));
+        account->setPopupMode(QToolButton::DelayedPopup);
+        account->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        account->setFixedWidth(account->sizeHint().width() + 20);
+        // Laid out afresh, as any resize does.
+        s.window->resize(1300, 600);
+        QWidget* corner = account->parentWidget();
+        auto clipped = [corner] {
+            QStringList out;
+            for (QObject* child : corner->children()) {
+                auto* b = qobject_cast<RibbonButton*>(child);
+                if (b && !b->isHidden()
+                    && (b->width() < qMax(b->sizeHint().width(), b->minimumWidth())
+                        || !corner->rect().contains(b->geometry())))
+                    out << b->text();
+            }
+            return out;
+        };
+        QTRY_COMPARE(account->width(), account->sizeHint().width() + 20);
+        QTRY_COMPARE(corner->width(), corner->childrenRect().right() + 1);
+        QCOMPARE(clipped(), QStringList());
     }
 
     void narrowWindowSqueezesLastCornerButtons()
