@@ -542,8 +542,7 @@ void JXCloudManager::aliUploadFileFinished(uint retcode, const QString& eTag, JX
         else if (m_mainWindow)
             m_mainWindow->showReportIssueBox(
                     2, tr("Save to Cloud"),
-                    tr("Failed to save the file.Error code:%1.\nClick OK to report the issue, we'll try to fix it.")
-                            .arg(code));
+                    tr("Failed to save the file.Error code:%1.").arg(code));
         else
             CustomMsgBox::showInformation(
                     parent, tr("Save to Cloud"),
