@@ -40,6 +40,9 @@ void press(QWidget* modal, const QString& button)
             dialog->reject();
     } else if (QAbstractButton* b = ModalResponder::findButton(modal, button)) {
         b->click();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        // Not the box expected: closed, and the texts tell.
+        dialog->reject();
     }
 }
 
