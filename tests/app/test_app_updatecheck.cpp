@@ -1,5 +1,6 @@
 // When the update check runs and what a check by hand says.
 #include <QMainWindow>
+#include <QTimer>
 #include <QtTest>
 
 #include "AppFrame.h"
@@ -7,7 +8,9 @@
 #include "CustomLoadingDlg.h"
 #include "FakeHttpServer.h"
 #include "JXConfig.h"
+#include "MainWindow.h"
 #include "ModalResponder.h"
+#include "QtitanRibbon.h"
 #include "SensitiveData.h"
 #include "UpdateCommands.h"
 #include "UpgradeMsgBox.h"
@@ -18,11 +21,15 @@ namespace {
 const QByteArray kUpdate = R"({"result":{"needupgrade":"1","forceupgrade":"0","packageSize":"100","upgradeVersion":"10.1.0"}})";
 const char* const kNewVersion = "NEW VERSION DETECTED";
 
-// The waiting notice goes by itself; the box after it is closed and noted.
+// The box that ends a check by hand is closed and noted. The waiting notice
+// before it goes by itself; the responder may or may not see it.
 void closeBoxAfterNotice(ModalResponder& responder, QStringList* shown)
 {
-    responder.answer([](QWidget* modal) { QVERIFY(qobject_cast<CustomLoadingDlg*>(modal)); });
-    responder.answer([shown](QWidget* modal) {
+    responder.answer([&responder, shown](QWidget* modal) {
+        if (qobject_cast<CustomLoadingDlg*>(modal)) {
+            closeBoxAfterNotice(responder, shown);
+            return;
+        }
         shown->append(ModalResponder::describe(modal));
         for (QLabel* label : modal->findChildren<QLabel*>())
             shown->last() += QLatin1Char('|') + label->text();
@@ -93,7 +100,17 @@ private slots:
                 shown << ModalResponder::describe(modal);
                 static_cast<QDialog*>(modal)->reject();
             });
-            commands()->automaticCheck();
+            // The first close of the File menu schedules the check; it is run at once here.
+            auto* main = static_cast<MainWindow*>(m_window.get());
+            main->show();
+            QVERIFY(QTest::qWaitForWindowExposed(main));
+            main->jumpToBackstageNew();
+            main->backstageView()->close();
+            QTimer* timer = main->firstUpdateCheckTimer();
+            QVERIFY(timer && timer->isActive());
+            QSignalSpy fired(timer, &QTimer::timeout);
+            timer->start(1);
+            QVERIFY(fired.wait(10000));
         }
         if (!asks) {
             // Nothing was made that could send.

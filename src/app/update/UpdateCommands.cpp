@@ -38,8 +38,12 @@ void UpdateCommands::checkUpdateSlot()
         connect(tool, &ViVarurirTool::finished, this, [this](bool) {
             const bool click = m_updateClickPending;
             m_updateClickPending = false;
-            if (m_updateWaitNotice)
-                m_updateWaitNotice->deleteLater();
+            // Gone at once: a check asked right after this one gets a notice of its own.
+            if (QWidget* notice = m_updateWaitNotice) {
+                m_updateWaitNotice = nullptr;
+                notice->hide();
+                notice->deleteLater();
+            }
             popupUpgradeBox(click);
         }, Qt::QueuedConnection);
         connect(this, &UpdateCommands::checkUpgrade, tool, &ViVarurirTool::checkVersion, Qt::QueuedConnection);

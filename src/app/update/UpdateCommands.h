@@ -21,6 +21,7 @@ public:
 
 public slots:
     void popupUpgradeBox(bool isClick = false);
+    // Asks the service; an answered check is the run's one, a failed one is asked again.
     void checkUpdateSlot();
     // The background check: only with the user's consent and the option on.
     void automaticCheck();
