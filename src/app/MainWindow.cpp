@@ -275,7 +275,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         // Open web pages close first (their unload handlers run); the last
         // one to close brings this close again, which then shuts down.
         if (CefViewHandler::closeMustWait()) {
-            CefViewHandler::closeAllBrowsers(false);
+            CefViewHandler::closeAllBrowsers(false, this);
             event->ignore();
             return;
         }

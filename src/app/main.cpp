@@ -192,9 +192,11 @@ int main(int argc, char* argv[])
         QTimer::singleShot(600, &window, [&window, backups] {
             if (backups)
                 window.showFileRecoveryDialog();
-            // The crash may be reported; the dialog has no parent.
-            ReportDialog report(4, nullptr);
-            report.exec();
+            // The crash may be reported where a support service is set up; the dialog has no parent.
+            if (ReportDialog::serviceAvailable()) {
+                ReportDialog report(ReportDialog::Crashed, nullptr);
+                report.exec();
+            }
         });
     }
 

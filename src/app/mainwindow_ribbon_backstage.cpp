@@ -406,8 +406,8 @@ void MainWindow::hideBackstage()
         m_parts->firstUpdateCheck->setSingleShot(true);
         m_parts->firstUpdateCheck->setInterval(15000);
         connect(m_parts->firstUpdateCheck, &QTimer::timeout, this, [this]() {
-            // The update check belongs to the account services; it runs once they are there.
-            commands<UpdateCommands>()->checkUpdateSlot();
+            // Only with the user's consent and the option on.
+            commands<UpdateCommands>()->automaticCheck();
         });
         m_parts->firstUpdateCheck->start();
     }

@@ -610,7 +610,7 @@ void JXCloudManager::aliUploadFileFinished(uint retcode, const QString& eTag, JX
             CustomMsgBox::showInformationButtons(parent, tr("Save to Cloud"), what, tr("Ok"));
         else if (m_mainWindow)
             m_mainWindow->showReportIssueBox(
-                    2, tr("Save to Cloud"), what + QLatin1Char('\n') + tr("Click OK to report the issue, we'll try to fix it."));
+                    2, tr("Save to Cloud"), what);
         else
             CustomMsgBox::showInformation(parent, tr("Save to Cloud"), what);
         RuningLog::errorLog(QStringLiteral("cloud file upload failed,info:") + code + QLatin1Char(' ')

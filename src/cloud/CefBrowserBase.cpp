@@ -9,6 +9,7 @@
 #include <QLibrary>
 #include <QThread>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QPluginLoader>
 #include <QVBoxLayout>
 
@@ -97,7 +98,11 @@ QString CefBrowserBase::withThemeParameter(const QString& address, bool dark)
     const int hash = address.indexOf(QLatin1Char('#'));
     QString head = hash < 0 ? address : address.left(hash);
     const QString tail = hash < 0 ? QString() : address.mid(hash);
-    head += (head.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?'));
+    // An address that names its theme already keeps it.
+    const int query = head.indexOf(QLatin1Char('?'));
+    if (query >= 0 && QUrlQuery(head.mid(query + 1)).hasQueryItem(QStringLiteral("theme")))
+        return address;
+    head += (query >= 0 ? QLatin1Char('&') : QLatin1Char('?'));
     head += dark ? QStringLiteral("theme=dark") : QStringLiteral("theme=default");
     return head + tail;
 }

@@ -716,12 +716,15 @@ void CefViewHandler::browserClosed(CefBrowserBase* view)
             });
 }
 
-void CefViewHandler::closeAllBrowsers(bool force)
+void CefViewHandler::closeAllBrowsers(bool force, QWidget* requester)
 {
     const auto list = openBrowsers();
     if (list.isEmpty())
         return;
     g_closingAll = true;
+    // A web window of its own is not the window that waits to close.
+    if (requester && !closeRequesters().contains(requester))
+        closeRequesters().append(requester);
     for (const QPointer<CefBrowserBase>& v : list) {
         if (!v)
             continue;

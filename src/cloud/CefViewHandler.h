@@ -102,8 +102,9 @@ public:
     static void browserCreated(CefBrowserBase* view);
     static void browserClosed(CefBrowserBase* view);
     // Asks every open browser to close; when the last has closed, the windows
-    // that held them get a close request again.
-    static void closeAllBrowsers(bool force);
+    // that held them, and the requester (the window whose close waits), get a
+    // close request again.
+    static void closeAllBrowsers(bool force, QWidget* requester = nullptr);
     // True when the main window's close has to wait for the browsers first.
     static bool closeMustWait();
 

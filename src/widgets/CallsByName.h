@@ -65,7 +65,6 @@
     X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
     X(TopicCommands_deletePassword, TopicCommands, deletePassword, 0, Built) \
     X(TopicCommands_pageEncrypt, TopicCommands, pageEncrypt, 0, Built) \
-    X(ViVarurirTool_checkVersion, ViVarurirTool, checkVersion, 0, Built)
 
 // The classes looked up by name among a window's descendants, one row each:
 // X(class, Built | Missing). A Missing class is not in the program yet and is

@@ -314,14 +314,12 @@ private slots:
         bad.close();
         const int before = eventCount("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
         ModalResponder responder;
+        // OK only closes the box.
         responder.answer("OK");
-        // OK offers the issue report, cancelled here.
-        responder.answer("Cancel");
         QVERIFY(frame.commands<DocumentCommands>()->openFiles({a, b, c}));
         QVERIFY(responder.waitDone());
-        QCOMPARE(responder.seen().size(), 2);
+        QCOMPARE(responder.seen().size(), 1);
         QVERIFY(responder.seen().at(0).startsWith(QStringLiteral("Open File|")));
-        QVERIFY(responder.seen().at(1).startsWith(QStringLiteral("Issue Report|")));
         QCOMPARE(JXView::s_documents.size(), 2);
         for (const QString& f : {a, b, c})
             QVERIFY(inRecentFiles(f));

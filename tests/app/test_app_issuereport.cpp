@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPushButton>
@@ -228,7 +230,7 @@ private slots:
         QCOMPARE(ticket.header("content-type"), QByteArray("application/json"));
         QCOMPARE(ticket.body,
                  QByteArray("{\"contents\":\"It broke \\\"here\\\"\\nand there\",\"email\":\"ann@example.org\",\"name\":\"\","
-                            "\"product_id\":321,\"product_version\":\"10.0.2\",\"title\":\"import file\","
+                            "\"product_id\":321,\"product_version\":\"10.0.2\",\"title\":\"save file\","
                             "\"via\":{\"channel\":\"client\",\"platform\":\"vantory\",\"source\":{\"from\":"
                             "{\"product_id\":321,\"product_version\":\"10.0.2\"},\"to\":{\"channel\":\"api\"}}}}"));
         // No token or body in the log.
@@ -246,9 +248,9 @@ private slots:
         responder.answer("OK");
         d.submitButton()->click();
         QVERIFY(responder.waitDone(10000));
-        const QUrl support = ReportDialog::supportAddress(QString());
+        const QUrl support = ReportDialog::supportAddress(QStringLiteral("ann@example.org"));
         QCOMPARE(responder.seen(),
-                 QStringList{"Issue Report|Submission failed! Please check your internect connection and try again. "
+                 QStringList{"Issue Report|Submission failed! Please check your internet connection and try again. "
                              "<br/>You can also send your information through <a href=\""
                              + support.toString(QUrl::FullyEncoded).toHtmlEscaped()
                              + "\" style='color: #017FFF;'>Support page</a>."});
@@ -257,15 +259,20 @@ private slots:
         QVERIFY(d.submitButton()->isEnabled());
         // The custom value is the Base64 of the product's JSON, percent-encoded.
         const QString custom = QUrlQuery(support).queryItemValue("custom", QUrl::FullyDecoded);
+        // The support page gets the address typed in the report.
         QCOMPARE(QByteArray::fromBase64(custom.toLatin1()),
-                 QByteArray("{\"product_id\": 321, \"version\": \"10.0.2\", \"email\": \"\"}"));
+                 QByteArray("{\"product_id\": 321, \"version\": \"10.0.2\", \"email\": \"ann@example.org\"}"));
         QCOMPARE(support.path(), QStringLiteral("/go.php"));
 
-        // The next Submit asks for a token without a refresh token.
+        // The next Submit asks for a token without a refresh token; without a
+        // support page the failure offers no link.
+        SensitiveData::s_supportRedirectUrl.clear();
         m_server->clearRequests();
         responder.answer("OK");
         d.submitButton()->click();
         QVERIFY(responder.waitDone(10000));
+        QCOMPARE(responder.seen().last(),
+                 QStringLiteral("Issue Report|Submission failed! Please check your internet connection and try again."));
         QVERIFY(!requestsTo("/v3/user/client/token").isEmpty());
         QVERIFY(!requestsTo("/v3/user/client/token").at(0).body.contains("refresh_token"));
     }
@@ -443,30 +450,100 @@ private slots:
         QVERIFY(responder.seen().isEmpty());
     }
 
-    // The window's failure box leads to the report: OK opens it, with the
-    // window as parent, and no request goes out before Submit.
-    void openFailureOffersTheReport()
+    // OK on the window's failure box only closes it; the report is a button
+    // of its own, there only when the support service is set up, and its
+    // text and ticket title fit the failure.
+    void failureBoxOffersTheReportApart_data()
     {
+        QTest::addColumn<bool>("service");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("reportShown");
+        QTest::newRow("OK closes") << true << "OK" << false;
+        QTest::newRow("report button") << true << "Report Issue..." << true;
+        QTest::newRow("no service, no report button") << false << "OK" << false;
+    }
+    void failureBoxOffersTheReportApart()
+    {
+        QFETCH(bool, service);
+        QFETCH(QString, press);
+        QFETCH(bool, reportShown);
+        if (!service)
+            SensitiveData::s_accountAppKey.clear();
+        QCOMPARE(ReportDialog::serviceAvailable(), service);
         QTemporaryDir dir;
         const auto window = makeMainWindow();
         AppFrame& frame = *AppFrame::of(window.get());
         ModalResponder responder;
-        responder.answer("OK");
-        bool reportShown = false;
-        responder.answer([&reportShown, &window](QWidget* modal) {
-            auto* report = qobject_cast<ReportDialog*>(modal);
-            reportShown = report && report->parentWidget() == window.get() && report->isModal();
-            modal->close();
+        QStringList buttons;
+        responder.answer([&buttons, press](QWidget* modal) {
+            for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+                if (b->isVisibleTo(modal) && !b->text().isEmpty())
+                    buttons << b->text();
+            QAbstractButton* b = ModalResponder::findButton(modal, press);
+            QVERIFY(b);
+            b->click();
         });
+        QString heading;
+        bool asChild = false;
+        if (reportShown)
+            responder.answer([&](QWidget* modal) {
+                auto* report = qobject_cast<ReportDialog*>(modal);
+                QVERIFY(report);
+                asChild = report->parentWidget() == window.get() && report->isModal();
+                for (QLabel* l : report->findChildren<QLabel*>())
+                    heading += l->text() + QLatin1Char('|');
+                modal->close();
+            });
         QVERIFY(!frame.commands<DocumentCommands>()->openDocumentFile(dir.filePath("gone.rmfx")));
         QVERIFY2(responder.waitDone(), qPrintable(responder.seen().join('\n') + responder.errors().join('\n')));
-        QVERIFY(reportShown);
         QVERIFY(responder.seen().value(0).startsWith("Open File|Open failed, the linked file are moved or deleted!"));
+        QVERIFY(!responder.seen().value(0).contains("to report"));
+        QCOMPARE(buttons.contains("Report Issue..."), service);
+        QCOMPARE(responder.seen().size(), reportShown ? 2 : 1);
+        if (reportShown) {
+            QVERIFY(asChild);
+            QVERIFY2(heading.contains("a problem opening your file"), qPrintable(heading));
+            QVERIFY(!heading.contains("import"));
+        }
         QCOMPARE(m_server->requestCount(), 0);
     }
 
-    // Under the window the report offers the customer-service chat; without
-    // the window (after a crash) it does not.
+    void ticketTitleFollowsTheKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("open") << int(ReportDialog::OpenFailed) << "open file" << "opening your file";
+        QTest::newRow("import") << int(ReportDialog::ImportFailed) << "import file" << "importing your file";
+        QTest::newRow("save") << int(ReportDialog::SaveFailed) << "save file" << "saving your file";
+        QTest::newRow("crash") << int(ReportDialog::Crashed) << "program error" << "closed unexpectedly";
+    }
+    void ticketTitleFollowsTheKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, heading);
+        scriptToken("T1");
+        m_server->reply("POST", "/v1/support/tickets", 200, "{}");
+        ReportDialog d(kind, nullptr);
+        QCOMPARE(d.kind(), kind);
+        QString labels;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            labels += l->text() + QLatin1Char('|');
+        QVERIFY2(labels.contains(heading), qPrintable(labels));
+        d.show();
+        fill(d);
+        ModalResponder responder;
+        responder.answer("OK");
+        d.submitButton()->click();
+        QVERIFY(responder.waitDone(10000));
+        const auto tickets = requestsTo("/v1/support/tickets");
+        QCOMPARE(tickets.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(tickets.at(0).body).object().value("title").toString(), title);
+    }
+
+    // Under the window, with its page set up, the report offers the
+    // customer-service chat; without the window (after a crash) or the page it does not.
     void customerServiceLink()
     {
         const auto window = makeMainWindow();
@@ -476,17 +553,14 @@ private slots:
                     return l;
             return nullptr;
         };
+        SensitiveData::s_customerServicePage = QStringLiteral("https://service.example/chat");
         ReportDialog alone(4, nullptr);
         QVERIFY(!linkOf(alone));
         ReportDialog report(0, window.get());
-        QLabel* link = linkOf(report);
-        QVERIFY(link);
+        QVERIFY(linkOf(report));
         SensitiveData::s_customerServicePage.clear();
-        ModalResponder responder;
-        responder.answer("OK");
-        emit link->linkActivated(QStringLiteral("javascrpt:void(0)"));
-        QVERIFY(responder.waitDone());
-        QCOMPARE(responder.seen().value(0), QStringLiteral("Customer Service|No customer-service page is set up (endpoints.xml)."));
+        ReportDialog withoutPage(0, window.get());
+        QVERIFY(!linkOf(withoutPage));
     }
 
     void closingTheBoxOtherwiseOffersNothing()

@@ -18,9 +18,9 @@
 namespace {
 const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0));
 const char* const kLatest = "You are running the latest version.";
-const char* const kAdvice = "it is recommended that you upgrade";
 const char* const kNewVersion = "NEW VERSION DETECTED";
 const char* const kOnDisk = "The following versions have been downloaded";
+const char* const kSkipped = "You chose to skip this version.";
 // Closing by the title bar: the one way out of a download page without the main button.
 const char* const kClose = "<close>";
 
@@ -40,6 +40,9 @@ void press(QWidget* modal, const QString& button)
             dialog->reject();
     } else if (QAbstractButton* b = ModalResponder::findButton(modal, button)) {
         b->click();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        // Not the box expected: closed, and the texts tell.
+        dialog->reject();
     }
 }
 
@@ -125,14 +128,22 @@ private slots:
             << true << false << false << 0 << true << "" << -1 << QStringList{"OK"} << QStringList{kLatest} << "" << "";
         QTest::newRow("skipped version, automatic")
             << false << true << false << 100 << true << "9.1.0" << -1 << none << none << "" << "9.1.0";
+        // By hand a skipped version is named as skipped, not as the latest, and still offered.
         QTest::newRow("skipped version, click")
-            << true << true << false << 100 << true << "9.1.0" << -1 << QStringList{"OK"} << QStringList{kLatest}
-            << "" << "9.1.0";
+            << true << true << false << 100 << true << "9.1.0" << -1 << QStringList{"Keep Skipping"}
+            << QStringList{kSkipped} << "" << "9.1.0";
+        QTest::newRow("skipped version, click, shown anyway")
+            << true << true << false << 100 << true << "9.1.0" << -1 << QStringList{"Show Update", kClose}
+            << QStringList{kSkipped, kNewVersion} << "now" << "";
         QTest::newRow("newer than skipped")
             << false << true << false << 100 << true << "9.0.5" << -1 << QStringList{kClose}
             << QStringList{kNewVersion} << "now" << "";
-        QTest::newRow("option off: optional not even on click")
-            << true << true << false << 100 << false << "" << -1 << none << none << "" << "";
+        // The option rules automatic prompts only.
+        QTest::newRow("option off: optional quiet when automatic")
+            << false << true << false << 100 << false << "" << -1 << none << none << "" << "";
+        QTest::newRow("option off: optional shown on click")
+            << true << true << false << 100 << false << "" << -1 << QStringList{kClose} << QStringList{kNewVersion}
+            << "now" << "";
         QTest::newRow("option off: mandatory still")
             << false << true << true << 100 << false << "" << -1 << QStringList{kClose} << QStringList{kNewVersion}
             << "" << "";
@@ -197,29 +208,44 @@ private slots:
         QCOMPARE(install.count(), answers.value(0) == QLatin1String("Install it") ? 1 : 0);
         QCOMPARE(download.count(), 0);
     }
-    void mandatoryDeclinesCountThenClose()
+    // Nothing can be installed from here: declining a mandatory update, past
+    // its limit too, only counts and the window stays.
+    void mandatoryDeclinesKeepTheWindow_data()
     {
+        QTest::addColumn<int>("packageSize");
+        QTest::newRow("to download") << 100;
+        QTest::newRow("on disk") << 0;
+    }
+    void mandatoryDeclinesKeepTheWindow()
+    {
+        QFETCH(int, packageSize);
         m_tool->needUpgrade = m_tool->forceUpgrade = true;
-        m_tool->packageSize = 100;
+        m_tool->packageSize = packageSize;
         m_tool->igForceLimit = 2;
         config().declinedMandatoryCount = 0;
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        for (int expected : {1, 2}) {
+        for (int expected : {1, 2, 3, 4}) {
             ModalResponder responder;
-            responder.answer([](QWidget* modal) { press(modal, kClose); });
+            QStringList shown;
+            pressInOrder(responder, {kClose}, &shown);
             m_frame->commands<UpdateCommands>()->popupUpgradeBox(false);
             QVERIFY(responder.waitDone());
+            QVERIFY2(matches(shown, {kNewVersion}), qPrintable(shown.join(" / ")));
+            QVERIFY(!shown.first().contains("Turn off the app"));
             QCOMPARE(config().declinedMandatoryCount, expected);
+            QCoreApplication::processEvents();
             QVERIFY(m_window->isVisible());
         }
+        // Taking it asks the tool, which says where updates come from.
+        QSignalSpy download(m_frame->commands<UpdateCommands>(), &UpdateCommands::startDownloadPackage);
+        QSignalSpy install(m_frame->commands<UpdateCommands>(), &UpdateCommands::startInstallPackage);
         ModalResponder responder;
-        QStringList shown;
-        pressInOrder(responder, {kClose, "Maybe next time"}, &shown);
+        responder.answer("Upgrade Now");
         m_frame->commands<UpdateCommands>()->popupUpgradeBox(false);
-        QVERIFY2(matches(shown, {kNewVersion, kAdvice}), qPrintable(shown.join(" / ")));
-        QCOMPARE(config().declinedMandatoryCount, 3);
-        QTRY_VERIFY(!m_window->isVisible());
+        QVERIFY(responder.waitDone());
+        QCOMPARE(download.count() + install.count(), 1);
+        QVERIFY(m_window->isVisible());
     }
 
     // Accepting an update asks the tool for it at once: nothing downloads, so

@@ -143,16 +143,14 @@ private slots:
         server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
         scriptUpload(500);
         ModalResponder responder;
+        // OK only closes the box.
         responder.answer("OK");
-        // OK offers the issue report, cancelled here.
-        responder.answer("Cancel");
         QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
         QVERIFY(responder.waitDone());
-        QVERIFY(responder.seen().value(1).startsWith(QStringLiteral("Issue Report|")));
-        QCOMPARE(responder.seen().value(0),
-                 QStringLiteral("Save to Cloud|Failed to save the file to the cloud.<br/>The storage service answered "
-                                "with HTTP status 500 (Internal Server Error).<br/>The map stays open and marked as "
-                                "changed.<br/>Click OK to report the issue, we'll try to fix it."));
+        QCOMPARE(responder.seen(),
+                 QStringList{QStringLiteral("Save to Cloud|Failed to save the file to the cloud.<br/>The storage service "
+                                            "answered with HTTP status 500 (Internal Server Error).<br/>The map stays "
+                                            "open and marked as changed.")});
         QCOMPARE(doc->eTag(), QStringLiteral("\"e1\""));
         QVERIFY(!doc->requestRunning);
     }
@@ -298,15 +296,12 @@ private slots:
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answer("OK");
-        responder.answer("Cancel");
         w->commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone(10000));
-        QCOMPARE(responder.seen().size(), 2);
-        QCOMPARE(responder.seen().value(0),
-                 QStringLiteral("Save to Cloud|Failed to save the file to the cloud.<br/>The storage service answered "
-                                "with HTTP status 500 (Internal Server Error).<br/>The map stays open and marked as "
-                                "changed.<br/>Click OK to report the issue, we'll try to fix it."));
-        QVERIFY(responder.seen().value(1).startsWith(QStringLiteral("Issue Report|")));
+        QCOMPARE(responder.seen(),
+                 QStringList{QStringLiteral("Save to Cloud|Failed to save the file to the cloud.<br/>The storage service "
+                                            "answered with HTTP status 500 (Internal Server Error).<br/>The map stays "
+                                            "open and marked as changed.")});
         QVERIFY(doc->isModified());
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
         QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());

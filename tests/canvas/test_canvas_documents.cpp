@@ -428,12 +428,11 @@ private slots:
         const auto mainWindow = makeMainWindow();
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
+        // OK only closes the box.
         responder.answer("OK");
-        // OK offers the issue report, cancelled here.
-        responder.answer("Cancel");
         QVERIFY(!frame.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
-        QVERIFY(responder.seen().value(1).startsWith(QStringLiteral("Issue Report|")));
+        QCOMPARE(responder.seen().size(), 1);
         const QString told = responder.seen().value(0);
         QVERIFY2(told.contains(said) && told.contains(reason) && told.contains(path.toHtmlEscaped()), qPrintable(told));
         if (exists)

@@ -447,6 +447,25 @@ private slots:
         QVERIFY(!second->webView());
         QVERIFY(!CefViewHandler::closeMustWait());
     }
+
+    // A web window of its own (a web dialog) closing first: the window whose
+    // close waited is asked again, once.
+    void closeAllAsksTheRequesterAgain()
+    {
+        Window* web = nullptr;
+        CefBrowserBase* view = makeView(2, page("/page.html"), &web);
+        QVERIFY(showLoaded(view));
+        auto* main = new Window;
+        m_windows.append(main);
+        main->show();
+        QCOMPARE(CefViewHandler::openBrowserCount(), 1);
+        CefViewHandler::closeAllBrowsers(false, main);
+        QTRY_COMPARE_WITH_TIMEOUT(CefViewHandler::openBrowserCount(), 0, 10000);
+        QTRY_COMPARE(main->closes, 1);
+        QCOMPARE(web->closes, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(main->closes, 1);
+    }
 };
 
 QTEST_MAIN(TestCloudBrowser)

@@ -466,6 +466,9 @@ private slots:
         QTest::newRow("light file") << "file:///d/t.html" << false << "file:///d/t.html?theme=default";
         QTest::newRow("dark, query") << "file:///d/t.html?a=1" << true << "file:///d/t.html?a=1&theme=dark";
         QTest::newRow("fragment") << "https://h/p#top" << true << "https://h/p?theme=dark#top";
+        // A page that names its theme (the survey) keeps it, once.
+        QTest::newRow("theme given") << "https://h/nps2/?lang=en&theme=light&source=x" << true
+                                     << "https://h/nps2/?lang=en&theme=light&source=x";
     }
     void themeParameter()
     {

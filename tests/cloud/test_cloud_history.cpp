@@ -257,8 +257,7 @@ private slots:
         const QList<JXDocument*> before = JXView::s_documents;
         ModalResponder responder;
         responder.answer("Yes");
-        responder.answer("OK");      // the failed open
-        responder.answer("Cancel");  // the issue report it offers
+        responder.answer("OK"); // the failed open
         menuOf(*page)->recoveryVersion();
         QVERIFY(responder.waitDone(10000));
         QVERIFY(responder.seen().value(1).startsWith("Open File|"));

@@ -1,6 +1,7 @@
 // The satisfaction survey: when it shows, its address, the page's bridge
 // messages and replies, the product facts from a fake service and the
 // survey view's load check.
+#include <QAbstractButton>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QJsonDocument>
@@ -425,15 +426,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), NpsDialog::LoadCheckMs + 3000);
     }
 
-    void escapeDoesNotClose()
+    // The window can always be dismissed, whatever the page shows.
+    void escapeAndCloseButtonClose_data()
     {
+        QTest::addColumn<bool>("button");
+        QTest::newRow("Escape") << false;
+        QTest::newRow("close button") << true;
+    }
+    void escapeAndCloseButtonClose()
+    {
+        QFETCH(bool, button);
         QPointer<NpsDialog> dialog = makeDialog();
+        dialog->setModal(false);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
         dialog->view()->cefLoadFinished();
-        QTest::keyClick(dialog.data(), Qt::Key_Escape);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->result(), 0);
-        delete dialog;
+        QAbstractButton* close = dialog->closeButton();
+        QVERIFY(close && close->isVisible());
+        QVERIFY(!close->toolTip().isEmpty());
+        // Over the page's top-right corner.
+        QVERIFY(dialog->rect().contains(close->geometry()));
+        QVERIFY(close->geometry().right() > dialog->width() * 3 / 4);
+        QVERIFY(close->geometry().top() < dialog->height() / 4);
+        if (button)
+            close->click();
+        else
+            QTest::keyClick(dialog.data(), Qt::Key_Escape);
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!dialog->isVisible());
+        QTRY_VERIFY(!dialog);
     }
 
     void viewRelaysThePagesCalls()

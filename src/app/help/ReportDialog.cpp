@@ -26,7 +26,6 @@
 #include "AccountApiToken.h"
 #include "CloudRequest.h"
 #include "CustomMsgBox.h"
-#include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
@@ -35,7 +34,6 @@
 #include "SensitiveData.h"
 #include "SharedNetwork.h"
 #include "UnitUtil.h"
-#include "UserInfo.h"
 
 namespace {
 
@@ -66,6 +64,31 @@ bool reportHostLabel(const QString& text)
 } // namespace
 
 int ReportDialog::s_timeoutMs = 30000;
+
+bool ReportDialog::serviceAvailable()
+{
+    return AccountApiToken::settings().isComplete();
+}
+
+QString ReportDialog::ticketTitle(int kind)
+{
+    switch (kind) {
+    case OpenFailed: return QStringLiteral("open file");
+    case SaveFailed: return QStringLiteral("save file");
+    case Crashed: return QStringLiteral("program error");
+    default: return QStringLiteral("import file");
+    }
+}
+
+QString ReportDialog::headingText(int kind)
+{
+    switch (kind) {
+    case OpenFailed: return tr("Ramiflow had a problem opening your file.");
+    case SaveFailed: return tr("Ramiflow had a problem saving your file.");
+    case Crashed: return tr("Ramiflow closed unexpectedly.");
+    default: return tr("Ramiflow had a problem importing your file.");
+    }
+}
 
 TitleLabel::TitleLabel(QWidget* parent) : QLabel(parent)
 {
@@ -112,7 +135,6 @@ void ReportDialog::initUi()
 {
     const double s = UnitUtil::dpiScale96();
     const bool dark = Qtitan::OfficeStyle::s_isOffice2013Dark;
-    m_kind = 1;
     QFont font = JXVersion::menuFont();
     font.setPointSizeF(9);
     QFont bold = font;
@@ -138,10 +160,10 @@ void ReportDialog::initUi()
         return label;
     };
 
-    QLabel* heading = new QLabel(tr("Ramiflow had a problem importing your file."));
+    QLabel* heading = new QLabel(headingText(m_kind));
     heading->setFont(bold);
-    QLabel* explanation = new QLabel(tr("This report helps us diagnose and fix the problem. After receiving this "
-                                        "feedback, our customer support will contact you ASAP."));
+    QLabel* explanation = new QLabel(tr("This report helps us diagnose and fix the problem. Support may contact "
+                                        "you at the address you give."));
     explanation->setFont(normal);
     explanation->setFixedWidth(int(455 * s));
     explanation->setWordWrap(true);
@@ -192,7 +214,8 @@ void ReportDialog::initUi()
         m_description->setCurrentCharFormat(format);
     }
 
-    QLabel* fileCaption = new QLabel(tr("Send us the file you're trying to open:"));
+    QLabel* fileCaption = new QLabel(m_kind == Crashed ? tr("You may attach a file that shows the problem:")
+                                                       : tr("You may attach the file concerned:"));
     fileCaption->setFont(bold);
     QLabel* privacy = new QLabel(tr("This will help us a lot fixing the problem, we will protect your privacy."));
     privacy->setFont(normal);
@@ -260,7 +283,8 @@ void ReportDialog::initUi()
     m_submit->setDefault(true);
     connect(m_submit, &QPushButton::clicked, this, &ReportDialog::accepted);
     auto* bottom = new QHBoxLayout;
-    if (AppFrame* frame = AppFrame::ofWindow(m_mainWindow.data())) {
+    AppFrame* frame = AppFrame::ofWindow(m_mainWindow.data());
+    if (frame && !SensitiveData::s_customerServicePage.isEmpty()) {
         auto* picture = new QLabel;
         const QString icon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/view/image32/view/smartCustomer.png")
                                                         : QStringLiteral(":/view/image/view/smartCustomer.png");
@@ -337,11 +361,11 @@ QByteArray ReportDialog::ticketJson(const QString& contents, const QString& emai
     return QJsonDocument(ticket).toJson(QJsonDocument::Compact);
 }
 
-QUrl ReportDialog::supportAddress(const QString& userName)
+QUrl ReportDialog::supportAddress(const QString& typed)
 {
     if (SensitiveData::s_supportRedirectUrl.isEmpty())
         return QUrl();
-    const QString email = userName.contains(QLatin1Char('@')) ? userName : QString();
+    const QString email = isValidEmail(typed) ? typed : QString();
     const QString custom = QStringLiteral("{\"product_id\": %1, \"version\": %2, \"email\": %3}")
                                    .arg(JXVersion::s_pid)
                                    .arg(QString::fromUtf8(AccountApiToken::jsonString(QLatin1String(CloudRequest::kVersion))),
@@ -586,10 +610,7 @@ void ReportDialog::postTicket()
     QNetworkRequest request(QUrl(m_apiBase + QStringLiteral("v1/support/tickets")));
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
-    const QString title = m_kind == 0 ? QStringLiteral("open file") : QStringLiteral("import file");
-    if (m_kind == 0)
-        m_kind = 1;
-    const QByteArray body = ticketJson(m_description->toPlainText(), m_email->text(), title,
+    const QByteArray body = ticketJson(m_description->toPlainText(), m_email->text(), ticketTitle(m_kind),
                                        m_attachment.isEmpty() ? QJsonObject() : m_record);
     QNetworkReply* reply = m_net->post(request, body);
     track(reply);
@@ -647,15 +668,14 @@ void ReportDialog::submitFailed()
         return;
     endWait();
     m_token.clear();
-    QString userName;
-    if (AppFrame* frame = AppFrame::ofWindow(m_mainWindow.data()))
-        if (JXCloudManager* cloud = frame->cloudService())
-            userName = cloud->liveUser().userName;
-    const QUrl support = supportAddress(userName);
-    const QString link = QStringLiteral("href=\"%1\" style='color: #017FFF;'")
+    // The support page gets the address typed here.
+    const QUrl support = supportAddress(m_email->text());
+    QString text = tr("Submission failed! Please check your internet connection and try again.");
+    if (support.isValid()) {
+        const QString link = QStringLiteral("href=\"%1\" style='color: #017FFF;'")
                                  .arg(support.toString(QUrl::FullyEncoded).toHtmlEscaped());
-    CustomMsgBox::showInformation(this, tr("Issue Report"),
-                                  tr("Submission failed! Please check your internect connection and try again. "
-                                     "<br/>You can also send your information through <a %1>Support page</a>.")
-                                          .arg(link));
+        text += QStringLiteral(" <br/>")
+                + tr("You can also send your information through <a %1>Support page</a>.").arg(link);
+    }
+    CustomMsgBox::showInformation(this, tr("Issue Report"), text);
 }

@@ -36,6 +36,14 @@ public:
     ReportDialog(int kind, QWidget* parent);
     ~ReportDialog() override;
 
+    // Kinds of failure the report is offered for.
+    enum Kind { OpenFailed = 0, ImportFailed = 1, SaveFailed = 2, Crashed = 4 };
+    // True when the support service the report goes to is set up.
+    static bool serviceAvailable();
+    // The ticket's title and the dialog's heading for a kind.
+    static QString ticketTitle(int kind);
+    static QString headingText(int kind);
+
     // The largest attachment, 50 MiB.
     static constexpr qint64 kMaxAttachment = 52428800;
     // Time limit of each request of the dialog.
@@ -48,8 +56,9 @@ public:
     // The ticket's JSON (compact, members in key order); attachment only when not empty.
     static QByteArray ticketJson(const QString& contents, const QString& email, const QString& title,
                                  const QJsonObject& attachment);
-    // The support page of the failure message.
-    static QUrl supportAddress(const QString& userName);
+    // The support page of the failure message, for this e-mail address
+    // (none when it is no address); invalid when no support page is set up.
+    static QUrl supportAddress(const QString& email);
     // The object-storage signature of a signed PUT (base64 of HMAC-SHA1).
     static QByteArray storageSignature(const QString& secret, const QString& expires, const QString& resource);
 

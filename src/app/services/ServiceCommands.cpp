@@ -63,10 +63,16 @@ bool ServiceCommands::openRecentFile(const QString& path, const QString& other)
 
 void ServiceCommands::showReportIssueBox(int kind, const QString& title, const QString& text)
 {
-    const int answer = CustomMsgBox::showInformation(window(), title, text, QMessageBox::Ok);
+    // OK only closes the box; the report is a button of its own, offered
+    // only when the support service is set up.
+    if (!ReportDialog::serviceAvailable()) {
+        CustomMsgBox::showInformation(window(), title, text, QMessageBox::Ok);
+        QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    const int answer = CustomMsgBox::showInformationButtons(window(), title, text, tr("OK"), tr("Report Issue..."));
     QGuiApplication::restoreOverrideCursor();
-    // 1: the box's only button, OK; closing it offers nothing.
-    if (answer != 1)
+    if (answer != 2)
         return;
     // The dialog sets and restores its own wait cursor.
     ReportDialog report(kind, window());

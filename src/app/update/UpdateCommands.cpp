@@ -1,7 +1,6 @@
 // The update check and the rules of the update prompt: when, how and how
 // often a new version is announced, and what declining a mandatory one does.
 #include "UpdateCommands.h"
-#include "PanelCall.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,6 +18,7 @@
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "RuningLog.h"
+#include "ServiceClientCommands.h"
 #include "UpgradeMsgBox.h"
 #include "ViVarurirTool.h"
 
@@ -38,10 +38,15 @@ void UpdateCommands::checkUpdateSlot()
         connect(tool, &ViVarurirTool::finished, this, [this](bool) {
             const bool click = m_updateClickPending;
             m_updateClickPending = false;
-            if (m_updateWaitNotice)
-                m_updateWaitNotice->deleteLater();
+            // Gone at once: a check asked right after this one gets a notice of its own.
+            if (QWidget* notice = m_updateWaitNotice) {
+                m_updateWaitNotice = nullptr;
+                notice->hide();
+                notice->deleteLater();
+            }
             popupUpgradeBox(click);
         }, Qt::QueuedConnection);
+        connect(this, &UpdateCommands::checkUpgrade, tool, &ViVarurirTool::checkVersion, Qt::QueuedConnection);
         connect(this, &UpdateCommands::startDownloadPackage, tool, &ViVarurirTool::downloadPackage, Qt::QueuedConnection);
         connect(this, &UpdateCommands::startInstallPackage, tool, &ViVarurirTool::startInstallUpdate,
                 Qt::QueuedConnection);
@@ -62,14 +67,29 @@ void UpdateCommands::checkUpdateSlot()
         m_updateThread->start();
         m_updateTool = tool;
     }
-    panelcall::post(m_updateTool, byname::ViVarurirTool_checkVersion);
+    emit checkUpgrade();
+}
+
+bool UpdateCommands::automaticCheckAllowed()
+{
+    return ServiceClientCommands::consentGiven() && updateConfig().autoCheckUpgrade;
+}
+
+void UpdateCommands::automaticCheck()
+{
+    if (!automaticCheckAllowed()) {
+        RuningLog::log(QStringLiteral("update check: no automatic check (no consent or option off)"));
+        return;
+    }
+    checkUpdateSlot();
 }
 
 void UpdateCommands::checkForUpdate()
 {
     DataFormat::data_event2("Help", "Check for Updates");
-    // The run's one check is done: its result, at once.
-    if (m_updateTool && m_updateTool->checkDone) {
+    // The run's one check is done: its result, at once. A failed check is
+    // asked again.
+    if (m_updateTool && m_updateTool->checkDone && !m_updateTool->checkFailed) {
         popupUpgradeBox(true);
         return;
     }
@@ -182,14 +202,15 @@ void UpdateCommands::popupUpgradeBox(bool isClick)
     }
     if (!config.skippedVersion.isEmpty()) {
         if (!JXVersion(tool->upgradeVersion).isNewerThan(JXVersion(config.skippedVersion))) {
-            if (isClick)
-                UpgradeMsgBox::showUpToDate(window());
-            return;
+            // Asked for by hand: the skipped version is still offered.
+            if (!isClick || UpgradeMsgBox::askSkippedVersion(window(), tool->upgradeVersion) != 1)
+                return;
         }
         config.skippedVersion.clear();
         config.updateReminder = true;
     }
-    if (!(config.optionFlags & 0x4) && !tool->forceUpgrade)
+    // The option rules the automatic prompts only; a check by hand always answers.
+    if (!isClick && !config.autoCheckUpgrade && !tool->forceUpgrade)
         return;
     if (!isClick && !UpgradeMsgBox::s_abSkipVersion && !config.lastUpdateReminder.isEmpty()) {
         const QDateTime last = QDateTime::fromString(config.lastUpdateReminder, Qt::TextDate);
@@ -207,31 +228,16 @@ void UpdateCommands::popupUpgradeBox(bool isClick)
                                        tool->featurePaths, tool->upgradeVersion);
     };
     if (tool->forceUpgrade) {
-        const int kind = tool->packageSize > 0 ? 1 : 3;
-        const int result = page(kind);
-        if (result == 1) {
-            // Nothing downloads here: no "download started" box, the tool says why.
-            if (kind == 1) {
-                emit startDownloadPackage();
-            } else {
-                emit startInstallPackage(version, cfgPath);
-            }
-            return;
-        }
-        if (config.declinedMandatoryCount < tool->igForceLimit) {
-            ++config.declinedMandatoryCount;
-            return;
-        }
-        const bool take = UpgradeMsgBox::askForcedUpgrade(window()) == 1;
-        ++config.declinedMandatoryCount;
-        if (take) {
-            if (kind == 1)
+        // Nothing can be installed from here: a mandatory update only informs,
+        // and declining it leaves the user working.
+        if (page(1) == 1) {
+            if (tool->packageSize > 0)
                 emit startDownloadPackage();
             else
                 emit startInstallPackage(version, cfgPath);
-        } else {
-            window()->close();
+            return;
         }
+        ++config.declinedMandatoryCount;
         return;
     }
     if (!config.updateReminder && !isClick)

@@ -21,7 +21,10 @@ public:
 
 public slots:
     void popupUpgradeBox(bool isClick = false);
+    // Asks the service; an answered check is the run's one, a failed one is asked again.
     void checkUpdateSlot();
+    // The background check: only with the user's consent and the option on.
+    void automaticCheck();
     // The user's check: a waiting notice, then the prompt as for a click.
     void checkForUpdate();
     // The start-up step after the first show: the reported version becomes
@@ -33,6 +36,8 @@ public slots:
     void replyUpdate(const QJsonDocument& reply);
 
 public:
+    // Whether a check may run without the user asking for it.
+    static bool automaticCheckAllowed();
     // The version and address of a newer version ("version@@url"); "" when none.
     QString pendingUpdate() const { return m_pendingUpdate; }
     void clearPendingUpdate() { m_pendingUpdate.clear(); }
@@ -43,6 +48,7 @@ public:
     static QString reminderText(const QString& version);
 
 signals:
+    void checkUpgrade();
     void startDownloadPackage();
     void startInstallPackage(QString upgradeVersion, QString cfgPath);
 

@@ -549,6 +549,14 @@ int UpgradeMsgBox::execCheckFailedNotice(QWidget* parent)
                                             "again."));
 }
 
+int UpgradeMsgBox::askSkippedVersion(QWidget* parent, const QString& version)
+{
+    return CustomMsgBox::showInformationButtons(parent, JXVersion::productName(),
+                                                tr("Version %1 is available. You chose to skip this version.")
+                                                    .arg(version.toHtmlEscaped()),
+                                                tr("Show Update"), tr("Keep Skipping"));
+}
+
 void UpgradeMsgBox::showEvent(QShowEvent* event)
 {
     CustomDialog::showEvent(event);

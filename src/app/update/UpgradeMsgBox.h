@@ -88,6 +88,8 @@ public:
     // The installed version's notes, from an update description file.
     static int showWhatsNew(QWidget* parent, const QString& descriptionPath);
     static int execCheckFailedNotice(QWidget* parent);
+    // The offered version is the one the user skipped; 1 = show it anyway.
+    static int askSkippedVersion(QWidget* parent, const QString& version);
     // No update service is set up: nothing can be checked.
     static int execNoServiceNotice(QWidget* parent);
 

@@ -108,9 +108,11 @@ bool ViVarurirTool::readDescription(const QByteArray& json)
 
 void ViVarurirTool::checkVersion()
 {
-    // One check per run; later calls keep the result.
-    if (m_reply || checkDone)
+    // One answered check per run; later calls keep its result. A check that
+    // failed is asked again.
+    if (m_reply || (checkDone && !checkFailed))
         return;
+    checkDone = false;
     checkFailed = false;
     historyContents.clear();
     historyTitles.clear();

@@ -22,6 +22,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QShortcut>
+#include <QToolButton>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -77,6 +79,33 @@ NpsDialog::NpsDialog(QWidget* parent, QWidget* mainWindow, const NpsIdentity& id
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_view);
+
+    auto* closeButton = new QToolButton(this);
+    closeButton->setText(QStringLiteral("\u2715"));
+    closeButton->setToolTip(tr("Close the survey"));
+    closeButton->setAutoRaise(true);
+    closeButton->setFocusPolicy(Qt::NoFocus);
+    closeButton->setFixedSize(npsScaled(26), npsScaled(26));
+    closeButton->setStyleSheet(OfficeStyle::s_isOffice2013Dark
+                                   ? QStringLiteral("QToolButton{color:#e4e4e4; background:#4d4f50; border:none; border-radius:4px;}"
+                                                    "QToolButton:hover{background:#646668;}")
+                                   : QStringLiteral("QToolButton{color:#3c3c3c; background:#f0f0f0; border:none; border-radius:4px;}"
+                                                    "QToolButton:hover{background:#d2d2d2;}"));
+    connect(closeButton, &QToolButton::clicked, this, &NpsDialog::reject);
+    m_closeButton = closeButton;
+    placeCloseButton();
+    // Escape closes the survey wherever the focus is, the page included.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &NpsDialog::reject);
+}
+
+void NpsDialog::placeCloseButton()
+{
+    if (!m_closeButton)
+        return;
+    m_closeButton->move(width() - m_closeButton->width() - npsScaled(6), npsScaled(6));
+    m_closeButton->raise();
 }
 
 NpsDialog::~NpsDialog() = default;
@@ -247,6 +276,7 @@ void NpsDialog::resizePage(int width, int height)
     m_view->setFixedSize(m_marginLeft + m_pageSize.width() + m_marginRight,
                          m_marginTop + m_pageSize.height() + m_marginBottom);
     setFixedSize(m_view->size());
+    placeCloseButton();
 }
 
 void NpsDialog::VTClientFunction(QString data)
@@ -355,6 +385,7 @@ void NpsDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        reject();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -362,7 +393,7 @@ void NpsDialog::keyPressEvent(QKeyEvent* event)
 
 void NpsDialog::keyReleaseEvent(QKeyEvent* event)
 {
-    // The web dialogs' Escape does not close the survey either.
+    // Closed on the press already.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;

@@ -13,6 +13,7 @@
 #include "WebFloatDialog.h"
 
 class CefNpsView;
+class QAbstractButton;
 class QNetworkReply;
 
 // What the survey address and the product-info reply need of the program.
@@ -46,6 +47,9 @@ public:
     ~NpsDialog() override;
 
     CefNpsView* view() const { return m_view; }
+    // The window's own close button, over the page's top-right corner (the
+    // page may have none).
+    QAbstractButton* closeButton() const { return m_closeButton; }
     QSize pageSize() const { return m_pageSize; }
     QJsonObject productInfo() const { return m_productInfo; }
     QString surveyAddress() const { return m_address; }
@@ -100,6 +104,8 @@ private:
 
     QPointer<QWidget> m_mainWindow;
     CefNpsView* m_view = nullptr;
+    QAbstractButton* m_closeButton = nullptr;
+    void placeCloseButton();
     QJsonObject m_productInfo;
     QSize m_pageSize;
     int m_marginLeft = 0, m_marginTop = 0, m_marginRight = 0, m_marginBottom = 0;
