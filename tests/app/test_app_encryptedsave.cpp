@@ -207,11 +207,11 @@ private slots:
             CoopSharePage page(m_window);
             page.createLink();
         } else if (path == "share") {
-            responder.answer("Yes");
+            responder.answer("OK");
             m_frame->commands<ShareCommands>()->userShareDocument();
             QVERIFY(responder.waitDone());
         } else if (path == "publish") {
-            responder.answer("Yes");
+            responder.answer("OK");
             m_frame->commands<PublishCommands>()->userPublishDocument();
             QVERIFY(responder.waitDone());
         } else if (path == "report") {

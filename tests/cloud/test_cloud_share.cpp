@@ -698,9 +698,15 @@ private slots:
         m_server->reply("POST", "/svg/42/share", 200, "{\"status\":\"success\",\"data\":{\"link\":\"https://l.example/s/4\"}}");
         m_doc->setModified(true, false);
         ModalResponder responder;
-        // What the failed save says is the save's own concern here.
-        responder.setRejectUnexpected(true);
+        // The failed save says so, once; the share says nothing more.
+        responder.answer([](QWidget* box) { box->close(); });
         m_frame->userShareDocument();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY2(responder.seen().at(0).startsWith(
+                     QStringLiteral("Save to Cloud|Failed to save the file to the cloud.<br/>The storage service "
+                                    "answered with HTTP status 500")),
+                 qPrintable(responder.seen().at(0)));
         SensitiveData::s_s3BucketUrl.clear();
         QVERIFY(!ShareCommands::s_bShowshareDlg);
         // No share request was started (its request would still be on its way).
