@@ -443,13 +443,20 @@ private slots:
     void checkForUpdateWaitsOnce()
     {
         FakeHttpServer server;
-        server.reply("GET", "/check", 200, R"({"result":{"needupgrade":"0","forceupgrade":"0"}})");
+        // The answer waits until the waiting notice was seen.
+        FakeHttpServer::Reply answer;
+        answer.body = R"({"result":{"needupgrade":"0","forceupgrade":"0"}})";
+        answer.held = true;
+        server.reply("GET", "/check", answer);
         SensitiveData::s_updateUrl = server.url("/check").toString();
         std::unique_ptr<QMainWindow> window(makeMainWindow().release());
         auto* commands = AppFrame::of(window.get())->commands<UpdateCommands>();
         ModalResponder responder;
-        // The waiting notice is modal too: it goes by itself.
-        responder.answer([](QWidget* modal) { QVERIFY(qobject_cast<CustomLoadingDlg*>(modal)); });
+        // The waiting notice is modal too: it goes by itself once the answer came.
+        responder.answer([&server](QWidget* modal) {
+            QVERIFY(qobject_cast<CustomLoadingDlg*>(modal));
+            server.releaseHeld();
+        });
         responder.answer("OK");
         commands->checkForUpdate();
         QCOMPARE(waitingNotices().size(), 1);

@@ -112,7 +112,20 @@ void FakeHttpServer::reply(const QByteArray& method, const QByteArray& path, int
     reply(method, path, r);
 }
 
-void FakeHttpServer::clearReplies() { m_replies.clear(); }
+void FakeHttpServer::clearReplies()
+{
+    m_replies.clear();
+    m_heldReleased = false;
+}
+
+void FakeHttpServer::releaseHeld()
+{
+    m_heldReleased = true;
+    const QList<std::function<void()>> held = std::move(m_held);
+    m_held.clear();
+    for (const auto& send : held)
+        send();
+}
 
 bool FakeHttpServer::waitForRequests(int n, int timeoutMs)
 {
@@ -195,7 +208,12 @@ bool FakeHttpServer::parseOne(QTcpSocket* socket, QByteArray& buffer)
     const Reply r = take(request);
     const bool keepAlive = request.header("connection").toLower() != "close";
     const bool withBody = request.method.toUpper() != "HEAD";
-    if (r.delayMs > 0) {
+    if (r.held && !m_heldReleased) {
+        m_held.append([this, guard = QPointer<QTcpSocket>(socket), r, keepAlive, withBody] {
+            if (guard)
+                send(guard, r, keepAlive, withBody);
+        });
+    } else if (r.delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
         QTimer::singleShot(r.delayMs, this, [this, guard, r, keepAlive, withBody]() {
             if (guard)

@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QVector>
 
+#include <functional>
+
 class QSslCertificate;
 class QSslKey;
 class QTcpSocket;
@@ -40,6 +42,7 @@ public:
         Headers headers;
         int delayMs = 0;
         bool chunked = false;        // sent in chunks without a Content-Length
+        bool held = false;           // kept back until releaseHeld()
     };
 
     struct Request
@@ -72,6 +75,8 @@ public:
     // Reply for anything not scripted (404 by default).
     void setFallback(const Reply& reply) { m_fallback = reply; }
     void clearReplies();
+    // Sends the held replies, and from now on sends them at once (until clearReplies()).
+    void releaseHeld();
 
     QVector<Request> requests() const { return m_requests; }
     int requestCount() const { return m_requests.size(); }
@@ -101,6 +106,8 @@ private:
     Server m_server;
     QHash<QByteArray, QQueue<Reply>> m_replies;
     Reply m_fallback;
+    QList<std::function<void()>> m_held;
+    bool m_heldReleased = false;
     QVector<Request> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };
