@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMainWindow>
@@ -347,6 +348,13 @@ void TestNewPage::productEntriesNeedTheHomeSite()
     QCOMPARE(card->isEnabled(), !opened.isEmpty());
     if (!tip.isEmpty())
         QCOMPARE(card->toolTip(), tip);
+    // Hovered, only an enabled card shows its close mark (a disabled one takes no click).
+    const QImage rest = card->grab().toImage();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(card, &enter);
+    QCOMPARE(card->grab().toImage() != rest, !opened.isEmpty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card, &leave);
     UrlSink sink;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
     list->setCurrentIndex(index);
