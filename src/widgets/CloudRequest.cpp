@@ -121,15 +121,20 @@ QString failureText(int failure, const QString& msg)
     switch (failure) {
     case FailNoConnection:
     case FailNoReply:
-        return QCoreApplication::translate("CloudRequest", "Connection error.\n\nPlease check your network connection or firewall settings.");
+        return QCoreApplication::translate(
+            "CloudRequest", "Connection error.\n\nPlease check your network connection or firewall settings.");
     case FailUnreadable:
-        return QCoreApplication::translate("CloudRequest", "The service's answer could not be read.\n\nPlease try again later.");
+        return QCoreApplication::translate("CloudRequest",
+                                           "The service's answer could not be read.\n\nPlease try again later.");
     case FailRefused:
-        return msg.trimmed().isEmpty()
-                   ? QCoreApplication::translate("CloudRequest", "The service did not carry out the request.\n\nPlease try again later.")
-                   : QCoreApplication::translate("CloudRequest", "The service did not carry out the request:") + QLatin1Char(' ') + msg.trimmed().left(300);
+        if (msg.trimmed().isEmpty())
+            return QCoreApplication::translate("CloudRequest",
+                                               "The service did not carry out the request.\n\nPlease try again later.");
+        return QCoreApplication::translate("CloudRequest", "The service did not carry out the request:")
+               + QLatin1Char(' ') + msg.trimmed().left(300);
     case FailTimedOut:
-        return QCoreApplication::translate("CloudRequest", "The service did not answer in time.\n\nPlease check your network connection and try again.");
+        return QCoreApplication::translate("CloudRequest", "The service did not answer in time.\n\nPlease check your "
+                                                           "network connection and try again.");
     default:
         break;
     }
