@@ -83,8 +83,10 @@ QString appGreenStyle()
 QString appPlainStyle()
 {
     return QStringLiteral("QToolButton{background-color:rgba(0, 0, 0, 0.08); color: %1; border-radius: %2px;}"
-                          "QToolButton::Hover{background-color:rgba(0, 182, 127, 0.15); color: #00b67f;}")
-        .arg(OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#dadadf") : QStringLiteral("#000000"), radius());
+                          "QToolButton::Hover{background-color:rgba(0, 182, 127, 0.15); color: #00b67f;}"
+                          "QToolButton:disabled{background-color:rgba(0, 0, 0, 0.03); color: %3;}")
+        .arg(OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#dadadf") : QStringLiteral("#000000"), radius(),
+             OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#6e6e73") : QStringLiteral("#a0a0a0"));
 }
 
 // Skin pictures sit directly in the folder (":/skin/image32/x.png").
@@ -261,7 +263,6 @@ void MainWindow::createRightTopButtons()
 
     // App.
     auto* app = new QAction(tr("App"), this);
-    app->setToolTip(QString());
     app->setWhatsThis(QStringLiteral("AppDownload"));
     app->setObjectName(QStringLiteral("AppDownload"));
     m_parts->appButton = m_parts->backstageView->addRightTopBtns(app, Qt::ToolButtonTextOnly);
@@ -271,7 +272,8 @@ void MainWindow::createRightTopButtons()
     else if (m_parts->appButton) {
         m_parts->appButton->setStyleSheet(appPlainStyle());
         // The download page of the mobile app, on the home site.
-        app->setEnabled(!JXVersion::s_homePage.isEmpty());
+        app->setEnabled(!HelpCommands::phonePage().isEmpty());
+        app->setToolTip(HelpCommands::phonePageTip());
         connect(app, &QAction::triggered, this, [this] { commands<HelpCommands>()->phoneVersionClicked(); });
     }
     wireHoverButton(m_parts->productButton, m_productMenu);

@@ -199,10 +199,12 @@ void MainWindow::styleAppButtons()
         const QAction* a = b->defaultAction();
         if (b->text() != QLatin1String("App") && !(a && a->whatsThis() == QLatin1String("App")))
             continue;
+        // A disabled App button (no home site) looks disabled.
         b->setStyleSheet(QStringLiteral("QToolButton{background-color:rgba(0, 0, 0, 0.08); color: %2; border-radius: "
                                         "%1px;}QToolButton::Hover{background-color:rgba(0, 182, 127, 0.15); color: "
-                                        "#00b67f;}")
-                             .arg(g(10 * s), dark ? QStringLiteral("#dadadf") : QStringLiteral("#000000")));
+                                        "#00b67f;}QToolButton:disabled{background-color:rgba(0, 0, 0, 0.03); color: %3;}")
+                             .arg(g(10 * s), dark ? QStringLiteral("#dadadf") : QStringLiteral("#000000"),
+                                  dark ? QStringLiteral("#6e6e73") : QStringLiteral("#a0a0a0")));
         b->setFont(JXVersion::menuFont());
     }
 }

@@ -400,7 +400,8 @@ void DoubleLinkedDlg::updatePage()
     else if (view->document()->remotePath.isEmpty())
         setPage(CloudOnlyPage);
     else
-        setPage(m_hasResults ? ResultPage : NoResultPage);
+        // While a request is out the list waits (empty) instead of saying there are no results.
+        setPage(m_hasResults || isBusyShown() ? ResultPage : NoResultPage);
 }
 
 void DoubleLinkedDlg::replaceList()
@@ -422,8 +423,8 @@ void DoubleLinkedDlg::setQueryResult(bool networkError, const QVector<DLinkedDat
         replaceList();
     m_list->addLinkedItems(records);
     m_hasResults = !records.isEmpty();
-    updatePage();
     m_busy->hide();
+    updatePage();
 }
 
 void DoubleLinkedDlg::slotTransferLinkItemData(const btdp::DoubleLinkedData& dLinkedData)
@@ -434,6 +435,8 @@ void DoubleLinkedDlg::slotTransferLinkItemData(const btdp::DoubleLinkedData& dLi
 void DoubleLinkedDlg::slotInputChar()
 {
     m_busy->show();
+    if (!m_hasResults && currentPage() == NoResultPage)
+        setPage(ResultPage);
 }
 
 void DoubleLinkedDlg::wheelEvent(QWheelEvent* event)

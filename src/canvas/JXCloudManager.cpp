@@ -232,6 +232,7 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
     QJsonDocument json;
     bool failed = false;
     bool parsed = false;
+    QString why; // what the user is told of a failure
     if (kind != CAT_None) {
         const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
         if (kind == CAT_SVGPost) {
@@ -240,6 +241,7 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
             } else {
                 RuningLog::errorLog(QStringLiteral("cloudRequestFinished-----CAT_SVGPost-----HttpStatusCodeAttribute!=204"));
                 failed = true;
+                why = CloudRequest::failureText(status >= 200 && status <= 299 ? int(CloudRequest::FailRefused) : status);
             }
         } else if (kind == CAT_InstallOpen) {
             if (error == QNetworkReply::NoError && JXDocument::s_config)
@@ -247,9 +249,12 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
         } else {
             parsed = true;
             CloudRequest::Verdict verdict;
+            verdict.status = status;
+            verdict.error = error;
             verdict.body = body;
             CloudRequest::parseEnvelope(verdict);
             json = verdict.json;
+            why = CloudRequest::failureText(CloudRequest::failureOf(verdict), verdict.msg);
             if (error != QNetworkReply::NoError) {
                 QT_WARNING_PUSH
                 QT_WARNING_DISABLE_DEPRECATED
@@ -263,14 +268,13 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
                     } else if (!verdict.success && parseUploadError(json, doc) == 1) {
                         return;
                     } else {
-                        emit requestFinished(uint(kind), CloudResultHttpError, json, QString());
+                        emit requestFinished(uint(kind), CloudResultHttpError, json, why);
                         closeDownloadFile();
                     }
                 } else {
                     RuningLog::log(QStringLiteral("cloudRequestFinished-----The network is not currently accessible"));
                     const bool cancelled = reply->errorString() == QLatin1String("Operation canceled");
-                    emit requestFinished(uint(kind), cancelled ? CloudResultCancelled : CloudResultUnreachable, json,
-                                         QString());
+                    emit requestFinished(uint(kind), cancelled ? CloudResultCancelled : CloudResultUnreachable, json, why);
                     closeDownloadFile();
                 }
             } else if (!verdict.parsed) {
@@ -296,7 +300,7 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
     if (!failed || kind == CAT_ObjVersion || kind == CAT_ObjInfo)
         return;
     RuningLog::errorLog(QStringLiteral("cloudRequestFinished-----ServerErr"));
-    emit requestFinished(uint(kind), CloudResultFailed, json, QString());
+    emit requestFinished(uint(kind), CloudResultFailed, json, why);
     closeDownloadFile();
 }
 

@@ -112,7 +112,7 @@ bool JXCloudManager::sendThreadUserInfo()
 {
     if (m_isLogin || m_worker || !m_mainWindow || JXVersion::s_cloud.isEmpty())
         return false;
-    auto* worker = new FirstNetworkRequest(QUrl(JXVersion::s_cloud + QStringLiteral("api/analysis")), m_isLogin,
+    auto* worker = new FirstNetworkRequest(QUrl(SensitiveData::join(JXVersion::s_cloud, QStringLiteral("api/analysis"))), m_isLogin,
                                            m_userInfo.dayNumber1);
     m_worker = worker;
     worker->moveToThread(&m_workerThread);
@@ -142,15 +142,12 @@ bool JXCloudManager::sendUserInfo()
     }
     if (!m_netManager || SensitiveData::s_viewerApi.isEmpty())
         return false;
-    QString base = SensitiveData::s_viewerApi;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
     m_isOpeAsking = true;
     if (m_requestTimer)
         m_requestTimer->start(s_requestTimeoutMs);
     m_opeAskType = CAT_SendUserInfo;
     QNetworkReply* reply = m_netManager->post(
-        userReportRequest(QUrl(base + QStringLiteral("api/analysis")), m_isLogin, m_userInfo.dayNumber1),
+        userReportRequest(QUrl(SensitiveData::join(SensitiveData::s_viewerApi, QStringLiteral("api/analysis"))), m_isLogin, m_userInfo.dayNumber1),
         QByteArray());
     connect(reply, &QNetworkReply::finished, this, &JXCloudManager::parseSendUserInfo);
     return true;

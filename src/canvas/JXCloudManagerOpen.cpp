@@ -45,14 +45,12 @@ QString lastSegment(const QString& path)
 }
 
 // bucket + key, one "/" between, the key's segments percent-encoded.
-QString bucketObjectUrl(QString bucket, const QString& key)
+QString bucketObjectUrl(const QString& bucket, const QString& key)
 {
-    while (bucket.endsWith(QLatin1Char('/')))
-        bucket.chop(1);
     QString path = key;
     while (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
-    return bucket + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+    return SensitiveData::join(bucket, QString::fromLatin1(QUrl::toPercentEncoding(path, "/")));
 }
 
 // The value of the last header named exactly "ETag" (repeated ones arrive joined).

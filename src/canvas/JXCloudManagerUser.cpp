@@ -246,7 +246,7 @@ bool JXCloudManager::refreshUserToken()
         RuningLog::errorLog(QStringLiteral("---refreshUserToken error: no user API address is set up"));
         return false;
     }
-    const QUrl url(base + QStringLiteral("api/user/")
+    const QUrl url(SensitiveData::join(base, QStringLiteral("api/user/"))
                        + QString::fromLatin1(QUrl::toPercentEncoding(m_userInfo.userId)) + QStringLiteral("/refresh"),
                    QUrl::StrictMode);
     if (!url.isValid())

@@ -6,6 +6,7 @@
 #include "CefMesPushView.h"
 #include "JXVersion.h"
 #include "MessageCentreCommands.h"
+#include "SensitiveData.h"
 #include "UnitUtil.h"
 
 CefMessagePushDlg::CefMessagePushDlg(QWidget* parent) : WebFloatDialog(parent, false)
@@ -30,12 +31,7 @@ CefMessagePushDlg::CefMessagePushDlg(QWidget* parent) : WebFloatDialog(parent, f
 
 QString CefMessagePushDlg::pageAddress()
 {
-    QString base = JXVersion::s_accountURL;
-    if (base.isEmpty())
-        return {};
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return base + QStringLiteral("/ramif-caddy.html");
+    return SensitiveData::join(JXVersion::s_accountURL, QStringLiteral("ramif-caddy.html"));
 }
 
 void CefMessagePushDlg::pageLoaded()

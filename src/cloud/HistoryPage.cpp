@@ -494,10 +494,7 @@ void MoreMenu::previewVersionFail(int status)
 {
     if (status == 200 || status == 10000)
         return;
-    QString text = tr("Connection error.\n\nPlease check your network connection or firewall settings.");
-    if (status != 0)
-        text += tr("\n\nStatus code %1").arg(status);
-    showNetworkError(tr("Network"), text);
+    showNetworkError(tr("Network"), CloudRequest::failureText(status));
 }
 
 void MoreMenu::recoveryVersionFail(int status)

@@ -97,7 +97,7 @@ bool CefYoudaoNoteDialog::isAvailable()
 
 QUrl CefYoudaoNoteDialog::authorizeUrl() const
 {
-    QUrl url(SensitiveData::s_noteServiceUrl + QStringLiteral("/oauth/authorize2"));
+    QUrl url(SensitiveData::join(SensitiveData::s_noteServiceUrl, QStringLiteral("oauth/authorize2")));
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("client_id"), s_clientId);
     q.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
@@ -171,7 +171,7 @@ void CefYoudaoNoteDialog::getToken(const QString& code)
 {
     setWindowOpacity(0);
     // The maker's service holds the client secret and makes the exchange.
-    QNetworkRequest request(QUrl(SensitiveData::s_viewerApi + QStringLiteral("/public/api/youdao/pc")));
+    QNetworkRequest request(QUrl(SensitiveData::join(SensitiveData::s_viewerApi, QStringLiteral("public/api/youdao/pc"))));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QUrlQuery body;
     body.addQueryItem(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
@@ -233,7 +233,7 @@ void CefYoudaoNoteDialog::upload(const QString& token)
         part.setBodyDevice(file);
         file->setParent(multi);
         multi->append(part);
-        QNetworkRequest request(QUrl(SensitiveData::s_noteServiceUrl + QStringLiteral("/yws/open/resource/upload.json")));
+        QNetworkRequest request(QUrl(SensitiveData::join(SensitiveData::s_noteServiceUrl, QStringLiteral("yws/open/resource/upload.json"))));
         request.setRawHeader("Authorization", oauthHeader(token));
         QNetworkReply* reply = network()->post(request, multi);
         multi->setParent(reply);
@@ -286,7 +286,7 @@ void CefYoudaoNoteDialog::makeNote(const QString& token, const QString& title, c
         part.setBody(field.second.toUtf8());
         multi->append(part);
     }
-    QNetworkRequest request(QUrl(SensitiveData::s_noteServiceUrl + QStringLiteral("/yws/open/note/create.json")));
+    QNetworkRequest request(QUrl(SensitiveData::join(SensitiveData::s_noteServiceUrl, QStringLiteral("yws/open/note/create.json"))));
     request.setRawHeader("Authorization", oauthHeader(token));
     QNetworkReply* reply = network()->post(request, multi);
     multi->setParent(reply);

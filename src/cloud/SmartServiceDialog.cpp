@@ -34,11 +34,9 @@ QString SmartServiceDialog::chatAddress(const QString& host, bool signedIn, cons
         if (mail.match(user.userName).hasMatch())
             email = user.userName;
     }
-    QString base = host;
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
     // The values are percent-encoded: a name with "&" or "#" stays whole.
-    return base + QStringLiteral("/chatbot_ramiflow_client.html?product=Ramiflow&language=en&client_auto_pop=true")
+    return SensitiveData::join(host, QStringLiteral("chatbot_ramiflow_client.html?product=Ramiflow&language=en"
+                                                    "&client_auto_pop=true"))
         + QStringLiteral("&user_name=") + QString::fromLatin1(QUrl::toPercentEncoding(nick))
         + QStringLiteral("&email=") + QString::fromLatin1(QUrl::toPercentEncoding(email));
 }

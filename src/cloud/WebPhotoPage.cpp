@@ -188,10 +188,7 @@ QString WebPhotoPage::networkErrorText(int code)
 {
     if (code == 200 || code == 10000)
         return QString();
-    QString text = tr("Connection error.\n\nPlease check your network connection or firewall settings.");
-    if (code != 0)
-        text += QStringLiteral("\n\nStatus code %1").arg(code);
-    return text;
+    return CloudRequest::failureText(code);
 }
 
 void WebPhotoPage::showNetWorkError(uint code)

@@ -29,6 +29,7 @@
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "RibbonBackstageView.h"
+#include "SensitiveData.h"
 #include "Theme.h"
 #include "ThemeManager.h"
 #include "TemplateItem.h"
@@ -103,20 +104,23 @@ NewPage::NewPage(AppFrame* frame, MdiView* canvasView, Qtitan::RibbonBackstageVi
 
 NewPage::~NewPage() = default;
 
+QString NewPage::noProductSiteText()
+{
+    return SensitiveData::missingText("home", tr("No web site is set up for this product (endpoints.xml)."));
+}
+
 QString NewPage::productAddress(const QString& objectName, const QString& channel)
 {
-    QString host = JXVersion::s_homePage;
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
+    const QString& host = JXVersion::s_homePage;
     if (host.isEmpty())
         return QString();
     if (objectName == QLatin1String("tessaplanApp"))
-        return host + tr("/tessaplan/") + QStringLiteral("?channel=") + channel;
+        return SensitiveData::join(host, tr("/tessaplan/") + QStringLiteral("?channel=") + channel);
     if (objectName == QLatin1String("corvaneApp"))
-        return host + tr("/corvane/") + QStringLiteral("?channel=") + channel;
+        return SensitiveData::join(host, tr("/corvane/") + QStringLiteral("?channel=") + channel);
     if (objectName == QLatin1String("onlineApp"))
         // The web editor signs the user in by its own flow: no credentials in the address.
-        return host + QStringLiteral("/app/create?from=ramifpcrec");
+        return SensitiveData::join(host, QStringLiteral("app/create?from=ramifpcrec"));
     return QString();
 }
 
@@ -225,6 +229,11 @@ TemplateItem* NewPage::addProductCard(int kind, const QString& picture, const QS
     card->setObjectName(name);
     m_templateList->addTemplateItem(card);
     connect(card, &TemplateItem::hideTheItem, this, [this, name] { hideProductCard(name); });
+    // The product's page is on the home site: without one the card says why it waits.
+    if (productAddress(name, QString()).isEmpty()) {
+        card->setEnabled(false);
+        card->setToolTip(noProductSiteText());
+    }
     return card;
 }
 
@@ -502,6 +511,10 @@ void NewPage::buildNewFileMenu()
         m_newFileMenu->addSeparator();
     auto addProduct = [this](const QString& text, const QString& icon, const QString& name) {
         auto* a = new QAction(QIcon(themeImagePathLight(2, icon)), text, m_newFileMenu);
+        if (productAddress(name, QString()).isEmpty()) {
+            a->setEnabled(false);
+            a->setToolTip(noProductSiteText());
+        }
         connect(a, &QAction::triggered, this, [name] {
             const QString url = productAddress(name, QStringLiteral("ramif_new"));
             if (!url.isEmpty())

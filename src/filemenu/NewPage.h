@@ -51,6 +51,8 @@ public:
     // Web pages of the product cards and menu entries (below the home site of
     // the endpoint table; empty when none is configured).
     static QString productAddress(const QString& objectName, const QString& channel);
+    // Why a product card or entry is disabled: no home site.
+    static QString noProductSiteText();
     // Usage events of a new document made from the template of that name.
     static void recordTemplateEvents(const QString& name);
 

@@ -202,8 +202,11 @@ QWidget* OpenPage::createPersonalCloudPage()
         m_personalCloudView = view;
         return view;
     }
-    auto* label = new QLabel(address.isEmpty() ? tr("The personal cloud needs a service address, and none is set up.")
-                                               : tr("The personal cloud's address is not a trusted service address."),
+    auto* label = new QLabel(address.isEmpty()
+                                 ? SensitiveData::missingText(isHomeMarket() ? "openOnly_cn" : "openOnly_com",
+                                                              tr("The personal cloud needs a service address, and "
+                                                                 "none is set up."))
+                                 : tr("The personal cloud's address is not a trusted service address."),
                              m_stack);
     label->setObjectName(QStringLiteral("personalCloudMessage"));
     label->setAlignment(Qt::AlignCenter);
@@ -213,7 +216,9 @@ QWidget* OpenPage::createPersonalCloudPage()
 
 static QWidget* openDrivePageMessage(const QString& drive, QWidget* parent)
 {
-    auto* label = new QLabel(OpenPage::tr("%1 needs the drive pages' address, and none is set up.").arg(drive), parent);
+    auto* label = new QLabel(
+        SensitiveData::missingText("drivePage", OpenPage::tr("%1 needs the drive pages' address, and none is set up.").arg(drive)),
+        parent);
     label->setObjectName(QStringLiteral("drivePageMessage"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

@@ -144,7 +144,9 @@ void SaveAsPage::createComputerPage()
 
 static QWidget* saveDrivePageMessage(const QString& drive, QWidget* parent)
 {
-    auto* label = new QLabel(SaveAsPage::tr("%1 needs the drive pages' address, and none is set up.").arg(drive), parent);
+    auto* label = new QLabel(
+        SensitiveData::missingText("drivePage", SaveAsPage::tr("%1 needs the drive pages' address, and none is set up.").arg(drive)),
+        parent);
     label->setObjectName(QStringLiteral("drivePageMessage"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -187,7 +189,10 @@ void SaveAsPage::preparePersonalCloudPage()
         m_stack->addWidget(view->pageWidget());
     } else {
         auto* label = new QLabel(address.isEmpty()
-                                     ? tr("The personal cloud needs a service address, and none is set up.")
+                                     ? SensitiveData::missingText(JXVersion::s_langPackingID == 4 ? "saveOnly_cn"
+                                                                                                  : "saveOnly_com",
+                                                                  tr("The personal cloud needs a service address, "
+                                                                     "and none is set up."))
                                      : tr("The personal cloud's address is not a trusted service address."),
                                  m_stack);
         label->setObjectName(QStringLiteral("personalCloudMessage"));

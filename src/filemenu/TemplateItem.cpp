@@ -240,7 +240,8 @@ void TemplateItem::paintBadge(QPainter& p, int pw)
     p.setPen(Qt::white);
     p.drawText(r, Qt::AlignCenter, text);
 
-    if (m_kind == 1) {
+    // A disabled card takes no click, so it offers no close mark either.
+    if (m_kind == 1 && isEnabled()) {
         const int x1 = x0 + pw - sv(16);
         if (m_closeHovered) {
             QPainterPath bg;

@@ -37,6 +37,7 @@
 #include "MapPainter.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
+#include "SensitiveData.h"
 #include "TopicCommands.h"
 
 QPointer<QWidget> CefOutlineView::s_mainWindow;
@@ -1069,7 +1070,8 @@ QString CefOutlineView::clipartSvg(JXItem* clipart)
     root.setAttribute(QStringLiteral("xmlns:ev"), QStringLiteral("http://www.w3.org/2001/xml-events"));
     root.setAttribute(QStringLiteral("width"), w);
     root.setAttribute(QStringLiteral("height"), h);
-    root.setAttribute(QStringLiteral("xmlns:jx"), JXVersion::s_homePage + QStringLiteral("xml/2017/SVGExtensions/"));
+    root.setAttribute(QStringLiteral("xmlns:jx"), JXVersion::s_homePage.isEmpty() ? QStringLiteral("xml/2017/SVGExtensions/")
+                                                   : SensitiveData::join(JXVersion::s_homePage, QStringLiteral("xml/2017/SVGExtensions/")));
     doc.appendChild(root);
     QDomElement style = doc.createElement(QStringLiteral("style"));
     style.setAttribute(QStringLiteral("type"), QStringLiteral("text/css"));

@@ -330,6 +330,14 @@ void DoubleLinkedUnitil::textContentsChange(int position, int charsRemoved, int 
     if (trigger && !shown) {
         keywordPos = findTriggerPos();
         showSearchDlg();
+        // The opened pop-up lists what the keyword finds: the recent files while it is empty.
+        if (searchShown()) {
+            const QString keyword = currentKeyword().first;
+            if (wouldQuery(keyword))
+                emit sigInputChar();
+            queryKeyword(keyword, 1);
+            resetQueryPaging();
+        }
         return;
     }
     const QPair<QString, int> current = currentKeyword();

@@ -24,7 +24,7 @@ Settings settings()
 
 QNetworkRequest request(const Settings& s)
 {
-    QNetworkRequest r(QUrl(s.base + QStringLiteral("v3/user/client/token")));
+    QNetworkRequest r(QUrl(SensitiveData::join(s.base, QStringLiteral("v3/user/client/token"))));
     r.setRawHeader("Content-Type", "application/json");
     r.setRawHeader("X-App-Key", s.appKey.toLatin1());
     r.setRawHeader("X-Client-Type", "1");

@@ -4,7 +4,9 @@
 
 #include "CustomMsgBox.h"
 #include "JXVersion.h"
+#include "SensitiveData.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QJsonObject>
@@ -38,7 +40,7 @@ QUrl address(const QString& base, const QString& path, const Pairs& query)
 {
     if (base.isEmpty())
         return QUrl();
-    QUrl url(base + path, QUrl::TolerantMode);
+    QUrl url(SensitiveData::join(base, path), QUrl::TolerantMode);
     if (!query.isEmpty())
         url.setQuery(QString::fromLatin1(encodedPairs(query)), QUrl::StrictMode);
     return url;
@@ -104,6 +106,49 @@ Verdict judge(QNetworkReply* reply)
     verdict.body = reply->readAll();
     parseEnvelope(verdict);
     return verdict;
+}
+
+int failureOf(const Verdict& verdict)
+{
+    if (verdict.error == QNetworkReply::TimeoutError)
+        return FailTimedOut;
+    if (verdict.status == 0)
+        return FailNoConnection;
+    if (verdict.status < 200 || verdict.status > 299)
+        return verdict.status;
+    if (!verdict.parsed)
+        return FailUnreadable;
+    if (!verdict.success)
+        return FailRefused;
+    return verdict.status;
+}
+
+QString failureText(int failure, const QString& msg)
+{
+    switch (failure) {
+    case FailNoConnection:
+    case FailNoReply:
+        return QCoreApplication::translate(
+            "CloudRequest", "Connection error.\n\nPlease check your network connection or firewall settings.");
+    case FailUnreadable:
+        return QCoreApplication::translate("CloudRequest",
+                                           "The service's answer could not be read.\n\nPlease try again later.");
+    case FailRefused:
+        if (msg.trimmed().isEmpty())
+            return QCoreApplication::translate("CloudRequest",
+                                               "The service did not carry out the request.\n\nPlease try again later.");
+        return QCoreApplication::translate("CloudRequest", "The service did not carry out the request:")
+               + QLatin1Char(' ') + msg.trimmed().left(300);
+    case FailTimedOut:
+        return QCoreApplication::translate("CloudRequest", "The service did not answer in time.\n\nPlease check your "
+                                                           "network connection and try again.");
+    default:
+        break;
+    }
+    if (failure >= 200 && failure <= 299)
+        return QString();
+    return QCoreApplication::translate("CloudRequest", "The service answered with an error.") + QStringLiteral("\n\n")
+           + QCoreApplication::translate("CloudRequest", "Status code %1").arg(failure);
 }
 
 bool waitFor(QNetworkReply* reply, int limitMs)

@@ -55,6 +55,22 @@ struct Verdict
     // No network error and a JSON envelope that says "success".
     bool ok() const { return error == QNetworkReply::NoError && parsed && success; }
 };
+// Why a request failed, as one number for the callers' signals: an HTTP
+// status, or one of these (outside the HTTP range).
+enum Failure : int {
+    FailNoConnection = 0,  // no HTTP answer
+    FailNoReply = 20000,   // the request ended without any reply
+    FailUnreadable = 20001, // an answer that is not the service's JSON
+    FailRefused = 20002,   // a readable answer that does not say "success"
+    FailTimedOut = 20003,  // no answer in time
+};
+// The failure of a reply with the JSON envelope: an HTTP status outside 2xx or
+// one of Failure; the status (2xx) when the verdict is ok().
+int failureOf(const Verdict& verdict);
+// What the user is told of a failure (a Failure or an HTTP status); empty for
+// a success status. A refused answer's own message (msg) is added.
+QString failureText(int failure, const QString& msg = QString());
+
 // Reads the whole reply (nothing of one cut off at its cap) and hands it to deleteLater.
 Verdict judge(QNetworkReply* reply);
 // Judges the envelope of a body alone.

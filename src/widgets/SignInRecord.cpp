@@ -162,7 +162,7 @@ QString SignInRecord::avatarAddress(const QString& base, const QString& userId, 
     const QString name = segment(file);
     if (id.isEmpty() || name.isEmpty())
         return QString();
-    return base + id + QLatin1Char('/') + name;
+    return SensitiveData::join(base, id + QLatin1Char('/') + name);
 }
 
 bool SignInRecord::save(const QString& p) const

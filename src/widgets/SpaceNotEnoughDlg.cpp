@@ -8,6 +8,7 @@
 
 #include "CustomToolBtn.h"
 #include "JXVersion.h"
+#include "SensitiveData.h"
 #include "UnitUtil.h"
 
 SpaceNotEnoughDlg::SpaceNotEnoughDlg(QWidget* parent) : CustomDialog(parent)
@@ -55,8 +56,5 @@ QUrl SpaceNotEnoughDlg::upgradeUrl()
 {
     if (JXVersion::s_accountURL.isEmpty())
         return QUrl();
-    QString base = JXVersion::s_accountURL;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    return QUrl(base + QStringLiteral("buy.html"));
+    return QUrl(SensitiveData::join(JXVersion::s_accountURL, QStringLiteral("buy.html")));
 }

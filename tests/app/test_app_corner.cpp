@@ -107,6 +107,40 @@ private slots:
         }
     }
 
+    // The international App button opens the mobile app's page of the home site;
+    // without one it is disabled, looks it, and its tool tip says why.
+    void appButtonFollowsTheHomeSite_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("home site") << "https://example.org/" << "Download the mobile app";
+        QTest::newRow("none") << "" << "The mobile app's download page is on the home web site, and none is set up "
+                                       "(endpoints.xml).";
+    }
+    void appButtonFollowsTheHomeSite()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, tip);
+        JXVersion::s_langPackingID = 1;
+        const QString previous = JXVersion::s_homePage;
+        JXVersion::s_homePage = home;
+        MainWindow w;
+        RibbonButton* app = w.appButton();
+        QVERIFY(app);
+        QCOMPARE(app->defaultAction()->isEnabled(), !home.isEmpty());
+        QCOMPARE(app->isEnabled(), !home.isEmpty());
+        QCOMPARE(app->defaultAction()->toolTip(), tip);
+        QVERIFY2(app->styleSheet().contains(QStringLiteral("QToolButton:disabled")), qPrintable(app->styleSheet()));
+        UrlSink sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(app, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        JXVersion::s_homePage = previous;
+        QCOMPARE(sink.opened, home.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(home + "download-ramiflow.html")});
+    }
+
     // The corner's Message Center entry records its click and opens the message centre.
     void messageCenterOpensTheCentre()
     {

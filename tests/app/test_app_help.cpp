@@ -231,6 +231,41 @@ private slots:
             QVERIFY(labels.contains(QStringLiteral("2022")));
     }
 
+    // The international About leaves out a line whose address is not set up.
+    void aboutShowsOnlySetUpLines_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("mail");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("absent");
+        const QString product = "Product Home :", support = "Support Email :", visit = "For more information, please visit :";
+        QTest::newRow("both") << "https://home.example.net/" << "help@example.net"
+                              << QStringList{product, "https://home.example.net/ramiflow", support, "help@example.net", visit}
+                              << QStringList{};
+        QTest::newRow("home only") << "https://home.example.net" << ""
+                                   << QStringList{product, "https://home.example.net/ramiflow", visit}
+                                   << QStringList{support};
+        QTest::newRow("mail only") << "" << "help@example.net" << QStringList{support, "help@example.net"}
+                                   << QStringList{product, visit};
+        QTest::newRow("neither") << "" << "" << QStringList{} << QStringList{product, support, visit};
+    }
+    void aboutShowsOnlySetUpLines()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, mail);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, absent);
+        EditionGuard guard;
+        JXVersion::s_homePage = home;
+        SensitiveData::s_supportMail = mail;
+        OverseasAboutHalvexDlg about;
+        const QString labels = labelsOf(&about);
+        for (const QString& text : shown)
+            QVERIFY2(labels.contains(text), qPrintable(labels));
+        for (const QString& text : absent)
+            QVERIFY2(!labels.contains(text), qPrintable(labels));
+    }
+
     void logoReleasesShowThePid()
     {
         EditionGuard guard;

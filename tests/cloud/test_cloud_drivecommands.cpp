@@ -316,8 +316,9 @@ private slots:
         QWidget* open = m_drives->dropboxOpenView(&openPage);
         QVERIFY(open);
         QCOMPARE(m_drives->dropboxOpenView(&openPage), open);
-        QCOMPARE(m_drives->dropboxOpen()->address(), pages.url("").toString(QUrl::StripTrailingSlash)
-                                                         + "/drivesdk/dropbox/dropboxOpen2.html#action=open#version=9");
+        // One "/" between the site and the page's path.
+        QCOMPARE(m_drives->dropboxOpen()->address(),
+                 pages.url("/drivesdk/dropbox/dropboxOpen2.html").toString() + "#action=open#version=9");
         QWidget* google = m_drives->googleDriveView();
         QVERIFY(google);
         m_drives->showDriveLocation(QStringLiteral("GoogleDrive"), &openPage, true);

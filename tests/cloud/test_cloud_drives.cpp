@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -175,12 +176,55 @@ private slots:
         QVERIFY(handed.at(1).at(0).toString().contains("\"second2\""));
     }
 
-    void dropboxWithoutSiteOpensNothing()
+    // A sign-in without its settings says which one is missing and opens nothing.
+    void signInNamesTheMissingSetting_data()
     {
-        CefDropbox view(nullptr, &m_window);
-        view.jsCallDropBox(QStringLiteral("key"));
+        QTest::addColumn<QString>("drive");
+        QTest::addColumn<QString>("authSite");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("Dropbox, no site")
+            << "dropbox" << "" << "key"
+            << "Login In|Dropbox sign-in needs the address of Dropbox's authorization site (&quot;dropboxAuth&quot; in "
+               "endpoints.xml), and none is set up.";
+        QTest::newRow("Dropbox, no key")
+            << "dropbox" << "https://auth.dropbox.test" << ""
+            << "Login In|Dropbox sign-in needs the application key (&quot;dropboxAppKey&quot; in endpoints.xml), and "
+               "none is set up.";
+        QTest::newRow("Google, no site")
+            << "google" << "" << "client-1.apps"
+            << "Login In|Google Drive sign-in needs the address of Google's authorization site (&quot;googleAuth&quot; "
+               "in endpoints.xml), and none is set up.";
+        QTest::newRow("Google, no client id")
+            << "google" << "https://accounts.google.test" << ""
+            << "Login In|Google Drive sign-in needs a client id (&quot;googleDriveClientId&quot; or "
+               "&quot;googleClientId&quot; in endpoints.xml), and none is set up.";
+    }
+    void signInNamesTheMissingSetting()
+    {
+        QFETCH(QString, drive);
+        QFETCH(QString, authSite);
+        QFETCH(QString, key);
+        QFETCH(QString, said);
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        if (drive == "dropbox") {
+            SensitiveData::s_dropboxAuthUrl = authSite;
+            CefDropbox view(nullptr, &m_window);
+            view.jsCallDropBox(key);
+            QVERIFY(!view.signIn());
+        } else {
+            SensitiveData::s_googleAuthUrl = authSite;
+            SensitiveData::s_googleDriveClientId = key;
+            const QString previous = LoopbackSignIn::s_googleClientId;
+            LoopbackSignIn::s_googleClientId.clear();
+            CefGoogleDrive view(nullptr, &m_window);
+            view.googleOpenForm();
+            LoopbackSignIn::s_googleClientId = previous;
+        }
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(), QStringList{said});
         QVERIFY(m_browser.opened.isEmpty());
-        QCOMPARE(view.signIn()->port(), quint16(0));
     }
 
     void dropboxTokenHandOver_data()

@@ -318,7 +318,7 @@ private slots:
         // The box shows line breaks as <br/>.
         const QString text = QStringLiteral(
                 "Network|Connection error.<br/><br/>Please check your network connection or firewall settings.");
-        QTest::newRow("404") << 404 << text + "<br/><br/>Status code 404";
+        QTest::newRow("404") << 404 << "Network|The service answered with an error.<br/><br/>Status code 404";
         QTest::newRow("no answer") << 0 << text;
         QTest::newRow("200") << 200 << QString();
         QTest::newRow("10000") << 10000 << QString();

@@ -137,48 +137,54 @@ private slots:
         QTest::addColumn<bool>("routed");   // the kind's success step ran
         QTest::addColumn<int>("result");    // -1: nothing reported
         QTest::addColumn<QString>("logLine");
+        QTest::addColumn<QString>("message"); // the box the window shows, "" for none
+        const QString connection = "Connection error.\n\nPlease check your network connection or firewall settings.";
+        const QString refused = "The service did not carry out the request.\n\nPlease try again later.";
+        const QString unreadable = "The service's answer could not be read.\n\nPlease try again later.";
         const QByteArray ok = R"({"status":"success","data":{}})";
-        QTest::newRow("share image 204") << int(CAT_SVGPost) << "reply" << 204 << QByteArray() << true << -1 << "";
+        QTest::newRow("share image 204") << int(CAT_SVGPost) << "reply" << 204 << QByteArray() << true << -1 << "" << QString();
         QTest::newRow("share image 200")
                 << int(CAT_SVGPost) << "reply" << 200 << ok << false << 7
-                << "cloudRequestFinished-----CAT_SVGPost-----HttpStatusCodeAttribute!=204";
+                << "cloudRequestFinished-----CAT_SVGPost-----HttpStatusCodeAttribute!=204" << refused;
         QTest::newRow("connection refused") << int(CAT_PersonalList) << "refused" << 0 << QByteArray() << false << 5
-                                            << "cloudRequestFinished-----The network is not currently accessible";
-        QTest::newRow("aborted") << int(CAT_PersonalList) << "abort" << 0 << QByteArray() << false << 4 << "";
+                                            << "cloudRequestFinished-----The network is not currently accessible"
+                                            << connection;
+        QTest::newRow("aborted") << int(CAT_PersonalList) << "abort" << 0 << QByteArray() << false << 4 << "" << connection;
         QTest::newRow("HTTP 500, JSON") << int(CAT_PersonalList) << "reply" << 500 << QByteArray(R"({"status":"error"})")
-                                        << false << 6 << "cloudRequestFinished-----RequestErr";
+                                        << false << 6 << "cloudRequestFinished-----RequestErr" << QString();
         QTest::newRow("HTTP 500, not JSON") << int(CAT_PersonalList) << "reply" << 500 << QByteArray("<html>oops")
-                                            << false << 7 << "cloudRequestFinished-----ServerErr";
+                                            << false << 7 << "cloudRequestFinished-----ServerErr"
+                                            << QString("The service answered with an error.\n\nStatus code 500");
         QTest::newRow("object info says error") << int(CAT_ObjInfo) << "reply" << 200
                                                 << QByteArray(R"({"status":"error"})") << false << -1
-                                                << "cloudRequestFinished-----status != success";
+                                                << "cloudRequestFinished-----status != success" << QString();
         QTest::newRow("version says error") << int(CAT_ObjVersion) << "reply" << 200
-                                            << QByteArray(R"({"status":"error"})") << false << -1 << "";
+                                            << QByteArray(R"({"status":"error"})") << false << -1 << "" << QString();
         QTest::newRow("list says error") << int(CAT_PersonalList) << "reply" << 200
-                                         << QByteArray(R"({"status":"error"})") << false << 7 << "";
+                                         << QByteArray(R"({"status":"error"})") << false << 7 << "" << refused;
         QTest::newRow("not JSON") << int(CAT_PersonalList) << "reply" << 200 << QByteArray("<html>") << false << 7
-                                  << "cloudRequestFinished-----parseError";
-        QTest::newRow("list success") << int(CAT_PersonalList) << "reply" << 200 << ok << false << 1 << "";
-        QTest::newRow("save signature success") << int(CAT_SaveFile) << "reply" << 200 << ok << true << 0 << "";
+                                  << "cloudRequestFinished-----parseError" << unreadable;
+        QTest::newRow("list success") << int(CAT_PersonalList) << "reply" << 200 << ok << false << 1 << "" << QString();
+        QTest::newRow("save signature success") << int(CAT_SaveFile) << "reply" << 200 << ok << true << 0 << "" << QString();
         // The signed open's step reports itself: with no open under way there is no file to write.
         QTest::newRow("signed open reports itself") << int(CAT_OpenPersonalFile) << "reply" << 200 << ok << false
-                                                    << int(CloudResultHttpError) << "";
+                                                    << int(CloudResultHttpError) << "" << QString();
         // Without the signature there is nothing to download: a failure, never silence.
         QTest::newRow("signed open without data") << int(CAT_OpenPersonalFile) << "reply" << 200
                                                   << QByteArray(R"({"status":"success"})") << false
-                                                  << int(CloudResultFailed) << "";
+                                                  << int(CloudResultFailed) << "" << QString();
         QTest::newRow("signed open with null data") << int(CAT_OpenPersonalFile) << "reply" << 200
                                                     << QByteArray(R"({"status":"success","data":null})") << false
-                                                    << int(CloudResultFailed) << "";
-        QTest::newRow("proxy check") << int(CAT_ProxyCheck) << "reply" << 200 << QByteArray() << false << -1 << "";
+                                                    << int(CloudResultFailed) << "" << QString();
+        QTest::newRow("proxy check") << int(CAT_ProxyCheck) << "reply" << 200 << QByteArray() << false << -1 << "" << QString();
         QTest::newRow("proxy check refused") << int(CAT_ProxyCheck) << "refused" << 0 << QByteArray() << false << -1
-                                             << "";
+                                             << "" << QString();
         QTest::newRow("first-start report") << int(CAT_InstallOpen) << "reply" << 200 << QByteArray() << false << -1
-                                            << "";
+                                            << "" << QString();
         QTest::newRow("first-start report refused")
                 << int(CAT_InstallOpen) << "refused" << 0 << QByteArray() << false << 8
-                << "cloudRequestFinished-----OperationCanceledError StatusCode0";
-        QTest::newRow("kind 0 answered") << int(CAT_None) << "reply" << 200 << ok << false << -1 << "";
+                << "cloudRequestFinished-----OperationCanceledError StatusCode0" << QString("Operation Canceled");
+        QTest::newRow("kind 0 answered") << int(CAT_None) << "reply" << 200 << ok << false << -1 << "" << QString();
     }
     void dispatcher()
     {
@@ -189,6 +195,7 @@ private slots:
         QFETCH(bool, routed);
         QFETCH(int, result);
         QFETCH(QString, logLine);
+        QFETCH(QString, message);
         JXDocument::s_config->reportedVersion.clear();
         int steps = 0;
         JXDocument* stepDoc = nullptr;
@@ -256,7 +263,8 @@ private slots:
                                                     : QStringLiteral("Open|Open file failed."));
         } else if (told) {
             QVERIFY(responder.waitDone());
-            QVERIFY(responder.seen().value(0).startsWith(QStringLiteral("Network Reply|")));
+            // The box shows line breaks as <br/>.
+            QCOMPARE(responder.seen().value(0), QStringLiteral("Network Reply|") + QString(message).replace("\n", "<br/>"));
         }
         if (kind == CAT_ProxyCheck)
             QCOMPARE(m_cloud->isProxyOk(), status == 200);

@@ -63,8 +63,8 @@ private slots:
         QTest::newRow("ok") << 200 << "";
         QTest::newRow("after a download") << 10000 << "";
         QTest::newRow("no status") << 0 << base;
-        QTest::newRow("not found") << 404 << base + "\n\nStatus code 404";
-        QTest::newRow("no reply") << 20000 << base + "\n\nStatus code 20000";
+        QTest::newRow("not found") << 404 << "The service answered with an error.\n\nStatus code 404";
+        QTest::newRow("no reply") << 20000 << base;
     }
     void networkErrorTexts()
     {

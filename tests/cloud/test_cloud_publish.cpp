@@ -508,6 +508,34 @@ private slots:
         QCOMPARE(valueOf(query, "obj"), QStringLiteral("jdoe/Personal/R&D.rmfx"));
     }
 
+    // A policy answer that fails says what failed: an unreadable one is not a connection error.
+    void failedPolicyIsSaid_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>busy</html>")
+                                  << "Network|The service's answer could not be read.<br/><br/>Please try again later.";
+        QTest::newRow("HTTP 502") << 502 << QByteArray()
+                                  << "Network|The service answered with an error.<br/><br/>Status code 502";
+    }
+    void failedPolicyIsSaid()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, said);
+        server->reply("GET", "/api/user/42/aws/publish", status, body);
+        PublishCommands* commands = w->commands<PublishCommands>();
+        QVERIFY(commands && commands->publishManager());
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        commands->publishManager()->requestPublishPolicy(QStringLiteral("42"), QStringLiteral("T"));
+        QVERIFY(responder.waitDone(10000));
+        QCOMPARE(responder.seen(), QStringList{said});
+        QVERIFY(requestsTo("POST", "/bucket").isEmpty());
+        QVERIFY(!commands->publishManager()->isBusy());
+    }
+
     // The window answers its client: the sensitive-word box, the network box, the success box.
     void windowAnswersTheClient()
     {
@@ -528,8 +556,7 @@ private slots:
         QCOMPARE(responder.seen().at(0),
                  QStringLiteral("Publish|The title and description contain sensitive words.<br/>&quot;abc&quot;<br/><br/>"
                                 "Please modify and then resubmit."));
-        QVERIFY2(responder.seen().at(1).startsWith(QStringLiteral("Network|Connection error.")),
-                 qPrintable(responder.seen().at(1)));
+        QCOMPARE(responder.seen().at(1), QStringLiteral("Network|The service answered with an error.<br/><br/>Status code 500"));
         QVERIFY2(responder.seen().at(2).startsWith(QStringLiteral("Congratulations!|Your file needs to be reviewed before "
                                                                   "publishing.")),
                  qPrintable(responder.seen().at(2)));

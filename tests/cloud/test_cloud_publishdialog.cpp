@@ -289,9 +289,7 @@ private slots:
         dialog->show();
         QVERIFY(responder.waitDone(10000));
         QCOMPARE(responder.seen().size(), 1);
-        QVERIFY2(responder.seen().at(0).startsWith(QStringLiteral("Network|Connection error.")),
-                 qPrintable(responder.seen().at(0)));
-        QVERIFY(responder.seen().at(0).endsWith(QStringLiteral("Status code 500")));
+        QCOMPARE(responder.seen().at(0), QStringLiteral("Network|The service answered with an error.<br/><br/>Status code 500"));
         // No tags to choose from: Choose is off and says why.
         CustomToolBtn* choose = dialog->page()->m_tagWidget->chooseButton();
         QVERIFY(!choose->isEnabled());

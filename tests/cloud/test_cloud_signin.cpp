@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 
+#include "AccountService.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
 #include "CefGeneralView.h"
@@ -620,6 +621,46 @@ private slots:
         QCOMPARE(loop->port(), quint16(0));
         if (status == 200)
             QTRY_VERIFY(eventsSince(mark).contains("e2|Signin|SL116_Google_Login_Success||{}"));
+    }
+
+    // Without a usable "account" address the sign-in says why and opens no dialog.
+    void signInWithoutTheAccountAddress_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("none") << QByteArray("<endpoints/>")
+                              << "Account Login|Signing in needs the account service's address, and none is set up "
+                                 "(endpoints.xml).";
+        QTest::newRow("http to another host")
+            << QByteArray("<endpoints><endpoint key=\"account\" url=\"http://account.example.net/\"/></endpoints>")
+            << "Account Login|The address &quot;http://account.example.net/&quot; of &quot;account&quot; in "
+               "endpoints.xml was refused: only https addresses are accepted, and http only to this computer "
+               "(127.0.0.1 or localhost).";
+    }
+    void signInWithoutTheAccountAddress()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("endpoints.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(table);
+        file.close();
+        const QByteArray previous = qgetenv("RAMIFLOW_ENDPOINTS");
+        qputenv("RAMIFLOW_ENDPOINTS", file.fileName().toUtf8());
+        SensitiveData::parse();
+        ModalResponder responder;
+        responder.answer("OK");
+        const bool opened = AccountService::loginAliCloud(m_frame, LoginDialog::NormalLogin);
+        SensitiveData::clear();
+        if (previous.isEmpty())
+            qunsetenv("RAMIFLOW_ENDPOINTS");
+        else
+            qputenv("RAMIFLOW_ENDPOINTS", previous);
+        QVERIFY(!opened);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(), QStringList{said});
+        QVERIFY(!m_cloud->isLogin());
     }
 
     void googleWithoutClientIdSaysSo()

@@ -5,6 +5,7 @@
 #include <QToolTip>
 
 #include "CefGeneralView.h"
+#include "CefMessagePushDlg.h"
 #include "CustomDialog.h"
 #include "JXVersion.h"
 #include "OfficeStyle.h"
@@ -12,6 +13,7 @@
 #include "SensitiveData.h"
 #include "LoopbackSignIn.h"
 #include "SignInRecord.h"
+#include "SpaceNotEnoughDlg.h"
 #include "ModalResponder.h"
 #include "TestSignIn.h"
 #include "TestSupport.h"
@@ -242,12 +244,27 @@ private slots:
         QCOMPARE(d.title(), QStringLiteral("My Account"));
     }
 
+    // The account site's pages sit below its address, with or without its trailing "/".
+    void signInAddress_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("site root") << "https://account.quorvex.example/" << "https://account.quorvex.example/";
+        QTest::newRow("folder with slash") << "https://quorvex.example/account/" << "https://quorvex.example/account/";
+        QTest::newRow("folder without slash") << "https://quorvex.example/account" << "https://quorvex.example/account/";
+    }
     void signInAddress()
     {
-        JXVersion::s_accountURL = QStringLiteral("https://account.quorvex.example/");
+        QFETCH(QString, account);
+        QFETCH(QString, folder);
+        JXVersion::s_accountURL = account;
+        QCOMPARE(CefMessagePushDlg::pageAddress(), folder + "ramif-caddy.html");
+        QCOMPARE(SpaceNotEnoughDlg::upgradeUrl(), QUrl(folder + "buy.html"));
+        QVERIFY2(WebUserCenterDialog::accountPageUrl(2).startsWith(folder + "devices?"),
+                 qPrintable(WebUserCenterDialog::accountPageUrl(2)));
         const QUrl url = WebLoginDialog::signInUrl();
         const QString text = url.toString(QUrl::FullyEncoded);
-        QVERIFY2(text.startsWith("https://account.quorvex.example/rflogin.html?platform=linux&pid="), qPrintable(text));
+        QVERIFY2(text.startsWith(folder + "rflogin.html?platform=linux&pid="), qPrintable(text));
         QVERIFY(text.contains("&lang=" + JXVersion::langBrev() + "&product=ramif-pc"));
         QVERIFY(text.endsWith("&version=10.0.2"));
         const QString system = QUrlQuery(url).queryItemValue("system", QUrl::FullyDecoded);

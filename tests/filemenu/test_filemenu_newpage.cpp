@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
@@ -19,9 +21,11 @@
 #include "MdiView.h"
 #include "NewPage.h"
 #include "RibbonBackstageView.h"
+#include "SensitiveData.h"
 #include "TemplateItem.h"
 #include "TemplateListWidget.h"
 #include "ThemeStyle.h"
+#include "UrlSink.h"
 #include "filemenu_fixture.h"
 
 namespace {
@@ -106,6 +110,8 @@ private slots:
     void templateWithoutThemeKeepsTheLayout();
     void outlinerCardCreatesFromTheFirstTemplate();
     void productCardMakesNoDocument();
+    void productEntriesNeedTheHomeSite_data();
+    void productEntriesNeedTheHomeSite();
     void newFileMenuEntries_data();
     void newFileMenuEntries();
     void newFileMenuCreatesAndRecords();
@@ -303,6 +309,70 @@ void TestNewPage::productCardMakesNoDocument()
     const QString online = NewPage::productAddress(QStringLiteral("onlineApp"), QStringLiteral("ramif_rec"));
     JXVersion::s_homePage.clear();
     QCOMPARE(online, QStringLiteral("https://example.org/app/create?from=ramifpcrec"));
+}
+
+// The product card and the "+" menu's product entry open the home site's page;
+// without one both are disabled and say why (also when its address was refused).
+void TestNewPage::productEntriesNeedTheHomeSite_data()
+{
+    QTest::addColumn<QString>("home");   // the table's "home" address; empty: none
+    QTest::addColumn<QString>("opened"); // empty: disabled
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("home site") << "https://example.org" << "https://example.org/tessaplan/?channel=ramif_rec" << "";
+    QTest::newRow("none") << "" << "" << "No web site is set up for this product (endpoints.xml).";
+    QTest::newRow("refused") << "http://example.org/" << ""
+                             << "The address \"http://example.org/\" of \"home\" in endpoints.xml was refused: only "
+                                "https addresses are accepted, and http only to this computer (127.0.0.1 or localhost).";
+}
+
+void TestNewPage::productEntriesNeedTheHomeSite()
+{
+    QFETCH(QString, home);
+    QFETCH(QString, opened);
+    QFETCH(QString, tip);
+    FreshConfig config;
+    DataDir data;
+    data.write(QStringLiteral("endpoints.xml"),
+               home.isEmpty() ? QByteArray("<endpoints/>")
+                              : "<endpoints><endpoint key=\"home\" url=\"" + home.toUtf8() + "\"/></endpoints>");
+    const QByteArray previousTable = qgetenv("RAMIFLOW_ENDPOINTS");
+    qputenv("RAMIFLOW_ENDPOINTS", data.dir.filePath(QStringLiteral("endpoints.xml")).toUtf8());
+    SensitiveData::parse();
+    const auto mainWindow = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(mainWindow.get());
+    NewPage* page = frame.commands<FileMenuCommands>()->newPage();
+    TemplateListWidget* list = page->templateList();
+    const int index = cardNames(list).indexOf(QStringLiteral("tessaplanApp"));
+    TemplateItem* card = list->itemAt(index);
+    QVERIFY(card);
+    QCOMPARE(card->isEnabled(), !opened.isEmpty());
+    if (!tip.isEmpty())
+        QCOMPARE(card->toolTip(), tip);
+    // Hovered, only an enabled card shows its close mark (a disabled one takes no click).
+    const QImage rest = card->grab().toImage();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(card, &enter);
+    QCOMPARE(card->grab().toImage() != rest, !opened.isEmpty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card, &leave);
+    UrlSink sink;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
+    list->setCurrentIndex(index);
+    page->doubleClickedTemplateItem(index, 0);
+    QVERIFY(page->showNewFileMenu());
+    QAction* entry = page->newFileMenu()->actions().last();
+    QCOMPARE(entry->text(), QStringLiteral("Tessaplan: All-in-one Diagramming Software"));
+    QCOMPARE(entry->isEnabled(), !opened.isEmpty());
+    if (!tip.isEmpty())
+        QCOMPARE(entry->toolTip(), tip);
+    page->showNewFileMenu();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(sink.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
+    SensitiveData::clear();
+    if (previousTable.isEmpty())
+        qunsetenv("RAMIFLOW_ENDPOINTS");
+    else
+        qputenv("RAMIFLOW_ENDPOINTS", previousTable);
 }
 
 void TestNewPage::newFileMenuEntries_data()

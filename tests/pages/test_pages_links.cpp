@@ -194,8 +194,12 @@ private slots:
         QSignalSpy recent(f.links, &DoubleLinkedUnitil::sigGetRecentFile);
         f.type(trigger);
         QCOMPARE(f.links->keywordPos, 3);
-        QVERIFY(queries.isEmpty() && recent.isEmpty());
+        // The opened pop-up asks for the recent files and waits for them, busy.
         QVERIFY(f.search->isVisible());
+        QVERIFY(queries.isEmpty());
+        QCOMPARE(recent.size(), 1);
+        QVERIFY(f.search->isBusyShown());
+        QCOMPARE(f.search->currentPage(), int(DoubleLinkedDlg::ResultPage));
         f.type(QStringLiteral("x"));
         QCOMPARE(queries.size(), 1);
         QCOMPARE(queries.at(0).at(0).toString(), QStringLiteral("U"));
@@ -205,16 +209,24 @@ private slots:
         QVERIFY(f.search->isBusyShown());
         // A keyword of blanks asks nothing; an empty one asks for the recent files.
         QTest::keyClick(JXText::s_richEdit, Qt::Key_Backspace);
-        QCOMPARE(recent.size(), 1);
+        QCOMPARE(recent.size(), 2);
         QTest::keyClick(JXText::s_richEdit, Qt::Key_Space);
         QCOMPARE(queries.size(), 1);
-        QCOMPARE(recent.size(), 1);
+        QCOMPARE(recent.size(), 2);
         // Signed out nothing goes, and the pop-up shows no busy mark.
         f.search->setQueryResult(false, {}, true);
         signOutForTest();
         f.type(QStringLiteral("y"));
         QCOMPARE(queries.size(), 1);
         QVERIFY(!f.search->isBusyShown());
+        // The recent files were asked of the service by the worker.
+        const auto recentAsked = [&f] {
+            for (const FakeHttpServer::Request& r : f.server.requests())
+                if (r.method == "GET" && r.path == "/api/oss/U/obj/openrecord")
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(recentAsked(), 10000);
     }
 
     // The whole way through the window's worker thread and a fake service:
@@ -734,7 +746,13 @@ private slots:
             f.search->activateLink(page);
             QCOMPARE(retry.size(), 1);
             QVERIFY(f.search->isBusyShown());
+            return;
         }
+        // A new request waits on the (empty) list instead of repeating "No results found".
+        f.search->slotInputChar();
+        QCOMPARE(f.search->currentPage(), page == DoubleLinkedDlg::NoResultPage ? int(DoubleLinkedDlg::ResultPage) : page);
+        f.search->setQueryResult(false, batch, true);
+        QCOMPARE(f.search->currentPage(), page);
     }
 
     // "save" opens the File menu on Save As.

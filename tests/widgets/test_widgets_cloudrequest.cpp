@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpServer>
 #include <QUrlQuery>
 
 #include "CloudRequest.h"
@@ -154,21 +155,37 @@ private slots:
         QVERIFY(CloudRequest::address(QString(), "api/x").isEmpty());
     }
 
+    // Each kind of reply gets its verdict and the one message every caller shows for it.
     void verdict_data()
     {
-        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("status"); // -1: nothing listens
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("parsed");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("msg");
-        QTest::newRow("success") << 200 << QByteArray(R"({"status":"success","data":{"k":1}})") << true << true << "";
-        QTest::newRow("status error on 200") << 200 << QByteArray(R"({"status": "error","msg":"file num is over limit"})")
-                                             << true << false << "file num is over limit";
-        QTest::newRow("status in capitals") << 200 << QByteArray(R"({"status":"Success"})") << true << false << "";
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << false << false << "";
-        QTest::newRow("HTTP error with success body") << 500 << QByteArray(R"({"status":"success"})") << true << false
-                                                      << "";
-        QTest::newRow("token refused") << 401 << QByteArray() << false << false << "";
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("text");
+        const QString tryLater = "\n\nPlease try again later.";
+        QTest::newRow("success") << 200 << QByteArray(R"({"status":"success","data":{"k":1}})") << true << true << ""
+                                 << 200 << "";
+        QTest::newRow("status error on 200")
+            << 200 << QByteArray(R"({"status": "error","msg":"file num is over limit"})") << true << false
+            << "file num is over limit" << int(CloudRequest::FailRefused)
+            << "The service did not carry out the request: file num is over limit";
+        QTest::newRow("status in capitals") << 200 << QByteArray(R"({"status":"Success"})") << true << false << ""
+                                            << int(CloudRequest::FailRefused)
+                                            << "The service did not carry out the request." + tryLater;
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << false << false << ""
+                                  << int(CloudRequest::FailUnreadable) << "The service's answer could not be read." + tryLater;
+        QTest::newRow("empty answer") << 200 << QByteArray() << false << false << "" << int(CloudRequest::FailUnreadable)
+                                      << "The service's answer could not be read." + tryLater;
+        QTest::newRow("HTTP error with success body")
+            << 500 << QByteArray(R"({"status":"success"})") << true << false << "" << 500
+            << "The service answered with an error.\n\nStatus code 500";
+        QTest::newRow("token refused") << 401 << QByteArray() << false << false << "" << 401
+                                       << "The service answered with an error.\n\nStatus code 401";
+        QTest::newRow("no service") << -1 << QByteArray() << false << false << "" << int(CloudRequest::FailNoConnection)
+                                    << "Connection error.\n\nPlease check your network connection or firewall settings.";
     }
     void verdict()
     {
@@ -177,20 +194,31 @@ private slots:
         QFETCH(bool, parsed);
         QFETCH(bool, ok);
         QFETCH(QString, msg);
+        QFETCH(int, failure);
+        QFETCH(QString, text);
         FakeHttpServer server;
         server.reply("GET", "/r", status, body);
+        QUrl url = server.url("/r");
+        if (status < 0) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            url.setPort(probe.serverPort());
+            probe.close();
+        }
         QNetworkAccessManager manager;
-        QPointer<QNetworkReply> reply = manager.get(CloudRequest::build(server.url("/r"), CloudRequest::Content::Form));
+        QPointer<QNetworkReply> reply = manager.get(CloudRequest::build(url, CloudRequest::Content::Form));
         QVERIFY(CloudRequest::waitFor(reply, 5000));
         const CloudRequest::Verdict v = CloudRequest::judge(reply);
-        QCOMPARE(v.status, status);
+        QCOMPARE(v.status, qMax(status, 0));
         QCOMPARE(v.body, body);
         QCOMPARE(v.parsed, parsed);
         QCOMPARE(v.ok(), ok);
         QCOMPARE(v.msg, msg);
-        QCOMPARE(v.error != QNetworkReply::NoError, status >= 400);
+        QCOMPARE(v.error != QNetworkReply::NoError, status >= 400 || status < 0);
         if (ok)
             QCOMPARE(v.data.toObject().value("k").toInt(), 1);
+        QCOMPARE(CloudRequest::failureOf(v), failure);
+        QCOMPARE(CloudRequest::failureText(failure, v.msg), text);
         // Handed to deleteLater.
         QTRY_VERIFY(reply.isNull());
     }

@@ -6,6 +6,7 @@
 #include "RuningLog.h"
 #include "SecretStore.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
@@ -81,6 +82,13 @@ QString SensitiveData::s_weiboAppKey;
 QString SensitiveData::s_weiboRelatedUid;
 
 namespace {
+
+// Endpoint keys whose address was refused by the last parse, with the address.
+QHash<QString, QString>& refusedAddresses()
+{
+    static QHash<QString, QString> refused;
+    return refused;
+}
 
 struct Table
 {
@@ -159,6 +167,7 @@ QString address(const Table& t, const char* key, int slash)
         return QString();
     if (!SensitiveData::isAcceptedUrl(url)) {
         RuningLog::errorLog(QStringLiteral("endpoints: \"%1\" refused (https only)").arg(QLatin1String(key)));
+        refusedAddresses().insert(QLatin1String(key), url);
         return QString();
     }
     QString v = url;
@@ -211,6 +220,49 @@ bool SensitiveData::isAcceptedUrl(const QString& text)
     return scheme == QLatin1String("http") && (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost"));
 }
 
+QString SensitiveData::refusalReason(const QString& text)
+{
+    if (isAcceptedUrl(text))
+        return QString();
+    const QUrl url(text, QUrl::StrictMode);
+    const char* reason = QT_TRANSLATE_NOOP("SensitiveData", "it is not a valid web address.");
+    if (url.isValid() && !url.host().isEmpty()) {
+        if (!url.userInfo().isEmpty())
+            reason = QT_TRANSLATE_NOOP("SensitiveData", "it carries a user name or password.");
+        else if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
+            reason = QT_TRANSLATE_NOOP("SensitiveData",
+                                       "only https addresses are accepted, and http only to this computer "
+                                       "(127.0.0.1 or localhost).");
+        else
+            reason = QT_TRANSLATE_NOOP("SensitiveData", "only https addresses are accepted.");
+    }
+    return QCoreApplication::translate("SensitiveData", reason);
+}
+
+QString SensitiveData::missingText(const char* key, const QString& noneText)
+{
+    const auto it = refusedAddresses().constFind(QLatin1String(key));
+    if (it == refusedAddresses().constEnd())
+        return noneText;
+    return QCoreApplication::translate("SensitiveData", "The address \"%1\" of \"%2\" in endpoints.xml was refused: %3")
+        .arg(it.value(), QLatin1String(key), refusalReason(it.value()));
+}
+
+QString SensitiveData::join(const QString& base, const QString& path)
+{
+    if (base.isEmpty())
+        return QString();
+    if (path.startsWith(QLatin1Char('?')) || path.startsWith(QLatin1Char('#')))
+        return base + path;
+    int end = base.size();
+    while (end > 0 && base.at(end - 1) == QLatin1Char('/'))
+        --end;
+    int start = 0;
+    while (start < path.size() && path.at(start) == QLatin1Char('/'))
+        ++start;
+    return base.left(end) + QLatin1Char('/') + path.mid(start);
+}
+
 QStringList SensitiveData::serviceHosts()
 {
     QStringList hosts;
@@ -256,6 +308,7 @@ void SensitiveData::clear()
                        &s_googleDriveApiUrl, &s_dropboxAppKey, &s_googleDriveClientId})
         s->clear();
     s_smsCodeSecret.clear();
+    refusedAddresses().clear();
     JXVersion::s_cloud.clear();
     JXVersion::s_svg.clear();
     JXVersion::s_accountURL.clear();
@@ -265,6 +318,7 @@ void SensitiveData::clear()
 
 bool SensitiveData::parse()
 {
+    refusedAddresses().clear();
     const Table t = readTable();
     JXVersion::s_cloud = address(t, "cloud", 1);
     JXVersion::s_svg = address(t, "svg", 0);

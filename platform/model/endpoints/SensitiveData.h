@@ -24,6 +24,14 @@ public:
 
     // Accepts "https://..." and "http://" to 127.0.0.1 or localhost only.
     static bool isAcceptedUrl(const QString& url);
+    // Why url is not accepted (see isAcceptedUrl); empty when it is.
+    static QString refusalReason(const QString& url);
+    // The message of an entry whose address (endpoint key) is missing: why the
+    // table's address was refused, else noneText.
+    static QString missingText(const char* key, const QString& noneText);
+    // base and path joined by exactly one "/"; a path starting "?" or "#" is
+    // appended as it is. Empty when the base is empty.
+    static QString join(const QString& base, const QString& path);
 
     // user API bases, ending "/"
     static QString s_cn_userapi;

@@ -273,7 +273,7 @@ void AccountCommands::requestFinished(uint kind, uint result, const QJsonDocumen
                                               tr("Proxy connection refused,\nPlease check the proxy settings."));
             else
                 showNetworkError(tr("Network Reply"),
-                                 tr("Connection error.\n\nPlease check your network connection or firewall settings."));
+                                 err.isEmpty() ? CloudRequest::failureText(CloudRequest::FailNoConnection) : err);
         }
         requestErrorUIProcess(kind);
         break;
@@ -384,12 +384,9 @@ QUrl AccountCommands::productsUrl()
 {
     if (JXVersion::s_langPackingID == 4)
         return SensitiveData::s_homeCnPage.isEmpty() ? QUrl() : QUrl(SensitiveData::s_homeCnPage);
-    QString site = JXVersion::s_homePage;
-    while (site.endsWith(QLatin1Char('/')))
-        site.chop(1);
-    if (site.isEmpty())
+    if (JXVersion::s_homePage.isEmpty())
         return QUrl();
-    QUrl page(site + tr("/products.html"));
+    QUrl page(SensitiveData::join(JXVersion::s_homePage, tr("/products.html")));
     QString query = QStringLiteral("pid=%1&platform=linux").arg(JXVersion::s_pid);
     if (JXConfig::instance().adChannel != 0)
         query += QStringLiteral("&ad=gg");
@@ -405,7 +402,8 @@ void AccountCommands::showProducts()
         QDesktopServices::openUrl(page);
     else
         CustomMsgBox::showInformation(window(), tr("More Product"),
-                                      tr("The products page needs the maker's web site, and none is set up "
-                                         "(endpoints.xml)."));
+                                      SensitiveData::missingText(JXVersion::s_langPackingID == 4 ? "home_cn" : "home",
+                                                                 tr("The products page needs the maker's web site, "
+                                                                    "and none is set up (endpoints.xml).")));
     DataFormat::data_event2("Halvex_Product", "SL188_Product_Center");
 }

@@ -38,19 +38,11 @@ QString diagUserId()
     return JXCloudManager::liveUser().userId;
 }
 
-// A base that ends with "/".
-QString diagBase(const QString& base)
-{
-    if (base.isEmpty() || base.endsWith(QLatin1Char('/')))
-        return base;
-    return base + QLatin1Char('/');
-}
-
 QUrl diagUrl(const QString& base, const QString& path, const CloudRequest::Pairs& query = {})
 {
     if (base.isEmpty())
         return QUrl();
-    return CloudRequest::address(diagBase(base), path, query);
+    return CloudRequest::address(base, path, query);
 }
 
 QUrl diagCheckAddress()

@@ -24,10 +24,7 @@ const char* const kStyleM = "QLabel{color: rgba(0, 0, 0, 0.72);}";
 
 QString aboutSiteUrl(const QString& site, const QString& path)
 {
-    QString host = site;
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return host.isEmpty() ? QString() : host + path;
+    return path.isEmpty() ? site : SensitiveData::join(site, path);
 }
 } // namespace aboutdlg
 using namespace aboutdlg;
@@ -235,9 +232,12 @@ OverseasAboutHalvexDlg::OverseasAboutHalvexDlg(QWidget* parent)
 
     const QString product = aboutSiteUrl(JXVersion::s_homePage, QStringLiteral("/ramiflow"));
     const QString mail = SensitiveData::s_supportMail;
-    const QList<QPair<QString, QPair<QString, QString>>> rows{
-        {tr("Product Home :"), {product, product}},
-        {tr("Support Email :"), {mail.isEmpty() ? QString() : QStringLiteral("mailto:") + mail, mail}}};
+    // A line whose address is not set up is left out.
+    QList<QPair<QString, QPair<QString, QString>>> rows;
+    if (!product.isEmpty())
+        rows.append({tr("Product Home :"), {product, product}});
+    if (!mail.isEmpty())
+        rows.append({tr("Support Email :"), {QStringLiteral("mailto:") + mail, mail}});
     for (const auto& row : rows) {
         auto* line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
@@ -258,19 +258,21 @@ OverseasAboutHalvexDlg::OverseasAboutHalvexDlg(QWidget* parent)
         line->addStretch();
         column->addLayout(line);
     }
-    column->addSpacing(apx(16));
-    auto* visit = new QLabel(tr("For more information, please visit :"), this);
-    visit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    visit->setFixedHeight(apx(16));
-    visit->setMinimumWidth(w);
-    visit->setStyleSheet(QLatin1String(kStyleM));
-    column->addWidget(visit);
     const QString root = aboutSiteUrl(JXVersion::s_homePage, QString());
-    QLabel* site = linkLabel(root, QUrl(root).host(), this);
-    site->setFixedHeight(apx(16));
-    site->setMinimumWidth(w);
-    site->setStyleSheet(QLatin1String(kStyleM));
-    column->addWidget(site);
+    if (!root.isEmpty()) {
+        column->addSpacing(apx(16));
+        auto* visit = new QLabel(tr("For more information, please visit :"), this);
+        visit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        visit->setFixedHeight(apx(16));
+        visit->setMinimumWidth(w);
+        visit->setStyleSheet(QLatin1String(kStyleM));
+        column->addWidget(visit);
+        QLabel* site = linkLabel(root, QUrl(root).host(), this);
+        site->setFixedHeight(apx(16));
+        site->setMinimumWidth(w);
+        site->setStyleSheet(QLatin1String(kStyleM));
+        column->addWidget(site);
+    }
     column->addStretch();
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();

@@ -30,12 +30,8 @@ QString HelpCommands::supportText(const QString& userName)
 
 QUrl HelpCommands::sitePage(const QString& site, const QString& path)
 {
-    QString host = site;
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    if (host.isEmpty())
-        return QUrl();
-    return QUrl(host + path);
+    const QString address = SensitiveData::join(site, path);
+    return address.isEmpty() ? QUrl() : QUrl(address);
 }
 
 QUrl HelpCommands::supportUrl(const QString& userName)
@@ -109,10 +105,23 @@ void HelpCommands::webVersionClicked()
     openPage(sitePage(SensitiveData::s_webAppUrl, tr("/online/files")));
 }
 
+QUrl HelpCommands::phonePage()
+{
+    return sitePage(JXVersion::s_homePage, tr("/download-ramiflow.html"));
+}
+
+QString HelpCommands::phonePageTip()
+{
+    if (!phonePage().isEmpty())
+        return tr("Download the mobile app");
+    return SensitiveData::missingText("home", tr("The mobile app's download page is on the home web site, and none is "
+                                                 "set up (endpoints.xml)."));
+}
+
 void HelpCommands::phoneVersionClicked()
 {
     DataFormat::data_event2("Help", "Phone Version");
-    openPage(sitePage(JXVersion::s_homePage, tr("/download-ramiflow.html")));
+    openPage(phonePage());
 }
 
 GuideWidget* HelpCommands::guideWidget() const

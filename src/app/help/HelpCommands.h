@@ -24,6 +24,10 @@ public:
     static QUrl supportUrl(const QString& userName);
     // A page below a configured site; invalid without the site.
     static QUrl sitePage(const QString& site, const QString& path);
+    // The mobile app's download page on the home site; empty without one.
+    static QUrl phonePage();
+    // The tool tip of the "App" entry: what it opens, or why it is disabled.
+    static QString phonePageTip();
     // Chat instead of a web page: the home-market edition and English.
     static bool supportIsChat();
 

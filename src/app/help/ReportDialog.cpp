@@ -371,9 +371,8 @@ QUrl ReportDialog::supportAddress(const QString& typed)
                                    .arg(QString::fromUtf8(AccountApiToken::jsonString(QLatin1String(CloudRequest::kVersion))),
                                         QString::fromUtf8(AccountApiToken::jsonString(email)));
     const QString encoded = reportPercent(custom.toUtf8().toBase64());
-    return QUrl(SensitiveData::s_supportRedirectUrl + QStringLiteral("/go.php?pid=%1&m=cm&custom=%2")
-                                                          .arg(JXVersion::s_pid)
-                                                          .arg(encoded));
+    return QUrl(SensitiveData::join(SensitiveData::s_supportRedirectUrl,
+                                    QStringLiteral("go.php?pid=%1&m=cm&custom=%2").arg(JXVersion::s_pid).arg(encoded)));
 }
 
 QByteArray ReportDialog::storageSignature(const QString& secret, const QString& expires, const QString& resource)
@@ -512,7 +511,7 @@ void ReportDialog::nextAfterToken()
 
 void ReportDialog::requestOssCredential()
 {
-    QUrl url(m_apiBase + QStringLiteral("v1/support/oss/credential"));
+    QUrl url(SensitiveData::join(m_apiBase, QStringLiteral("v1/support/oss/credential")));
     url.setQuery(QStringLiteral("op=rw"));
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
@@ -607,7 +606,7 @@ void ReportDialog::uploadAttachment(const QString& key, const QString& keyId, co
 
 void ReportDialog::postTicket()
 {
-    QNetworkRequest request(QUrl(m_apiBase + QStringLiteral("v1/support/tickets")));
+    QNetworkRequest request(QUrl(SensitiveData::join(m_apiBase, QStringLiteral("v1/support/tickets"))));
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
     const QByteArray body = ticketJson(m_description->toPlainText(), m_email->text(), ticketTitle(m_kind),

@@ -139,10 +139,7 @@ void RibbonWindow::userSignOut()
 
 QString RibbonWindow::helpSiteUrl(const QString& path)
 {
-    QString host = JXVersion::s_homePage;
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return host.isEmpty() ? QString() : host + path;
+    return SensitiveData::join(JXVersion::s_homePage, path);
 }
 
 void RibbonWindow::createCornerButtons()

@@ -59,8 +59,8 @@ QString CoopRequestManager::shareLink(const QString& fileKey)
 {
     if (SensitiveData::s_coopEditorUrl.isEmpty())
         return QString();
-    return SensitiveData::s_coopEditorUrl + QStringLiteral("/app/editor/")
-        + QString::fromLatin1(QUrl::toPercentEncoding(fileKey));
+    return SensitiveData::join(SensitiveData::s_coopEditorUrl,
+                               QStringLiteral("app/editor/") + QString::fromLatin1(QUrl::toPercentEncoding(fileKey)));
 }
 
 CoopRequestManager* CoopRequestManager::instance(QObject* parent, const QString& token)
@@ -95,7 +95,7 @@ QUrl CoopRequestManager::imageUrl(const QString& base, const QString& name)
 {
     // The name is one encoded path segment: it cannot reach another path or query.
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(name));
-    return QUrl(base + QStringLiteral("image/") + segment + QStringLiteral("?type=canvas"));
+    return QUrl(SensitiveData::join(base, QStringLiteral("image/") + segment + QStringLiteral("?type=canvas")));
 }
 
 QNetworkRequest CoopRequestManager::request(const QUrl& url, const QByteArray& contentType) const
@@ -142,7 +142,7 @@ QByteArray CoopRequestManager::importBody(const QString& name, const QByteArray&
 QNetworkReply* CoopRequestManager::createCoopFile(const QString& name, const QByteArray& data)
 {
     QNetworkReply* reply = m_network->post(
-        request(QUrl(m_base + QStringLiteral("import")), "multipart/form-data; boundary=" + kCoopBoundary),
+        request(QUrl(SensitiveData::join(m_base, QStringLiteral("import"))), "multipart/form-data; boundary=" + kCoopBoundary),
         importBody(name, data));
     track(reply, &CoopRequestManager::createCoopFileFinished, &CoopRequestManager::createCoopFileError);
     return reply;

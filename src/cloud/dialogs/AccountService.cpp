@@ -12,6 +12,7 @@
 #include "HoveShowMenu.h"
 #include "JXCloudManager.h"
 #include "JXVersion.h"
+#include "SensitiveData.h"
 #include "WebLoginDialog.h"
 #include "WebUserCenterDialog.h"
 
@@ -65,8 +66,10 @@ bool loginAliCloud(AppFrame* window, LoginDialog::LoginType type)
     if (JXVersion::s_accountURL.isEmpty()) {
         CefGeneralView::s_signInDialogShown = false;
         CustomMsgBox::showInformation(window->frameWindow(), WebLoginDialog::tr("Account Login"),
-                                      WebLoginDialog::tr("Signing in needs the account service's address, and "
-                                                         "none is set up (endpoints.xml)."));
+                                      SensitiveData::missingText("account",
+                                                                 WebLoginDialog::tr("Signing in needs the account "
+                                                                                    "service's address, and none is "
+                                                                                    "set up (endpoints.xml).")));
         return false;
     }
     if (!openSignInDialog(window, type))

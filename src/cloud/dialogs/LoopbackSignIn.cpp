@@ -190,6 +190,12 @@ void LoopbackSignIn::setPageExchange(const QString& codePattern)
     m_codePattern = codePattern;
 }
 
+QString LoopbackSignIn::listenFailedText()
+{
+    return tr("The sign-in could not open a port on this computer (127.0.0.1) to receive the browser's answer. "
+              "Please try again.");
+}
+
 void LoopbackSignIn::exchangeCode()
 {
     const QString base = SensitiveData::s_viewerApi;
@@ -198,7 +204,7 @@ void LoopbackSignIn::exchangeCode()
         emit exchangeFailed(QStringLiteral("no viewer service address"));
         return;
     }
-    QNetworkRequest request = CloudRequest::buildForeign(QUrl(base + QStringLiteral("/public/api/google/pc")),
+    QNetworkRequest request = CloudRequest::buildForeign(QUrl(SensitiveData::join(base, QStringLiteral("public/api/google/pc"))),
                                                          CloudRequest::Content::Form);
     request.setTransferTimeout(s_exchangeTimeoutMs);
     const QByteArray body = "code=" + m_authCode.toUtf8() + "&redirect_uri=" + m_redirectUri.toUtf8()

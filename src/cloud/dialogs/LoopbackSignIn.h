@@ -29,6 +29,8 @@ public:
     // Starts an attempt (new state and verifier) and listens; false when no
     // port could be bound.
     bool listen();
+    // What a sign-in says when listen() failed.
+    static QString listenFailedText();
     void stop();
     quint16 port() const;
     QString state() const { return m_state; }

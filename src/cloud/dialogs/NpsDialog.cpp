@@ -140,7 +140,7 @@ QString NpsDialog::surveyAddress(const QString& base, const QString& lang, bool 
 {
     if (base.isEmpty())
         return QString();
-    return base + QStringLiteral("/nps2/?embed=desktop&lang=%1&contype=%2&theme=%3&source=%4")
+    return SensitiveData::join(base, QStringLiteral("nps2/?embed=desktop&lang=%1&contype=%2&theme=%3&source=%4"))
                       .arg(lang, homeMarket ? QStringLiteral("mobile") : QStringLiteral("email"),
                            dark ? QStringLiteral("dark") : QStringLiteral("light"), sourceJson);
 }
@@ -248,7 +248,9 @@ QUrl NpsDialog::feedbackAddress(const QString& supportBase, const QString& userN
 {
     if (supportBase.isEmpty())
         return QUrl();
-    return QUrl(supportBase + QStringLiteral("/go.php?pid=%1&m=cm&custom=%2").arg(JXVersion::s_pid).arg(SupportPage::customParameter(userName)),
+    return QUrl(SensitiveData::join(supportBase, QStringLiteral("go.php?pid=%1&m=cm&custom=%2")
+                                                     .arg(JXVersion::s_pid)
+                                                     .arg(SupportPage::customParameter(userName))),
                 QUrl::StrictMode);
 }
 

@@ -79,7 +79,7 @@ void WebLoginDialog::showHomePage()
 
 QUrl WebLoginDialog::signInUrl()
 {
-    const QString base = JXVersion::s_accountURL + QStringLiteral("rflogin.html");
+    const QString base = SensitiveData::join(JXVersion::s_accountURL, QStringLiteral("rflogin.html"));
     RuningLog::log(QStringLiteral("---------------- url ") + base);
     const QString platform = UnitUtil::isMac() ? QStringLiteral("mac")
                              : UnitUtil::isLinux() ? QStringLiteral("linux")

@@ -7,6 +7,7 @@
 #include "JXVersion.h"
 #include "AppFrame.h"
 #include "OfficeStyle.h"
+#include "SensitiveData.h"
 #include "UnitUtil.h"
 
 WebUserCenterDialog::WebUserCenterDialog(int page, QWidget* parent) : WebFloatDialog(parent, false)
@@ -28,7 +29,8 @@ WebUserCenterDialog::WebUserCenterDialog(int page, QWidget* parent) : WebFloatDi
 QString WebUserCenterDialog::accountPageUrl(int page)
 {
     static const char* const sections[] = {"", "bind", "devices", "security"};
-    QString url = JXVersion::s_accountURL + QLatin1String(page >= 1 && page <= 3 ? sections[page] : "");
+    QString url = page >= 1 && page <= 3 ? SensitiveData::join(JXVersion::s_accountURL, QLatin1String(sections[page]))
+                                         : JXVersion::s_accountURL;
     if (JXVersion::s_langPackingID == 4)
         url += JXVersion::s_langID == 4 ? QStringLiteral("?lang=zh") : QStringLiteral("?lang=en");
     else if (JXVersion::s_langID == 5)

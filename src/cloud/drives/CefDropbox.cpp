@@ -26,7 +26,7 @@ const char* const kDropboxCodeForm = "[A-Za-z0-9._~-]{1,512}";
 
 QNetworkRequest dropboxRequest(const QString& path, const QString& token, const QByteArray& arg)
 {
-    QNetworkRequest request(QUrl(SensitiveData::s_dropboxContentUrl + path));
+    QNetworkRequest request(QUrl(SensitiveData::join(SensitiveData::s_dropboxContentUrl, path)));
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     request.setRawHeader("Dropbox-API-Arg", arg);
     return request;
@@ -48,21 +48,20 @@ CefDropbox::~CefDropbox()
 
 QString CefDropbox::openPageAddress()
 {
-    const QString site = SensitiveData::s_drivePageUrl;
-    return site.isEmpty() ? QString() : site + QStringLiteral("/drivesdk/dropbox/dropboxOpen2.html#action=open#version=9");
+    return SensitiveData::join(SensitiveData::s_drivePageUrl,
+                               QStringLiteral("drivesdk/dropbox/dropboxOpen2.html#action=open#version=9"));
 }
 
 QString CefDropbox::savePageAddress()
 {
-    const QString site = SensitiveData::s_drivePageUrl;
-    return site.isEmpty() ? QString() : site + QStringLiteral("/drivesdk/dropbox/dropboxSave2.html#version=9");
+    return SensitiveData::join(SensitiveData::s_drivePageUrl, QStringLiteral("drivesdk/dropbox/dropboxSave2.html#version=9"));
 }
 
 QUrl CefDropbox::authorizeUrl(const QString& clientId, const QString& redirectUri, const QString& state)
 {
     if (SensitiveData::s_dropboxAuthUrl.isEmpty() || clientId.isEmpty())
         return QUrl();
-    QUrl url(SensitiveData::s_dropboxAuthUrl + QStringLiteral("/oauth2/authorize"));
+    QUrl url(SensitiveData::join(SensitiveData::s_dropboxAuthUrl, QStringLiteral("oauth2/authorize")));
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
     q.addQueryItem(QStringLiteral("client_id"), clientId);
@@ -91,19 +90,37 @@ QString CefDropbox::fileNameScript(const QString& json) const
 
 // ---- authorization
 
+QString CefDropbox::missingSetting(const QString& clientId)
+{
+    if (SensitiveData::s_dropboxAuthUrl.isEmpty())
+        return SensitiveData::missingText("dropboxAuth", tr("Dropbox sign-in needs the address of Dropbox's "
+                                                            "authorization site (\"dropboxAuth\" in endpoints.xml), "
+                                                            "and none is set up."));
+    if (clientId.isEmpty())
+        return tr("Dropbox sign-in needs the application key (\"dropboxAppKey\" in endpoints.xml), and none is set up.");
+    return QString();
+}
+
 void CefDropbox::jsCallDropBox(QString clientId)
 {
     if (!placement())
         return;
+    const QString missing = missingSetting(clientId);
+    if (!missing.isEmpty()) {
+        RuningLog::errorLog(QStringLiteral("Dropbox: no authorization site or application key is set up"));
+        CustomMsgBox::showInformation(this, tr("Login In"), missing);
+        return;
+    }
     listenSuccessLogin();
     if (!m_signIn->listen()) {
-        CustomMsgBox::showInformation(this, tr("Login In"), tr("Login failed, please login again."));
+        CustomMsgBox::showInformation(this, tr("Login In"), LoopbackSignIn::listenFailedText());
         return;
     }
     const QUrl url = authorizeUrl(clientId, m_signIn->redirectUri(), m_signIn->state());
     if (url.isEmpty()) {
         m_signIn->stop();
-        RuningLog::errorLog(QStringLiteral("Dropbox: no authorization site or application key is set up"));
+        RuningLog::errorLog(QStringLiteral("Dropbox: the authorization address could not be made"));
+        CustomMsgBox::showInformation(this, tr("Login In"), tr("Login failed, please login again."));
         return;
     }
     emit authorizationOpened(url);

@@ -43,6 +43,8 @@ public slots:
     void jsCallUpload(QString token, QString filePath);
     void jsCallDownload(QString token, QString filePath);
     void jsCallDropBox(QString clientId);
+    // The message naming the setting the sign-in lacks; empty when all are set.
+    static QString missingSetting(const QString& clientId);
     void listenSuccessLogin();
     void getSuccessInfo(const QString& code);
 

@@ -32,8 +32,8 @@ const char* const kGoogleCodeForm = "[A-Za-z0-9._~/-]{1,2048}";
 
 QNetworkRequest googleMediaRequest(const QString& fileId, const QString& token)
 {
-    QUrl url(SensitiveData::s_googleDriveApiUrl + QStringLiteral("/drive/v3/files/")
-             + QString::fromLatin1(QUrl::toPercentEncoding(fileId)));
+    QUrl url(SensitiveData::join(SensitiveData::s_googleDriveApiUrl,
+                                 QStringLiteral("drive/v3/files/") + QString::fromLatin1(QUrl::toPercentEncoding(fileId))));
     url.setQuery(QStringLiteral("alt=media"));
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
@@ -63,7 +63,7 @@ QUrl Googlelogin::authorizeUrl(const QString& clientId, const QString& redirectU
 {
     if (SensitiveData::s_googleAuthUrl.isEmpty() || clientId.isEmpty())
         return QUrl();
-    QUrl url(SensitiveData::s_googleAuthUrl + QStringLiteral("/o/oauth2/v2/auth"));
+    QUrl url(SensitiveData::join(SensitiveData::s_googleAuthUrl, QStringLiteral("o/oauth2/v2/auth")));
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("client_id"), clientId);
     q.addQueryItem(QStringLiteral("scope"), QStringLiteral("https://www.googleapis.com/auth/drive"));
@@ -74,6 +74,18 @@ QUrl Googlelogin::authorizeUrl(const QString& clientId, const QString& redirectU
     q.addQueryItem(QStringLiteral("include_granted_scopes"), QStringLiteral("true"));
     url.setQuery(q);
     return url;
+}
+
+QString Googlelogin::missingSetting()
+{
+    if (SensitiveData::s_googleAuthUrl.isEmpty())
+        return SensitiveData::missingText("googleAuth", tr("Google Drive sign-in needs the address of Google's "
+                                                           "authorization site (\"googleAuth\" in endpoints.xml), "
+                                                           "and none is set up."));
+    if (clientId().isEmpty())
+        return tr("Google Drive sign-in needs a client id (\"googleDriveClientId\" or \"googleClientId\" in "
+                  "endpoints.xml), and none is set up.");
+    return QString();
 }
 
 QUrl Googlelogin::startAuthorization()
@@ -109,14 +121,12 @@ CefGoogleDrive::~CefGoogleDrive() = default;
 
 QString CefGoogleDrive::openPageAddress()
 {
-    const QString site = SensitiveData::s_drivePageUrl;
-    return site.isEmpty() ? QString() : site + QStringLiteral("/drivesdk/googledrive/drive.html?mode=open");
+    return SensitiveData::join(SensitiveData::s_drivePageUrl, QStringLiteral("drivesdk/googledrive/drive.html?mode=open"));
 }
 
 QString CefGoogleDrive::savePageAddress()
 {
-    const QString site = SensitiveData::s_drivePageUrl;
-    return site.isEmpty() ? QString() : site + QStringLiteral("/drivesdk/googledrive/drive.html?mode=save");
+    return SensitiveData::join(SensitiveData::s_drivePageUrl, QStringLiteral("drivesdk/googledrive/drive.html?mode=save"));
 }
 
 QString CefGoogleDrive::entryOf(const QString& parentId, const QString& fileId, const QString& name)
@@ -147,10 +157,16 @@ void CefGoogleDrive::googleOpenForm()
         m_googleLogin = new Googlelogin(this);
         connect(m_googleLogin, &Googlelogin::runCodeRedirect, this, &CefGoogleDrive::runCodeRedirect);
     }
+    const QString missing = Googlelogin::missingSetting();
+    if (!missing.isEmpty()) {
+        RuningLog::errorLog(QStringLiteral("Google Drive: no authorization site or client id"));
+        CustomMsgBox::showInformation(this, tr("Login In"), missing);
+        return;
+    }
     const QUrl url = m_googleLogin->startAuthorization();
     if (url.isEmpty()) {
-        RuningLog::errorLog(QStringLiteral("Google Drive: no authorization site, client id or loopback port"));
-        CustomMsgBox::showInformation(this, tr("Login In"), tr("Login failed, please login again."));
+        RuningLog::errorLog(QStringLiteral("Google Drive: no loopback port for the sign-in"));
+        CustomMsgBox::showInformation(this, tr("Login In"), LoopbackSignIn::listenFailedText());
         return;
     }
     emit authorizationOpened(url);
@@ -248,8 +264,8 @@ QNetworkReply* CefGoogleDrive::sendUpload(const QString& token, const QString& n
     file.setRawHeader("Content-Type", "application/zip");
     file.setBody(bytes);
     form->append(file);
-    const QString base = SensitiveData::s_googleDriveApiUrl + QStringLiteral("/upload/drive/v3/files");
-    QUrl url(fileId.isEmpty() ? base : base + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(fileId)));
+    const QString base = SensitiveData::join(SensitiveData::s_googleDriveApiUrl, QStringLiteral("upload/drive/v3/files"));
+    QUrl url(fileId.isEmpty() ? base : SensitiveData::join(base, QString::fromLatin1(QUrl::toPercentEncoding(fileId))));
     url.setQuery(QStringLiteral("uploadType=multipart"));
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());

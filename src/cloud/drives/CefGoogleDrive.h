@@ -27,6 +27,8 @@ public:
     QUrl startAuthorization();
     static QUrl authorizeUrl(const QString& clientId, const QString& redirectUri, const QString& state);
     static QString clientId();
+    // The message naming the setting the sign-in lacks; empty when all are set.
+    static QString missingSetting();
     LoopbackSignIn* signIn() const { return m_signIn; }
     QString redirect() const { return m_redirect; }
 

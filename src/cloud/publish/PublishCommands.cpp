@@ -23,10 +23,7 @@ namespace {
 
 QString publishGuidelinesPage()
 {
-    QString site = SensitiveData::s_com_community;
-    while (site.endsWith(QLatin1Char('/')))
-        site.chop(1);
-    return site.isEmpty() ? QString() : site + QStringLiteral("/community-guidelines.html");
+    return SensitiveData::join(SensitiveData::s_com_community, QStringLiteral("community-guidelines.html"));
 }
 
 } // namespace
@@ -177,10 +174,11 @@ void PublishCommands::showPublishMsg(bool isPay)
     s_lastPublishedName.clear();
 }
 
-void PublishCommands::publishNetworkError(int)
+void PublishCommands::publishNetworkError(int failure)
 {
     restoreCursors();
-    showNetworkError(tr("Network"), tr("Connection error.\n\nPlease check your network connection or firewall settings."));
+    const QString text = CloudRequest::failureText(failure);
+    showNetworkError(tr("Network"), text.isEmpty() ? CloudRequest::failureText(CloudRequest::FailNoConnection) : text);
 }
 
 void PublishCommands::publishIllegalWord(const QString& word)

@@ -305,7 +305,7 @@ void PublishNetWorkManager::onPolicyReply()
     if (v.error != QNetworkReply::NoError || v.status != 200 || !v.parsed) {
         RuningLog::errorLog(QStringLiteral("publish policy refused: %1").arg(v.status));
         endChain();
-        emit netWorkError(v.status);
+        emit netWorkError(CloudRequest::failureOf(v));
         return;
     }
     const QJsonObject data = v.data.toObject();

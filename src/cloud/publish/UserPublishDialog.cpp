@@ -495,9 +495,6 @@ void UserPublishDialog::showEvent(QShowEvent* event)
 
 void UserPublishDialog::networkError(int code)
 {
-    QString text = tr("Connection error.\n\nPlease check your network connection or firewall settings.");
-    if (code != 0)
-        text += tr("\n\nStatus code %1").arg(code);
     if (code != 10000 && code != 200)
-        showNetworkError(tr("Network"), text);
+        showNetworkError(tr("Network"), CloudRequest::failureText(code));
 }

@@ -21,10 +21,7 @@ QUrl shareAddressOn(const QString& host, const char* path, const QString& query)
 {
     if (host.isEmpty())
         return QUrl();
-    QString base = host;
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return QUrl(base + QLatin1String(path) + QLatin1Char('?') + query, QUrl::TolerantMode);
+    return QUrl(SensitiveData::join(host, QLatin1String(path) + QLatin1Char('?') + query), QUrl::TolerantMode);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "JXVersion.h"
 #include "MdiView.h"
 #include "RuningLog.h"
+#include "SensitiveData.h"
 #include "ShareDlg.h"
 
 #include <QFileInfo>
@@ -66,7 +67,8 @@ void ShareCommands::userShareDocument()
         return;
     if (JXVersion::s_svg.isEmpty()) {
         CustomMsgBox::showInformation(window(), tr("Share"),
-                                      tr("Sharing needs the share service's address, and none is set up (endpoints.xml)."));
+                                      SensitiveData::missingText("svg", tr("Sharing needs the share service's address, "
+                                                                           "and none is set up (endpoints.xml).")));
         return;
     }
     if (!manager->isLogin()) {

@@ -134,7 +134,7 @@ QString DoubleLinkedCore::downloadTarget(const QString& folder, const QString& p
 QNetworkRequest DoubleLinkedCore::request(const QString& path, const QUrlQuery& query, const QString& token,
                                           const QByteArray& contentType, bool xhr) const
 {
-    QUrl url(JXVersion::s_cloud + path);
+    QUrl url(SensitiveData::join(JXVersion::s_cloud, path));
     if (!query.isEmpty())
         url.setQuery(query);
     const CloudRequest::Content content = contentType == "application/json" ? CloudRequest::Content::Json
@@ -619,11 +619,11 @@ void DoubleLinkedCore::startDownload(double exp, const QString& sign, const QStr
 {
     QString address;
     if (JXVersion::s_langPackingID == 4) {
-        address = SensitiveData::s_ossBucketUrl + path + QStringLiteral("?OSSAccessKeyId=") + SensitiveData::s_ossAccessKeyId
+        address = SensitiveData::join(SensitiveData::s_ossBucketUrl, path) + QStringLiteral("?OSSAccessKeyId=") + SensitiveData::s_ossAccessKeyId
             + QStringLiteral("&Expires=") + QString::number(exp > 0 ? quint64(exp) : 0) + QStringLiteral("&Signature=")
             + percentEncoded(sign);
     } else {
-        address = SensitiveData::s_s3BucketUrl + path + QLatin1Char('?') + sign;
+        address = SensitiveData::join(SensitiveData::s_s3BucketUrl, path) + QLatin1Char('?') + sign;
     }
     QNetworkRequest r{QUrl(address, QUrl::TolerantMode)};
     r.setTransferTimeout(s_timeoutMs);

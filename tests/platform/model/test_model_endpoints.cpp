@@ -86,32 +86,71 @@ private slots:
         QVERIFY(SensitiveData::s_cn_formulaUrl.isEmpty());
     }
 
+    // A refused address is named with its reason by the entries that need it.
     void addressRules_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("https") << "https://a.test/x/" << true;
-        QTest::newRow("https port") << "https://a.test:8443/" << true;
-        QTest::newRow("http remote") << "http://a.test/" << false;
-        QTest::newRow("http localhost") << "http://localhost:9000/" << true;
-        QTest::newRow("http loopback") << "http://127.0.0.1/" << true;
-        QTest::newRow("http lookalike") << "http://127.0.0.1.evil.test/" << false;
-        QTest::newRow("ftp") << "ftp://a.test/" << false;
-        QTest::newRow("file") << "file:///etc/passwd" << false;
-        QTest::newRow("credentials") << "https://user:pw@a.test/" << false;
-        QTest::newRow("no host") << "https:///path" << false;
-        QTest::newRow("text") << "not a url" << false;
+        QTest::addColumn<QString>("reason"); // empty: accepted
+        const QString https = "only https addresses are accepted.";
+        const QString http = "only https addresses are accepted, and http only to this computer (127.0.0.1 or localhost).";
+        QTest::newRow("https") << "https://a.test/x/" << "";
+        QTest::newRow("https port") << "https://a.test:8443/" << "";
+        QTest::newRow("http remote") << "http://a.test/" << http;
+        QTest::newRow("http localhost") << "http://localhost:9000/" << "";
+        QTest::newRow("http loopback") << "http://127.0.0.1/" << "";
+        QTest::newRow("http lookalike") << "http://127.0.0.1.evil.test/" << http;
+        QTest::newRow("ftp") << "ftp://a.test/" << https;
+        QTest::newRow("file") << "file:///etc/passwd" << "it is not a valid web address.";
+        QTest::newRow("credentials") << "https://user:pw@a.test/" << "it carries a user name or password.";
+        QTest::newRow("no host") << "https:///path" << "it is not a valid web address.";
+        QTest::newRow("text") << "not a url" << "it is not a valid web address.";
     }
 
     void addressRules()
     {
         QFETCH(QString, url);
-        QFETCH(bool, accepted);
+        QFETCH(QString, reason);
+        const bool accepted = reason.isEmpty();
         QCOMPARE(SensitiveData::isAcceptedUrl(url), accepted);
+        QCOMPARE(SensitiveData::refusalReason(url), reason);
         writeTable(QStringLiteral("<endpoints version=\"1\"><endpoint key=\"userapi_com\" url=\"%1\"/></endpoints>")
                        .arg(url.toHtmlEscaped()).toUtf8());
         QVERIFY(SensitiveData::parse());
         QCOMPARE(SensitiveData::s_com_userapi.isEmpty(), !accepted);
+        const QString none = QStringLiteral("none is set up");
+        QCOMPARE(SensitiveData::missingText("userapi_com", none),
+                 accepted ? none
+                          : QStringLiteral("The address \"%1\" of \"userapi_com\" in endpoints.xml was refused: %2")
+                                .arg(url, reason));
+        // Another key, or the table read again without the address, is simply missing.
+        QCOMPARE(SensitiveData::missingText("cloud", none), none);
+        writeTable("<endpoints version=\"1\"/>");
+        QVERIFY(SensitiveData::parse());
+        QCOMPARE(SensitiveData::missingText("userapi_com", none), none);
+    }
+
+    // An address and a path meet at exactly one "/", whichever of them has it.
+    void joinAddressAndPath_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("folder address") << "https://a.test/account/" << "rflogin.html" << "https://a.test/account/rflogin.html";
+        QTest::newRow("address without slash") << "https://a.test/account" << "rflogin.html"
+                                               << "https://a.test/account/rflogin.html";
+        QTest::newRow("both slashes") << "https://a.test/api//" << "/v3/token" << "https://a.test/api/v3/token";
+        QTest::newRow("path slash only") << "https://a.test" << "/go.php?pid=1&m=cm" << "https://a.test/go.php?pid=1&m=cm";
+        QTest::newRow("fragments kept") << "https://a.test/" << "drive/open.html#action=open#version=9"
+                                        << "https://a.test/drive/open.html#action=open#version=9";
+        QTest::newRow("query only") << "https://a.test/page" << "?lang=en" << "https://a.test/page?lang=en";
+        QTest::newRow("no base") << "" << "rflogin.html" << "";
+    }
+    void joinAddressAndPath()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, path);
+        QFETCH(QString, joined);
+        QCOMPARE(SensitiveData::join(base, path), joined);
     }
 
     // The share settings: buckets end with "/", hosts do not, the ids are
