@@ -340,9 +340,10 @@ private slots:
             QVERIFY(picture && picture->isTable());
             view().selectObject(picture, true);
             before = placeOfTopics();
-            const JXTable large = tableOf(4, 3);
-            QVERIFY(view().insertTablePicture(pictureOf(large, Qt::darkGreen), QStringLiteral("PNG"),
-                                              const_cast<JXTable*>(&large), false, true));
+            // a cell's text changed: the same size, another picture
+            const JXTable edited = tableOf(2, 2);
+            QVERIFY(view().insertTablePicture(pictureOf(edited, Qt::darkGreen), QStringLiteral("PNG"),
+                                              const_cast<JXTable*>(&edited), false, true));
         }
         QCoreApplication::processEvents();
         repainted();
