@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -38,22 +39,49 @@ QString temporaryPath(const QString& path, qint64 pid)
            + QLatin1String(kSuffix);
 }
 
-void removeLeftovers(const QString& path)
+namespace {
+
+// Removes the named temporary files ".<file>.<pid>.saving" whose writer no longer runs.
+void removeDead(const QDir& dir, const QStringList& names)
 {
-    const QFileInfo info(path);
-    const QString prefix = QStringLiteral(".") + info.fileName() + QLatin1Char('.');
-    const QDir dir(info.absolutePath());
-    const QStringList names = dir.entryList({prefix + QStringLiteral("*") + QLatin1String(kSuffix)},
-                                            QDir::Files | QDir::Hidden | QDir::System);
+    const int suffix = int(sizeof(kSuffix) - 1);
     for (const QString& name : names) {
+        const int dot = name.lastIndexOf(QLatin1Char('.'), name.size() - suffix - 1);
+        if (dot < 2)
+            continue;   // no file name before the process id
         bool ok = false;
-        const int digits = name.size() - prefix.size() - int(sizeof(kSuffix) - 1);
-        const qint64 pid = name.mid(prefix.size(), digits).toLongLong(&ok);
+        const qint64 pid = name.mid(dot + 1, name.size() - suffix - dot - 1).toLongLong(&ok);
         if (!ok || pid <= 0 || pid == qint64(::getpid()))
             continue;
         if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
             QFile::remove(dir.filePath(name));
     }
+}
+
+} // namespace
+
+void removeLeftovers(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString prefix = QStringLiteral(".") + info.fileName() + QLatin1Char('.');
+    const QDir dir(info.absolutePath());
+    QStringList names = dir.entryList({prefix + QStringLiteral("*") + QLatin1String(kSuffix)},
+                                      QDir::Files | QDir::Hidden | QDir::System);
+    // ".a.rmfx.b.<pid>.saving" belongs to "a.rmfx.b", not to "a.rmfx"
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&](const QString& n) {
+                                   return n.lastIndexOf(QLatin1Char('.'), n.size() - int(sizeof(kSuffix))) + 1
+                                          != prefix.size();
+                               }),
+                names.end());
+    removeDead(dir, names);
+}
+
+void removeFolderLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    removeDead(dir, dir.entryList({QStringLiteral(".*") + QLatin1String(kSuffix)},
+                                  QDir::Files | QDir::Hidden | QDir::System));
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
@@ -63,7 +91,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
     // A link is followed: the file it points to is replaced, the link stays.
     const QFileInfo info(path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
-    removeLeftovers(target);
+    removeFolderLeftovers(QFileInfo(target).absolutePath());
     const QByteArray tempName = QFile::encodeName(temporaryPath(target, ::getpid()));
     const QByteArray targetName = QFile::encodeName(target);
 

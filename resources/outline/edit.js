@@ -263,9 +263,13 @@
       return;
     }
     if (editing) {
-      // Undo and redo inside the edited text are the text's own; saving takes the text first.
+      // As on the map: the edit ends (its text a step of its own) and the step is taken back
+      // or done again; saving takes the text first.
       if (ctrl && /^[zy]$/i.test(e.key)) {
+        e.preventDefault();
         e.stopImmediatePropagation();
+        commit();
+        call(/^z$/i.test(e.key) && !e.shiftKey ? 'jsCallUndo' : 'jsCallRedo');
         return;
       }
       if (ctrl && (e.key === 's' || e.key === 'S')) {

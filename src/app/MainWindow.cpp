@@ -226,6 +226,8 @@ bool MainWindow::askSaveModified()
             tr("Don't Save"), tr("Cancel"), 1);
         if (answer != 1 && answer != 2)
             return false;
+        if (answer == 2)
+            doc->removeAutoSaveFile(true);   // the user dropped these changes
         if (answer == 1 && !doc->save()) {
             CustomMsgBox::showWarning(this, JXVersion::productName(),
                                       tr("\"%1\" could not be saved.").arg(CustomMsgBox::escaped(name)));

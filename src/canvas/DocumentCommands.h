@@ -70,6 +70,9 @@ public:
     bool mayReplaceFile(const QString& answer, const QString& path);
     // Save As of that document on the computer; true when it was written.
     bool saveDocumentAs(JXDocument* doc);
+    // doc was written to path: every other open document of that file becomes an unsaved
+    // copy (no file, modified, its tab redrawn) and the user is told of each.
+    static void releaseFileOfOthers(QWidget* parent, class MdiTitle* tabs, JXDocument* doc, const QString& path);
     // The File menu's Save As places (the file dialog while it has none).
     void showSaveAsPlaces();
 

@@ -112,6 +112,32 @@ QString DocumentCommands::saveFileDialog(const QString& chosen, const QString& f
     }
 }
 
+void DocumentCommands::releaseFileOfOthers(QWidget* parent, MdiTitle* tabs, JXDocument* doc, const QString& path)
+{
+    const QFileInfo written(path);
+    const QString target = written.canonicalFilePath().isEmpty() ? written.absoluteFilePath() : written.canonicalFilePath();
+    QStringList copies;
+    const QList<JXDocument*> documents = JXView::s_documents;
+    for (JXDocument* other : documents) {
+        if (!other || other == doc || other->localPath().isEmpty() || !other->remotePath.isEmpty())
+            continue;
+        const QFileInfo own(other->localPath());
+        const QString ownPath = own.canonicalFilePath().isEmpty() ? own.absoluteFilePath() : own.canonicalFilePath();
+        if (ownPath != target)
+            continue;
+        detachFromFile(other);
+        other->setModified(true, false);
+        copies << other->fileName();
+        if (tabs)
+            tabs->updateDocumentTab(other, true);
+    }
+    for (const QString& name : copies)
+        CustomMsgBox::showInformation(parent, tr("Save As"),
+                                      tr("\"%1\" was open in another tab. That tab now holds an unsaved copy of its "
+                                         "map: save it under another name to keep its changes.")
+                                          .arg(CustomMsgBox::escaped(name)));
+}
+
 bool DocumentCommands::mayReplaceFile(const QString& answer, const QString& path)
 {
     // The dialog confirmed another name: ask before replacing a file under the final one.
@@ -316,18 +342,11 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
             saved = true;
             // Only a file that was written enters the recent list.
             config().recentFileManager().addSaveFileInfo(path, 1, QString());
-            for (JXDocument* other : JXView::s_documents) {
-                if (other == doc || other->localPath() != path)
-                    continue;
-                detachFromFile(other);
-                other->setModified(true, false);
-                if (tabStrip())
-                    tabStrip()->updateDocumentTab(other, true);
-            }
             doc->setFilePath(path, QString());
             if (tabStrip())
                 tabStrip()->updateDocumentTab(doc, true);
             updateDocumentTab(doc);
+            releaseFileOfOthers(window(), tabStrip(), doc, path);
             if (QWidget* page = frame().backstagePage(QStringLiteral("SaveAsToMenu")))
                 if (panelcall::has(page, byname::RibbonBackstagePage_refreshRecentFolders))
                     panelcall::call(page, byname::RibbonBackstagePage_refreshRecentFolders);

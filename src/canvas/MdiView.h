@@ -324,6 +324,8 @@ public:
     // ---- auto-save and cloud auto-save (MdiViewAutoSave.cpp, MdiViewCloud.cpp)
     void armAutoSave(JXDocument* doc) override;
     void stopAutoSave(JXDocument* doc, bool remove) override;
+    // The user dropped the document's changes: its pending backup is stopped and its backup file removed.
+    void dropBackup(JXDocument* doc);
     bool saveCloudCopy(JXDocument* doc, QString localFile) override;
     // Auto-save interval in ms: the configured seconds, at least 30 (stored back).
     static int autoSaveIntervalMs();

@@ -75,6 +75,25 @@ void MdiView::stopAutoSave(JXDocument* doc, bool remove)
         timer->stop();
 }
 
+void MdiView::dropBackup(JXDocument* doc)
+{
+    if (!doc)
+        return;
+    if (QTimer* timer = autoSaveTimers.value(doc))
+        timer->stop();
+    if (m_autoSaveRetryTimer && pendingAutoSaveTimer && pendingAutoSaveTimer == autoSaveTimers.value(doc)) {
+        m_autoSaveRetryTimer->stop();
+        pendingAutoSaveTimer = nullptr;
+    }
+    doc->backupPending = false;
+    const QString path = doc->backupFilePath();
+    // A writer still busy with its bytes would put the file back.
+    for (BackupFileThread* thread : qAsConst(m_backupThreads))
+        if (thread && thread->targetPath() == path && thread->isRunning())
+            thread->wait();
+    doc->removeAutoSaveFile(true);
+}
+
 void MdiView::autoSaveTimeOut()
 {
     auto* timer = qobject_cast<QTimer*>(sender());

@@ -279,6 +279,7 @@ void MdiView::saveDocument()
         config().recentFileManager().addSaveFileInfo(name, 1, QString());
         if (DocumentCommands* documents = this->documents())
             documents->updateDocumentTab(m_document);
+        DocumentCommands::releaseFileOfOthers(this, m_frame ? m_frame->tabStrip() : nullptr, m_document, name);
     } else {
         CustomMsgBox::showInformation(this, tr("Save"),
                                       tr("Save failed. You do not have enough access privileges to create the file."));
@@ -312,8 +313,10 @@ bool MdiView::askSaveDocument(JXDocument* doc)
                 m_frame ? static_cast<QWidget*>(m_frame->frameWindow()) : this, QStringLiteral("Ramiflow"),
                 tr("Do you want to save %1?").arg(QLatin1Char('"') + doc->fileName() + QLatin1Char('"')),
                 tr("Save"), tr("Don't Save"), tr("Cancel"), 1);
-        if (answer == 2)
+        if (answer == 2) {
+            dropBackup(doc);
             return true;
+        }
         if (answer == 3 || answer < 1 || answer > 3) {
             if (answer == 3 && m_quitRequested) {
                 if (m_frame)
@@ -342,6 +345,8 @@ bool MdiView::askSaveDocument(JXDocument* doc)
             return false;
         // Only a file that was written enters the recent list.
         config().recentFileManager().addSaveFileInfo(name, 1, QString());
+        DocumentCommands::releaseFileOfOthers(m_frame ? static_cast<QWidget*>(m_frame->frameWindow()) : this,
+                                              m_frame ? m_frame->tabStrip() : nullptr, doc, name);
         return true;
     }
     const bool local = !doc->filePath().isEmpty() && doc->remotePath.isEmpty();

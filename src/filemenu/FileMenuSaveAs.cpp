@@ -103,19 +103,6 @@ void FileMenuCommands::saveRecentFolderClicked()
         if (doc->save(path)) {
             DataFormat::data_event2("Save", "SL135_Save_As_Computer_Success");
             DataFormat::data_eventShence("S_Save_As_Flie_Success", "S_Save_Method", "computer");
-            // Another open document of that file now points nowhere and keeps its changes.
-            QStringList copies;
-            for (JXDocument* other : JXView::s_documents) {
-                if (other == doc || other->filePath() != path)
-                    continue;
-                const QString name = other->fileName();
-                other->setFilePath(QString(), QString());
-                other->setFileName(name);
-                other->setModified(true, false);
-                copies << name;
-                if (MdiTitle* tabs = frame().tabStrip())
-                    tabs->updateDocumentTab(other, true);
-            }
             doc->setFilePath(path, QString());
             if (MdiTitle* tabs = frame().tabStrip()) {
                 tabs->updateDocumentTab(doc, true);
@@ -123,12 +110,8 @@ void FileMenuCommands::saveRecentFolderClicked()
             }
             // Only a file that was written joins the recent list.
             config().recentFileManager().addSaveFileInfo(path, 1, QString());
-            for (const QString& name : copies)
-                CustomMsgBox::showInformation(
-                    window(), tr("Save As"),
-                    tr("\"%1\" was open in another tab. That tab now holds an unsaved copy of its map: save it "
-                       "under another name to keep its changes.")
-                        .arg(CustomMsgBox::escaped(name)));
+            // Another open document of that file now points nowhere and keeps its changes.
+            DocumentCommands::releaseFileOfOthers(window(), frame().tabStrip(), doc, path);
         } else {
             CustomMsgBox::showInformation(
                 window(), tr("Save As"), tr("Save failed. You do not have enough access privileges to create the file."));

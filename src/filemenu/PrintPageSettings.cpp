@@ -694,12 +694,16 @@ void PrintPage::printSetupDialog()
     dialog.updatePaperInfo(orientation, paper);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // the setup is kept in the document: only a setup that differs is a change to save
+    bool changed = page->printConfig != dialog.config() || doc->sameSetupForAllPages != dialog.isApplyToAllChecked();
     page->printConfig = dialog.config();
     doc->sameSetupForAllPages = dialog.isApplyToAllChecked();
     if (doc->sameSetupForAllPages)
         for (int i = 0; i < doc->pageCount(); ++i)
-            if (doc->pageByIndex(i) != page)
+            if (doc->pageByIndex(i) != page && doc->pageByIndex(i)->printConfig != page->printConfig) {
                 doc->pageByIndex(i)->printConfig = page->printConfig;
+                changed = true;
+            }
     const JXPrintConfig& c = dialog.config();
     if (JXConfig* cfg = JXDocument::s_config) {
         cfg->printBackground = c.background;
@@ -712,5 +716,6 @@ void PrintPage::printSetupDialog()
     updatePreviewSliderValue();
     // After the preview, which draws through an engine of its own.
     m_printer->setPageMargins(QMarginsF(c.margins[0], c.margins[1], c.margins[2], c.margins[3]), QPageLayout::Millimeter);
-    doc->setModified(true);
+    if (changed)
+        doc->setModified(true);
 }

@@ -170,8 +170,10 @@ private slots:
         ModalResponder responder;
         responder.answerFile(m_tmp->filePath("shared"));
         responder.answer("Yes");   // the name with its extension is taken: replace it
+        responder.answer("OK");    // the other tab is now an unsaved copy
         frame.commands<DocumentCommands>()->saveAs();
         QVERIFY(responder.waitDone());
+        QVERIFY2(responder.seen().value(2).contains("was open in another tab."), qPrintable(responder.seen().join('\n')));
         QCOMPARE(second->filePath(), path);
         QVERIFY(first->filePath().isEmpty());
         QVERIFY(first->isModified());

@@ -1,6 +1,7 @@
 // Local auto-save of the canvas view: timer intervals, the deferral while
 // text is edited, backups on the GUI thread or a thread of their own, and
-// the hand-off to "Automatically save file".
+// the hand-off to "Automatically save file", and the backup dropped with the
+// changes when the user closes without saving.
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "MdiView.h"
+#include "ModalResponder.h"
 #include "TestSupport.h"
 #include "canvas_fixture.h"
 
@@ -166,6 +168,42 @@ private slots:
         doc->setModified(true, false);
         QVERIFY(timer->isActive());
         JXConfig::instance().autoSaveFile = false;
+    }
+
+    void dontSaveDropsTheBackup_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("children");   // past 400 the backup is written on a thread
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Don't Save") << "Don't Save" << 1 << false;
+        QTest::newRow("Don't Save while a thread writes it") << "Don't Save" << 401 << false;
+        QTest::newRow("Cancel") << "Cancel" << 1 << true;
+    }
+    // The user dropped the changes: their backup goes; the other document's stays for a crash.
+    void dontSaveDropsTheBackup()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, children);
+        QFETCH(bool, kept);
+        JXDocument* other = view->newDocument(QString());
+        other->setModified(true, false);
+        view->autoSaveDocument(other, timerOf(other));
+        QVERIFY(QFileInfo::exists(other->backupFilePath()));
+        JXDocument* doc = view->newDocument(QString());
+        addFloating(doc, children - doc->firstPage()->childCount());
+        doc->setModified(true, false);
+        view->autoSaveDocument(doc, timerOf(doc));
+        if (children <= 400)
+            QVERIFY(QFileInfo::exists(doc->backupFilePath()));
+        ModalResponder responder;
+        responder.answer(answer);
+        QCOMPARE(view->askSaveDocument(doc), !kept);
+        QVERIFY(responder.errors().isEmpty());
+        QTRY_VERIFY(!doc->backupPending);   // a thread's report arrives
+        QCOMPARE(QFileInfo::exists(doc->backupFilePath()), kept);
+        QVERIFY(QFileInfo::exists(other->backupFilePath()));
+        if (!kept)
+            QVERIFY(!timerOf(doc)->isActive());
     }
 
     void closedDocumentIsDropped()

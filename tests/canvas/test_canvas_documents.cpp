@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QGraphicsScene>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -220,6 +222,51 @@ private slots:
         QVERIFY(m_view->askSaveDocument(doc));
         QVERIFY(QFile::exists(target + QStringLiteral(".rmfx")));
         QVERIFY(!doc->isModified());
+    }
+
+    void savingOverAnOpenFileMakesTheOtherTabACopy_data()
+    {
+        QTest::addColumn<bool>("closing");   // Save in the closing question, else the Save As command
+        QTest::newRow("Save As") << false;
+        QTest::newRow("Save when closing a new map") << true;
+    }
+    // The other tab of that file is told of and marked: it no longer has a file.
+    void savingOverAnOpenFileMakesTheOtherTabACopy()
+    {
+        QFETCH(bool, closing);
+        const QString target = savedMap(QStringLiteral("shared.rmfx"), QStringLiteral("Shared"));
+        QVERIFY(!target.isEmpty());
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        MdiView& view = *frame.mdiView();
+        QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(target));
+        JXDocument* first = view.document();
+        QVERIFY(first && !first->isModified());
+        const QString name = first->fileName();
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXDocument* second = view.document();
+        QVERIFY(second && second != first);
+        second->setModified(true, false);
+        ModalResponder responder;
+        if (closing)
+            responder.answer("Save");
+        // a relative-looking path of the same file: the test's folder seen through "."
+        responder.answerFile(QFileInfo(target).absolutePath() + QStringLiteral("/./shared.rmfx"));
+        responder.answer(QMessageBox::Yes);   // replace the file
+        responder.answer(QMessageBox::Ok);
+        QVERIFY(closing ? view.askSaveDocument(second) : frame.commands<DocumentCommands>()->saveDocumentAs(second));
+        QVERIFY(responder.waitDone());
+        QVERIFY2(responder.seen().join('\n').contains("&quot;" + name + "&quot; was open in another tab."),
+                 qPrintable(responder.seen().join('\n')));
+        QCOMPARE(QFileInfo(second->localPath()).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+        QVERIFY(first->localPath().isEmpty());
+        QCOMPARE(first->fileName(), name);
+        QVERIFY(first->isModified());
+        QVERIFY(frame.tabStrip()->tabOf(first));
+        for (JXDocument* d : {first, second}) {
+            d->setModified(false, false);
+            view.removeDocument(d);
+        }
     }
 
     void unsavedMarkFollowsEditsAndSave()

@@ -6,9 +6,15 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "ActionManager.h"
+#include "JXImage.h"
 #include "JXLayoutMindmap.h"
+#include "JXSelectTool.h"
+#include "JXTable.h"
+#include "JXTool.h"
 #include "JXMMShape.h"
 #include "JXText.h"
+#include "JXTextFormat.h"
 #include "LayoutTree.h"
 #include "TestConfigDir.h"
 #include "canvas_fixture.h"
@@ -263,6 +269,97 @@ private slots:
         if (narrow)
             QVERIFY2(largest < vp.width() * vp.height() * 3 / 4,
                      qPrintable(QStringLiteral("painted %1 of %2x%3").arg(largest).arg(vp.width()).arg(vp.height())));
+    }
+
+    // A table of rows x columns shown as a picture of one colour.
+    static JXTable tableOf(int rows, int columns)
+    {
+        JXTable t;
+        for (int r = 0; r < rows; ++r) {
+            JXTableRow row;
+            for (int c = 0; c < columns; ++c)
+                row.cells.append(JXTableCell());
+            t.rows.append(row);
+        }
+        t.rowCount = rows;
+        t.columnCount = columns;
+        t.width = 60.0 * columns;
+        t.height = 24.0 * rows;
+        return t;
+    }
+    QVector<QRectF> placeOfTopics() const
+    {
+        QVector<QRectF> out;
+        for (JXMMShape* t : m_f->page()->getMMShapeAll(false))
+            out << t->rect();
+        return out;
+    }
+    static QPixmap pictureOf(const JXTable& t, const QColor& colour)
+    {
+        QPixmap pix(int(t.width), int(t.height));
+        pix.fill(colour);
+        return pix;
+    }
+
+    void undoAndRedoShowAtOnce_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("format painter") << "painter";
+        QTest::newRow("table edit") << "table";
+    }
+    // Each undo and redo shows on the canvas at once: what the window shows
+    // then is what a repaint of the whole view shows.
+    void undoAndRedoShowAtOnce()
+    {
+        QFETCH(QString, edit);
+        JXMMShape* target = m_mains.at(1);
+        QApplication::setCursorFlashTime(0);
+        QVector<QRectF> before = placeOfTopics();   // before the step undone
+        if (edit == "painter") {
+            JXMMShape* source = m_mains.at(0);
+            JXShapeFormat format = source->shapeFormat();
+            format.fill = JXPaint(JXColor(QColor(200, 30, 40)));
+            source->setShapeFormat(format);
+            source->setCustomFormatBits(source->customFormatBits() | JXShape::CustomFill);
+            source->setBranchColor(JXColor(QColor(10, 120, 200)));
+            view().selectObject(source, true);
+            view().setActiveTool(JXTool::eFormatPainter);
+            QCOMPARE(view().selectTool()->mode(), int(JXTool::ModeFormatPainter));
+            view().selectTool()->mousePress(target->rect().center(), 0);
+            view().selectTool()->mouseRelease(target->rect().center(), 0);
+        } else {
+            view().selectObject(target, true);
+            const JXTable small = tableOf(2, 2);
+            QVERIFY(view().insertTablePicture(pictureOf(small, Qt::yellow), QStringLiteral("PNG"),
+                                              const_cast<JXTable*>(&small), true, true));
+            QCoreApplication::processEvents();
+            JXImage* picture = nullptr;
+            for (JXObject* c : target->children())
+                if (JXItem* i = c->objToItem(); i && i->objToImage())
+                    picture = i->objToImage();
+            QVERIFY(picture && picture->isTable());
+            view().selectObject(picture, true);
+            before = placeOfTopics();
+            // a cell's text changed: the same size, another picture
+            const JXTable edited = tableOf(2, 2);
+            QVERIFY(view().insertTablePicture(pictureOf(edited, Qt::darkGreen), QStringLiteral("PNG"),
+                                              const_cast<JXTable*>(&edited), false, true));
+        }
+        QCoreApplication::processEvents();
+        repainted();
+        const QVector<QRectF> edited = placeOfTopics();
+        const int steps = m_f->doc->actionManager()->undoCount();
+        for (const bool undo : {true, false, true}) {
+            if (undo)
+                QTest::keyClick(&view(), Qt::Key_Z, Qt::ControlModifier);
+            else
+                QTest::keyClick(&view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_f->doc->actionManager()->undoCount(), undo ? steps - 1 : steps);
+            QCOMPARE(placeOfTopics(), undo ? before : edited);   // the map laid out again
+            const QImage after = shown();
+            QVERIFY2(after == repainted(), undo ? "after undo" : "after redo");
+        }
     }
 
     // Deleting a selection of many topics, and its undo, leave no frame behind.

@@ -1,11 +1,13 @@
 // The Print page: printer list, ranges, orientation and paper, preview zoom,
-// page navigation and the print set-up dialog.
+// page navigation and the print set-up dialog; what is not an edit of the map
+// leaves the document saved.
 #include <QtTest>
 
 #include "ActionManager.h"
 #include "CustomBtn.h"
 #include "CustomSpinBox.h"
 #include "DropdownBtn.h"
+#include "LinkLabel.h"
 #include "ModalResponder.h"
 #include "PagePrint.h"
 #include "PrintPreviewWidget.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QSemaphore>
+#include <QSlider>
 #include <QSpinBox>
 #include <QThread>
 #include <QToolButton>
@@ -92,6 +95,8 @@ private slots:
     void setupDialogZoomText();
     void setupDialogAppliesOrCancels_data();
     void setupDialogAppliesOrCancels();
+    void notAnEditLeavesTheDocumentSaved_data();
+    void notAnEditLeavesTheDocumentSaved();
     void zoomViewSheets_data();
     void zoomViewSheets();
 
@@ -381,6 +386,57 @@ void TestFilemenuPrintPage::setupDialogZoomText()
         combo->setEditText(t);
     QCOMPARE(dialog.config().zoom, zoom);
     QCOMPARE(dialog.zoomView()->zoom(), zoom / 100.0);
+}
+
+void TestFilemenuPrintPage::notAnEditLeavesTheDocumentSaved_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("More Setup, OK without a change") << "setup ok";
+    QTest::newRow("More Setup, OK with all pages as they are") << "setup ok all";
+    QTest::newRow("More Setup, Cancel") << "setup cancel";
+    QTest::newRow("the orientation the pages have") << "orientation";
+    QTest::newRow("preview zoom") << "zoom";
+}
+
+// Action -> the modified mark and the undo steps stay as they were.
+void TestFilemenuPrintPage::notAnEditLeavesTheDocumentSaved()
+{
+    QFETCH(QString, action);
+    PrintWindow w(2);
+    openPrintPage(w);
+    if (action == "setup ok all")
+        w.doc->sameSetupForAllPages = true;   // as saved: the pages share their setup
+    QVERIFY(!w.doc->isModified());
+    const int steps = w.doc->actionManager()->undoCount();
+    if (action.startsWith("setup")) {
+        ModalResponder responder;
+        responder.answer([&](QWidget* modal) {
+            if (action == "setup ok all")
+                modal->findChild<QCheckBox*>(QStringLiteral("applyCheckBtn"))->setChecked(true);
+            auto* dialog = static_cast<QDialog*>(modal);
+            action == "setup cancel" ? dialog->reject() : dialog->accept();
+        });
+        LinkLabel* setup = nullptr;
+        for (LinkLabel* link : w.window.findChildren<LinkLabel*>())
+            if (link->text() == QLatin1String("More Setup..."))
+                setup = link;
+        QVERIFY(setup);
+        emit setup->released();
+        QVERIFY(responder.waitDone());
+        QVERIFY(responder.errors().isEmpty());
+    } else if (action == "orientation") {
+        auto* orientation = child<RibbonGallery>(w, "orientationGallery");
+        emit orientation->itemClicked(orientation->item(0));   // portrait, as the pages are
+    } else {
+        QSlider* slider = nullptr;
+        for (QSlider* s : child<QWidget>(w, "printPreview")->parentWidget()->parentWidget()->findChildren<QSlider*>())
+            slider = s;
+        QVERIFY(slider);
+        slider->setValue(slider->value() == 50 ? 60 : 50);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!w.doc->isModified());
+    QCOMPARE(w.doc->actionManager()->undoCount(), steps);
 }
 
 void TestFilemenuPrintPage::setupDialogAppliesOrCancels_data()

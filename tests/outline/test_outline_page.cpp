@@ -20,6 +20,7 @@
 
 #include "AppFrame.h"
 #include "AppWindow.h"
+#include "ActionManager.h"
 #include "CefOutlineView.h"
 #include "FindCommands.h"
 #include "EditCommands.h"
@@ -912,6 +913,51 @@ private slots:
         QCOMPARE(a->subShapeNum(), 2);
         js(view, undo);
         QTRY_COMPARE(a->subShapeNum(), 1);
+    }
+
+    void undoWhileEditingEndsTheEditAndUndoes_data()
+    {
+        QTest::addColumn<QString>("typed");   // empty: nothing typed
+        QTest::newRow("text typed: it goes back") << "Typed";
+        QTest::newRow("nothing typed: the step before goes") << "";
+    }
+    // Ctrl+Z in an edited row does what it does on the map: the edit ends and the
+    // last step is undone, the typed text being a step of its own.
+    void undoWhileEditingEndsTheEditAndUndoes()
+    {
+        QFETCH(QString, typed);
+        OutlineFixture f;
+        JXMMShape* a = f.addSub(f.root(), "A");
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')").arg(a->id());
+        const QString key = QStringLiteral("document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {key: '%1',"
+                                           " ctrlKey: %2, bubbles: true, cancelable: true})); true");
+        const QString editing = QStringLiteral("!!document.querySelector('.editing')");
+        QTRY_VERIFY_WITH_TIMEOUT(js(view, row + " !== null").toBool(), 20000);
+        auto editRow = [&] {
+            QTRY_VERIFY(js(view, row + " !== null").toBool());
+            js(view, row + ".click(); true");
+            QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(a));
+            js(view, key.arg("F2", "false"));
+            QTRY_VERIFY(js(view, editing).toBool());
+        };
+        // a step before: the row renamed
+        editRow();
+        js(view, "document.activeElement.textContent = 'First'; window.DataManager.setItemBlur(); true");
+        QTRY_COMPARE(a->text()->plainText().trimmed(), QStringLiteral("First"));
+        editRow();
+        if (!typed.isEmpty())
+            js(view, QStringLiteral("document.activeElement.textContent = '%1'; true").arg(typed));
+        js(view, key.arg("z", "true"));
+        QTRY_VERIFY(!js(view, editing).toBool());
+        if (typed.isEmpty()) {
+            QTRY_COMPARE(a->text()->plainText().trimmed(), QStringLiteral("A"));
+        } else {
+            // the text reached the map as a step, and that step was taken back
+            QTRY_COMPARE(f.doc->actionManager()->redoCount(), 1);
+            QCOMPARE(a->text()->plainText().trimmed(), QStringLiteral("First"));
+        }
     }
 
     // The structure keys act on the selected topic after its row was

@@ -10,6 +10,7 @@
 #include "JXTemporaryDir.h"
 #include "JXFilePathManager.h"
 #include "RuningLog.h"
+#include "SafeWrite.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -318,6 +319,9 @@ int JXDocument::loadFromFile(const QString& path, unsigned flags)
         m_localPath = path;
     }
     m_fileName = QFileInfo(path).completeBaseName();
+    // a save of this folder killed in an earlier run leaves its hidden temporary file
+    if (!m_community)
+        SafeWrite::removeFolderLeftovers(QFileInfo(path).absolutePath());
     // what was read of a damaged file is not the file: it has changes to save
     m_modifiedFlag = r == LoadRepaired;
     if (r == LoadRepaired)

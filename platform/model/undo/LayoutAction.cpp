@@ -1,4 +1,5 @@
 #include "LayoutAction.h"
+#include "UndoRepaint.h"
 #include "ShapeOrder.h"
 #include "JXPage.h"
 #include "JXDocument.h"
@@ -347,10 +348,20 @@ void LayoutAction::restoreOrder(const QVector<uint>& order, uint centerId)
 
 void LayoutAction::apply(const JXPageState& state)
 {
+    // What moves is repainted by the layout; a step that changes only how
+    // topics look (no structure) moves nothing and repaints them here.
+    const unsigned looks = JXUndoMask::Text | JXUndoMask::Content | JXUndoMask::Marks | JXUndoMask::TextFormat;
+    const bool structural = state.mask & JXUndoMask::Structure;
+    QVector<JXItem*> restyled;
     for (auto it = state.items.constBegin(); it != state.items.constEnd(); ++it) {
         JXObject* o = m_page->objectByID(it.key());
-        if (JXItem* item = o ? o->objToItem() : nullptr)
+        if (JXItem* item = o ? o->objToItem() : nullptr) {
+            if (!structural && (it.value().mask & looks)) {
+                UndoRepaint::markShown(item);   // where it showed
+                restyled.append(item);
+            }
             JXPageState::restoreItem(item, it.value());
+        }
     }
     if (!state.pageProps.isEmpty())
         JXDocXml::restorePageState(m_page, state.pageProps);
@@ -361,6 +372,9 @@ void LayoutAction::apply(const JXPageState& state)
     // the new size. A page never laid out is left to its first layout.
     if (m_page->m_spatialExt)
         JXLayoutMindmap::reLayoutMindMap(m_page);
+    for (JXItem* item : restyled)
+        if (item->page() == m_page)
+            UndoRepaint::markShown(item);
     restoreSelection(state.selection);
 }
 

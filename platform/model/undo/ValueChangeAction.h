@@ -5,6 +5,7 @@
 #include "JXItem.h"
 #include "JXPage.h"
 #include "JXPageRef.h"
+#include "UndoRepaint.h"
 #include <QVector>
 #include <functional>
 
@@ -39,10 +40,14 @@ private:
             if (!i)
                 continue;
             T cur = m_get(i);
+            UndoRepaint::markShown(i);
             m_set(i, v.second);
             i->layoutForShapeChanged();
             v.second = cur;
         }
+        for (auto& v : m_values)
+            if (JXItem* i = m_page->getItemByID(v.first))
+                UndoRepaint::markShown(i);
     }
     JXPageRef m_page;
     Getter m_get;

@@ -1,7 +1,8 @@
 // Saves that survive a kill: a child process saves a large map, settings.xml and
 // the recent list over and over; it is killed with SIGKILL at random moments.
 // After every kill each file holds the previous or the new generation and loads;
-// no temporary file is left beside them.
+// no temporary file is left beside them. The temporary files of saves killed in
+// an earlier run go when a map of their folder is saved or opened.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -21,6 +22,9 @@
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
 #include "JXText.h"
+#include "SafeWrite.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -169,6 +173,54 @@ private slots:
         const QStringList left = leftovers({dir + QStringLiteral("/map.rmfx"),
                                             JXFilePathManager::configPath(QStringLiteral("settings.xml")), recent.filePath()});
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    }
+
+    void leftoversOfDeadSavesGo_data()
+    {
+        QTest::addColumn<bool>("open");   // the other map is opened, else saved
+        QTest::newRow("another map of the folder saved") << false;
+        QTest::newRow("another map of the folder opened") << true;
+    }
+    void leftoversOfDeadSavesGo()
+    {
+        QFETCH(bool, open);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QDir dir(work.path());
+        // a process that ran and ended: its id names no running process
+        QProcess ended;
+        ended.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
+        QVERIFY(ended.waitForStarted(30000));
+        const qint64 dead = ended.processId();
+        QVERIFY(ended.waitForFinished(30000));
+        const qint64 alive = qint64(::getppid());
+        const QString killed = SafeWrite::temporaryPath(dir.filePath(QStringLiteral("plan.rmfx")), dead);
+        const QString running = SafeWrite::temporaryPath(dir.filePath(QStringLiteral("plan.rmfx")), alive);
+        const QString foreign = dir.filePath(QStringLiteral(".notes.saving"));
+        for (const QString& path : {killed, running, foreign}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("partial");
+        }
+        const QString other = dir.filePath(QStringLiteral("other.rmfx"));
+        {
+            JXDocument doc;
+            QVERIFY(doc.createPage(-1));
+            QString error;
+            QVERIFY(JXDocumentIO::saveFile(&doc, other, false, &error));
+        }
+        if (open) {
+            // the save took it; a kill of the next run leaves it again
+            QFile f(killed);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("partial");
+            f.close();
+            JXDocument doc(true);
+            QVERIFY(doc.loadFromFile(other, 0) >= 0);
+        }
+        QVERIFY(!QFile::exists(killed));
+        QVERIFY(QFile::exists(running));   // a save that may still be running
+        QVERIFY(QFile::exists(foreign));   // not a name of ours
     }
 };
 
