@@ -366,16 +366,24 @@ void JXCloudManager::startSignedUpload(const QJsonDocument& reply, JXDocument* d
 
 // ---- E. the document upload
 
+namespace {
+// A storage upload; stalled for the wait limit, it ends as timed out.
+QNetworkRequest bucketRequest(const QUrl& url, const QByteArray& contentType, bool foreign)
+{
+    QNetworkRequest request = foreign ? QNetworkRequest(url) : CloudRequest::build(url, CloudRequest::Content::Octet);
+    request.setRawHeader("Content-Type", contentType);
+    request.setTransferTimeout(JXCloudManager::s_waitLimitMs);
+    return request;
+}
+} // namespace
+
 bool JXCloudManager::putToBucket(const QUrl& url, const QByteArray& contentType, QIODevice* body, bool foreign,
                                  const std::function<void(QNetworkReply*)>& finish, bool wait,
                                  QPointer<QNetworkReply>* sent)
 {
     if (!m_netManager || !url.isValid())
         return false;
-    QNetworkRequest request = foreign ? QNetworkRequest(url) : CloudRequest::build(url, CloudRequest::Content::Octet);
-    request.setRawHeader("Content-Type", contentType);
-    request.setTransferTimeout(s_waitLimitMs);
-    QNetworkReply* reply = m_netManager->put(request, body);
+    QNetworkReply* reply = m_netManager->put(bucketRequest(url, contentType, foreign), body);
     connect(reply, &QNetworkReply::finished, this, [reply, finish] {
         reply->deleteLater();
         if (finish)
@@ -393,11 +401,7 @@ bool JXCloudManager::putDocument(const QUrl& url, const QByteArray& contentType,
 {
     if (!m_netManager || !url.isValid())
         return false;
-    QNetworkRequest request = foreign ? QNetworkRequest(url) : CloudRequest::build(url, CloudRequest::Content::Octet);
-    request.setRawHeader("Content-Type", contentType);
-    // Stalled for this long: the upload ends as timed out.
-    request.setTransferTimeout(s_waitLimitMs);
-    QNetworkReply* reply = m_netManager->put(request, body);
+    QNetworkReply* reply = m_netManager->put(bucketRequest(url, contentType, foreign), body);
     QWidget* parent = m_mainWindow ? m_mainWindow->frameWindow() : nullptr;
     const QString name = isOpen(doc) ? doc->fileSaveName() : QString();
     // Not modal: the map stays editable while it uploads (such edits keep it unsaved).
