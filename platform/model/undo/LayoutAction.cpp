@@ -352,13 +352,14 @@ void LayoutAction::apply(const JXPageState& state)
     // topics look (no structure) moves nothing and repaints them here.
     const unsigned looks = JXUndoMask::Text | JXUndoMask::Content | JXUndoMask::Marks | JXUndoMask::TextFormat;
     const bool structural = state.mask & JXUndoMask::Structure;
-    QVector<JXItem*> restyled;
+    // By id: restoring a topic may delete and remake the items below it.
+    QVector<uint> restyled;
     for (auto it = state.items.constBegin(); it != state.items.constEnd(); ++it) {
         JXObject* o = m_page->objectByID(it.key());
         if (JXItem* item = o ? o->objToItem() : nullptr) {
             if (!structural && (it.value().mask & looks)) {
                 UndoRepaint::markShown(item);   // where it showed
-                restyled.append(item);
+                restyled.append(it.key());
             }
             JXPageState::restoreItem(item, it.value());
         }
@@ -372,9 +373,11 @@ void LayoutAction::apply(const JXPageState& state)
     // the new size. A page never laid out is left to its first layout.
     if (m_page->m_spatialExt)
         JXLayoutMindmap::reLayoutMindMap(m_page);
-    for (JXItem* item : restyled)
-        if (item->page() == m_page)
+    for (uint id : qAsConst(restyled)) {
+        JXObject* o = m_page->objectByID(id);
+        if (JXItem* item = o ? o->objToItem() : nullptr)
             UndoRepaint::markShown(item);
+    }
     restoreSelection(state.selection);
 }
 
