@@ -141,6 +141,8 @@ private slots:
         QCOMPARE(requestsTo("/api/oss/42", "PUT").size(), 1);
         QVERIFY(requestsTo("/api/oss/42", "PUT").at(0).body.endsWith("&encrypt=0"));
         QTRY_VERIFY(!requestsTo("/api/user/42/reciprocal_link/save_esobj").isEmpty());
+        // Its cover goes on its own: it must have arrived before the rows look.
+        QTRY_VERIFY(!requestsTo("/oss/covers/c1.png").isEmpty());
 
         // Encrypt File, then the text typed afterwards.
         m_doc->password = QStringLiteral("pass-1234");
