@@ -105,6 +105,43 @@ bool DoubleLinkedCore::readGoodEnvelope(QNetworkReply* reply, int errType, QJson
     return true;
 }
 
+bool DoubleLinkedCore::readListEnvelope(QNetworkReply* reply, QJsonDocument* json)
+{
+    int status = 0;
+    const Envelope e = readEnvelope(reply, json, &status);
+    if (e == Envelope::Good)
+        return true;
+    emit sigNetworkErr(1, e == Envelope::HttpError ? status : 0);
+    return false;
+}
+
+QNetworkReply* DoubleLinkedCore::finishedReply()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (reply)
+        reply->deleteLater();
+    return reply;
+}
+
+QNetworkReply* DoubleLinkedCore::send(Verb verb, const QNetworkRequest& request, void (DoubleLinkedCore::*done)(),
+                                      const QByteArray& body)
+{
+    QNetworkAccessManager* m = manager();
+    QNetworkReply* reply = verb == Verb::Get    ? m->get(request)
+                         : verb == Verb::Post   ? m->post(request, body)
+                                                : m->deleteResource(request);
+    if (done)
+        connect(reply, &QNetworkReply::finished, this, done);
+    else
+        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    return reply;
+}
+
+QString DoubleLinkedCore::linkPath(const QString& userID, const QString& tail)
+{
+    return QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/") + tail;
+}
+
 QString DoubleLinkedCore::percentEncoded(const QString& text)
 {
     return QString::fromLatin1(text.toUtf8().toPercentEncoding(QByteArray(), QByteArray("~")));
@@ -148,12 +185,14 @@ QNetworkRequest DoubleLinkedCore::request(const QString& path, const QUrlQuery& 
     return r;
 }
 
-QNetworkReply* DoubleLinkedCore::sendFileInfo(const QString& cloudObj, const QString& userID, const QString& token)
+QNetworkReply* DoubleLinkedCore::sendFileInfo(const QString& cloudObj, const QString& userID, const QString& token,
+                                              void (DoubleLinkedCore::*done)())
 {
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("obj"), percentEncoded(cloudObj));
-    QNetworkReply* reply = manager()->get(
-        request(QStringLiteral("api/oss/") + userID + QStringLiteral("/obj/info"), q, token, "application/json", true));
+    QNetworkReply* reply = send(
+        Verb::Get, request(QStringLiteral("api/oss/") + userID + QStringLiteral("/obj/info"), q, token, "application/json", true),
+        done);
     m_lookups.insert(reply, cloudObj);
     return reply;
 }
@@ -171,8 +210,7 @@ QString DoubleLinkedCore::fileIdOf(const QJsonDocument& json)
 void DoubleLinkedCore::queryFileID(const QString& cloudObj, const QString& userID, const QString& token)
 {
     m_userID = userID;
-    QNetworkReply* reply = sendFileInfo(cloudObj, userID, token.isEmpty() ? m_token : token);
-    connect(reply, &QNetworkReply::finished, this, &DoubleLinkedCore::queryFileIDFinished);
+    sendFileInfo(cloudObj, userID, token.isEmpty() ? m_token : token, &DoubleLinkedCore::queryFileIDFinished);
 }
 
 QString DoubleLinkedCore::blockQueryFileID(const QString& cloudObj, const QString& userID, const QString& token)
@@ -180,9 +218,9 @@ QString DoubleLinkedCore::blockQueryFileID(const QString& cloudObj, const QStrin
     if (m_fileIds.contains(cloudObj))
         return m_fileIds.value(cloudObj);
     m_userID = userID;
-    QNetworkReply* reply = sendFileInfo(cloudObj, userID, token.isEmpty() ? m_token : token);
+    QNetworkReply* reply =
+        sendFileInfo(cloudObj, userID, token.isEmpty() ? m_token : token, &DoubleLinkedCore::queryFileIDFinished);
     QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, this, &DoubleLinkedCore::queryFileIDFinished);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (reply->isRunning())
         loop.exec();   // bounded by the request's time-out
@@ -191,13 +229,12 @@ QString DoubleLinkedCore::blockQueryFileID(const QString& cloudObj, const QStrin
 
 void DoubleLinkedCore::queryFileIDFinished()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    QNetworkReply* reply = finishedReply();
     if (!reply)
         return;
     const QString key = m_lookups.take(reply);
     QJsonDocument json;
     const QString id = readEnvelope(reply, &json, nullptr) == Envelope::Good ? fileIdOf(json) : QString();
-    reply->deleteLater();
     if (id.isEmpty()) {
         // A failed lookup is not remembered: the next request asks again.
         dropPendingQueries(key);
@@ -256,17 +293,15 @@ void DoubleLinkedCore::sendDLinkedJson(const QJsonDocument& docJson, const QStri
 {
     m_userID = userID;
     m_token = token;
-    QNetworkReply* reply = sendFileInfo(cloudObj, userID, token);
+    QNetworkReply* reply = sendFileInfo(cloudObj, userID, token, &DoubleLinkedCore::realSendDLinkedJson);
     m_uploads.insert(reply, docJson);
-    connect(reply, &QNetworkReply::finished, this, &DoubleLinkedCore::realSendDLinkedJson);
 }
 
 void DoubleLinkedCore::realSendDLinkedJson()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    QNetworkReply* reply = finishedReply();
     if (!reply)
         return;
-    reply->deleteLater();
     const QString key = m_lookups.take(reply);
     const QJsonDocument doc = m_uploads.take(reply);
     QJsonDocument json;
@@ -288,11 +323,8 @@ void DoubleLinkedCore::realSendDLinkedJson()
 
 void DoubleLinkedCore::saveEsObj(const QString& userID, const QString& token, const QByteArray& body)
 {
-    QNetworkReply* reply = manager()->post(
-        request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/save_esobj"), QUrlQuery(),
-                token, "application/json"),
-        body);
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    send(Verb::Post, request(linkPath(userID, QStringLiteral("save_esobj")), QUrlQuery(), token, "application/json"),
+         nullptr, body);
 }
 
 void DoubleLinkedCore::deleteEsPageInfo(const QString& userID, const QString& token, const QString& cloudObj,
@@ -308,10 +340,7 @@ void DoubleLinkedCore::deleteEsPageInfoReal(const QString& userID, const QString
 {
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("del_ids"), percentEncoded(indexs));
-    QNetworkReply* reply = manager()->deleteResource(
-        request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/del_esobj"), q, token,
-                "application/x-www-form-urlencoded"));
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    send(Verb::Delete, request(linkPath(userID, QStringLiteral("del_esobj")), q, token, "application/x-www-form-urlencoded"));
 }
 
 // ---- keyword search and recent files ---------------------------------------------------
@@ -324,29 +353,23 @@ void DoubleLinkedCore::queryKeyword(const QString& userID, const QString& token,
     q.addQueryItem(QStringLiteral("search"), percentEncoded(keyword));
     q.addQueryItem(QStringLiteral("page"), QString::number(index));
     q.addQueryItem(QStringLiteral("page_size"), QStringLiteral("10"));
-    QNetworkReply* reply = manager()->get(
-        request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/get_esobj"), q, token,
-                "application/json", true));
+    QNetworkReply* reply = send(Verb::Get, request(linkPath(userID, QStringLiteral("get_esobj")), q, token,
+                                                   "application/json", true),
+                                &DoubleLinkedCore::queryHandle);
     reply->setProperty(kAppendProperty, index != 1);
     reply->setProperty(kSearchProperty, m_searchSeq);
-    connect(reply, &QNetworkReply::finished, this, &DoubleLinkedCore::queryHandle);
 }
 
 void DoubleLinkedCore::queryHandle()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    QNetworkReply* reply = finishedReply();
     if (!reply)
         return;
-    reply->deleteLater();
     if (reply->property(kSearchProperty).toULongLong() != m_searchSeq)
         return;
     QJsonDocument json;
-    int status = 0;
-    const Envelope e = readEnvelope(reply, &json, &status);
-    if (e != Envelope::Good) {
-        emit sigNetworkErr(1, e == Envelope::HttpError ? status : 0);
+    if (!readListEnvelope(reply, &json))
         return;
-    }
     QVector<DLinkedData> rows;
     for (const QJsonValue& v : json.object().value(QStringLiteral("data")).toArray()) {
         const QJsonObject hit = v.toObject();
@@ -379,25 +402,19 @@ void DoubleLinkedCore::queryHandle()
 
 void DoubleLinkedCore::getRecentFile(const QString& userID, const QString& token)
 {
-    QNetworkReply* reply = manager()->get(
-        request(QStringLiteral("api/oss/") + userID + QStringLiteral("/obj/openrecord"), QUrlQuery(),
-                token, "application/json"));
-    connect(reply, &QNetworkReply::finished, this, &DoubleLinkedCore::getRecentFileFinished);
+    send(Verb::Get, request(QStringLiteral("api/oss/") + userID + QStringLiteral("/obj/openrecord"), QUrlQuery(), token,
+                            "application/json"),
+         &DoubleLinkedCore::getRecentFileFinished);
 }
 
 void DoubleLinkedCore::getRecentFileFinished()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    QNetworkReply* reply = finishedReply();
     if (!reply)
         return;
-    reply->deleteLater();
     QJsonDocument json;
-    int status = 0;
-    const Envelope e = readEnvelope(reply, &json, &status);
-    if (e != Envelope::Good) {
-        emit sigNetworkErr(1, e == Envelope::HttpError ? status : 0);
+    if (!readListEnvelope(reply, &json))
         return;
-    }
     QVector<DLinkedData> rows;
     for (const QJsonValue& v : json.object().value(QStringLiteral("data")).toArray()) {
         const QJsonObject file = v.toObject();
@@ -431,16 +448,19 @@ QUrlQuery DoubleLinkedCore::linkItems(const DLinkedNodeInfo& n)
     return q;
 }
 
+QNetworkRequest DoubleLinkedCore::saveLinkRequest(const DLinkedNodeInfo& n) const
+{
+    return request(linkPath(n.userID, QStringLiteral("save_link")), linkItems(n), n.token,
+                   "application/x-www-form-urlencoded");
+}
+
 void DoubleLinkedCore::createNewDLinkNode(const QString& userID, const QString& cloudObj, const QString& token,
                                           const DLinkedNodeInfo& nodeInfo)
 {
     Q_UNUSED(userID)
     Q_UNUSED(cloudObj)
     Q_UNUSED(token)
-    QNetworkReply* reply = manager()->post(
-        request(QStringLiteral("api/user/") + nodeInfo.userID + QStringLiteral("/reciprocal_link/save_link"),
-                linkItems(nodeInfo), nodeInfo.token, "application/x-www-form-urlencoded"),
-        QByteArray());
+    QNetworkReply* reply = manager()->post(saveLinkRequest(nodeInfo), QByteArray());
     connect(reply, &QNetworkReply::finished, this, [this, reply]() {
         reply->deleteLater();
         QJsonDocument json;
@@ -456,29 +476,20 @@ void DoubleLinkedCore::createNewDLinkNode2(const QString& userID, const QString&
     Q_UNUSED(token)
     Q_UNUSED(fromCloudObj)
     Q_UNUSED(toCloudObj)
-    QNetworkReply* reply = manager()->post(
-        request(QStringLiteral("api/user/") + nodeInfo.userID + QStringLiteral("/reciprocal_link/save_link"),
-                linkItems(nodeInfo), nodeInfo.token, "application/x-www-form-urlencoded"),
-        QByteArray());
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    send(Verb::Post, saveLinkRequest(nodeInfo));
 }
 
 void DoubleLinkedCore::modifyDLinkedNode(const QString& userID, const QString& token, const QString& nodeID,
                                          const DLinkedNodeInfo& nodeInfo)
 {
-    QNetworkReply* reply = manager()->post(
-        request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/change_link/") + nodeID,
-                linkItems(nodeInfo), token, "application/x-www-form-urlencoded"),
-        QByteArray());
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    send(Verb::Post, request(linkPath(userID, QStringLiteral("change_link/") + nodeID), linkItems(nodeInfo), token,
+                             "application/x-www-form-urlencoded"));
 }
 
 void DoubleLinkedCore::deleteDLinkedNode(const QString& userID, const QString& token, const QString& nodeID)
 {
-    QNetworkReply* reply = manager()->deleteResource(
-        request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/del_link/") + nodeID,
-                QUrlQuery(), token, "application/x-www-form-urlencoded"));
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    send(Verb::Delete, request(linkPath(userID, QStringLiteral("del_link/") + nodeID), QUrlQuery(), token,
+                               "application/x-www-form-urlencoded"));
 }
 
 void DoubleLinkedCore::getPageDLinkedNodes(const QString& userID, const QString& token, const QString& objKey,
@@ -499,21 +510,19 @@ void DoubleLinkedCore::getPageDLinkedNodes(const QString& userID, const QString&
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("page_id"), pageID);
     q.addQueryItem(QStringLiteral("file_id"), fileId);
-    QNetworkReply* reply = manager()->get(
-        request(QStringLiteral("api/user/") + m_userID + QStringLiteral("/reciprocal_link/get_link"), q, m_token,
-                "application/json"));
+    QNetworkReply* reply = send(Verb::Get, request(linkPath(m_userID, QStringLiteral("get_link")), q, m_token,
+                                                   "application/json"),
+                                &DoubleLinkedCore::pageNodesHandle);
     reply->setObjectName(fileId);
     reply->setProperty(kPageProperty, pageID);
     reply->setProperty(kObjectProperty, objKey);
-    connect(reply, &QNetworkReply::finished, this, &DoubleLinkedCore::pageNodesHandle);
 }
 
 void DoubleLinkedCore::pageNodesHandle()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    QNetworkReply* reply = finishedReply();
     if (!reply)
         return;
-    reply->deleteLater();
     QJsonDocument json;
     if (!readGoodEnvelope(reply, 0, &json))
         return;
@@ -543,19 +552,17 @@ void DoubleLinkedCore::getDLinkedShapeInfo(const QString& userID, const QString&
     QUrlQuery q;
     for (const QString& key : shapes)
         q.addQueryItem(QStringLiteral("shapes[]"), percentEncoded(key));
-    QNetworkReply* reply = manager()->get(
-        request(QStringLiteral("api/user/") + userID + QStringLiteral("/reciprocal_link/get_shapes"), q, token,
-                "application/json"));
+    QNetworkReply* reply = send(Verb::Get, request(linkPath(userID, QStringLiteral("get_shapes")), q, token,
+                                                   "application/json"),
+                                &DoubleLinkedCore::getDLinkedShapeInfoFinished);
     reply->setProperty(kForUiProperty, forUI);
-    connect(reply, &QNetworkReply::finished, this, &DoubleLinkedCore::getDLinkedShapeInfoFinished);
 }
 
 void DoubleLinkedCore::getDLinkedShapeInfoFinished()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    QNetworkReply* reply = finishedReply();
     if (!reply)
         return;
-    reply->deleteLater();
     const bool forUi = reply->property(kForUiProperty).toBool();
     QJsonDocument json;
     int status = 0;
@@ -594,19 +601,17 @@ void DoubleLinkedCore::getDLinkedShapeInfoFinished()
 void DoubleLinkedCore::openTargetFile(const QString& userID, const QString& token, const QString& fileID,
                                       const QString& idStr)
 {
-    QNetworkReply* reply = manager()->get(
-        request(QStringLiteral("api/oss/") + userID + QStringLiteral("/obj/") + fileID, QUrlQuery(), token,
-                "application/json", true));
+    QNetworkReply* reply = send(Verb::Get, request(QStringLiteral("api/oss/") + userID + QStringLiteral("/obj/") + fileID,
+                                                   QUrlQuery(), token, "application/json", true),
+                                &DoubleLinkedCore::getDownLoadInfo);
     reply->setObjectName(idStr);
-    connect(reply, &QNetworkReply::finished, this, &DoubleLinkedCore::getDownLoadInfo);
 }
 
 void DoubleLinkedCore::getDownLoadInfo()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    QNetworkReply* reply = finishedReply();
     if (!reply)
         return;
-    reply->deleteLater();
     QJsonDocument json;
     if (!readGoodEnvelope(reply, 3, &json))
         return;

@@ -99,7 +99,18 @@ private slots:
 private:
     QNetworkRequest request(const QString& path, const QUrlQuery& query, const QString& token,
                             const QByteArray& contentType, bool xhr = false) const;
-    QNetworkReply* sendFileInfo(const QString& cloudObj, const QString& userID, const QString& token);
+    enum class Verb { Get, Post, Delete };
+    // Sends request; done (a slot of this object) handles the finished reply, else it is just deleted.
+    QNetworkReply* send(Verb verb, const QNetworkRequest& request, void (DoubleLinkedCore::*done)() = nullptr,
+                        const QByteArray& body = QByteArray());
+    // In a reply slot: the finished reply (its sender), deleted when control returns to the loop.
+    QNetworkReply* finishedReply();
+    // readEnvelope for the list answers: on a failure sigNetworkErr(1, the HTTP status or 0).
+    bool readListEnvelope(QNetworkReply* reply, QJsonDocument* json);
+    static QString linkPath(const QString& userID, const QString& tail);
+    QNetworkRequest saveLinkRequest(const DLinkedNodeInfo& node) const;
+    QNetworkReply* sendFileInfo(const QString& cloudObj, const QString& userID, const QString& token,
+                                void (DoubleLinkedCore::*done)());
     static QUrlQuery linkItems(const DLinkedNodeInfo& node);
     static QString fileIdOf(const QJsonDocument& json);
     QNetworkAccessManager* manager();
