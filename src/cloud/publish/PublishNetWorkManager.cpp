@@ -61,11 +61,28 @@ QString PublishNetWorkManager::packageFolder() const
     return m_packageDir ? m_packageDir->path() + QLatin1Char('/') : QString();
 }
 
-QNetworkReply* PublishNetWorkManager::get(const QUrl& url, CloudRequest::Content content, const QString& token)
+void PublishNetWorkManager::get(const QUrl& url, CloudRequest::Content content, const QString& token,
+                                void (PublishNetWorkManager::*done)())
 {
     QNetworkRequest request = CloudRequest::build(url, content, token);
     request.setTransferTimeout(kRequestTimeoutMs);
-    return m_netManager->get(request);
+    connect(m_netManager->get(request), &QNetworkReply::finished, this, done);
+}
+
+QNetworkReply* PublishNetWorkManager::senderReply()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        emit netWorkError(0);
+    return reply;
+}
+
+bool PublishNetWorkManager::senderVerdict(CloudRequest::Verdict* verdict)
+{
+    QNetworkReply* reply = senderReply();
+    if (reply)
+        *verdict = CloudRequest::judge(reply);
+    return reply;
 }
 
 // ---- hot tags and a work's information
@@ -81,18 +98,14 @@ void PublishNetWorkManager::requestHotTags()
         emit hotTag({});
         return;
     }
-    QNetworkReply* reply = get(url, CloudRequest::Content::Form, QString());
-    connect(reply, &QNetworkReply::finished, this, &PublishNetWorkManager::onHotTagsReply);
+    get(url, CloudRequest::Content::Form, QString(), &PublishNetWorkManager::onHotTagsReply);
 }
 
 void PublishNetWorkManager::onHotTagsReply()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (!reply) {
-        emit netWorkError(0);
+    CloudRequest::Verdict v;
+    if (!senderVerdict(&v))
         return;
-    }
-    const CloudRequest::Verdict v = CloudRequest::judge(reply);
     if (v.status != 200)
         emit netWorkError(v.status);
     QStringList tags;
@@ -113,18 +126,14 @@ void PublishNetWorkManager::requestWorkInfo(const QString& userId, const QString
                                            {{QStringLiteral("work_id"), workId}, {QStringLiteral("obj"), obj}});
     if (url.isEmpty())
         return;
-    QNetworkReply* reply = get(url, CloudRequest::Content::Form, token);
-    connect(reply, &QNetworkReply::finished, this, &PublishNetWorkManager::onWorkInfoReply);
+    get(url, CloudRequest::Content::Form, token, &PublishNetWorkManager::onWorkInfoReply);
 }
 
 void PublishNetWorkManager::onWorkInfoReply()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (!reply) {
-        emit netWorkError(0);
+    CloudRequest::Verdict v;
+    if (!senderVerdict(&v))
         return;
-    }
-    const CloudRequest::Verdict v = CloudRequest::judge(reply);
     if (!v.parsed) {
         RuningLog::errorLog(QStringLiteral("---parsePublishInfo----parse-jsonError"));
         return;
@@ -276,8 +285,7 @@ void PublishNetWorkManager::requestPublishPolicy(const QString& userId, const QS
         return;
     }
     m_chainRunning = true;
-    QNetworkReply* reply = get(url, CloudRequest::Content::Json, token);
-    connect(reply, &QNetworkReply::finished, this, &PublishNetWorkManager::onPolicyReply);
+    get(url, CloudRequest::Content::Json, token, &PublishNetWorkManager::onPolicyReply);
 }
 
 void PublishNetWorkManager::requestUpdatePolicy(const QString& userId, const QString& token, const QString& workId)
@@ -290,18 +298,14 @@ void PublishNetWorkManager::requestUpdatePolicy(const QString& userId, const QSt
         return;
     }
     m_chainRunning = true;
-    QNetworkReply* reply = get(url, CloudRequest::Content::Json, token);
-    connect(reply, &QNetworkReply::finished, this, &PublishNetWorkManager::onPolicyReply);
+    get(url, CloudRequest::Content::Json, token, &PublishNetWorkManager::onPolicyReply);
 }
 
 void PublishNetWorkManager::onPolicyReply()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (!reply) {
-        emit netWorkError(0);
+    CloudRequest::Verdict v;
+    if (!senderVerdict(&v))
         return;
-    }
-    const CloudRequest::Verdict v = CloudRequest::judge(reply);
     if (v.error != QNetworkReply::NoError || v.status != 200 || !v.parsed) {
         RuningLog::errorLog(QStringLiteral("publish policy refused: %1").arg(v.status));
         endChain();
@@ -410,11 +414,9 @@ bool PublishNetWorkManager::uploadFile(const QString& name)
 
 void PublishNetWorkManager::onUploadReply()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (!reply) {
-        emit netWorkError(0);
+    QNetworkReply* reply = senderReply();
+    if (!reply)
         return;
-    }
     reply->deleteLater();
     const int status = publishReplyStatus(reply);
     // Every file must arrive: a failed upload ends the chain before the publish.

@@ -99,7 +99,12 @@ private:
     void onPackageImagesWritten(int serial);
     static bool homeMarket();
     static QString langText();
-    QNetworkReply* get(const QUrl& url, CloudRequest::Content content, const QString& token);
+    // A GET whose finished reply goes to done (a handler that finds it as its sender).
+    void get(const QUrl& url, CloudRequest::Content content, const QString& token, void (PublishNetWorkManager::*done)());
+    // In a reply handler: the sending reply, or null after netWorkError(0).
+    QNetworkReply* senderReply();
+    // senderReply() judged (and deleted later); false without one.
+    bool senderVerdict(CloudRequest::Verdict* verdict);
     void onHotTagsReply();
     void onWorkInfoReply();
     void onPolicyReply();
