@@ -136,8 +136,7 @@ void ChangePassword::confirmChange()
 
 void ChangePassword::changeReplyFinished(QNetworkReply* reply)
 {
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
+    LegacyRequest::endWait(this, m_timer);
     m_message->setStyleSheet(QStringLiteral("color: rgb(230, 0, 0);"));
     m_message->show();
     const LegacyRequest::Answer a = LegacyRequest::read(reply);
@@ -176,8 +175,7 @@ void ChangePassword::requestReplyTimedOut()
         }
         return;
     }
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
+    LegacyRequest::endWait(this, m_timer);
     CustomMsgBox::showInformationButtons(this, tr("Change"), tr("Change password timed out."), tr("OK"));
 }
 
@@ -191,8 +189,7 @@ void ChangePassword::cancelChange()
 
 void ChangePassword::deleteReply()
 {
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
+    LegacyRequest::endWait(this, m_timer);
 }
 
 UserInfoDialog::UserInfoDialog(const QString& userId, const QString& token, const QString& account,
@@ -287,8 +284,7 @@ void UserInfoDialog::okBtnClicked()
 
 void UserInfoDialog::networkReplyFinished()
 {
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
+    LegacyRequest::endWait(this, m_timer);
     QNetworkReply* reply = m_reply ? m_reply.data() : qobject_cast<QNetworkReply*>(sender());
     m_reply.clear();
     const LegacyRequest::Answer a = LegacyRequest::read(reply);
@@ -312,15 +308,10 @@ void UserInfoDialog::networkReplyFinished()
 
 void UserInfoDialog::requestReplyTimedOut()
 {
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
-    if (m_reply)
-        m_reply->abort();
-    CustomMsgBox::showInformation(this, tr("Modify"), tr("Modify the nickname timed out."));
+    LegacyRequest::timedOut(this, m_timer, m_reply, tr("Modify"), tr("Modify the nickname timed out."));
 }
 
 void UserInfoDialog::deleteReply()
 {
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
+    LegacyRequest::endWait(this, m_timer);
 }

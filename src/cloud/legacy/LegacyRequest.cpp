@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QTimer>
 
+#include "CustomMsgBox.h"
 #include "SensitiveData.h"
 #include "SharedNetwork.h"
 #include "UnitUtil.h"
@@ -93,6 +95,20 @@ QLineEdit* field(const QString& placeholder, QWidget* parent, bool password)
     if (password)
         edit->setEchoMode(QLineEdit::Password);
     return edit;
+}
+
+void endWait(QWidget* dialog, QTimer* timer)
+{
+    timer->stop();
+    dialog->setCursor(Qt::ArrowCursor);
+}
+
+void timedOut(QWidget* dialog, QTimer* timer, QNetworkReply* reply, const QString& title, const QString& text)
+{
+    endWait(dialog, timer);
+    if (reply)
+        reply->abort();
+    CustomMsgBox::showInformation(dialog, title, text);
 }
 
 } // namespace LegacyRequest

@@ -10,6 +10,9 @@
 
 #include "CloudRequest.h"
 
+class QTimer;
+class QWidget;
+
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -53,6 +56,10 @@ void dropReplies(QObject* owner);
 
 // Server and user text shown as written, never as rich text.
 void setPlainText(QLabel* label, const QString& text);
+// A dialog's wait for its reply ends: the time-out stops and the cursor is an arrow again.
+void endWait(QWidget* dialog, QTimer* timer);
+// The wait timed out: ends it, aborts the reply still running and says so in a box.
+void timedOut(QWidget* dialog, QTimer* timer, QNetworkReply* reply, const QString& title, const QString& text);
 
 // A text field of the dialogs (placeholder, scaled height, hidden for a password).
 QLineEdit* field(const QString& placeholder, QWidget* parent, bool password = false);

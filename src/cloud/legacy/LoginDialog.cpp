@@ -388,8 +388,7 @@ void LoginDialog::startRequest(QNetworkReply* reply, void (LoginDialog::*finishe
 
 void LoginDialog::endRequest()
 {
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
+    LegacyRequest::endWait(this, m_timer);
 }
 
 void LoginDialog::showToolTip(const QString& text)
@@ -654,42 +653,33 @@ void LoginDialog::getVerifyCodeFinished()
 {
     m_busy = false;
     m_lostPassword = false;
-    endRequest();
-    const LegacyRequest::Answer a = LegacyRequest::read(qobject_cast<QNetworkReply*>(sender()));
-    QLabel* error = activeAccountError();
-    if (a.networkError) {
-        if (a.unreachable())
-            LegacyRequest::setPlainText(error, tr("The network request error."));
-        else if (a.json)
-            LegacyRequest::setPlainText(error, tr("Failed to sent the verification code"));
-        else
-            LegacyRequest::setPlainText(error, QString());
-    } else if (a.json && a.state == QLatin1String("success")) {
-        showToolTip(tr("Verification code sent successfully"));
-        m_counter = 0;
-        m_countTimer->start();
-        LegacyRequest::setPlainText(error, QStringLiteral("  "));
-    } else if (a.json) {
-        LegacyRequest::setPlainText(error, QObject::tr("Unknown error."));
-    }
+    showCodeAnswer(LegacyRequest::read(qobject_cast<QNetworkReply*>(sender())), false);
 }
 
 void LoginDialog::getEmailVerifyCodeFinished()
 {
     m_busy = false;
+    showCodeAnswer(LegacyRequest::read(qobject_cast<QNetworkReply*>(sender())), true);
+}
+
+void LoginDialog::showCodeAnswer(const LegacyRequest::Answer& a, bool email)
+{
     endRequest();
-    const LegacyRequest::Answer a = LegacyRequest::read(qobject_cast<QNetworkReply*>(sender()));
     QLabel* error = activeAccountError();
     if (a.networkError) {
         if (a.unreachable())
             LegacyRequest::setPlainText(error, tr("The network request error."));
         else if (a.json)
-            LegacyRequest::setPlainText(error, a.msg);
+            LegacyRequest::setPlainText(error, email ? a.msg : tr("Failed to sent the verification code"));
         else
             LegacyRequest::setPlainText(error, QString());
     } else if (a.json && a.state == QLatin1String("success")) {
-        LegacyRequest::setPlainText(m_upAccountError, QStringLiteral("  "));
-        showToolTip(tr("A verificaiton code has been sent to your email."));
+        if (email) {
+            LegacyRequest::setPlainText(m_upAccountError, QStringLiteral("  "));
+            showToolTip(tr("A verificaiton code has been sent to your email."));
+        } else {
+            showToolTip(tr("Verification code sent successfully"));
+        }
         m_counter = 0;
         m_countTimer->start();
         LegacyRequest::setPlainText(error, QStringLiteral("  "));

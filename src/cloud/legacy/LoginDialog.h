@@ -15,6 +15,9 @@ class QNetworkReply;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+namespace LegacyRequest {
+struct Answer;
+}
 class CustomCheckBox;
 
 namespace legacylogin {
@@ -145,6 +148,8 @@ private:
     // a reply that could not be sent (no service address) ends the wait.
     void startRequest(QNetworkReply* reply, void (LoginDialog::*finished)());
     void endRequest();
+    // The answer to a code request (text message or e-mail) on the active page.
+    void showCodeAnswer(const LegacyRequest::Answer& answer, bool email);
     void showToolTip(const QString& text);
     QLineEdit* activeAccountEdit() const;
     QLabel* activeAccountError() const;

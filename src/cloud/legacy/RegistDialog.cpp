@@ -203,8 +203,7 @@ void RegistDialog::accountRegist()
 
 void RegistDialog::networkReplyFinished()
 {
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
+    LegacyRequest::endWait(this, m_timer);
     if (m_reply) {
         QNetworkReply* reply = m_reply;
         m_reply.clear();
@@ -247,15 +246,10 @@ void RegistDialog::requestReplyTimedOut()
         }
         return;
     }
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
-    if (m_reply)
-        m_reply->abort();
-    CustomMsgBox::showInformation(this, tr("Sign up"), tr("Sign up timed out."));
+    LegacyRequest::timedOut(this, m_timer, m_reply, tr("Sign up"), tr("Sign up timed out."));
 }
 
 void RegistDialog::deleteReply()
 {
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
+    LegacyRequest::endWait(this, m_timer);
 }

@@ -240,8 +240,7 @@ void FindTeamJoinDialog::networkReplyFinished()
 {
     m_busy = false;
     m_public = false;
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
+    LegacyRequest::endWait(this, m_timer);
     QNetworkReply* reply = m_reply ? m_reply.data() : qobject_cast<QNetworkReply*>(sender());
     m_reply.clear();
     m_message->setStyleSheet(QStringLiteral("color: rgb(230, 0, 0);"));
@@ -321,17 +320,12 @@ void FindTeamJoinDialog::networkReplyFinished()
 
 void FindTeamJoinDialog::requestReplyTimedOut()
 {
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
-    if (m_reply)
-        m_reply->abort();
-    CustomMsgBox::showInformation(this, tr("Search team"), tr("Search timed out."));
+    LegacyRequest::timedOut(this, m_timer, m_reply, tr("Search team"), tr("Search timed out."));
 }
 
 void FindTeamJoinDialog::deleteReply()
 {
-    m_timer->stop();
-    setCursor(Qt::ArrowCursor);
+    LegacyRequest::endWait(this, m_timer);
 }
 
 RefreshWidget::RefreshWidget(QWidget* parent) : QWidget(parent)
