@@ -151,7 +151,7 @@ MainWindow::~MainWindow()
         JXDocument::s_mainWindow = nullptr;
     // The children go here, in the order Qt would delete them, while this is
     // still a MainWindow: their destructors may still ask the window for its
-    // state through the frame. The frame is no longer found from the window.
+    // state through the frame. From here the frame does not find the window.
     AppFrame::detach(this);
     QList<QPointer<QObject>> children;
     for (QObject* child : QObject::children())

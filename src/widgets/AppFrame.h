@@ -8,8 +8,6 @@
 #include <QVector>
 #include <functional>
 
-#include <functional>
-
 class QAction;
 class QGraphicsView;
 class QMainWindow;
@@ -32,13 +30,9 @@ class DockWidget;
 class GalleryMenu;
 class PagePreview;
 class PageWidgetBar;
-class CefFormulaDialog;
-class CommentWidget;
 class CustomRClickMenu;
-class GalleryMenu;
 class JXMark;
 class QDate;
-class JXMMShape;
 class JXOpeObject;
 namespace Qtitan {
 class RibbonBar;

@@ -1068,7 +1068,7 @@ private slots:
         if (left)
             f.frame.commands<OutlineCommands>()->changeMapMode();
         TimerCount timers(view);
-        // The channel polled every 50 ms before: some 20 times a second.
+        // A channel polling every 50 ms would fire some 20 times a second.
         QTest::qWait(1000);
         QVERIFY2(timers.count < 5, qPrintable(QString::number(timers.count)));
 

@@ -1,3 +1,0 @@
-// The window's commands that the canvas's keys run.
-#include "WindowFrame.h"
-
