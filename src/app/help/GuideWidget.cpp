@@ -120,13 +120,9 @@ void GuideWidget::showStep()
         case 6: at = QPoint(int(r.center().x() - 3 * margin), r.bottom()); break;
         default: at = QPoint(int(r.center().x() - w * 0.5), r.bottom()); break;
         }
-        // The whole balloon stays inside the window, its buttons too; a balloon
-        // pushed sideways points from its nearer end.
-        const int wanted = at.x();
+        // The whole balloon stays inside the window, its buttons too.
         at.setX(qBound(0, at.x(), qMax(0, width() - w)));
         at.setY(qBound(0, at.y(), qMax(0, height() - m_balloon->height())));
-        if (at.x() != wanted && (s.side == 1 || s.side == 3) && !(s.align & (Qt::AlignLeft | Qt::AlignRight)))
-            m_balloon->setArrow(s.side, at.x() > wanted ? Qt::AlignLeft : Qt::AlignRight);
         m_balloon->move(at);
         m_balloon->show();
         m_balloon->raise();
