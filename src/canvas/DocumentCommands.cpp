@@ -45,9 +45,9 @@ bool sharesDocumentList()
 }
 
 // The reason a load failed, as the user reads it on the line below the message.
-QString loadProblemText(JXDocument::LoadProblem problem)
+QString loadProblemText(const JXDocument::LoadReport& report)
 {
-    switch (problem) {
+    switch (report.problem) {
     case JXDocument::ProblemMissing:
         return DocumentCommands::tr("The file was not found.");
     case JXDocument::ProblemEmpty:
@@ -60,6 +60,10 @@ QString loadProblemText(JXDocument::LoadProblem problem)
         return DocumentCommands::tr("You do not have permission to read the file.");
     case JXDocument::ProblemNewer:
         return DocumentCommands::tr("The file was made by a newer version of %1.").arg(JXVersion::productName());
+    case JXDocument::ProblemUnsafeEntry:
+        return DocumentCommands::tr("The file was refused: it holds an entry named \"%1\" that points outside the "
+                                    "document, which is unsafe to open.")
+                .arg(report.refusedEntry);
     case JXDocument::ProblemNone:
         break;
     }
@@ -169,10 +173,15 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
         if (result == -1) {
             // only a file that is gone was moved or deleted
             const bool gone = report.problem == JXDocument::ProblemMissing || !QFileInfo::exists(path);
+            // The reason, when known, is the line below; the first line only guesses without one.
+            const QString reason = loadProblemText(report);
+            const QString name = QFileInfo(path).fileName();
             QString text = gone ? tr("Open failed, the linked file are moved or deleted!")
-                                : tr("\"%1\" could not be opened: it is not a %2 document, or it is damaged.")
-                                      .arg(QFileInfo(path).fileName(), JXVersion::productName());
-            QStringList lines{text, loadProblemText(report.problem), QDir::toNativeSeparators(path)};
+                           : reason.isEmpty()
+                                 ? tr("\"%1\" could not be opened: it is not a %2 document, or it is damaged.")
+                                       .arg(name, JXVersion::productName())
+                                 : tr("\"%1\" could not be opened.").arg(name);
+            QStringList lines{text, reason, QDir::toNativeSeparators(path)};
             lines.removeAll(QString());
             for (QString& line : lines)
                 line = CustomMsgBox::escaped(line);

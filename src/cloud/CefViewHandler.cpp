@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
@@ -663,7 +664,35 @@ QString CefViewHandler::onDownloadRequested(const QString& suggestedName)
     const QString name = QFileInfo(suggestedName).fileName();
     const QString folder = config().recentFileFolder();
     const QString start = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
-    return QFileDialog::getSaveFileName(m_view, tr("Save File"), start);
+    QString suffix = QFileInfo(name).suffix().toLower();
+    // an ending the page names is used only when it is a plain one
+    if (!QRegularExpression(QStringLiteral("^[a-z0-9]{1,8}$")).match(suffix).hasMatch())
+        suffix.clear();
+    const QString filter = downloadFilter(suffix);
+    QString path = QFileDialog::getSaveFileName(m_view, tr("Save File"), start, filter);
+    // A name typed without an ending keeps the file's kind.
+    if (!path.isEmpty() && !suffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+QString CefViewHandler::downloadFilter(const QString& suffix)
+{
+    struct Kind
+    {
+        const char* suffix;
+        const char* name;
+    };
+    static const Kind kinds[] = {{"pdf", QT_TR_NOOP("PDF Document Format")}, {"png", QT_TR_NOOP("PNG Image")},
+                                 {"docx", QT_TR_NOOP("Word Format")},        {"html", QT_TR_NOOP("HTML Page")},
+                                 {"xlsx", QT_TR_NOOP("Excel Format")},       {"pptx", QT_TR_NOOP("PowerPoint Format")}};
+    const QString all = tr("All Files") + QStringLiteral(" (*)");
+    for (const Kind& k : kinds)
+        if (suffix == QLatin1String(k.suffix))
+            return tr(k.name) + QStringLiteral(" (*.") + suffix + QStringLiteral(");;") + all;
+    if (!suffix.isEmpty())
+        return suffix.toUpper() + QStringLiteral(" (*.") + suffix + QStringLiteral(");;") + all;
+    return all;
 }
 
 void CefViewHandler::onDownloadFinished(const QString& path, bool ok)

@@ -89,6 +89,8 @@ public:
     static QString dragJson(const QMimeData* data);
     static QString dragFiles(const QMimeData* data);
     QString onDownloadRequested(const QString& suggestedName);
+    // The save dialog's filter for a download with this ending (lower case, may be empty).
+    static QString downloadFilter(const QString& suffix);
     void onDownloadFinished(const QString& path, bool ok);
 
     // The error page for a failed address.

@@ -445,6 +445,7 @@ void CustomThemeDialog::itemClickedPageEffect(RibbonGalleryItem* item)
         pushUndo({});
         m_page->setEffectIndex(item->getIndex());
         m_view->viewport()->update();
+        updateDefaultButtons(m_kindTable && m_kindTable->currentRow() >= 0 ? m_kindTable->currentRow() : PageRow);
     }
     if (auto* g = gallery(QStringLiteral("effect")))
         g->setCheckedIndex(item->getIndex());

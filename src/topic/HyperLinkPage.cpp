@@ -847,8 +847,9 @@ void HyperLinkPage::newHyperLink()
     if (!link)
         return;
     if (m_sheet.count() == 1) {
+        // The kind chosen at the last OK; Current Document when none was.
         const int remembered = JXDocument::s_config ? JXDocument::s_config->hyperlinkKindRow : -1;
-        link->type = remembered + 1;
+        link->type = remembered >= 0 && remembered < m_kindList->rowCount() ? remembered + 1 : 1;
     } else if (m_kindList->currentRow() >= 0) {
         link->type = m_kindList->currentRow() + 1;
     }

@@ -100,26 +100,17 @@ void GalleryMenu::showEvent(QShowEvent* event)
         m_gallery->setMinHeight();
     QMenu::showEvent(event);
 
+    // Placed by its offsets first; then all of it is kept on the usable screen.
     const QRect screen = popupScreenRect(this);
-    QPoint pos = this->pos();
+    QPoint pos = placedPosition(this->pos(), openGalleryMenuCount);
     bool clamped = false;
-    if (!screen.isEmpty()) {
-        if (pos.x() + width() > screen.right()) {
-            pos.setX(screen.right() - width());
-            clamped = true;
-        } else if (pos.x() < screen.left()) {
-            pos.setX(screen.left());
-            clamped = true;
-        }
-        if (pos.y() + height() > screen.bottom()) {
-            pos.setY(screen.bottom() - height());
-            clamped = true;
-        } else if (pos.y() < screen.top()) {
-            pos.setY(screen.top());
-            clamped = true;
-        }
+    if (!screen.isEmpty() && !m_fixedPos) {
+        const QPoint wanted = pos;
+        pos.setX(qMax(screen.left(), qMin(pos.x(), screen.left() + screen.width() - width())));
+        pos.setY(qMax(screen.top(), qMin(pos.y(), screen.top() + screen.height() - height())));
+        clamped = pos != wanted;
     }
-    move(placedPosition(pos, openGalleryMenuCount));
+    move(pos);
     if (m_autoMinHeight || clamped)
         adjustSize();
 

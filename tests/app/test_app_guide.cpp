@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include "AppFrame.h"
@@ -86,6 +87,32 @@ private slots:
         QVERIFY(quiet.seen().isEmpty());
         QCOMPARE(eventCount("Guide", "SL151_Preview_Beginner_Guide", "Done"), done + 1);
         QTRY_VERIFY(!help()->guideWidget());
+    }
+
+    // Every balloon, the one beside the quick-access Export button at the
+    // window's left edge too, is whole inside the window and the screen.
+    void balloonsStayInside_data()
+    {
+        QTest::addColumn<int>("step");
+        for (int step = 1; step <= GuideWidget::kSteps; ++step)
+            QTest::newRow(qPrintable(QStringLiteral("step %1").arg(step))) << step;
+    }
+    void balloonsStayInside()
+    {
+        QFETCH(int, step);
+        m_window->move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+        help()->showGuideWidget();
+        GuideWidget* guide = help()->guideWidget();
+        QVERIFY(guide && guide->isVisible());
+        for (int i = 1; i < step; ++i)
+            guide->balloon()->actionButton()->click();
+        QCOMPARE(guide->step(), step);
+        const QWidget* balloon = guide->balloon();
+        const QRect shown(balloon->mapToGlobal(QPoint()), balloon->size());
+        const QRect window(m_window->mapToGlobal(QPoint()), m_window->size());
+        QVERIFY2(window.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y())
+                                                         .arg(shown.width()).arg(shown.height())));
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(shown));
     }
 
     void missingTargetIsSkipped()

@@ -21,6 +21,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "InstanceFiles.h"
+#include "JXArchive.h"
 #include "JXText.h"
 #include "DocumentCommands.h"
 #include "MdiTitle.h"
@@ -453,12 +454,20 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("reason");
         static const char randomBytes[] = "\x13\x99 random \x00\x7f bytes";
-        const QString notOurs = QStringLiteral("could not be opened: it is not a Ramiflow document, or it is damaged.");
-        QTest::newRow("random bytes") << true << QByteArray(randomBytes, sizeof(randomBytes) - 1) << notOurs
+        // the reason stands on its own line: the first one does not guess
+        const QString notOpened = QStringLiteral("could not be opened.<br/>");
+        QTest::newRow("random bytes") << true << QByteArray(randomBytes, sizeof(randomBytes) - 1) << notOpened
                                       << "The file is not a Ramiflow document.";
-        QTest::newRow("empty") << true << QByteArray() << notOurs << "The file is empty.";
-        QTest::newRow("cut archive") << true << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << notOurs
+        QTest::newRow("empty") << true << QByteArray() << notOpened << "The file is empty.";
+        QTest::newRow("cut archive") << true << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << notOpened
                                      << "The file is damaged.";
+        JXArchive::ZipWriter unsafe;
+        unsafe.add(QStringLiteral("content.xml"), QByteArray("<x/>"), true);
+        unsafe.add(QStringLiteral("../../evil"), QByteArray("boo"), true);
+        QByteArray unsafeZip;
+        QVERIFY(unsafe.finish(unsafeZip));
+        QTest::newRow("unsafe entry name") << true << unsafeZip << notOpened
+                                           << "The file was refused: it holds an entry named &quot;../../evil&quot;";
         QTest::newRow("missing") << false << QByteArray() << "Open failed, the linked file are moved or deleted!"
                                  << "The file was not found.";
     }
@@ -482,6 +491,7 @@ private slots:
         QCOMPARE(responder.seen().size(), 1);
         const QString told = responder.seen().value(0);
         QVERIFY2(told.contains(said) && told.contains(reason) && told.contains(path.toHtmlEscaped()), qPrintable(told));
+        QVERIFY2(!told.contains(QLatin1String("or it is damaged.")), qPrintable(told));
         if (exists)
             QVERIFY2(told.contains((QLatin1Char('"') + name + QLatin1Char('"')).toHtmlEscaped()), qPrintable(told));
     }

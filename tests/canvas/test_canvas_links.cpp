@@ -462,8 +462,7 @@ private slots:
                                        QStringLiteral("Plans/x.rmfx"));
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen(),
-                 QStringList{accepted ? QStringLiteral("Open File|&quot;evil.rmfx&quot; could not be opened: it is not a "
-                                                       "Ramiflow document, or it is damaged.<br/>The file is not a "
+                 QStringList{accepted ? QStringLiteral("Open File|&quot;evil.rmfx&quot; could not be opened.<br/>The file is not a "
                                                        "Ramiflow document.<br/>")
                                             + QDir::toNativeSeparators(inside)
                                       : QStringLiteral("Hyperlink|Open failed! The file are moved or deleted.")});

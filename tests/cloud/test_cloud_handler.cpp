@@ -2,6 +2,9 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QOpenGLContext>
 #include <QJsonObject>
@@ -16,6 +19,7 @@
 #include "CefNpsView.h"
 #include "SmartServiceDialog.h"
 #include "JXConfig.h"
+#include "ModalResponder.h"
 #include "UrlSink.h"
 #include "UnitUtil.h"
 #include "WebViewPlugin.h"
@@ -444,6 +448,51 @@ private slots:
             QCOMPARE(handler.onDragEnter(&data), type != 1);
             QCOMPARE(spy.size(), 1);
         }
+    }
+
+    // A page's download is saved through a dialog that offers the file's own kind and
+    // keeps its ending on a name typed without one.
+    void downloadSaveDialog_data()
+    {
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<QString>("saved");
+        const QString all = QStringLiteral("All Files (*)");
+        QTest::newRow("outline as PDF") << "Plan.pdf" << "out" << QStringList{"PDF Document Format (*.pdf)", all}
+                                        << "out.pdf";
+        QTest::newRow("outline as Word") << "Plan.DOCX" << "out" << QStringList{"Word Format (*.docx)", all}
+                                         << "out.docx";
+        QTest::newRow("typed ending kept") << "Plan.png" << "out.jpeg" << QStringList{"PNG Image (*.png)", all}
+                                           << "out.jpeg";
+        QTest::newRow("other ending") << "data.csv" << "out" << QStringList{"CSV (*.csv)", all} << "out.csv";
+        QTest::newRow("no ending") << "README" << "out" << QStringList{all} << "out";
+        QTest::newRow("odd ending") << "x.p)f;;" << "out" << QStringList{all} << "out";
+    }
+    void downloadSaveDialog()
+    {
+        QFETCH(QString, suggested);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, filters);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        CefViewHandler handler(17, nullptr, nullptr);
+        QStringList offered;
+        ModalResponder responder;
+        responder.answer([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            QVERIFY(d);
+            offered = d->nameFilters();
+            d->setDirectory(dir.path());
+            if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(typed);
+            static_cast<QDialog*>(d)->accept();
+        });
+        const QString path = handler.onDownloadRequested(suggested);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(offered, filters);
+        QCOMPARE(path, dir.filePath(saved));
     }
 
     void errorPageEscapesWhatItShows()

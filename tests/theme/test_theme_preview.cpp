@@ -383,7 +383,7 @@ private slots:
             break;
         default: d->textFontSize(QStringLiteral("40")); break;
         }
-        d->refreshControls(row);
+        // The edit itself brings its Default button up, with no other refresh.
         QString expected = initial;
         expected[button] = QLatin1Char('1');
         QCOMPARE(enabled(), expected);

@@ -33,7 +33,8 @@ private slots:
         QTest::addColumn<int>("rememberedRow");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing remembered") << -1 << 0 << "The Hyperlink1 address is empty";
+        QTest::newRow("nothing remembered") << -1 << 1 << "The Hyperlink1 Shape is empty";
+        QTest::newRow("row no longer listed") << 7 << 1 << "The Hyperlink1 Shape is empty";
         QTest::newRow("current document") << 0 << 1 << "The Hyperlink1 Shape is empty";
         QTest::newRow("internet address") << 2 << 3 << "The Hyperlink1 address is empty";
     }
@@ -92,14 +93,19 @@ private slots:
         page.refreshControls();
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QCOMPARE(page.currentLink()->type, 0);
-        QCOMPARE(page.kindList()->currentRow(), -1);   // no kind looks chosen
-        // A click on "Current Document" makes the link one and lists the page's topics.
+        // With no kind chosen before, the link opens as a Current Document one: that row
+        // highlighted and the page's topics listed, before any click.
         QTableWidget* kinds = page.kindList();
+        QCOMPARE(page.currentLink()->type, 1);
+        QCOMPARE(kinds->currentRow(), 0);
+        QVERIFY(kinds->item(0, 0)->isSelected());
+        QVERIFY(page.shapeBox()->isEnabled());
+        QVERIFY(page.shapeBox()->findText(QString::number(target->id()) + QStringLiteral(" (Budget plan)")) >= 0);
+        QVERIFY(page.shapeBox()->findText(QString::number(main->id()), Qt::MatchStartsWith) >= 0);
+        // A click on the row changes nothing of that.
         QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(0, 0)).center());
         QCOMPARE(page.currentLink()->type, 1);
         QVERIFY(page.shapeBox()->findText(QString::number(target->id()) + QStringLiteral(" (Budget plan)")) >= 0);
-        QVERIFY(page.shapeBox()->findText(QString::number(main->id()), Qt::MatchStartsWith) >= 0);
 
         // A topic typed into the chooser counts at OK without Enter.
         page.shapeBox()->setEditText(typed);

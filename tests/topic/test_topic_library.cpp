@@ -33,6 +33,7 @@
 #include "PageEngine.h"
 #include "RibbonGallery.h"
 #include "RuningLog.h"
+#include "ScopedRestore.h"
 #include "UnitUtil.h"
 
 namespace {
@@ -479,6 +480,48 @@ private slots:
         QCOMPARE(page.openLists()[0]->count(), 2);
         other->setModified(false, false);
         f.view.removeDocument(other);
+        f.view.setActDocument(f.doc, false);
+    }
+
+    void newMapStartsWithTheLastLibrary()
+    {
+        const ScopedRestore config(JXDocument::s_config, &JXConfig::instance());
+        const ScopedRestore last(JXConfig::instance().lastClipArtLibrary, QString());
+        CanvasFixture f;
+        LibrariesPage page(&f.frame, &f.window);
+        page.createGallery();
+        page.loadLibraries(true);
+        QCOMPARE(page.toolBox()->count(), 0);
+        menuEntry(page, QStringLiteral("Signs"))->trigger();
+        QCOMPARE(sectionTitles(page), QStringList{QStringLiteral("Signs")});
+
+        // each new map shows the library last opened, without a pick
+        JXDocument* fresh = f.view.newDocument(QString());
+        page.loadLibraries(true);
+        QCOMPARE(sectionTitles(page), QStringList{QStringLiteral("Signs")});
+        QCOMPARE(fresh->libraries(), QStringList{QStringLiteral("./Signs/signs.jxt")});
+
+        // closed there, it stays closed when the map comes back
+        page.toolBox()->button(0)->closeBtn()->click();
+        QTRY_COMPARE(page.toolBox()->count(), 0);
+        f.view.setActDocument(f.doc, false);
+        page.loadLibraries(true);
+        QCOMPARE(sectionTitles(page), QStringList{QStringLiteral("Signs")});
+        f.view.setActDocument(fresh, false);
+        page.loadLibraries(true);
+        QCOMPARE(page.toolBox()->count(), 0);
+
+        // a map read from a file keeps its own list
+        JXDocument* saved = f.view.newDocument(QString());
+        saved->setFilePath(m_outside.path() + QStringLiteral("/saved.rmfx"), QString());
+        page.loadLibraries(true);
+        QCOMPARE(page.toolBox()->count(), 0);
+        QVERIFY(saved->libraries().isEmpty());
+
+        for (JXDocument* d : {fresh, saved}) {
+            d->setModified(false, false);
+            f.view.removeDocument(d);
+        }
         f.view.setActDocument(f.doc, false);
     }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -37,6 +38,7 @@ private slots:
     void gallerySize();
     void menuLayoutSize_data();
     void menuLayoutSize();
+    void clampedIntoScreen_data();
     void clampedIntoScreen();
     void fixedPosition();
     void lastHideTime();
@@ -97,20 +99,41 @@ void TestMenu::menuLayoutSize()
     QVERIFY(menu.testAttribute(Qt::WA_TranslucentBackground));
 }
 
+// Opened at any corner, first or from another menu (moved by its offsets), a
+// gallery menu is all on the screen's usable part.
+void TestMenu::clampedIntoScreen_data()
+{
+    QTest::addColumn<QPointF>("corner");   // where it is asked for, as a share of the screen
+    QTest::addColumn<int>("openBefore");   // gallery menus already open
+    QTest::newRow("bottom right") << QPointF(1, 1) << 0;
+    QTest::newRow("bottom left") << QPointF(0, 1) << 0;
+    QTest::newRow("top left") << QPointF(0, 0) << 0;
+    QTest::newRow("top right") << QPointF(1, 0) << 0;
+    QTest::newRow("top left, from another menu") << QPointF(0, 0) << 1;
+    QTest::newRow("bottom right, from another menu") << QPointF(1, 1) << 1;
+}
+
 void TestMenu::clampedIntoScreen()
 {
+    QFETCH(QPointF, corner);
+    QFETCH(int, openBefore);
+    const QRect usable = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(popupScreenRect(nullptr), usable);
+    GalleryMenu first;
+    first.setMenuLayout(contentLayout());
+    if (openBefore)
+        first.popup(usable.center());
     GalleryMenu menu;
-    menu.setMenuLayout(contentLayout());
-    menu.adjustSize();
-    const QRect screen = popupScreenRect(&menu);
-    QVERIFY(!screen.isEmpty());
-    menu.move(screen.right() - 10, screen.bottom() - 10);
-    menu.show();
+    menu.setMenuLayout(contentLayout(), QSize(100, 300), 1);
+    menu.setOffset(-40, -40);
+    const QPoint at(usable.left() + int(corner.x() * usable.width()), usable.top() + int(corner.y() * usable.height()));
+    menu.popup(at);
     const QRect g = menu.geometry();
-    QVERIFY2(g.right() <= screen.right() && g.bottom() <= screen.bottom(),
-             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
-    QVERIFY(g.left() >= screen.left() - 6 && g.top() >= screen.top() - 3);
+    QVERIFY2(usable.contains(g), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5,%6 %7x%8")
+                                                .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                                                .arg(usable.x()).arg(usable.y()).arg(usable.width()).arg(usable.height())));
     menu.hide();
+    first.hide();
 }
 
 void TestMenu::fixedPosition()

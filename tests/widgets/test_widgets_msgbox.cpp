@@ -274,6 +274,10 @@ private slots:
         QTest::newRow("open failure with a path")
             << "\"Plan.rmfx\" could not be opened: it is not a Ramiflow document, or it is damaged.\n"
                "The file is damaged.\n" + path;
+        QTest::newRow("open failure with a short path")
+            << "\"d.rmfx\" could not be opened.<br/>The file is damaged.<br/>/tmp/d.rmfx";
+        QTest::newRow("reason and a short path")
+            << "\"a.rmfx\" could not be opened.\nThe file is empty.\n/a.rmfx";
         QTest::newRow("one long word") << QString("x").repeated(300);
         QTest::newRow("many sentences")
             << QString("The document could not be saved because the folder is read-only. ").repeated(6);

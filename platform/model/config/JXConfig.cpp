@@ -182,6 +182,7 @@ QVector<JXConfig::Binding> JXConfig::bindings()
     RF_BIND(g, noteFontSize, K::Int);
     RF_BIND(g, formulaFontSize, K::Int);
     RF_BIND(g, hyperlinkKindRow, K::Int);
+    RF_BIND(g, lastClipArtLibrary, K::String);
     RF_BIND(g, spellDictionaryIndex, K::Int);
     RF_BIND(g, findFlags, K::UInt);
     RF_BIND(g, autoSyncCustomThemes, K::Bool);

@@ -214,6 +214,7 @@ public:
     int formulaFontSize = 16;
     ConfigSymbolFolder recentSymbolFolder{*this};
     int hyperlinkKindRow = -1;
+    QString lastClipArtLibrary;   // the library last opened from the clip-art panel's menu
     int spellDictionaryIndex = -1;
     uint findFlags = 0;
     bool autoSyncCustomThemes = false;

@@ -188,12 +188,13 @@ public:
     QString lastError() const { return m_lastError; }
     // what the last load met: why it failed, or how much of a damaged file it read
     enum LoadProblem { ProblemNone = 0, ProblemMissing, ProblemEmpty, ProblemNotDocument, ProblemDamaged,
-                       ProblemNoPermission, ProblemNewer };
+                       ProblemNoPermission, ProblemNewer, ProblemUnsafeEntry };
     struct LoadReport
     {
         LoadProblem problem = ProblemNone;
         int topicsRead = 0;       // topics on the loaded pages
         int topicsSaved = -1;     // topics the file held when it was written (-1 unknown)
+        QString refusedEntry;     // the archive entry refused as unsafe (ProblemUnsafeEntry)
     };
     const LoadReport& loadReport() const { return m_loadReport; }
 

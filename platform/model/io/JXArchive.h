@@ -121,13 +121,17 @@ public:
             if (zip_stat_index(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) < 0)
                 return fail(error, QStringLiteral("unreadable entry"));
             const QString name = QString::fromUtf8(st.name);
-            if (!safeName(name))
+            if (!safeName(name)) {
+                m_refusedName = name;
                 return fail(error, QStringLiteral("refused entry name: ") + name);
+            }
             zip_uint8_t opsys = 0;
             zip_uint32_t attr = 0;
             if (zip_file_get_external_attributes(m_zip, zip_uint64_t(i), 0, &opsys, &attr) == 0
-                && opsys == ZIP_OPSYS_UNIX && S_ISLNK(attr >> 16))
+                && opsys == ZIP_OPSYS_UNIX && S_ISLNK(attr >> 16)) {
+                m_refusedName = name;
                 return fail(error, QStringLiteral("refused link entry: ") + name);
+            }
             if (m_index.contains(name))
                 return fail(error, QStringLiteral("duplicate entry: ") + name);
             if (!(st.valid & ZIP_STAT_SIZE))
@@ -147,6 +151,8 @@ public:
         }
         return true;
     }
+    // the entry validate refused for its name or for being a link (empty otherwise)
+    QString refusedName() const { return m_refusedName; }
     bool has(const QString& name) const { return m_index.contains(name); }
     QByteArray read(const QString& name, bool* found)
     {
@@ -243,6 +249,7 @@ private:
     zip_t* m_zip = nullptr;
     QHash<QString, zip_uint64_t> m_index;
     QHash<QString, qint64> m_sizes;
+    QString m_refusedName;
 };
 
 } // namespace JXArchive

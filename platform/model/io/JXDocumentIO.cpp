@@ -380,8 +380,13 @@ int JXDocumentIO::loadBytes(JXDocument* doc, const QByteArray& bytes, const QStr
         return fail(bytes.startsWith("PK\x03\x04") ? JXDocument::ProblemDamaged : JXDocument::ProblemNotDocument,
                     QStringLiteral("not a document archive"));
     }
-    if (!zr->validate(error))
+    if (!zr->validate(error)) {
+        if (!zr->refusedName().isEmpty()) {
+            report.refusedEntry = zr->refusedName();
+            return fail(JXDocument::ProblemUnsafeEntry, QString());
+        }
         return fail(JXDocument::ProblemNotDocument, QString());
+    }
     QByteArray inner;
     if (zr->has(QStringLiteral("encryption.xml"))) {
         EncryptedPart part;

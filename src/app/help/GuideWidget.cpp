@@ -120,6 +120,9 @@ void GuideWidget::showStep()
         case 6: at = QPoint(int(r.center().x() - 3 * margin), r.bottom()); break;
         default: at = QPoint(int(r.center().x() - w * 0.5), r.bottom()); break;
         }
+        // The whole balloon stays inside the window, its buttons too.
+        at.setX(qBound(0, at.x(), qMax(0, width() - w)));
+        at.setY(qBound(0, at.y(), qMax(0, height() - m_balloon->height())));
         m_balloon->move(at);
         m_balloon->show();
         m_balloon->raise();

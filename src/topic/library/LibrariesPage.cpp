@@ -20,6 +20,7 @@
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXItem.h"
@@ -305,6 +306,8 @@ void LibrariesPage::libOpenPredefinedLib(QString libPath)
     }
     doc->addLibrary(lib->libPath());
     doc->setModified(true, false);
+    if (JXDocument::s_config)
+        JXDocument::s_config->lastClipArtLibrary = lib->libPath();
 
     const int n = m_libLists.size();
     m_toolBox->blockSignals(true);
@@ -420,6 +423,13 @@ void LibrariesPage::loadLibraries(bool closeAll)
     if (!doc) {
         updateState(activePage());
         return;
+    }
+    // A new map, shown here for the first time, starts with the library last opened.
+    if (!m_docCurrent.contains(doc)) {
+        m_docCurrent.insert(doc, -1);
+        const QString last = JXDocument::s_config ? JXDocument::s_config->lastClipArtLibrary : QString();
+        if (doc->filePath().isEmpty() && doc->libraries().isEmpty() && !last.isEmpty() && storedPathExists(last))
+            doc->addLibrary(last);
     }
     m_toolBox->blockSignals(true);
     for (const QString& p : doc->libraries()) {

@@ -29,7 +29,7 @@ using Entries = QList<QPair<QString, QByteArray>>;
 enum Damage {
     CutInFirstPage, CutInSecondPage, CutAtSecondPage, CutBeforeFirstTopic, CutInHeader, ChangedText,
     ChangedResource, FlippedStoredByte, FlippedOldFile, CutArchive, RandomBytes, EmptyFile, OldFileWithoutManifest,
-    NoReadablePage, NewerVersion, NewerUnreadable, MissingFile
+    NoReadablePage, NewerVersion, NewerUnreadable, MissingFile, ParentFolderEntry, AbsoluteEntry
 };
 
 Entries entriesOf(const QByteArray& archive)
@@ -234,6 +234,12 @@ QByteArray TestModelDamaged::damaged(Damage kind)
         break;
     case MissingFile:
         return QByteArray();
+    case ParentFolderEntry:
+        e.append(qMakePair(QStringLiteral("../../evil"), QByteArray("x")));
+        break;
+    case AbsoluteEntry:
+        e.append(qMakePair(QStringLiteral("/tmp/evil"), QByteArray("x")));
+        break;
     }
     return zipOf(e);
 }
@@ -267,6 +273,10 @@ void TestModelDamaged::damagedFiles_data()
     QTest::newRow("newer version unreadable") << int(NewerUnreadable) << failed << int(JXDocument::ProblemNewer)
                                               << 0 << false;
     QTest::newRow("missing file") << int(MissingFile) << failed << int(JXDocument::ProblemMissing) << 0 << false;
+    QTest::newRow("entry in a parent folder") << int(ParentFolderEntry) << failed << int(JXDocument::ProblemUnsafeEntry)
+                                              << 0 << false;
+    QTest::newRow("entry with an absolute path") << int(AbsoluteEntry) << failed
+                                                 << int(JXDocument::ProblemUnsafeEntry) << 0 << false;
 }
 
 void TestModelDamaged::damagedFiles()
@@ -286,6 +296,10 @@ void TestModelDamaged::damagedFiles()
     QCOMPARE(doc.loadFromFile(path, 0), result);
     const JXDocument::LoadReport& report = doc.loadReport();
     QCOMPARE(int(report.problem), problem);
+    // a refused entry is named
+    QCOMPARE(report.refusedEntry, kind == ParentFolderEntry ? QStringLiteral("../../evil")
+                                  : kind == AbsoluteEntry   ? QStringLiteral("/tmp/evil")
+                                                            : QString());
     QCOMPARE(doc.pageCount(), pages);
     // what was read of a damaged file has to be saved by the user; a good file has no changes
     QCOMPARE(doc.isModified(), result == JXDocument::LoadRepaired);
