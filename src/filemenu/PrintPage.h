@@ -154,6 +154,7 @@ private:
     CustomSpinBox* m_copiesBox = nullptr;
     QCheckBox* m_centreBox = nullptr;
     QLabel* m_printerLabel = nullptr;
+    QLabel* m_noPrinterNote = nullptr;      // shown under the printer field while no printer is found
     LinkLabel* m_propertiesLink = nullptr;
     DropdownBtn* m_printerButton = nullptr;
     Qtitan::RibbonGalleryGroup* m_printerGroup = nullptr;
@@ -202,4 +203,5 @@ private:
     int m_previewIndex = -1;                  // in m_previewDocument; -1 follows the active page
     const JXDocument* m_previewDocument = nullptr;   // compared only, never used
     bool m_slidePrint = false;
+    QString m_printFolder;   // where Print to File last wrote; the Open and Save folder stays as it was
 };

@@ -104,8 +104,10 @@ void PrintPage::updatePrinterField()
 
 void PrintPage::showNoPrinter()
 {
-    setPrinterButton(tr("No printer"), tr("Unavailable"), false);
-    CustomMsgBox::showInformationButtons(m_owner, tr("Available Printer"), tr("Unable to read print device"), tr("OK"));
+    // Said once in the page; a box only answers a Print that has nowhere to go.
+    if (m_noPrinterNote)
+        m_noPrinterNote->setVisible(m_printerNames.isEmpty());
+    updatePrinterField();
 }
 
 void PrintPage::updatePreview()
@@ -158,10 +160,10 @@ void PrintPage::availablePrinterNames(const QStringList& names)
     m_printerGroup->clear();
     m_printerNames = names;
     m_printerGallery->setVisible(!names.isEmpty());
+    showNoPrinter();
     if (names.isEmpty()) {
         // the preview still follows the page (printing to a file needs no printer)
         refreshAfterPrinterList();
-        showNoPrinter();
         return;
     }
     const JXConfig* cfg = JXDocument::s_config;
@@ -685,12 +687,13 @@ void PrintPage::printSetupDialog()
         return;
     DataFormat::data_event2("Print", "SL068_Print_Settings");
     JXDocument* doc = activeDocument();
-    JXPage* page = doc ? doc->page() : nullptr;
+    // The set-up of the page the preview shows.
+    JXPage* page = doc ? previewPage() : nullptr;
     if (!page || !m_printer)
         return;
     int orientation = 0, paper = 0;
     setupDialogIndexes(orientation, paper);
-    PrintSetupDialog dialog(m_owner);
+    PrintSetupDialog dialog(m_owner, page);
     dialog.updatePaperInfo(orientation, paper);
     if (dialog.exec() != QDialog::Accepted)
         return;
