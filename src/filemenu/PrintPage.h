@@ -131,13 +131,13 @@ private:
     void updatePageRange();
     void updateNavigationButtons();
     void switchToPage(int index);
-    void showNoPrinter();
     void setupDialogIndexes(int& orientation, int& paper) const;
     void buildGalleries();
     QWidget* buildZoomBar();
     void buildLayout();
     void setPrinterButton(const QString& name, const QString& state, bool ready);
-    // The printer field names the output: the printer, or the file choice.
+    // The printer field names the output: the printer, or the file choice; the
+    // note under it says when there is no printer.
     void updatePrinterField();
     void updatePreview();
     int checkedRange() const;

@@ -94,20 +94,15 @@ void PrintPage::updatePrinterField()
 {
     if (!m_printer)
         return;
-    if (m_printToFileButton && m_printToFileButton->isChecked())
+    const bool toFile = m_printToFileButton && m_printToFileButton->isChecked();
+    if (m_noPrinterNote)
+        m_noPrinterNote->setVisible(m_printerNames.isEmpty() && !toFile && !m_printerSearch);
+    if (toFile)
         setPrinterButton(tr("Print to File"), tr("PDF file, asked for when printing"), true);
     else if (m_printerNames.isEmpty())
         setPrinterButton(tr("No printer"), tr("Unavailable"), false);
     else
         setPrinterButton(m_printer->printerName(), tr("Ready"), true);
-}
-
-void PrintPage::showNoPrinter()
-{
-    // Said once in the page; a box only answers a Print that has nowhere to go.
-    if (m_noPrinterNote)
-        m_noPrinterNote->setVisible(m_printerNames.isEmpty());
-    updatePrinterField();
 }
 
 void PrintPage::updatePreview()
@@ -160,7 +155,8 @@ void PrintPage::availablePrinterNames(const QStringList& names)
     m_printerGroup->clear();
     m_printerNames = names;
     m_printerGallery->setVisible(!names.isEmpty());
-    showNoPrinter();
+    // No printer is said in the page, not in a box each time it opens.
+    updatePrinterField();
     if (names.isEmpty()) {
         // the preview still follows the page (printing to a file needs no printer)
         refreshAfterPrinterList();

@@ -164,6 +164,12 @@ void TestFilemenuPrintPage::noPrinterSaysSo()
         }
         QCoreApplication::processEvents();
         QVERIFY2(responder.seen().isEmpty(), qPrintable(responder.seen().join('\n')));
+        // Print to File chosen, there is somewhere to print.
+        auto* toFile = child<CustomBtn>(w, "printToFile");
+        toFile->setChecked(true);
+        QVERIFY(!child<QLabel>(w, "noPrinterNote")->isVisibleTo(w.print->page()));
+        toFile->setChecked(false);
+        QVERIFY(child<QLabel>(w, "noPrinterNote")->isVisibleTo(w.print->page()));
     }
     {
         // Print with nowhere to print to answers with a box.
