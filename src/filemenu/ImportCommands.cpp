@@ -89,13 +89,25 @@ QString ImportCommands::openFilters()
 {
     QStringList patterns{QStringLiteral("*.rmfx")};
     QStringList filters{tr("Halvex Ramiflow XML Files (*.rmfx)")};
+    // A suffix that is a kind of its own is listed under that kind only
+    // (OPML files under "OPML Files", not "HTML Files").
+    QStringList ownKinds;
+    for (int kind = 0; kind < int(std::size(kCommands)); ++kind)
+        if (importSuffixes(kind).size() == 1)
+            ownKinds << importSuffixes(kind).first();
     for (int kind = 0; kind < int(std::size(kCommands)); ++kind) {
         if (kind == kTessaplanKind)
             continue;
-        for (const QString& suffix : importSuffixes(kind))
+        QStringList own;
+        const QStringList suffixes = importSuffixes(kind);
+        for (const QString& suffix : suffixes) {
             if (!patterns.contains(QStringLiteral("*.") + suffix))
                 patterns << QStringLiteral("*.") + suffix;
-        filters << importFilter(kind);
+            if (suffixes.size() == 1 || !ownKinds.contains(suffix))
+                own << QStringLiteral("*.") + suffix;
+        }
+        filters << tr(kCommands[kind].description).trimmed() + QStringLiteral(" (") + own.join(QLatin1Char(' '))
+                       + QLatin1Char(')');
     }
     filters.prepend(tr("Documents and Maps") + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
                     + QLatin1Char(')'));

@@ -231,6 +231,14 @@ void PrintPage::buildLayout()
     m_printerButton->subtitleColorKind = 1;
     m_printerButton->setToolTip(tr("Get your printer ready."));
     m_printerButton->title = m_printer->printerName();
+    m_noPrinterNote = new QLabel(tr("Unable to read print device. Choose \"Print to File\" under the printer to "
+                                    "print into a PDF file."),
+                                 left);
+    m_noPrinterNote->setObjectName(QStringLiteral("noPrinterNote"));
+    m_noPrinterNote->setFont(printMenuFont(9, 50));
+    m_noPrinterNote->setWordWrap(true);
+    m_noPrinterNote->setStyleSheet(QStringLiteral("QLabel { color: rgb(214, 120, 0); }"));
+    m_noPrinterNote->hide();
 
     auto makeMenu = [this](RibbonGalleryGroup* group, RibbonGallery** gallery, Qt::ScrollBarPolicy policy) {
         auto* menu = new GalleryMenu(m_owner, 0);
@@ -386,6 +394,7 @@ void PrintPage::buildLayout()
     printerLine->addWidget(m_propertiesLink);
     col->addLayout(printerLine);
     col->addWidget(m_printerButton);
+    col->addWidget(m_noPrinterNote);
     col->addSpacing(dv(30));
     auto* settingsLine = new QHBoxLayout;
     settingsLine->addWidget(m_settingsLabel);

@@ -131,13 +131,13 @@ private:
     void updatePageRange();
     void updateNavigationButtons();
     void switchToPage(int index);
-    void showNoPrinter();
     void setupDialogIndexes(int& orientation, int& paper) const;
     void buildGalleries();
     QWidget* buildZoomBar();
     void buildLayout();
     void setPrinterButton(const QString& name, const QString& state, bool ready);
-    // The printer field names the output: the printer, or the file choice.
+    // The printer field names the output: the printer, or the file choice; the
+    // note under it says when there is no printer.
     void updatePrinterField();
     void updatePreview();
     int checkedRange() const;
@@ -154,6 +154,7 @@ private:
     CustomSpinBox* m_copiesBox = nullptr;
     QCheckBox* m_centreBox = nullptr;
     QLabel* m_printerLabel = nullptr;
+    QLabel* m_noPrinterNote = nullptr;      // shown under the printer field while no printer is found
     LinkLabel* m_propertiesLink = nullptr;
     DropdownBtn* m_printerButton = nullptr;
     Qtitan::RibbonGalleryGroup* m_printerGroup = nullptr;
@@ -202,4 +203,5 @@ private:
     int m_previewIndex = -1;                  // in m_previewDocument; -1 follows the active page
     const JXDocument* m_previewDocument = nullptr;   // compared only, never used
     bool m_slidePrint = false;
+    QString m_printFolder;   // where Print to File last wrote; the Open and Save folder stays as it was
 };

@@ -94,18 +94,15 @@ void PrintPage::updatePrinterField()
 {
     if (!m_printer)
         return;
-    if (m_printToFileButton && m_printToFileButton->isChecked())
+    const bool toFile = m_printToFileButton && m_printToFileButton->isChecked();
+    if (m_noPrinterNote)
+        m_noPrinterNote->setVisible(m_printerNames.isEmpty() && !toFile && !m_printerSearch);
+    if (toFile)
         setPrinterButton(tr("Print to File"), tr("PDF file, asked for when printing"), true);
     else if (m_printerNames.isEmpty())
         setPrinterButton(tr("No printer"), tr("Unavailable"), false);
     else
         setPrinterButton(m_printer->printerName(), tr("Ready"), true);
-}
-
-void PrintPage::showNoPrinter()
-{
-    setPrinterButton(tr("No printer"), tr("Unavailable"), false);
-    CustomMsgBox::showInformationButtons(m_owner, tr("Available Printer"), tr("Unable to read print device"), tr("OK"));
 }
 
 void PrintPage::updatePreview()
@@ -158,10 +155,11 @@ void PrintPage::availablePrinterNames(const QStringList& names)
     m_printerGroup->clear();
     m_printerNames = names;
     m_printerGallery->setVisible(!names.isEmpty());
+    // No printer is said in the page, not in a box each time it opens.
+    updatePrinterField();
     if (names.isEmpty()) {
         // the preview still follows the page (printing to a file needs no printer)
         refreshAfterPrinterList();
-        showNoPrinter();
         return;
     }
     const JXConfig* cfg = JXDocument::s_config;
@@ -685,12 +683,13 @@ void PrintPage::printSetupDialog()
         return;
     DataFormat::data_event2("Print", "SL068_Print_Settings");
     JXDocument* doc = activeDocument();
-    JXPage* page = doc ? doc->page() : nullptr;
+    // The set-up of the page the preview shows.
+    JXPage* page = doc ? previewPage() : nullptr;
     if (!page || !m_printer)
         return;
     int orientation = 0, paper = 0;
     setupDialogIndexes(orientation, paper);
-    PrintSetupDialog dialog(m_owner);
+    PrintSetupDialog dialog(m_owner, page);
     dialog.updatePaperInfo(orientation, paper);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -10,7 +10,6 @@
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
-#include "JXRecentFileManager.h"
 #include "JXSlideSheet.h"
 #include "MapPainter.h"
 #include "MdiView.h"
@@ -120,7 +119,9 @@ void PrintPage::quickPrint()
 
     if (m_printToFileButton && m_printToFileButton->isChecked()) {
         JXConfig* cfg = JXDocument::s_config;
-        QString start = cfg ? cfg->recentFileFolder() : QString();
+        QString start = m_printFolder;
+        if (start.isEmpty() && cfg)
+            start = cfg->recentFileFolder();
         if (start.isEmpty())
             start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (!doc->fileSaveName().isEmpty())
@@ -131,12 +132,13 @@ void PrintPage::quickPrint()
             m_owner->setCursor(Qt::ArrowCursor);
             return;
         }
-        if (cfg)
-            cfg->recentFileManager().setRecentFileFolder(QFileInfo(path).absolutePath());
+        // Open and Save As keep starting where a map was last opened or saved.
+        m_printFolder = QFileInfo(path).absolutePath();
         printToPdfFile(pdfFileName(path), options);
     } else if (m_printerNames.isEmpty()) {
-        showNoPrinter();
         m_owner->setCursor(Qt::ArrowCursor);
+        CustomMsgBox::showInformationButtons(m_owner, tr("Available Printer"), tr("Unable to read print device"),
+                                             tr("OK"));
         return;
     } else {
         m_printer->setOutputFormat(QPrinter::NativeFormat);
@@ -173,8 +175,9 @@ void PrintPage::printToPdfFile(const QString& fileName, JXDocument::PdfOptions& 
     if (!name.isEmpty())
         m_printer->setPrinterName(name);
     m_printer->setPageLayout(layout);   // an export fitted the paper to the map
-    // Unchecked once the printer is back, so that the field names it again.
-    if (m_printToFileButton)
+    // Unchecked once the printer is back, so that the field names it again;
+    // without a printer the file stays the choice.
+    if (m_printToFileButton && !m_printerNames.isEmpty())
         m_printToFileButton->setChecked(false);
     if (options.result) {
         if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(fileName).constData()) == 0) {

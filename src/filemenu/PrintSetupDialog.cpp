@@ -169,7 +169,7 @@ public:
     }
 };
 
-PrintSetupDialog::PrintSetupDialog(QWidget* parent)
+PrintSetupDialog::PrintSetupDialog(QWidget* parent, JXPage* page)
     : CustomDialog(parent)
     , ui(new Ui_PrintSetupDialog)
 {
@@ -177,7 +177,9 @@ PrintSetupDialog::PrintSetupDialog(QWidget* parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_frame = AppFrame::ofWindow(parent);
     MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
-    JXPage* page = view ? view->page() : nullptr;
+    if (!page)
+        page = view ? view->page() : nullptr;
+    m_page = page;
     if (!page)
         return;
 
@@ -296,8 +298,7 @@ bool PrintSetupDialog::isApplyToAllChecked() const
 void PrintSetupDialog::updatePaperInfo(int orientation, int paperIndex)
 {
     PrintPage* printPage = m_frame ? m_frame->commands<FileMenuCommands>()->printPage() : nullptr;
-    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
-    JXPage* page = view ? view->page() : nullptr;
+    JXPage* page = m_page;
     if (orientation < 0 || paperIndex < 0 || !printPage || !printPage->printer() || !page)
         return;
     const QList<QPageSize> sizes = PrintPage::paperSizes(printPage->printer());

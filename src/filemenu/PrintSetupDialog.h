@@ -5,6 +5,7 @@
 #include "JXPrintConfig.h"
 
 class AppFrame;
+class JXPage;
 class PrintZoomView;
 class Ui_PrintSetupDialog;
 
@@ -12,7 +13,8 @@ class PrintSetupDialog : public CustomDialog
 {
     Q_OBJECT
 public:
-    explicit PrintSetupDialog(QWidget* parent);
+    // The page whose set-up is edited; without one, the canvas's active page.
+    explicit PrintSetupDialog(QWidget* parent, JXPage* page = nullptr);
     ~PrintSetupDialog() override;
 
     // orientation 0 portrait, 1 landscape; paperIndex among the Print page printer's sizes.
@@ -38,4 +40,5 @@ private:
     Ui_PrintSetupDialog* ui = nullptr;
     AppFrame* m_frame = nullptr;
     PrintZoomView* m_zoomView = nullptr;
+    JXPage* m_page = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "JXVersion.h"
 #include "AppFrame.h"
 #include "MdiView.h"
+#include "NumberRangeNote.h"
 #include "PanelCall.h"
 #include "UnitUtil.h"
 
@@ -237,6 +238,15 @@ TopicMarginsDialog::TopicMarginsDialog(QWidget* parent) : CustomDialog(parent)
     body->addLayout(header);
     body->addLayout(row(0, 2));
     body->addLayout(row(1, 3));
+    // What the boxes take, said under them when a typed number is out of range.
+    QLabel* note = NumberRangeNote::makeNoteLabel(this);
+    note->setObjectName(QStringLiteral("marginNote"));
+    for (int side = 0; side < 4; ++side)
+        NumberRangeNote::watch(m_boxes[side], note, tr(names[side]).remove(QLatin1Char(':')).trimmed());
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addSpacing(sizePx(34));
+    noteRow->addWidget(note, 1);
+    body->addLayout(noteRow);
     body->addSpacing(sizePx(10));
     body->addWidget(m_selectedRadio);
     body->addWidget(m_sameTypeRadio);

@@ -16,6 +16,7 @@
 #include "JXView.h"
 #include "AppFrame.h"
 #include "MdiView.h"
+#include "NumberRangeNote.h"
 #include "TopicSizeDialogs.h"
 
 OptFormatPage::OptFormatPage(AppFrame* frame, QWidget* parent)
@@ -154,6 +155,7 @@ void OptFormatPage::createContent()
     auto timelineRow = [this, layout](const QString& label, CustomSpinBox* box) {
         QHBoxLayout* row = labelledRow(label, box);
         row->insertWidget(2, new QLabel(tr("pixel"), this));
+        row->insertWidget(3, rangeNote(box, tr("Timeline width")), 1);
         layout->addLayout(row);
     };
     m_timelineBox = spinBox(80, 300, 10000);
@@ -217,6 +219,16 @@ void OptFormatPage::createContent()
     };
     marginRow(tr("Left:"), 0, tr("Right:"), 2);
     marginRow(tr("Top:"), 1, tr("Bottom:"), 3);
+    // One note under the four boxes names the side it speaks of.
+    QLabel* marginNote = NumberRangeNote::makeNoteLabel(this);
+    marginNote->setObjectName(QStringLiteral("marginNote"));
+    const QString sideLabels[4] = {tr("Left:"), tr("Top:"), tr("Right:"), tr("Bottom:")};
+    for (int side = 0; side < 4; ++side)
+        NumberRangeNote::watch(m_margins[side], marginNote, fieldName(sideLabels[side]));
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addSpacing(px(34));
+    noteRow->addWidget(marginNote, 1);
+    layout->addLayout(noteRow);
     fillMargins(false);
     layout->addSpacing(px(20));
 
@@ -234,12 +246,18 @@ void OptFormatPage::createContent()
     m_textWidthBox->setObjectName(QStringLiteral("customTextWidth"));
     connect(m_textWidthBox, &QAbstractSpinBox::editingFinished, this, &OptFormatPage::textWidthSpinEditFinish);
     widthRow->addWidget(m_textWidthBox);
+    // The box reaches down to 0; a width below 50 is taken as 50 when editing ends.
+    widthRow->addWidget(rangeNote(m_textWidthBox, tr("Topic Text Width"), TopicTextWidthDialog::MinimumWidth,
+                                  TopicTextWidthDialog::MaximumWidth),
+                        1);
     widthRow->addStretch(1);
     m_textWidthList->setCurrentIndex(c.textWidthMode);
     m_textWidthBox->setVisible(m_textWidthList->currentIndex() != 0);
     m_textWidthBox->setValue(c.customTextWidth);
     layout->addLayout(widthRow);
     layout->addStretch(1);
+    MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
+    updateDocumentControls(view ? view->m_document : nullptr);
 }
 
 void OptFormatPage::updateFromConfig()
@@ -258,6 +276,7 @@ void OptFormatPage::updateFromConfig()
 
     MdiView* view = m_frame->mdiView();
     JXDocument* doc = view ? view->m_document : nullptr;
+    updateDocumentControls(doc);
     if (!doc)
         return;
     const QSignalBlocker b1(m_calloutBox), b2(m_docCalloutBox), b3(m_timelineBox), b4(m_docTimelineBox);
@@ -265,6 +284,24 @@ void OptFormatPage::updateFromConfig()
     m_docCalloutBox->setChecked(doc->calloutsInLayout);
     m_timelineBox->setValue(c.timelineTurnWidth);
     m_docTimelineBox->setValue(doc->timelineTurnWidth);
+}
+
+void OptFormatPage::updateDocumentControls(const JXDocument* doc)
+{
+    if (!m_docCalloutBox || !m_docTimelineBox)
+        return;
+    const bool open = doc != nullptr;
+    const QString why = tr("No document is open: open or create one to set this for it.");
+    m_docCalloutBox->setEnabled(open);
+    m_docCalloutBox->setToolTip(open ? QString() : why);
+    m_docTimelineBox->setEnabled(open);
+    m_docTimelineBox->setToolTip(open ? NumberRangeNote::rangeText(m_docTimelineBox->minimum(), m_docTimelineBox->maximum())
+                                      : why);
+    if (!open) {
+        // Nothing to show as the document's own setting.
+        const QSignalBlocker block(m_docCalloutBox);
+        m_docCalloutBox->setChecked(false);
+    }
 }
 
 void OptFormatPage::defaultThemeFontBoxChange(bool on)

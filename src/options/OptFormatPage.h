@@ -8,6 +8,7 @@
 class CustomCheckBox;
 class CustomComboBox;
 class CustomSpinBox;
+class JXDocument;
 class JXFontComboBox;
 class QLabel;
 
@@ -63,6 +64,8 @@ public slots:
     void setTimelineSpinFocus();
 
 private:
+    // The "(Current document)" controls: disabled, saying why, without a document.
+    void updateDocumentControls(const JXDocument* doc);
     CustomComboBox* list(const QStringList& items, int minWidth = 100);
     QHBoxLayout* labelledRow(const QString& label, QWidget* control, int minWidth = 170);
     CustomSpinBox* spinBox(int w, int minimum, int maximum);

@@ -13,6 +13,7 @@
 #include "CustomLineEdit.h"
 #include "CustomMsgBox.h"
 #include "JXConfig.h"
+#include "NumberRangeNote.h"
 #include "ProxyCheck.h"
 
 OptNetProxyPage::OptNetProxyPage(AppFrame* frame, QWidget* parent)
@@ -78,10 +79,18 @@ void OptNetProxyPage::createContent()
     m_address->setText(c.proxyHost);
     m_port = field(QStringLiteral("proxyPort"), tr("Port:"), &m_portLabel);
     m_port->setText(QString::number(c.proxyPort));
-    // A port is 1 to 65535: longer or larger input is refused as it is typed.
+    // A port is 1 to 65535: letters and a sixth digit are refused as they are
+    // typed, a larger number is said beside the box and never stored.
     m_port->setValidator(new QIntValidator(1, 65535, m_port));
     m_port->setMaxLength(5);
     pairRow(m_addressLabel, m_address, m_portLabel, m_port);
+    m_portNote = NumberRangeNote::makeNoteLabel(this);
+    m_portNote->setObjectName(QStringLiteral("proxyPortNote"));
+    NumberRangeNote::watch(m_port, m_portNote, tr("Port"), 1, 65535);
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addSpacing(px(34));
+    noteRow->addWidget(m_portNote, 1);
+    layout->addLayout(noteRow);
     m_user = field(QStringLiteral("proxyUser"), tr("User:"), &m_userLabel);
     m_user->setText(c.proxyUser);
     m_password = field(QStringLiteral("proxyPassword"), tr("Password:"), &m_passwordLabel);

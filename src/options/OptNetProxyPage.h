@@ -73,5 +73,6 @@ private:
     QLabel* m_passwordLabel = nullptr;
     QLabel* m_success = nullptr;
     QLabel* m_untested = nullptr;
+    QLabel* m_portNote = nullptr;
     QPushButton* m_test = nullptr;
 };

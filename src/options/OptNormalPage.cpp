@@ -71,6 +71,8 @@ QLayout* OptNormalPage::valueRow(const QString& label, QWidget* box, const QStri
     row->addWidget(box);
     if (!unit.isEmpty())
         row->addWidget(new QLabel(unit, this));
+    if (auto* number = qobject_cast<CustomSpinBox*>(box))
+        row->addWidget(rangeNote(number, label), 1);
     row->addStretch(1);
     return row;
 }

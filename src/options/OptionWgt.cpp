@@ -4,9 +4,11 @@
 #include <QLabel>
 
 #include "BasePage.h"
+#include "CustomSpinBox.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
+#include "NumberRangeNote.h"
 #include "UnitUtil.h"
 
 OptionWgt::OptionWgt(AppFrame* frame, QWidget* parent)
@@ -47,4 +49,23 @@ QLabel* OptionWgt::rowLabel(const QString& text, int minWidth)
     auto* label = new QLabel(text, this);
     label->setMinimumWidth(px(minWidth));
     return label;
+}
+
+QString OptionWgt::fieldName(const QString& label)
+{
+    QString name = label.trimmed();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
+        name.chop(1);
+    return name.trimmed();
+}
+
+QLabel* OptionWgt::rangeNote(CustomSpinBox* box, const QString& label, int minimum, int maximum)
+{
+    QLabel* note = NumberRangeNote::makeNoteLabel(this);
+    note->setObjectName(box->objectName() + QStringLiteral("Note"));
+    if (minimum <= maximum)
+        NumberRangeNote::watch(box, note, fieldName(label), minimum, maximum);
+    else
+        NumberRangeNote::watch(box, note, fieldName(label));
+    return note;
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AppFrame;
+class CustomSpinBox;
 class QHBoxLayout;
 class QLabel;
 class JXConfig;
@@ -31,6 +32,12 @@ protected:
     QHBoxLayout* titleRow(const QString& text);
     // A row label of at least minWidth (unscaled) pixels.
     QLabel* rowLabel(const QString& text, int minWidth = 200);
+    // A note label that tells what the box takes when a typed text is out of
+    // range; `label` is the box's row label ("Undo levels:"). Bounds other than
+    // the box's own (minimum above maximum: none given) are the allowed ones.
+    QLabel* rangeNote(CustomSpinBox* box, const QString& label, int minimum = 1, int maximum = 0);
+    // A row label without its colon.
+    static QString fieldName(const QString& label);
 
     AppFrame* m_frame = nullptr;
 };

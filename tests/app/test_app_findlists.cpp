@@ -180,6 +180,49 @@ private slots:
         m.panel->hide();
         QVERIFY(m.panel->tagHits().isEmpty());
     }
+
+    // The lists belong to the map shown: another map empties them, unless
+    // they cover every page.
+    void switchingMapsEmptiesTheLists_data()
+    {
+        QTest::addColumn<bool>("tag");
+        QTest::addColumn<bool>("allPages");
+        QTest::newRow("tag") << true << false;
+        QTest::newRow("note") << false << false;
+        QTest::newRow("tag, all pages") << true << true;
+        QTest::newRow("note, all pages") << false << true;
+    }
+    void switchingMapsEmptiesTheLists()
+    {
+        QFETCH(bool, tag);
+        QFETCH(bool, allPages);
+        FindMap m;
+        JXMMShape* t = m.addTagged(m.root, QStringLiteral("one"), QStringLiteral("red"));
+        t->setNoteHtml(QStringLiteral("<p>red note</p>"));
+        QVERIFY(m.open());
+        if (allPages)
+            m.panel->allPagesBox()->click();
+        const int tab = tag ? FindReplaceWidget::TagTab : FindReplaceWidget::NoteTab;
+        m.panel->setCurrentTab(tab);
+        CustomLineEdit* edit = tag ? m.panel->tagEdit() : m.panel->noteEdit();
+        QTableWidget* table = tag ? m.panel->tagTable() : m.panel->noteTable();
+        FindMap::type(edit, QStringLiteral("red"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(rows(table), QStringList{QStringLiteral("one")});
+        QCOMPARE(m.panel->resultLabel(tab)->text(), QStringLiteral("1 / 1"));
+
+        JXPage* second = m.doc->createPage(-1);
+        QVERIFY(second);
+        m.view.setActivePage(second, true, true);
+        QCOMPARE(m.view.page(), second);
+        QCOMPARE(rows(table), allPages ? QStringList{QStringLiteral("one")} : QStringList());
+        QCOMPARE(m.panel->resultLabel(tab)->text(), allPages ? QStringLiteral("1 / 1") : QString());
+        QCOMPARE((tag ? m.panel->tagHits() : m.panel->noteHits()).size(), allPages ? 1 : 0);
+
+        // Find again searches the map shown.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(rows(table), allPages ? QStringList{QStringLiteral("one")} : QStringList{FindItemDelegate::noneText()});
+    }
 };
 
 QTEST_MAIN(TestAppFindLists)

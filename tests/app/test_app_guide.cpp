@@ -7,6 +7,7 @@
 
 #include "AppFrame.h"
 #include "AppWindow.h"
+#include "DocumentCommands.h"
 #include "GuideWidget.h"
 #include "HelpCommands.h"
 #include "HoveShowMenu.h"
@@ -131,38 +132,53 @@ private slots:
         QCOMPARE(guide->balloon()->counter(), QStringLiteral("5 / 6"));
     }
 
-    // Only a guide that started by itself says where to find it again.
+    // Only a guide that started by itself says where to find it again, when
+    // skipped and when done.
     void skipAndTheClosingMessage_data()
     {
-        QTest::addColumn<bool>("firstUse");
-        QTest::newRow("started on first use") << true;
-        QTest::newRow("started from the menu") << false;
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<bool>("says");
+        for (bool done : {false, true}) {
+            const char* end = done ? ", done" : ", skipped";
+            QTest::newRow(qPrintable(QStringLiteral("on first use") + end)) << "first use" << done << true;
+            QTest::newRow(qPrintable(QStringLiteral("with the first map") + end)) << "first map" << done << true;
+            QTest::newRow(qPrintable(QStringLiteral("from the menu") + end)) << "menu" << done << false;
+        }
     }
     void skipAndTheClosingMessage()
     {
-        QFETCH(bool, firstUse);
-        JXView::s_isFirstUse = firstUse;
-        if (firstUse)
+        QFETCH(QString, start);
+        QFETCH(bool, done);
+        QFETCH(bool, says);
+        JXView::s_isFirstUse = start != QLatin1String("menu");
+        if (start == QLatin1String("first use"))
             help()->showFirstUseGuide();
+        else if (start == QLatin1String("first map"))
+            AppFrame::of(m_window.get())->commands<DocumentCommands>()->newMapDocument();
         else
-            help()->showGuideWidget();
+            help()->guideClicked();
         GuideWidget* guide = help()->guideWidget();
         QVERIFY(guide && guide->isVisible());
-        QCOMPARE(guide->autoShown, firstUse);
+        QCOMPARE(guide->autoShown, says);
         QVERIFY(!JXView::s_isFirstUse);
         ModalResponder responder;
         QString said;
-        if (firstUse)
+        if (says)
             responder.answer([&](QWidget* modal) {
                 for (QLabel* l : modal->findChildren<QLabel*>())
                     said += l->text();
                 ModalResponder::findButton(modal, QStringLiteral("OK"))->click();
             });
         const int skips = eventCount("Guide", "SL144_Skip");
-        emit guide->balloon()->skipLabel()->linkActivated(QStringLiteral("javascript:void(0)"));
-        QCOMPARE(eventCount("Guide", "SL144_Skip"), skips + 1);
-        QCOMPARE(responder.seen().size(), firstUse ? 1 : 0);
-        if (firstUse)
+        if (done)
+            walk(guide);
+        else
+            emit guide->balloon()->skipLabel()->linkActivated(QStringLiteral("javascript:void(0)"));
+        QCOMPARE(eventCount("Guide", "SL144_Skip"), skips + (done ? 0 : 1));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), says ? 1 : 0);
+        if (says)
             QVERIFY2(said.contains(QLatin1String(kAgain)), qPrintable(said));
         QTRY_VERIFY(!help()->guideWidget());
         // A second first-use start does nothing.

@@ -165,6 +165,36 @@ private slots:
         QVERIFY(!d.deleteAllButton()->isEnabled());
     }
 
+    // Delete All leaves nothing to open or delete: the dialog closes.
+    void deleteAllClosesTheDialog_data()
+    {
+        QTest::addColumn<bool>("filesLeft");
+        QTest::newRow("asked, then deleted") << true;
+        QTest::newRow("files gone already") << false;
+    }
+    void deleteAllClosesTheDialog()
+    {
+        QFETCH(bool, filesLeft);
+        const QStringList paths = writeBackups();
+        FileRecoveryDialog d(m_window, false);
+        if (!filesLeft)
+            for (const QString& p : paths)
+                QVERIFY(QFile::remove(p));
+        d.show();
+        QVERIFY(d.isVisible());
+        ModalResponder responder;
+        if (filesLeft)
+            responder.answer("Yes");
+        d.deleteAllButton()->click();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), filesLeft ? 1 : 0);
+        QCOMPARE(d.list()->count(), 0);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        for (const QString& p : paths)
+            QVERIFY(!QFile::exists(p));
+    }
+
     void crashVariantWithoutBackupsIsNeverShown()
     {
         FileRecoveryDialog d(m_window, true);

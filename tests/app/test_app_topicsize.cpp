@@ -3,6 +3,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QLabel>
 #include <QtTest>
 
 #include "OptionsCommands.h"
@@ -98,23 +99,31 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<double>("stored");
-        QTest::newRow("within range") << "42" << 42.0;
-        QTest::newRow("above the maximum") << "200" << 100.0;
-        QTest::newRow("below the minimum") << "-50" << -5.0;
+        QTest::addColumn<QString>("note");   // said under the boxes; empty: nothing
+        QTest::newRow("within range") << "42" << 42.0 << "";
+        QTest::newRow("above the maximum") << "200" << 100.0 << "Right: from -5 to 100; 200 becomes 100.";
+        QTest::newRow("below the minimum") << "-50" << -5.0 << "Right: from -5 to 100; -50 becomes -5.";
     }
     void typedMarginsAreBounded()
     {
         QFETCH(QString, keys);
         QFETCH(double, stored);
+        QFETCH(QString, note);
         SizeMap m;
         TopicMarginsDialog dialog(&m.window);
         CustomSpinBox* right = dialog.marginBox(2);
+        QCOMPARE(right->toolTip(), QStringLiteral("A number from -5 to 100."));
         right->selectAll();
         QTest::keyClicks(right, keys);
         QCOMPARE(right->text(), keys);   // no keystroke refused
+        auto* said = dialog.findChild<QLabel*>(QStringLiteral("marginNote"));
+        QVERIFY(said);
+        QCOMPARE(said->isHidden(), note.isEmpty());
         dialog.accepted();
         QCOMPARE(right->value(), int(stored));
         QCOMPARE(m.a->margin(2), stored);
+        // Still said once the box took its bound.
+        QCOMPARE(said->isHidden() ? QString() : said->text(), note);
     }
 
     void okWithoutApplyApplies()

@@ -282,14 +282,22 @@ void TestImportPage::filters()
     QCOMPARE(ImportCommands::importFilter(kind), filter);
 }
 
-// The Open dialog lists every readable kind once, and no Tessaplan drawings.
+// The Open dialog lists every readable kind once, each suffix under its own
+// kind only, and no Tessaplan drawings.
 void TestImportPage::openFilterOffersWhatCanBeRead()
 {
-    const QString filters = ImportCommands::openFilters();
-    const QString all = filters.section(QStringLiteral(";;"), 0, 0);
-    QCOMPARE(all, QStringLiteral("Documents and Maps (*.rmfx *.mmap *.xmind *.mm *.md *.html *.htm *.shtml *.opml *.docx)"));
-    QVERIFY(!filters.contains(QStringLiteral("tspx")));
-    QVERIFY(filters.contains(QStringLiteral("OPML Files (*.opml)")));
+    const QStringList filters = ImportCommands::openFilters().split(QStringLiteral(";;"));
+    QCOMPARE(filters, (QStringList{
+                          "Documents and Maps (*.rmfx *.mmap *.xmind *.mm *.md *.html *.htm *.shtml *.opml *.docx)",
+                          "Halvex Ramiflow XML Files (*.rmfx)",
+                          "Mindjet MindManager XML Files (*.mmap)",
+                          "XMind Files (*.xmind)",
+                          "FreeMind Files (*.mm)",
+                          "Markdown Files (*.md)",
+                          "HTML Files (*.html *.htm *.shtml)",
+                          "Word Files (*.docx)",
+                          "OPML Files (*.opml)",
+                      }));
 }
 
 void TestImportPage::eachFormatBecomesADocument_data()

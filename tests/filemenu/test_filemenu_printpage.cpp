@@ -95,6 +95,7 @@ private slots:
     void setupDialogZoomText();
     void setupDialogAppliesOrCancels_data();
     void setupDialogAppliesOrCancels();
+    void setupDialogTakesThePreviewedPage();
     void notAnEditLeavesTheDocumentSaved_data();
     void notAnEditLeavesTheDocumentSaved();
     void zoomViewSheets_data();
@@ -127,6 +128,7 @@ void TestFilemenuPrintPage::printerListComesFromAWorker()
     QCOMPARE(calls.load(), 1);
     QVERIFY(thread.load() != QThread::currentThread());
     QVERIFY(!w.print->isSearching());
+    QVERIFY(!child<QLabel>(w, "noPrinterNote")->isVisibleTo(w.print->page()));
     auto* gallery = child<RibbonGallery>(w, "printerGallery");
     QCOMPARE(gallery->itemCount(), 2);
     QCOMPARE(gallery->item(1)->assistText(), QStringLiteral("Ready"));
@@ -150,11 +152,33 @@ void TestFilemenuPrintPage::noPrinterSaysSo()
     for (int i = 0; i < w.doc->pageCount(); ++i)
         w.doc->pageByIndex(i)->printConfig.portrait = false;
     showPrintPage(w);
-    ModalResponder responder;
-    responder.answer("OK");
-    w.print->activatePage();
-    QVERIFY(responder.waitDone());
-    QCOMPARE(responder.seen().value(0), QStringLiteral("Available Printer|Unable to read print device"));
+    {
+        // The page says so itself, each time it opens, and no box comes up.
+        ModalResponder responder;
+        for (int shown = 0; shown < 2; ++shown) {
+            w.print->activatePage();
+            QTRY_VERIFY(!w.print->isSearching());
+            auto* note = child<QLabel>(w, "noPrinterNote");
+            QVERIFY(note && note->isVisibleTo(w.print->page()));
+            QVERIFY2(note->text().startsWith(QLatin1String("Unable to read print device")), qPrintable(note->text()));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(responder.seen().isEmpty(), qPrintable(responder.seen().join('\n')));
+        // Print to File chosen, there is somewhere to print.
+        auto* toFile = child<CustomBtn>(w, "printToFile");
+        toFile->setChecked(true);
+        QVERIFY(!child<QLabel>(w, "noPrinterNote")->isVisibleTo(w.print->page()));
+        toFile->setChecked(false);
+        QVERIFY(child<QLabel>(w, "noPrinterNote")->isVisibleTo(w.print->page()));
+    }
+    {
+        // Print with nowhere to print to answers with a box.
+        ModalResponder responder;
+        responder.answer("OK");
+        child<QToolButton>(w, "printButton")->click();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen(), QStringList{"Available Printer|Unable to read print device"});
+    }
     auto* button = child<DropdownBtn>(w, "printerButton");
     QCOMPARE(button->title, QStringLiteral("No printer"));
     QCOMPARE(button->subtitle, QStringLiteral("Unavailable"));
@@ -501,6 +525,34 @@ void TestFilemenuPrintPage::setupDialogAppliesOrCancels()
     if (!toAll)
         QVERIFY(w.doc->pageByIndex(1)->printConfig == otherBefore);
     QVERIFY(w.doc->isModified());
+}
+
+// Paged to the second map, "More Setup..." describes and sets up that map, not the active one.
+void TestFilemenuPrintPage::setupDialogTakesThePreviewedPage()
+{
+    PrintWindow w(2, 8);
+    openPrintPage(w);
+    child<QToolButton>(w, "nextPage")->click();
+    QCOMPARE(w.print->previewPage(), w.doc->pageByIndex(1));
+    QCOMPARE(w.view.page(), w.doc->pageByIndex(0));
+    auto drawingText = [](JXPage* page) {
+        const QSizeF s = JXLayoutMindmap::contentRect(page).adjusted(-10, -10, 10, 10).size();
+        return QStringLiteral("Drawing Page: %1 x %2").arg(s.width(), 0, 'g', -1).arg(s.height(), 0, 'g', -1);
+    };
+    QVERIFY(drawingText(w.doc->pageByIndex(0)) != drawingText(w.doc->pageByIndex(1)));
+    const JXPrintConfig activeBefore = w.doc->pageByIndex(0)->printConfig;
+    QString shown;
+    ModalResponder responder;
+    responder.answer([&](QWidget* modal) {
+        shown = modal->findChild<QLabel*>(QStringLiteral("drawingPage"))->text();
+        modal->findChild<QAbstractButton*>(QStringLiteral("fitBtn"))->click();
+        static_cast<QDialog*>(modal)->accept();
+    });
+    QMetaObject::invokeMethod(w.print, "printSetupDialog");
+    QVERIFY(responder.waitDone());
+    QCOMPARE(shown, drawingText(w.doc->pageByIndex(1)));
+    QVERIFY(w.doc->pageByIndex(1)->printConfig.fitToSheets);
+    QVERIFY(w.doc->pageByIndex(0)->printConfig == activeBefore);
 }
 
 void TestFilemenuPrintPage::zoomViewSheets_data()

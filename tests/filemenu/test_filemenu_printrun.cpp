@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "DocumentCommands.h"
 #include "ImageInk.h"
 #include "CustomBtn.h"
 #include "DropdownBtn.h"
@@ -13,7 +14,9 @@
 #include "PagePrint.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -84,6 +87,7 @@ private slots:
     void cancelLeavesNoFile();
     void printToFileWritesPdfAndRestoresPrinter_data();
     void printToFileWritesPdfAndRestoresPrinter();
+    void startFoldersFollowMapsNotPrints();
     void centredPrintSharesTheRoom_data();
     void centredPrintSharesTheRoom();
 
@@ -246,26 +250,31 @@ void TestFilemenuPrintRun::printToFileWritesPdfAndRestoresPrinter_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("print file name kept") << "out.prn" << "out.prn";
-    QTest::newRow("no suffix gets .pdf") << "printed" << "printed.pdf";
-    QTest::newRow("pdf kept") << "Plan.PDF" << "Plan.PDF";
-    QTest::newRow("other suffix gets .pdf") << "plan.v2" << "plan.v2.pdf";
+    QTest::addColumn<bool>("printer");
+    QTest::newRow("print file name kept") << "out.prn" << "out.prn" << true;
+    QTest::newRow("no suffix gets .pdf") << "printed" << "printed.pdf" << true;
+    QTest::newRow("pdf kept") << "Plan.PDF" << "Plan.PDF" << true;
+    QTest::newRow("other suffix gets .pdf") << "plan.v2" << "plan.v2.pdf" << true;
+    // Without a printer the file stays the choice for the next Print.
+    QTest::newRow("no printer") << "out.pdf" << "out.pdf" << false;
 }
 
 void TestFilemenuPrintRun::printToFileWritesPdfAndRestoresPrinter()
 {
     QFETCH(QString, typed);
     QFETCH(QString, written);
+    QFETCH(bool, printer);
     const std::function<QStringList()> printers = PrinterPool::source();
-    PrinterPool::source() = [] { return QStringList{QStringLiteral("Test Printer")}; };
+    const QStringList found = printer ? QStringList{QStringLiteral("Test Printer")} : QStringList();
+    PrinterPool::source() = [found] { return found; };
     PrintWindow w(2);
     w.frame.backstageView()->setActivePage(w.print->page());
     w.print->activatePage();
     QTRY_VERIFY(!w.print->isSearching());
     PrinterPool::source() = printers;
-    QPrinter* printer = w.print->printer();
-    const QString name = printer->printerName();
-    const QPrinter::OutputFormat format = printer->outputFormat();
+    QPrinter* device = w.print->printer();
+    const QString name = device->printerName();
+    const QPrinter::OutputFormat format = device->outputFormat();
     auto* toFile = w.window.findChild<CustomBtn*>(QStringLiteral("printToFile"));
     auto* button = w.window.findChild<QToolButton*>(QStringLiteral("printButton"));
     auto* field = w.window.findChild<DropdownBtn*>(QStringLiteral("printerButton"));
@@ -290,11 +299,77 @@ void TestFilemenuPrintRun::printToFileWritesPdfAndRestoresPrinter()
     // readable like any other export
     QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOwner),
              QFile::ReadGroup | QFile::ReadOther | QFile::WriteOwner);
-    QVERIFY(!toFile->isChecked());
-    QCOMPARE(printer->outputFormat(), format);
-    QVERIFY(printer->outputFileName().isEmpty());
-    QCOMPARE(printer->printerName(), name);
-    QCOMPARE(field->title, shown);
+    QCOMPARE(toFile->isChecked(), !printer);
+    QCOMPARE(device->outputFormat(), format);
+    QVERIFY(device->outputFileName().isEmpty());
+    QCOMPARE(device->printerName(), name);
+    QCOMPARE(field->title, printer ? shown : QStringLiteral("Print to File"));
+}
+
+// Open and Save As start where a map was last opened or saved; Print to File
+// starts where it last wrote, and moves neither.
+void TestFilemenuPrintRun::startFoldersFollowMapsNotPrints()
+{
+    const std::function<QStringList()> printers = PrinterPool::source();
+    PrinterPool::source() = [] { return QStringList{QStringLiteral("Test Printer")}; };
+    PrintWindow w(1);
+    for (const char* folder : {"opened", "saved", "printed"})
+        QVERIFY(QDir(m_config->path()).mkpath(QLatin1String(folder)));
+    auto folder = [this](const char* name) { return QDir(m_config->filePath(QLatin1String(name))).absolutePath(); };
+    // The folder a file dialog starts in; `answer` chooses a file, empty cancels.
+    auto startOf = [](const std::function<void()>& run, const QString& answer = QString()) {
+        QString start;
+        ModalResponder responder;
+        responder.setRejectUnexpected(false);
+        responder.setAllowUnanswered(true);   // the printing progress may show
+        responder.answer([&start, answer](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            start = dialog->directory().absolutePath();
+            if (answer.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(QFileInfo(answer).absolutePath());
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(QFileInfo(answer).fileName());
+            else
+                dialog->selectFile(answer);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        run();
+        responder.waitDone();
+        return start;
+    };
+    DocumentCommands* documents = w.frame.commands<DocumentCommands>();
+    auto open = [&] { w.view.openFileDialog(); };
+    auto saveAs = [&] { documents->saveDocumentAs(w.view.document()); };
+    auto printToFile = [&] {
+        w.window.findChild<CustomBtn*>(QStringLiteral("printToFile"))->setChecked(true);
+        w.window.findChild<QToolButton*>(QStringLiteral("printButton"))->click();
+    };
+
+    const QString opened = m_config->filePath(QStringLiteral("opened/a.rmfx"));
+    QVERIFY(w.doc->save(opened));
+    QVERIFY(documents->openFiles({opened}));
+    QCOMPARE(startOf(open), folder("opened"));
+    QCOMPARE(startOf(saveAs), folder("opened"));
+
+    QCOMPARE(startOf(saveAs, m_config->filePath(QStringLiteral("saved/b.rmfx"))), folder("opened"));
+    QVERIFY(QFileInfo::exists(m_config->filePath(QStringLiteral("saved/b.rmfx"))));
+    QCOMPARE(startOf(open), folder("saved"));
+    QCOMPARE(startOf(saveAs), folder("saved"));
+
+    w.frame.backstageView()->setActivePage(w.print->page());
+    w.print->activatePage();
+    QTRY_VERIFY(!w.print->isSearching());
+    PrinterPool::source() = printers;
+    QCOMPARE(startOf(printToFile, m_config->filePath(QStringLiteral("printed/c.pdf"))), folder("saved"));
+    QCOMPARE(head(m_config->filePath(QStringLiteral("printed/c.pdf"))), QByteArray("%PDF"));
+    QCOMPARE(startOf(open), folder("saved"));
+    QCOMPARE(startOf(saveAs), folder("saved"));
+    QCOMPARE(startOf(printToFile), folder("printed"));
 }
 
 void TestFilemenuPrintRun::centredPrintSharesTheRoom_data()

@@ -10,6 +10,7 @@
 #include "CustomComboBox.h"
 #include "CustomSpinBox.h"
 #include "JXFontComboBox.h"
+#include "MdiView.h"
 #include "OptFormatPage.h"
 #include "options_fixture.h"
 
@@ -28,6 +29,7 @@ private slots:
     void resetAllTypes();
     void defaultFontShownOncePageIsShown();
     void documentOptionsWaitForTheMenuToClose();
+    void documentOptionsNeedADocument();
 };
 
 namespace {
@@ -289,6 +291,34 @@ void TestOptionsFormat::documentOptionsWaitForTheMenuToClose()
     QVERIFY(page->docCalloutBox()->isChecked());
     w.backstageView()->close();
     QCOMPARE(doc.calloutsInLayout, true);
+}
+
+// Without a document the "(Current document)" controls are off, unticked, and say why.
+void TestOptionsFormat::documentOptionsNeedADocument()
+{
+    FreshConfig config;
+    JXConfig::instance().calloutInLayout = true;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    QVERIFY(!w.mdiView()->document());
+    OptFormatPage* page = format(w);
+    const QString why = QStringLiteral("No document is open: open or create one to set this for it.");
+    for (QWidget* control : {static_cast<QWidget*>(page->docCalloutBox()), static_cast<QWidget*>(page->docTimelineBox())}) {
+        QVERIFY(!control->isEnabled());
+        QCOMPARE(control->toolTip(), why);
+    }
+    QVERIFY(!page->docCalloutBox()->isChecked());
+    QVERIFY(page->calloutBox()->isEnabled() && page->calloutBox()->isChecked());
+    w.backstageView()->close();
+
+    JXDocument doc;
+    QVERIFY(doc.createPage(0));
+    doc.calloutsInLayout = true;
+    CanvasDocument canvas(window.get(), &doc);
+    page = format(w);
+    QVERIFY(page->docCalloutBox()->isEnabled() && page->docTimelineBox()->isEnabled());
+    QVERIFY(page->docCalloutBox()->isChecked());
+    QCOMPARE(page->docTimelineBox()->toolTip(), QStringLiteral("A number from 300 to 10000."));
 }
 
 QTEST_MAIN(TestOptionsFormat)

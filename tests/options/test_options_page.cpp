@@ -295,6 +295,10 @@ void TestOptionsPage::jumps()
     QCOMPARE(page->sectionList()->currentRow(), 0);
 
     // Once built, the timeline jump opens Format and focuses the document's timeline width.
+    JXDocument doc;
+    QVERIFY(doc.createPage(0));
+    CanvasDocument canvas(&w, &doc);
+    QVERIFY(canvas.view);
     frame.backstageView()->close();
     page->jumpToFormatPage();
     QVERIFY(frame.backstageView()->isVisible());

@@ -137,8 +137,10 @@ void FindCommands::updateFindTextList()
 
 void FindCommands::clearFindHighlights()
 {
-    if (m_findReplaceWidget)
+    if (m_findReplaceWidget) {
         m_findReplaceWidget->clearFoundMarks();
+        m_findReplaceWidget->forgetPageResults();
+    }
 }
 
 void FindCommands::updateHoverWidgetPos()

@@ -75,6 +75,23 @@ void FindReplaceWidget::clearFoundMarks()
     }
 }
 
+void FindReplaceWidget::forgetPageResults()
+{
+    if (m_allPagesBox && m_allPagesBox->isChecked())
+        return;
+    for (bool tag : {true, false}) {
+        ListState& s = state(tag);
+        s = ListState();
+        if (QTableWidget* table = tag ? m_tagTable : m_noteTable) {
+            const QSignalBlocker block(table);
+            table->setRowCount(0);
+            table->clear();
+        }
+        if (QLabel* label = tag ? m_tagResultLabel : m_noteResultLabel)
+            label->clear();
+    }
+}
+
 void FindReplaceWidget::listSearch(bool tag, const QString& text)
 {
     MdiView* v = view();

@@ -50,6 +50,9 @@ public:
     void refreshResults(bool skipSearch);
     // Drops the tag highlights (and, without "All pages", the tag hits).
     void clearFoundMarks();
+    // Another map is shown: without "All pages" the Tag and Note/Comment
+    // lists and their counts, which were of the map left, are emptied.
+    void forgetPageResults();
     void updateSkin();
 
     // Parts the main window and the tests reach.

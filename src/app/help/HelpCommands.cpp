@@ -135,7 +135,9 @@ void HelpCommands::guideClicked()
     if (Qtitan::RibbonBackstageView* backstage = frame().backstageView())
         if (backstage->isVisible())
             backstage->close();
+    m_fromMenu = true;
     showGuideWidget();
+    m_fromMenu = false;
 }
 
 void HelpCommands::showGuideWidget()
@@ -151,6 +153,10 @@ void HelpCommands::showGuideWidget()
         connect(m_guide, &GuideWidget::aboutToHide, this, &HelpCommands::hideGuideWidget);
         main->installEventFilter(this);
     }
+    // Shown while the first-use flag is still set, the guide started by itself
+    // (the first map): at its end it says where to find it again.
+    if (JXView::s_isFirstUse && !m_fromMenu)
+        m_guide->autoShown = true;
     m_guide->setGeometry(main->rect());
     m_guide->show();
     m_guide->raise();

@@ -60,6 +60,7 @@ public slots:
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     QPointer<QWidget> m_guideOwner;
+    bool m_fromMenu = false;   // the guide is being opened from the Help menu
     GuideWidget* m_guide = nullptr;
     QList<UserWizardTour>* m_tours = nullptr;
     UserWizardDisplayDialog* m_wizardDialog = nullptr;

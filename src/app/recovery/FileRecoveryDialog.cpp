@@ -324,6 +324,13 @@ void FileRecoveryDialog::deleteAllRecovery()
             m_list->clear();
             m_currentItem = nullptr;
         }
+    } else {
+        // The files are gone already: their rows lead nowhere.
+        m_list->clear();
+        m_currentItem = nullptr;
     }
     updateButtons();
+    // Nothing left to open or delete: the dialog has done its work.
+    if (m_list->count() == 0)
+        reject();
 }
