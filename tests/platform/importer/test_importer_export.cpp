@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -589,6 +590,65 @@ private slots:
                     ink += img.pixel(x, y) != ground;
             QVERIFY2(ink > 10, qPrintable(QStringLiteral("icon %1: %2 pixels").arg(icon.first).arg(ink)));
         }
+    }
+
+    // A topic of mixed formats is written at the size of a plain one, and its
+    // runs follow one another as the layout placed them.
+    void svgRunsKeepTheirSize_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("Save As SVG") << true;
+        QTest::newRow("picture export") << false;
+    }
+    void svgRunsKeepTheirSize()
+    {
+        QFETCH(bool, saveAs);
+        Sample s;
+        JXMMShape* root = s.doc->page()->centerTopic(true);
+        root->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Press Tab to add subtopic"));
+        root->addSubTopic(nullptr, false, false)
+            ->text()->setHtmlText(QStringLiteral("<p>Press <b>Tab</b> to add subtopic</p>"));
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/map.svg";
+        if (saveAs)
+            QVERIFY(s.doc->saveToSvg(path, false, false, false, nullptr, false));
+        else
+            QVERIFY(ImageExport::exportImage(s.doc->page(), path, QColor(Qt::white), QSizeF(), 0x40050, 96, 96, 40));
+        // each text run: its font and where it starts
+        struct Run
+        {
+            QFont font;
+            double x = 0;
+        };
+        QMap<QString, Run> runs;
+        QXmlStreamReader xml(readAll(path));
+        Run run;
+        bool open = false;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text")) {
+                const QXmlStreamAttributes a = xml.attributes();
+                run.font = QFont(a.value("font-family").toString());
+                run.font.setPixelSize(qRound(a.value("font-size").toDouble()));
+                run.font.setBold(a.value("font-weight").toInt() >= 600);
+                run.x = a.value("x").toDouble();
+                open = true;
+            } else if (xml.isCharacters() && open && !xml.isWhitespace()) {
+                runs.insert(xml.text().toString().trimmed(), run);
+                open = false;
+            }
+        }
+        QVERIFY(!xml.hasError());
+        QVERIFY2(runs.contains("Press Tab to add subtopic"), qPrintable(runs.keys().join('|')));
+        const int plain = runs.value("Press Tab to add subtopic").font.pixelSize();
+        for (const char* part : {"Press", "Tab", "to add subtopic"}) {
+            QVERIFY2(runs.contains(part), part);
+            QCOMPARE(runs.value(part).font.pixelSize(), plain);
+        }
+        // the bold run starts where "Press " ends in the font it is written in
+        const Run press = runs.value("Press");
+        const double width = QFontMetricsF(press.font).horizontalAdvance(QStringLiteral("Press "));
+        QVERIFY2(qAbs(runs.value("Tab").x - press.x - width) < 2,
+                 qPrintable(QString("%1 %2 %3").arg(press.x).arg(runs.value("Tab").x).arg(width)));
     }
 
     void svgPictureHoldsTexts()
