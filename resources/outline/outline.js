@@ -374,10 +374,15 @@
   function textLines(host) {
     var origin = host.getBoundingClientRect(), out = [], range = document.createRange();
     var walker = document.createTreeWalker(host, NodeFilter.SHOW_TEXT);
+    // Runs of other formats keep the spaces between them; a space the line
+    // already ends with is not taken twice.
     function add(text, r) {
-      text = text.replace(/\s+/g, ' ').trim();
-      if (text && r.width > 0 && r.height > 0)
-        out.push({ text: text, x: r.left - origin.left, y: r.top - origin.top, w: r.width, h: r.height });
+      text = text.replace(/\s+/g, ' ');
+      var y = r.top - origin.top, last = out[out.length - 1];
+      var sameLine = last && Math.abs(last.y - y) < r.height / 2;
+      if (!sameLine || / $/.test(last.text)) text = text.replace(/^ /, '');
+      if (text.trim() && r.width > 0 && r.height > 0)
+        out.push({ text: text, x: r.left - origin.left, y: y, w: r.width, h: r.height });
     }
     for (var node = walker.nextNode(); node; node = walker.nextNode()) {
       var value = node.nodeValue;

@@ -356,7 +356,7 @@ bool ExportCommands::exportFormatTo(int kind, QString path, const QString& selec
     ExportRun::recordSuccess(label);
     if (optionsInvitation && dialog)
         dialog->showPublishInvitation();
-    else if (kind != KEps)
+    else
         ExportRun::showPublishInvitation(window());
     return true;
 }

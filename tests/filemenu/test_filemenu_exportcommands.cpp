@@ -75,6 +75,7 @@ private slots:
     void filterSuffix();
     void remindPeriod_data();
     void remindPeriod();
+    void invitationAfterSuccessOnceDue_data();
     void invitationAfterSuccessOnceDue();
     void tiffPages();
     void tiffPixelFormats_data();
@@ -317,8 +318,19 @@ void TestFilemenuExportCommands::remindPeriod()
 // A successful export invites to publish once the reminder is due, and the
 // invitation moves the reminder date to today; a reminder not due stays quiet,
 // and so does one with no gallery service to publish to.
+void TestFilemenuExportCommands::invitationAfterSuccessOnceDue_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("mindmanager") << "Mindjet MindManager XML Files (*.mmap)" << ".mmap";
+    QTest::newRow("postscript") << "PostScript Documents(*.ps)" << ".ps";
+    QTest::newRow("eps") << "Encapsulated PostScript(*.eps)" << ".eps";
+}
+
 void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
 {
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
     ExportWindow w;
     JXConfig::instance().publishReminderPeriod = 0;
     const QString last = QDate::currentDate().addDays(-8).toString("yyyy-MM-dd");
@@ -327,7 +339,7 @@ void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
     JXVersion::s_cloud.clear();
     {
         ModalResponder unset;
-        QVERIFY(w.exports().exportDocumentAs(w.path("l.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
+        QVERIFY(w.exports().exportDocumentAs(w.path("l" + suffix), filter));
         QVERIFY(unset.seen().isEmpty());
         QCOMPARE(JXConfig::instance().publishReminderDate, last);
     }
@@ -336,7 +348,7 @@ void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
     {
         ModalResponder responder;
         responder.answer("Close");
-        QVERIFY(w.exports().exportDocumentAs(w.path("m.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
+        QVERIFY(w.exports().exportDocumentAs(w.path("m" + suffix), filter));
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().size(), 1);
         QVERIFY2(responder.seen().constFirst().contains("The export is successful!"),
@@ -344,7 +356,7 @@ void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
     }
     QCOMPARE(JXConfig::instance().publishReminderDate, QDate::currentDate().toString("yyyy-MM-dd"));
     ModalResponder none;
-    QVERIFY(w.exports().exportDocumentAs(w.path("n.mmap"), "Mindjet MindManager XML Files (*.mmap)"));
+    QVERIFY(w.exports().exportDocumentAs(w.path("n" + suffix), filter));
     QVERIFY(none.seen().isEmpty());
     QVERIFY(none.unanswered().isEmpty());
     JXVersion::s_cloud = gallery;

@@ -195,8 +195,10 @@ void TestFilemenuPrintRun::printedTextReadsBack()
     PrintWindow w(1, 0);
     JXPage* page = w.doc->pageByIndex(0);
     JXMMShape* root = page->centerTopic(true);
+    // and words whose letters a font may join into one glyph (ff, fi, fl)
     const QStringList words{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma"),
-                            QStringLiteral("Delta")};
+                            QStringLiteral("Delta"), QStringLiteral("Kickoff"), QStringLiteral("Staff finance"),
+                            QStringLiteral("Ramiflow")};
     for (const QString& word : words) {
         JXMMShape* t = root->addSubTopic(nullptr, false, false);
         if (rich)

@@ -479,14 +479,17 @@ private slots:
         const QJsonObject child{{"id", 2}, {"text", b64("<p>child</p>")}, {"subs", QJsonArray()},
                                 {"marks", QJsonArray{QJsonObject{{"url", pngUrl(blue, 16, 16)}, {"markName", b64("m")}}}},
                                 {"cliparts", QJsonArray{clipart}}};
+        // runs of different formats, their spaces at the runs' ends
+        const QJsonObject mixed{{"id", 3}, {"text", b64("<p>Press <b>Enter</b> to add topic</p>")},
+                                {"subs", QJsonArray()}};
         const QJsonObject root{{"id", 1}, {"text", b64("<p>Topic ✓ 🚀</p>")},
                                {"note", b64("<body><p>a note</p><p>its second line</p></body>")},
                                {"pictures", QJsonArray{QJsonObject{{"id", 5}, {"url", pngUrl(red, 60, 40)},
                                                                    {"width", 60}, {"height", 40}}}},
-                               {"subs", QJsonArray{child}}};
+                               {"subs", QJsonArray{child, mixed}}};
         view->runScript(CefOutlineView::treeScript(QString::fromUtf8(QJsonDocument(QJsonArray{root}).toJson(QJsonDocument::Compact)),
                                                    true, QString()));
-        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 2);
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 3);
         QString madeName;
         const QByteArray data = exported(view, kind, &madeName);
         QCOMPARE(madeName, name);
@@ -503,6 +506,7 @@ private slots:
             const QString text = page->text(QRectF());
             for (const QString& t : texts)
                 QVERIFY2(text.contains(t), qPrintable(text));
+            QVERIFY2(text.contains("Press Enter to add topic"), qPrintable(text));
             // The text lies where the picture shows it: the main topic above its child.
             const QList<QRectF> topic = page->search(QString::fromUtf8("Topic"));
             const QList<QRectF> sub = page->search("child");

@@ -2,6 +2,7 @@
 
 #include "JXDocument.h"
 #include "JXPage.h"
+#include "MapPainter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -118,7 +119,7 @@ bool PDFDocExporter::exportDoc(const QString& target, int rangeIndex)
         return name;
     };
 
-    QFont body = text.defaultFont();
+    QFont body = MapPainter::searchableFont(text.defaultFont());
     body.setPointSizeF(HTMLOutline::kBodyPointSize);
     text.setDefaultFont(body);
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"/></head><body>\n");

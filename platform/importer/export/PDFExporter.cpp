@@ -6,29 +6,49 @@
 #include "JXPage.h"
 #include "JXSlideSheet.h"
 #include "MapPainter.h"
+#include "PostScriptFile.h"
 #include "UnitUtil.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QtMath>
 #include <algorithm>
 #include <memory>
-#include <poppler-qt5.h>
 
 namespace {
 
 constexpr double kMargin = 40;       // page units around the content
 constexpr double kPaperMargin = 48;  // room left on fixed paper, 96 dpi pixels
+constexpr double kTitleHeight = 56;  // a slide's name above its branch, page units
+constexpr double kStackGap = 40;     // between pages drawn one below another
 
 struct Sheet
 {
     JXPage* page = nullptr;
     JXMMShape* branch = nullptr;  // slide: only this branch
     QRectF area;                  // page units
+    QString title;                // drawn above the area, inside it
 };
+
+QFont titleFont()
+{
+    QFont font;
+    font.setPixelSize(26);
+    font.setBold(true);
+    return MapPainter::searchableFont(font);
+}
+
+// The band above the branch, as wide as the sheet (which is made wide enough).
+void drawTitle(QPainter& p, const QRectF& area, const QString& title)
+{
+    p.setFont(titleFont());
+    p.setPen(QColor(0x33, 0x33, 0x33));
+    const QRectF band(area.left() + kMargin, area.top() + kMargin / 2, area.width() - 2 * kMargin, kTitleHeight);
+    p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, title);
+}
 
 } // namespace
 
@@ -60,7 +80,7 @@ QList<JXPage*> PDFExporter::pagesToWrite(bool allPages) const
     return pages;
 }
 
-bool PDFExporter::writePdf(QIODevice* out, const QList<JXPage*>& pages)
+bool PDFExporter::writePdf(QIODevice* out, const QList<JXPage*>& pages, bool onePage)
 {
     QVector<Sheet> sheets;
     for (JXPage* page : pages) {
@@ -72,18 +92,42 @@ bool PDFExporter::writePdf(QIODevice* out, const QList<JXPage*>& pages)
                 if (!t)
                     continue;
                 const QRectF r = t->m_branchRect.isNull() ? t->rect() : t->m_branchRect;
-                if (!r.isEmpty())
-                    sheets.append({page, t, r.adjusted(-kMargin, -kMargin, kMargin, kMargin)});
+                if (r.isEmpty())
+                    continue;
+                QString title = deck->getAt(i)->name().simplified();
+                if (title.isEmpty())
+                    title = t->plainText().section(QLatin1Char('\n'), 0, 0).simplified();
+                QRectF area = r.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+                if (!title.isEmpty()) {
+                    area.setTop(area.top() - kTitleHeight);
+                    const double wide = QFontMetricsF(titleFont()).horizontalAdvance(title) + 2 * kMargin;
+                    if (wide > area.width())
+                        area.adjust(-(wide - area.width()) / 2, 0, (wide - area.width()) / 2, 0);
+                }
+                sheets.append({page, t, area, title});
             }
             continue;
         }
         const QRectF r = JXLayoutMindmap::contentRect(page);
         if (!r.isEmpty())
-            sheets.append({page, nullptr, r.adjusted(-kMargin, -kMargin, kMargin, kMargin)});
+            sheets.append({page, nullptr, r.adjusted(-kMargin, -kMargin, kMargin, kMargin), QString()});
     }
     if (sheets.isEmpty()) {
         m_error = m_slides ? tr("The page has no slides to export.") : tr("The document has nothing to export.");
         return false;
+    }
+    // One PDF page for all: the sheets one below another, each at its place
+    // in a common area (offsets from that area's top left).
+    QVector<QPointF> offsets(sheets.size());
+    QRectF whole;
+    if (onePage) {
+        double y = 0, width = 0;
+        for (int i = 0; i < sheets.size(); ++i) {
+            offsets[i] = QPointF(0, y);
+            y += sheets[i].area.height() + kStackGap;
+            width = std::max(width, sheets[i].area.width());
+        }
+        whole = QRectF(0, 0, width, y - kStackGap);
     }
 
     QPdfWriter writer(out);
@@ -114,11 +158,18 @@ bool PDFExporter::writePdf(QIODevice* out, const QList<JXPage*>& pages)
         flags |= MapPainter::Toggles;
 
     QPainter painter;
+    QSizeF paper;
+    double scale = 1;
     for (int i = 0; i < sheets.size(); ++i) {
         const Sheet& s = sheets[i];
-        QSizeF paper;
-        double scale = 1;
-        layoutOf(s.area, paper, scale);
+        if (onePage && i > 0) {
+            painter.save();
+            painter.translate(-s.area.topLeft() + offsets[i]);
+            MapPainter::draw(&painter, s.page, s.area, flags, nullptr);
+            painter.restore();
+            continue;
+        }
+        layoutOf(onePage ? whole : s.area, paper, scale);
         const QPageSize size(QSizeF(paper.width() * 0.75, paper.height() * 0.75), QPageSize::Point,
                              QString(), QPageSize::ExactMatch);
         writer.setPageSize(size);
@@ -132,14 +183,27 @@ bool PDFExporter::writePdf(QIODevice* out, const QList<JXPage*>& pages)
             m_error = tr("The PDF could not be written.");
             return false;
         }
+        const QRectF area = onePage ? whole : s.area;
+        const QSizeF drawn(area.width() * scale, area.height() * scale);
+        if (onePage) {
+            // the stacked pages share the painter's scale; each is placed below
+            painter.translate((paper.width() - drawn.width()) / 2, (paper.height() - drawn.height()) / 2);
+            painter.scale(scale, scale);
+            painter.save();
+            painter.translate(-s.area.topLeft());
+            MapPainter::draw(&painter, s.page, s.area, flags, nullptr);
+            painter.restore();
+            continue;
+        }
         painter.save();
-        const QSizeF drawn(s.area.width() * scale, s.area.height() * scale);
         painter.translate((paper.width() - drawn.width()) / 2, (paper.height() - drawn.height()) / 2);
         painter.scale(scale, scale);
         painter.translate(-s.area.topLeft());
         painter.setClipRect(s.area);
         MapPainter::draw(&painter, s.page, s.area, flags | (s.branch ? MapPainter::WholeBranch : 0u), nullptr,
                          s.branch);
+        if (!s.title.isEmpty())
+            drawTitle(painter, s.area, s.title);
         painter.restore();
     }
     if (!painter.end()) {
@@ -176,40 +240,19 @@ bool PDFExporter::saveDocumentToPS(const QString& target, bool encapsulated, boo
     {
         QBuffer buf(&pdf);
         buf.open(QIODevice::WriteOnly);
-        if (!writePdf(&buf, pagesToWrite(allPages && !encapsulated)))
+        // EPS is one page: all pages are drawn one below another on it
+        if (!writePdf(&buf, pagesToWrite(allPages), encapsulated))
             return false;
     }
-    std::unique_ptr<Poppler::Document> doc(Poppler::Document::loadFromData(pdf));
-    if (!doc || doc->isLocked() || doc->numPages() < 1) {
-        m_error = tr("The PostScript could not be made.");
-        return false;
-    }
-    const int count = encapsulated ? 1 : doc->numPages();
-    QList<int> list;
-    for (int i = 1; i <= count; ++i)
-        list << i;
-    QSizeF paper;
-    for (int i = 0; i < count; ++i) {
-        std::unique_ptr<Poppler::Page> page(doc->page(i));
-        if (page)
-            paper = paper.expandedTo(page->pageSizeF());
-    }
-
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
         return false;
     }
-    std::unique_ptr<Poppler::PSConverter> conv(doc->psConverter());
-    conv->setOutputDevice(&file);
-    conv->setPageList(list);
-    conv->setPaperWidth(qCeil(paper.width()));
-    conv->setPaperHeight(qCeil(paper.height()));
-    conv->setTitle(m_doc->fileSaveName());
-    conv->setPSOptions(encapsulated ? Poppler::PSConverter::PrintToEPS : Poppler::PSConverter::PSOptions());
-    if (!conv->convert() || file.size() == 0) {
+    if (!PostScriptFile::fromPdf(pdf, &file, encapsulated, m_doc->fileSaveName(), &m_error) || file.size() == 0) {
         file.cancelWriting();
-        m_error = tr("The PostScript could not be made.");
+        if (m_error.isEmpty())
+            m_error = tr("The PostScript could not be made.");
         return false;
     }
     if (!file.commit()) {

@@ -14,7 +14,7 @@ class PDFExporter
     Q_DECLARE_TR_FUNCTIONS(PDFExporter)
 public:
     // slides: one PDF page per slide of the active page's deck (the slide's
-    // branch) instead of the map pages.
+    // name above its branch) instead of the map pages.
     PDFExporter(JXDocument* doc, bool slides);
 
     // pageSizeIndex: 0 fits each PDF page to its map, i > 0 is paper i - 1 of
@@ -22,8 +22,8 @@ public:
     void setOptions(int pageSizeIndex, bool landscape, bool background, bool toggleIcons, bool allPages);
 
     bool saveDocumentToPDF(const QString& target);
-    // encapsulated: EPS of the active page; otherwise PostScript of the pages
-    // that allPages chooses.
+    // PostScript of the pages that allPages chooses, one page each; EPS has
+    // one page only and shows them one below another.
     bool saveDocumentToPS(const QString& target, bool encapsulated, bool allPages);
 
     QString errorString() const { return m_error; }
@@ -33,7 +33,7 @@ public:
 
 private:
     QList<JXPage*> pagesToWrite(bool allPages) const;
-    bool writePdf(QIODevice* out, const QList<JXPage*>& pages);
+    bool writePdf(QIODevice* out, const QList<JXPage*>& pages, bool onePage = false);
 
     JXDocument* m_doc;
     bool m_slides;

@@ -19,6 +19,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXTaskInfo.h"
+#include "MapPainter.h"
 
 QVector<QString> GanttPdfExport::s_titleString = {
     QStringLiteral("Task"),     QStringLiteral("Start"),     QStringLiteral("Finish"),
@@ -187,7 +188,7 @@ void GanttPdfExport::paintChart(QPainter& p, const QRectF& rect, const QVector<R
     p.save();
     p.setClipRect(rect);
     p.fillRect(rect, Qt::white);
-    QFont font = p.font();
+    QFont font = MapPainter::keepsText(&p) ? MapPainter::searchableFont(p.font()) : p.font();
     font.setPixelSize(11);
     p.setFont(font);
     const QColor grid(0xd8, 0xd8, 0xd8), text(0x33, 0x33, 0x33), head(0xf2, 0xf4, 0xf7);
@@ -206,37 +207,45 @@ void GanttPdfExport::paintChart(QPainter& p, const QRectF& rect, const QVector<R
         top += 30;
     }
 
-    // Columns as wide as their title and texts; the task and resource
-    // columns give way (elided) when the table would take over the page.
-    const QFontMetricsF fm(p.font(), p.device());
+    // Columns as wide as their title and texts, so that every text is whole.
+    // A table that would leave the chart less than its share of the page is
+    // set in a smaller font; only below the smallest one do texts give way.
     const double pad = 10;
     QVector<QStringList> cells;
     cells.reserve(rows.size());
     for (const Row& r : rows)
         cells << cellTexts(doc, r);
     QString heads[kColumns];
-    double cols[kColumns];
-    for (int c = 0; c < kColumns; ++c) {
+    for (int c = 0; c < kColumns; ++c)
         heads[c] = GanttPdfExport::s_titleString.value(c);
-        cols[c] = fm.horizontalAdvance(heads[c]) + pad;
-    }
-    QFont bold = font;
-    bold.setBold(true);
-    const QFontMetricsF boldFm(bold, p.device());
-    for (int i = 0; i < rows.size(); ++i) {
-        const QFontMetricsF& rowFm = rows.at(i).summary ? boldFm : fm;
-        for (int c = 0; c < kColumns; ++c) {
-            const double indent = c == 0 ? 12 * qMin(rows.at(i).depth, 8) : 0;
-            const double w = c == 5 ? kRowHeight : rowFm.horizontalAdvance(cells.at(i).at(c));
-            cols[c] = qMax(cols[c], w + indent + pad);
-        }
-    }
-    cols[0] = qBound(90.0, cols[0], 220.0);
-    cols[6] = qMin(cols[6], 140.0);
+    double cols[kColumns];
     double tableW = 0;
-    for (double w : cols)
-        tableW += w;
-    const double maxTable = rect.width() * 0.62;
+    auto measure = [&](const QFont& f) {
+        QFont b = f;
+        b.setBold(true);
+        const QFontMetricsF fm(f, p.device()), boldFm(b, p.device());
+        for (int c = 0; c < kColumns; ++c)
+            cols[c] = fm.horizontalAdvance(heads[c]) + pad;
+        for (int i = 0; i < rows.size(); ++i) {
+            const QFontMetricsF& rowFm = rows.at(i).summary ? boldFm : fm;
+            for (int c = 0; c < kColumns; ++c) {
+                const double indent = c == 0 ? 12 * qMin(rows.at(i).depth, 8) : 0;
+                const double w = c == 5 ? kRowHeight : rowFm.horizontalAdvance(cells.at(i).at(c));
+                cols[c] = qMax(cols[c], w + indent + pad);
+            }
+        }
+        cols[0] = qMax(90.0, cols[0]);
+        tableW = 0;
+        for (double w : cols)
+            tableW += w;
+    };
+    const double maxTable = rect.width() * 0.75;
+    measure(font);
+    if (tableW > maxTable) {
+        font.setPixelSize(qMax(6, int(11 * maxTable / tableW)));
+        p.setFont(font);
+        measure(font);
+    }
     if (tableW > maxTable) {
         const double fixed = tableW - cols[0] - cols[6];
         const double room = qMax(60.0, maxTable - fixed);
@@ -245,6 +254,7 @@ void GanttPdfExport::paintChart(QPainter& p, const QRectF& rect, const QVector<R
         cols[6] = room - cols[0];
         tableW = fixed + room;
     }
+    const QFontMetricsF fm(p.font(), p.device());
 
     const QRectF header(rect.left(), top, rect.width(), kHeaderHeight);
     p.fillRect(header, head);

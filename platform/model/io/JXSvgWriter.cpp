@@ -20,6 +20,8 @@
 #include <QUrl>
 #include <cmath>
 
+Q_GUI_EXPORT int qt_defaultDpiY();
+
 namespace {
 
 void setSvgError(QString* error, const QString& text)
@@ -142,6 +144,9 @@ bool write(const Frame& g, const QString& path, const QColor& bg, QString* error
         svg.setOutputDevice(&buffer);
         svg.setSize(QSize(g.width, g.height));
         svg.setViewBox(QRectF(0, 0, g.width, g.height));
+        // The generator writes font sizes at its resolution: the one the texts
+        // were laid out at keeps each run's size where the layout placed it.
+        svg.setResolution(qt_defaultDpiY());
         svg.setTitle(QFileInfo(path).completeBaseName());
         QPainter p;
         if (!p.begin(&svg)) {

@@ -1349,7 +1349,8 @@ void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
         if (fast || TextMetrics::isPlainHtml(html)) {
             drawPlainText(p, html, parts.font, parts.text, text->tempWrapWidth(), text->alignment(), st.textColor);
         } else {
-            std::unique_ptr<QTextDocument> doc(TextMetrics::richDocument(html, parts.font, text->tempWrapWidth()));
+            const QFont font = keepsText(p) ? searchableFont(parts.font) : parts.font;
+            std::unique_ptr<QTextDocument> doc(TextMetrics::richDocument(html, font, text->tempWrapWidth()));
             p->save();
             p->translate(parts.text.topLeft());
             QAbstractTextDocumentLayout::PaintContext ctx;
@@ -1362,6 +1363,21 @@ void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
         drawIcon(p, ic.first, ic.second, st.textColor);
 }
 
+bool MapPainter::keepsText(const QPainter* p)
+{
+    const QPaintEngine* engine = p ? p->paintEngine() : nullptr;
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
+QFont MapPainter::searchableFont(const QFont& font)
+{
+    // Qt shapes text with letter spacing without ligatures; 100 % keeps every
+    // advance and the kerning, so the text keeps the width it was measured with.
+    QFont f = font;
+    f.setLetterSpacing(QFont::PercentageSpacing, 100);
+    return f;
+}
+
 void MapPainter::setPageFont(QPainter* p, const QFont& font)
 {
     // A point size is turned into pixels at the device's resolution, while the
@@ -1369,11 +1385,12 @@ void MapPainter::setPageFont(QPainter* p, const QFont& font)
     const QPaintDevice* device = p->device();
     const int dpi = device ? device->logicalDpiY() : 0;
     const int layoutDpi = qt_defaultDpiY();
+    const QFont base = keepsText(p) ? searchableFont(font) : font;
     if (font.pointSizeF() <= 0 || dpi <= 0 || dpi == layoutDpi) {
-        p->setFont(font);
+        p->setFont(base);
         return;
     }
-    QFont f = font;
+    QFont f = base;
     f.setPointSizeF(font.pointSizeF() * layoutDpi / dpi);
     p->setFont(f);
 }

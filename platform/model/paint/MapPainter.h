@@ -41,6 +41,10 @@ public:
     // Sets a font measured in page units, whatever the resolution of the
     // painter's device (a printer's is not the screen's).
     static void setPageFont(QPainter* p, const QFont& font);
+    // Files that keep their texts (PDF) get each letter as its own glyph, so
+    // that a search or a copy finds the words: no ligatures there.
+    static bool keepsText(const QPainter* p);
+    static QFont searchableFont(const QFont& font);
     // The page rectangle a picture of obj (page, topic or selection) shows:
     // with WholeBranch a topic's whole branch.
     static QRectF pictureArea(JXOpeObject* obj, JXPage* page, unsigned flags);

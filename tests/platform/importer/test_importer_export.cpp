@@ -1,5 +1,6 @@
 // Writers of the map as PDF, PostScript, outline PDF, HTML, note HTML and
 // pictures: each output parsed back and checked for the document's texts.
+#include "GanttPdfExport.h"
 #include "HTMLExporter.h"
 #include "ImageExport.h"
 #include "PDFDocExporter.h"
@@ -12,6 +13,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSlideSheet.h"
+#include "JXTaskInfo.h"
 #include "JXText.h"
 #include "JXView.h"
 #include "MapPainter.h"
@@ -20,7 +22,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -151,12 +155,121 @@ bool parseHtml(const QByteArray& html, QString& text, QStringList& images, QStri
     return !xml.hasError();
 }
 
+
+// Words of a map that fonts like to join (ff, fi, fl), a topic of mixed
+// formats, a long task name and a slide deck whose slides have names of their own.
+struct Words
+{
+    JXView view;
+    JXDocument* doc = nullptr;
+
+    Words()
+    {
+        doc = view.newDocument(false, -1);
+        view.setActDocument(doc, false);
+        view.addMainIdea();
+        JXPage* first = view.page();
+        first->setName(QStringLiteral("Plan"));
+        JXMMShape* root = first->centerTopic(true);
+        root->text()->setPlainText(QStringLiteral("Kickoff"));
+        JXMMShape* staff = root->addSubTopic(nullptr, false, false);
+        staff->text()->setPlainText(QStringLiteral("Staff finance"));
+        root->addSubTopic(nullptr, false, false)
+            ->text()->setHtmlText(QStringLiteral("<p>Press <b>Enter</b> to add topic</p>"));
+        JXMMShape* task = root->addSubTopic(nullptr, false, false);
+        task->text()->setPlainText(QStringLiteral("delta launch rehearsal with the whole team"));
+        JXTaskInfo info;
+        info.isTask = true;
+        info.start = uint(QDateTime(QDate(2026, 3, 2), QTime(8, 0)).toSecsSinceEpoch());
+        info.finish = uint(QDateTime(QDate(2026, 3, 6), QTime(17, 0)).toSecsSinceEpoch());
+        info.resources = QStringLiteral("Marketing department; Finance office");
+        task->setTaskInfo(info);
+
+        JXSlideShow* deck = first->slideSheet().createSlideShow(first);
+        first->slideSheet().setActiveSlide(deck);
+        bool existed = false;
+        deck->createSlidePageForTopic(root, existed, false)->setName(QStringLiteral("Quarterly review"));
+        deck->createSlidePageForTopic(staff, existed, false)->setName(QStringLiteral("Budget round"));
+
+        JXPage* second = doc->createPage(-1);
+        second->setName(QStringLiteral("Later"));
+        JXMMShape* main = new JXMMShape(JXKind::MainIdea);
+        second->addShape(main, true);
+        main->text()->setPlainText(QStringLiteral("Ramiflow offices"));
+        doc->setActivePage(0);
+    }
+    ~Words() { view.removeDocument(doc); }
+};
+
+// The text a reader finds in a PostScript or EPS file (Ghostscript's text output).
+QString postScriptText(const QString& path)
+{
+    QProcess gs;
+    gs.start(QStringLiteral("gs"), {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dEPSCrop", "-sDEVICE=txtwrite",
+                                    "-sOutputFile=-", path});
+    if (!gs.waitForFinished(120000) || gs.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(gs.readAllStandardOutput()).simplified();
+}
+
 } // namespace
 
 class TestImporterExport : public QObject
 {
     Q_OBJECT
 private slots:
+    // Every road that writes the map's text keeps its words whole: no joined
+    // letters, runs of other formats with their spaces, full task names and
+    // column titles, the slides' names.
+    void exportsKeepTheWords_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QStringList>("words");
+        const QStringList map{"Kickoff", "Staff finance", "Press Enter to add topic",
+                              "delta launch rehearsal with the whole team", "Ramiflow offices"};
+        QTest::newRow("map PDF") << "map" << map;
+        QTest::newRow("PostScript") << "ps" << map;
+        QTest::newRow("EPS") << "eps" << map;
+        QTest::newRow("slide PDF") << "slides" << QStringList{"Quarterly review", "Budget round", "Kickoff",
+                                                              "Staff finance"};
+        QTest::newRow("document PDF") << "document" << QStringList{"Kickoff", "Staff finance",
+                                                                   "Press Enter to add topic", "Ramiflow offices"};
+        QTest::newRow("Gantt PDF") << "gantt" << QStringList{"delta launch rehearsal with the whole team",
+                                                             "Resources", "Marketing department; Finance office"};
+    }
+    void exportsKeepTheWords()
+    {
+        QFETCH(QString, road);
+        QFETCH(QStringList, words);
+        Words w;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/words." + (road == "ps" || road == "eps" ? road : QString("pdf"));
+        QString text;
+        if (road == "ps" || road == "eps") {
+            PDFExporter exporter(w.doc, false);
+            QVERIFY2(exporter.saveDocumentToPS(path, road == "eps", true), qPrintable(exporter.errorString()));
+            text = postScriptText(path);
+        } else {
+            if (road == "map" || road == "slides") {
+                PDFExporter exporter(w.doc, road == "slides");
+                exporter.setOptions(0, false, true, false, true);
+                QVERIFY2(exporter.saveDocumentToPDF(path), qPrintable(exporter.errorString()));
+            } else if (road == "document") {
+                PDFDocExporter exporter(w.doc);
+                QVERIFY2(exporter.exportDoc(path, 0), qPrintable(exporter.errorString()));
+            } else {
+                GanttPdfExport exporter(w.doc);
+                QVERIFY2(exporter.exportGannt(path), qPrintable(exporter.errorString()));
+            }
+            text = pdfPageTexts(path).join(QLatin1Char(' '));
+        }
+        for (const QString& word : words)
+            QVERIFY2(text.contains(word), qPrintable(word + " missing in: " + text));
+        for (ushort ligature = 0xfb00; ligature <= 0xfb06; ++ligature)
+            QVERIFY2(!text.contains(QChar(ligature)), qPrintable(text));
+        QVERIFY(!text.contains(QChar(0x2026)));
+    }
+
     void pdfHoldsPagesAndTexts_data()
     {
         QTest::addColumn<int>("pageSize");
@@ -477,6 +590,65 @@ private slots:
                     ink += img.pixel(x, y) != ground;
             QVERIFY2(ink > 10, qPrintable(QStringLiteral("icon %1: %2 pixels").arg(icon.first).arg(ink)));
         }
+    }
+
+    // A topic of mixed formats is written at the size of a plain one, and its
+    // runs follow one another as the layout placed them.
+    void svgRunsKeepTheirSize_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("Save As SVG") << true;
+        QTest::newRow("picture export") << false;
+    }
+    void svgRunsKeepTheirSize()
+    {
+        QFETCH(bool, saveAs);
+        Sample s;
+        JXMMShape* root = s.doc->page()->centerTopic(true);
+        root->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Press Tab to add subtopic"));
+        root->addSubTopic(nullptr, false, false)
+            ->text()->setHtmlText(QStringLiteral("<p>Press <b>Tab</b> to add subtopic</p>"));
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/map.svg";
+        if (saveAs)
+            QVERIFY(s.doc->saveToSvg(path, false, false, false, nullptr, false));
+        else
+            QVERIFY(ImageExport::exportImage(s.doc->page(), path, QColor(Qt::white), QSizeF(), 0x40050, 96, 96, 40));
+        // each text run: its font and where it starts
+        struct Run
+        {
+            QFont font;
+            double x = 0;
+        };
+        QMap<QString, Run> runs;
+        QXmlStreamReader xml(readAll(path));
+        Run run;
+        bool open = false;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text")) {
+                const QXmlStreamAttributes a = xml.attributes();
+                run.font = QFont(a.value("font-family").toString());
+                run.font.setPixelSize(qRound(a.value("font-size").toDouble()));
+                run.font.setBold(a.value("font-weight").toInt() >= 600);
+                run.x = a.value("x").toDouble();
+                open = true;
+            } else if (xml.isCharacters() && open && !xml.isWhitespace()) {
+                runs.insert(xml.text().toString().trimmed(), run);
+                open = false;
+            }
+        }
+        QVERIFY(!xml.hasError());
+        QVERIFY2(runs.contains("Press Tab to add subtopic"), qPrintable(runs.keys().join('|')));
+        const int plain = runs.value("Press Tab to add subtopic").font.pixelSize();
+        for (const char* part : {"Press", "Tab", "to add subtopic"}) {
+            QVERIFY2(runs.contains(part), part);
+            QCOMPARE(runs.value(part).font.pixelSize(), plain);
+        }
+        // the bold run starts where "Press " ends in the font it is written in
+        const Run press = runs.value("Press");
+        const double width = QFontMetricsF(press.font).horizontalAdvance(QStringLiteral("Press "));
+        QVERIFY2(qAbs(runs.value("Tab").x - press.x - width) < 2,
+                 qPrintable(QString("%1 %2 %3").arg(press.x).arg(runs.value("Tab").x).arg(width)));
     }
 
     void svgPictureHoldsTexts()
