@@ -18,9 +18,16 @@ NumberRangeNote::NumberRangeNote(QObject* box, QLineEdit* editor, QLabel* note, 
 {
     if (!editor)
         return;
-    // A keystroke emits textEdited before textChanged; the box's own changes only textChanged.
     connect(editor, &QLineEdit::textEdited, this, &NumberRangeNote::typed);
-    connect(editor, &QLineEdit::textChanged, this, &NumberRangeNote::changed);
+    if (auto* spin = qobject_cast<CustomSpinBox*>(box)) {
+        // A spin box sets its text with the editor's signals blocked: its own
+        // changes come as new values.
+        connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, &NumberRangeNote::valueChanged);
+        connect(spin, &QAbstractSpinBox::editingFinished, this, [this] { m_keepNote = false; });
+    } else {
+        // A keystroke emits textEdited before textChanged; the program's changes only textChanged.
+        connect(editor, &QLineEdit::textChanged, this, &NumberRangeNote::changed);
+    }
 }
 
 NumberRangeNote* NumberRangeNote::watch(CustomSpinBox* box, QLabel* note, const QString& name)
@@ -102,24 +109,26 @@ void NumberRangeNote::show(const QString& text)
 void NumberRangeNote::typed(const QString& text)
 {
     m_typing = true;
+    m_typed = text;
     const QString note = message(text);
     m_keepNote = m_bounds && !note.isEmpty();
     show(note);
 }
 
-void NumberRangeNote::changed(const QString& text)
+void NumberRangeNote::changed(const QString&)
 {
-    if (m_typing) {
-        m_typing = false;
+    // A text the program set needs no note.
+    if (!m_typing)
+        show(QString());
+    m_typing = false;
+}
+
+void NumberRangeNote::valueChanged(int)
+{
+    // The value of the number being typed.
+    if (m_editor && m_editor->text() == m_typed)
         return;
-    }
-    const QString note = m_bounds ? message(text) : QString();
-    if (!note.isEmpty()) {
-        show(note);
-        return;
-    }
-    // A text set by the program needs no note; a spin box that put its bound
-    // in place of the typed number keeps what was said.
+    // The bound put in place of the typed number: what was said still holds.
     if (m_keepNote) {
         m_keepNote = false;
         return;

@@ -35,6 +35,7 @@ private:
                     bool bounds);
     void typed(const QString& text);
     void changed(const QString& text);
+    void valueChanged(int value);
     void show(const QString& text);
     bool parse(QString text, int& value) const;
 
@@ -46,6 +47,7 @@ private:
     int m_minimum = 0;
     int m_maximum = 0;
     bool m_bounds = false;      // the box takes the nearest bound itself
+    QString m_typed;            // the text as last typed
     bool m_typing = false;      // the editor's text change comes from a keystroke
-    bool m_keepNote = false;    // the next change is the box taking the bound: the note stays
+    bool m_keepNote = false;    // until editing ends, a new value is the box taking the bound: the note stays
 };

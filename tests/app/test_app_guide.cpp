@@ -137,21 +137,25 @@ private slots:
     void skipAndTheClosingMessage_data()
     {
         QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("firstUse");   // the first-use flag before the start
         QTest::addColumn<bool>("done");
         QTest::addColumn<bool>("says");
         for (bool done : {false, true}) {
             const char* end = done ? ", done" : ", skipped";
-            QTest::newRow(qPrintable(QStringLiteral("on first use") + end)) << "first use" << done << true;
-            QTest::newRow(qPrintable(QStringLiteral("with the first map") + end)) << "first map" << done << true;
-            QTest::newRow(qPrintable(QStringLiteral("from the menu") + end)) << "menu" << done << false;
+            QTest::newRow(qPrintable(QStringLiteral("on first use") + end)) << "first use" << true << done << true;
+            QTest::newRow(qPrintable(QStringLiteral("with the first map") + end)) << "first map" << true << done << true;
+            QTest::newRow(qPrintable(QStringLiteral("from the menu") + end)) << "menu" << false << done << false;
+            QTest::newRow(qPrintable(QStringLiteral("from the menu before the first map") + end))
+                << "menu" << true << done << false;
         }
     }
     void skipAndTheClosingMessage()
     {
         QFETCH(QString, start);
+        QFETCH(bool, firstUse);
         QFETCH(bool, done);
         QFETCH(bool, says);
-        JXView::s_isFirstUse = start != QLatin1String("menu");
+        JXView::s_isFirstUse = firstUse;
         if (start == QLatin1String("first use"))
             help()->showFirstUseGuide();
         else if (start == QLatin1String("first map"))
@@ -161,7 +165,8 @@ private slots:
         GuideWidget* guide = help()->guideWidget();
         QVERIFY(guide && guide->isVisible());
         QCOMPARE(guide->autoShown, says);
-        QVERIFY(!JXView::s_isFirstUse);
+        // Opened from the menu, the guide leaves the first map's start to come.
+        QCOMPARE(JXView::s_isFirstUse, firstUse && start == QLatin1String("menu"));
         ModalResponder responder;
         QString said;
         if (says)
@@ -181,9 +186,11 @@ private slots:
         if (says)
             QVERIFY2(said.contains(QLatin1String(kAgain)), qPrintable(said));
         QTRY_VERIFY(!help()->guideWidget());
-        // A second first-use start does nothing.
-        help()->showFirstUseGuide();
-        QVERIFY(!help()->guideWidget());
+        // Once started by itself, a second first-use start does nothing.
+        if (!JXView::s_isFirstUse) {
+            help()->showFirstUseGuide();
+            QVERIFY(!help()->guideWidget());
+        }
     }
 
     void resizeShowsTheStepAgain()

@@ -111,11 +111,18 @@ void TestOptionsNumbers::typedNumbers()
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(spin ? spin->text() : edit->text(), shown);
 
-    QLabel* said = nullptr;
-    for (QLabel* l : page->findChildren<QLabel*>())
-        if (!l->isHidden() && l->objectName().endsWith(QLatin1String("Note")))
-            said = l;
-    QCOMPARE(said ? said->text() : QString(), note);
+    auto noteShown = [page]() {
+        for (QLabel* l : page->findChildren<QLabel*>())
+            if (!l->isHidden() && l->objectName().endsWith(QLatin1String("Note")))
+                return l->text();
+        return QString();
+    };
+    QCOMPARE(noteShown(), note);
+    // A step of the arrows leaves the typed number behind, and its note.
+    if (spin) {
+        QTest::keyClick(field, spin->value() == spin->maximum() ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(noteShown(), QString());
+    }
 }
 
 QTEST_MAIN(TestOptionsNumbers)
