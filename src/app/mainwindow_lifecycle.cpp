@@ -22,6 +22,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+
 #include "ActionManager.h"
 #include "CrashHandler.h"
 #include "CustomMsgBox.h"
@@ -408,9 +410,13 @@ bool MainWindow::event(QEvent* event)
 
 void MainWindow::openStartFile()
 {
-    const QStringList arguments = CrashHandler::withoutRecovery(QCoreApplication::arguments());
-    for (int i = 1; i < arguments.size(); ++i) {
-        QString arg = arguments.at(i);
+    openStartFiles(CrashHandler::withoutRecovery(QCoreApplication::arguments()).mid(1));
+}
+
+void MainWindow::openStartFiles(const QStringList& files)
+{
+    for (int i = 0; i < files.size(); ++i) {
+        QString arg = files.at(i);
         arg.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (arg == QLatin1String("RecentOpenFile")) {
             jumpToBackstageOpen(0);
@@ -438,6 +444,18 @@ void MainWindow::openStartFile()
         }
         if (m_parts->mdiView)
             m_parts->mdiView->setCursor(Qt::ArrowCursor);
+        // An outline import builds its document a moment later: the next
+        // file waits for it, so the tabs come in the order given.
+        ImportCommands* imports = commands<ImportCommands>();
+        if (i + 1 < files.size() && imports && imports->importPending()) {
+            const QStringList rest = files.mid(i + 1);
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = connect(imports, &ImportCommands::importHandedOver, this, [this, rest, once] {
+                disconnect(*once);
+                openStartFiles(rest);
+            });
+            return;
+        }
     }
 }
 
