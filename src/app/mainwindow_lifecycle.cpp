@@ -22,8 +22,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <memory>
-
 #include "ActionManager.h"
 #include "CrashHandler.h"
 #include "CustomMsgBox.h"
@@ -446,16 +444,9 @@ void MainWindow::openStartFiles(const QStringList& files)
             m_parts->mdiView->setCursor(Qt::ArrowCursor);
         // An outline import builds its document a moment later: the next
         // file waits for it, so the tabs come in the order given.
-        ImportCommands* imports = commands<ImportCommands>();
-        if (i + 1 < files.size() && imports && imports->importPending()) {
-            const QStringList rest = files.mid(i + 1);
-            auto once = std::make_shared<QMetaObject::Connection>();
-            *once = connect(imports, &ImportCommands::importHandedOver, this, [this, rest, once] {
-                disconnect(*once);
-                openStartFiles(rest);
-            });
+        const QStringList rest = files.mid(i + 1);
+        if (!rest.isEmpty() && frame().afterPendingImport(this, [this, rest] { openStartFiles(rest); }))
             return;
-        }
     }
 }
 

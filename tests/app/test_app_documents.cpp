@@ -469,18 +469,26 @@ private slots:
         QVERIFY(shown());
     }
 
-    // Files named at start-up get their tabs in the order given, whatever
-    // their kinds (outline imports build their document a moment later).
-    void startFilesInOrder_data()
+    // Files named at start-up or chosen together in the Open dialog get their
+    // tabs in the order given, whatever their kinds (outline imports build
+    // their document a moment later).
+    void filesOpenInOrder_data()
     {
+        QTest::addColumn<bool>("startUp");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("outline, document, map") << QStringList{"B.opml", "C.rmfx", "D.mm"};
-        QTest::newRow("two outlines, then a document") << QStringList{"A.html", "B.opml", "C.rmfx"};
-        QTest::newRow("document, outline, map") << QStringList{"C.rmfx", "B.opml", "D.mm"};
-        QTest::newRow("outline last") << QStringList{"D.mm", "C.rmfx", "B.opml"};
+        const std::pair<const char*, QStringList> mixes[] = {
+            {"outline, document, map", {"B.opml", "C.rmfx", "D.mm"}},
+            {"two outlines, then a document", {"A.html", "B.opml", "C.rmfx"}},
+            {"document, outline, map", {"C.rmfx", "B.opml", "D.mm"}},
+            {"outline last", {"D.mm", "C.rmfx", "B.opml"}}};
+        for (const auto& m : mixes) {
+            QTest::newRow(qPrintable(QStringLiteral("start-up, %1").arg(m.first))) << true << m.second;
+            QTest::newRow(qPrintable(QStringLiteral("Open dialog, %1").arg(m.first))) << false << m.second;
+        }
     }
-    void startFilesInOrder()
+    void filesOpenInOrder()
     {
+        QFETCH(bool, startUp);
         QFETCH(QStringList, files);
         const auto mainWindow = makeMainWindow();
         MainWindow& w = static_cast<MainWindow&>(*mainWindow);
@@ -517,7 +525,10 @@ private slots:
             paths << path;
             expected << idea;
         }
-        w.openStartFiles(paths);
+        if (startUp)
+            w.openStartFiles(paths);
+        else
+            QVERIFY(frame.commands<DocumentCommands>()->openFiles(paths));
         MdiTitle* tabs = frame.tabStrip();
         QTRY_COMPARE(tabs->count(), files.size());
         QStringList shown;
