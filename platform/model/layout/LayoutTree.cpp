@@ -1063,8 +1063,8 @@ void LayoutRules::ringSummaries(const std::vector<int>& order, const std::vector
     for (size_t p = 0; p < n; ++p) {
         LayoutNode& pn = N(order[p]);
         const int count = int(pn.children.size());
-        // a folded branch shows no summary; its children are not on the ring
-        const bool shown = count > 0 && firstChild[p] > 0 && (p == 0 || !pn.collapsed);
+        // a folded branch shows no summary: its children are not on the ring
+        const bool shown = count > 0 && firstChild[p] > 0;
         for (size_t g = 0; g < pn.summaries.size(); ++g) {
             const SummaryGroup sg = pn.summaries[g];
             if (sg.node < 0 || !shown)
