@@ -353,6 +353,9 @@ public:
 public slots:
     void copyRuningLog();
     void openStartFile();
+    // Opens the documents named (the command line's arguments after the
+    // program), one after the other in the order given.
+    void openStartFiles(const QStringList& files);
     void screenCountChanged(int count);
     void showFileRecoveryDialog();
     void fileRecovery();

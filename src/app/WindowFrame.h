@@ -76,6 +76,7 @@ public:
     QString mapImportKind(const QString& path) const override;
     bool importMapFile(const QString& path, const QString& kind) override;
     bool importMarkdownOutline(const QString& path) override;
+    bool afterPendingImport(QObject* context, std::function<void()> then) override;
     QString documentOpenFilters() const override;
     bool exportDocumentTo(const QString& path, const QString& filter) override;
     quint64 windowInstanceId() const override;

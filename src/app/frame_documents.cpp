@@ -11,6 +11,8 @@
 
 #include <QDropEvent>
 
+#include <memory>
+
 #include "DocumentCommands.h"
 #include "NewPage.h"
 #include "ShortcutBar.h"
@@ -29,6 +31,19 @@ bool WindowFrame::importMapFile(const QString& path, const QString& kind)
 bool WindowFrame::importMarkdownOutline(const QString& path)
 {
     return commands<ImportCommands>()->importOutlineFile(path, true);
+}
+
+bool WindowFrame::afterPendingImport(QObject* context, std::function<void()> then)
+{
+    ImportCommands* imports = commands<ImportCommands>();
+    if (!imports || !imports->importPending())
+        return false;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(imports, &ImportCommands::importHandedOver, context, [once, then] {
+        QObject::disconnect(*once);
+        then();
+    });
+    return true;
 }
 
 QString WindowFrame::documentOpenFilters() const

@@ -408,9 +408,13 @@ bool MainWindow::event(QEvent* event)
 
 void MainWindow::openStartFile()
 {
-    const QStringList arguments = CrashHandler::withoutRecovery(QCoreApplication::arguments());
-    for (int i = 1; i < arguments.size(); ++i) {
-        QString arg = arguments.at(i);
+    openStartFiles(CrashHandler::withoutRecovery(QCoreApplication::arguments()).mid(1));
+}
+
+void MainWindow::openStartFiles(const QStringList& files)
+{
+    for (int i = 0; i < files.size(); ++i) {
+        QString arg = files.at(i);
         arg.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (arg == QLatin1String("RecentOpenFile")) {
             jumpToBackstageOpen(0);
@@ -438,6 +442,11 @@ void MainWindow::openStartFile()
         }
         if (m_parts->mdiView)
             m_parts->mdiView->setCursor(Qt::ArrowCursor);
+        // An outline import builds its document a moment later: the next
+        // file waits for it, so the tabs come in the order given.
+        const QStringList rest = files.mid(i + 1);
+        if (!rest.isEmpty() && frame().afterPendingImport(this, [this, rest] { openStartFiles(rest); }))
+            return;
     }
 }
 

@@ -474,14 +474,7 @@ bool DocumentCommands::openFiles(const QStringList& files)
         return false;
     DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
     DataFormat::data_eventShence("S_Open", "S_Open_Method", "Click_Computer");
-    bool any = false;
-    for (const QString& file : files) {
-        if (openDocumentFile(file, false, -1, false))
-            any = true;
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        config().recentFileManager().addOpenFileInfo(file, 1, QString());
-    }
-    if (!any)
+    if (!openEachFile(files))
         return false;
     DataFormat::data_event2("Open", "SL130_Open_Computer_File_Success", "Click_to_Open");
     DataFormat::data_eventShence("S_Open_Success", "S_Open_Method", "Click_Computer");
@@ -491,6 +484,24 @@ bool DocumentCommands::openFiles(const QStringList& files)
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
     frame().updateActionStates(0xFFFF);
     return true;
+}
+
+bool DocumentCommands::openEachFile(const QStringList& files)
+{
+    bool any = false;
+    for (int i = 0; i < files.size(); ++i) {
+        if (openDocumentFile(files[i], false, -1, false))
+            any = true;
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        config().recentFileManager().addOpenFileInfo(files[i], 1, QString());
+        const QStringList rest = files.mid(i + 1);
+        if (!rest.isEmpty() && frame().afterPendingImport(this, [this, rest] {
+                openEachFile(rest);
+                frame().updateActionStates(0xFFFF);
+            }))
+            return true;
+    }
+    return any;
 }
 
 void DocumentCommands::switchDocument()

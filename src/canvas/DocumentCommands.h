@@ -35,6 +35,8 @@ public:
     // Saves every open document; false when any save failed or was cancelled.
     bool saveAllDocuments();
     // Opens the files one after another (the Open command's dialog answer); true when one opened.
+    // A file after an outline import waits for that import's document, so
+    // the tabs come in the order given.
     bool openFiles(const QStringList& files);
     // True when an open document's name without ".rmfx" is the text.
     bool isOpenDocumentName(const QString& name) const;
@@ -122,6 +124,8 @@ public slots:
 private:
     class MdiView* mdiView() const { return frame().mdiView(); }
     class MdiTitle* tabStrip() const { return frame().tabStrip(); }
+    // Opens files in order until an outline import keeps the rest waiting; true when one opened.
+    bool openEachFile(const QStringList& files);
     void connectCloudUploads();
     void connectCloudOpens();
     void uploadFileFinished(bool ok, const QString& remotePath, bool isNumLimit, JXDocument* doc, int saveType);

@@ -385,6 +385,11 @@ bool ImportCommands::importOutlineFile(const QString& path, bool markdown)
     return true;
 }
 
+bool ImportCommands::importPending() const
+{
+    return m_htmlImporter && m_htmlImporter->isPending();
+}
+
 void ImportCommands::importDataFromHtml(QString html, MdDataSheet& dataSheet, QString fileName, bool isHtml)
 {
     Q_UNUSED(html)
@@ -400,6 +405,7 @@ void ImportCommands::importDataFromHtml(QString html, MdDataSheet& dataSheet, QS
         from->deleteLater();
     }
     buildImportedMap(dataSheet, fileName, mainIdea, firstRowIsMainIdea, {});
+    emit importHandedOver();
 }
 
 void ImportCommands::importMarkdownRows(MdDataSheet& rows, const QString& fileName,

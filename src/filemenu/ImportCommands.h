@@ -19,6 +19,9 @@ public:
 
     // The HTML reader of an import in progress.
     HtmlImporter* htmlImporter() const { return m_htmlImporter; }
+    // An outline import read its file and builds its document a moment later
+    // (importHandedOver then tells it is there).
+    bool importPending() const;
     // Asks for files of one import kind and imports each (the Import page's cards).
     void runImportCommand(int kind);
     // Outline rows of a Markdown, HTML or OPML file into a new document.
@@ -40,6 +43,10 @@ public:
     static QString openFilters();
     // The import kind of a file by its suffix in any case ("xmind", "opml"...), "" for none.
     static QString importKindOf(const QString& path);
+
+signals:
+    // The document of a pending outline import was built (or given up).
+    void importHandedOver();
 
 public slots:
     void importMindManagerFiles();

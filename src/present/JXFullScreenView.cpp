@@ -646,9 +646,17 @@ void JXFullScreenView::dropStalePointers()
 
 bool JXFullScreenView::event(QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        closeView();
-        return true;
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape) {
+            closeView();
+            return true;
+        }
+        // Tab and Backtab step through the map; they never move the focus.
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
     }
     if (e->type() == QEvent::Enter)
         presentwindow::takeFocus(this);

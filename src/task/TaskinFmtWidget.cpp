@@ -504,9 +504,13 @@ void TaskinFmtWidget::updateFromSelection(JXOpeObject* selection, bool reload)
         setTopicFieldsEnabled(false);
         return;
     }
+    // A document is open: the chart and its options work again.
+    setTaskButtonsEnabled(true);
     if (!selection) {
+        // No topic of this or an earlier document stays on show.
         m_selection = nullptr;
         m_shape = nullptr;
+        clearFields();
         setTopicFieldsEnabled(false);
         return;
     }

@@ -130,6 +130,10 @@ public:
     virtual QString mapImportKind(const QString& path) const = 0;
     virtual bool importMapFile(const QString& path, const QString& kind) = 0;
     virtual bool importMarkdownOutline(const QString& path) = 0;
+    // An outline import builds its document a moment after it was read: then
+    // runs once that document is there (while context lives) and the answer
+    // is true; false, and then is not run, when no import is waiting.
+    virtual bool afterPendingImport(QObject* context, std::function<void()> then) = 0;
     virtual QString documentOpenFilters() const = 0;
     // The export of the active document that a Save As filter names.
     virtual bool exportDocumentTo(const QString& path, const QString& filter) = 0;

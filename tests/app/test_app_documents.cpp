@@ -11,7 +11,9 @@
 #include "DocumentCommands.h"
 #include "GCustomShortcut.h"
 #include "ImportCommands.h"
+#include "JXMMShape.h"
 #include "JXPage.h"
+#include "JXText.h"
 #include "JXRecentFileManager.h"
 #include "JXVersion.h"
 #include "MainWindow.h"
@@ -465,6 +467,77 @@ private slots:
         w.resize(1400, 900);
         QTRY_COMPARE(view->viewport()->width() > 1000, true);
         QVERIFY(shown());
+    }
+
+    // Files named at start-up or chosen together in the Open dialog get their
+    // tabs in the order given, whatever their kinds (outline imports build
+    // their document a moment later).
+    void filesOpenInOrder_data()
+    {
+        QTest::addColumn<bool>("startUp");
+        QTest::addColumn<QStringList>("files");
+        const std::pair<const char*, QStringList> mixes[] = {
+            {"outline, document, map", {"B.opml", "C.rmfx", "D.mm"}},
+            {"two outlines, then a document", {"A.html", "B.opml", "C.rmfx"}},
+            {"document, outline, map", {"C.rmfx", "B.opml", "D.mm"}},
+            {"outline last", {"D.mm", "C.rmfx", "B.opml"}}};
+        for (const auto& m : mixes) {
+            QTest::newRow(qPrintable(QStringLiteral("start-up, %1").arg(m.first))) << true << m.second;
+            QTest::newRow(qPrintable(QStringLiteral("Open dialog, %1").arg(m.first))) << false << m.second;
+        }
+    }
+    void filesOpenInOrder()
+    {
+        QFETCH(bool, startUp);
+        QFETCH(QStringList, files);
+        const auto mainWindow = makeMainWindow();
+        MainWindow& w = static_cast<MainWindow&>(*mainWindow);
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        QStringList paths, expected;
+        for (const QString& name : files) {
+            const QString idea = name.section(QLatin1Char('.'), 0, 0);
+            const QString suffix = name.section(QLatin1Char('.'), 1);
+            QByteArray text;
+            if (suffix == "rmfx") {
+                frame.commands<DocumentCommands>()->newMapDocument();
+                JXDocument* doc = frame.mdiView()->document();
+                doc->page()->centerTopic(true)->text()->setPlainText(idea);
+                const QString path = m_tmp->filePath(name);
+                QVERIFY(doc->save(path));
+                QVERIFY(frame.commands<DocumentCommands>()->closeDocument(doc));
+                paths << path;
+                expected << idea;
+                continue;
+            }
+            if (suffix == "opml")
+                text = "<?xml version=\"1.0\"?><opml version=\"2.0\"><head><title>t</title></head><body><outline text=\""
+                    + idea.toUtf8() + "\"><outline text=\"x\"/></outline></body></opml>";
+            else if (suffix == "html")
+                text = "<html><head><title>" + idea.toUtf8() + "</title></head><body><ul><li>x</li><li>y</li></ul>"
+                    "</body></html>";
+            else
+                text = "<map version=\"1.0.1\"><node TEXT=\"" + idea.toUtf8() + "\"><node TEXT=\"x\"/></node></map>";
+            const QString path = m_tmp->filePath(name);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+            file.close();
+            paths << path;
+            expected << idea;
+        }
+        if (startUp)
+            w.openStartFiles(paths);
+        else
+            QVERIFY(frame.commands<DocumentCommands>()->openFiles(paths));
+        MdiTitle* tabs = frame.tabStrip();
+        QTRY_COMPARE(tabs->count(), files.size());
+        QStringList shown;
+        for (const MdiButton* tab : tabs->tabs()) {
+            JXPage* page = tab->document ? tab->document->pageByIndex(0) : nullptr;
+            JXMMShape* idea = page ? page->centerTopic() : nullptr;
+            shown << (idea ? idea->text()->plainText() : QString());
+        }
+        QCOMPARE(shown, expected);
     }
 
     // After a FreeMind import the status bar counts the new page's topics.

@@ -240,6 +240,72 @@ private slots:
         QVERIFY(qAbs(centre.y() - v->height() / 2.0) < 1);
     }
 
+    // Every step key walks on from the main idea, in both traversals; at the
+    // end the view stays. Tab and Backtab step too, never moving the focus.
+    void nextKeys_data()
+    {
+        QTest::addColumn<bool>("branch");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("steps");
+        const QStringList branches{"a", "b", "b"};
+        const QStringList topics{"a", "a1", "a11", "a2", "b", "b"};
+        const std::pair<const char*, Qt::Key> keys[] = {
+            {"Space", Qt::Key_Space}, {"Tab", Qt::Key_Tab}, {"Down", Qt::Key_Down}, {"Page Down", Qt::Key_PageDown}};
+        for (const auto& k : keys) {
+            QTest::newRow(qPrintable(QStringLiteral("branches, %1").arg(k.first))) << true << int(k.second) << branches;
+            QTest::newRow(qPrintable(QStringLiteral("topics, %1").arg(k.first))) << false << int(k.second) << topics;
+        }
+    }
+    void nextKeys()
+    {
+        QFETCH(bool, branch);
+        QFETCH(int, key);
+        QFETCH(QStringList, steps);
+        TraverseMap m;
+        const QHash<QString, JXMMShape*> t{{"a", m.a}, {"a1", m.a1}, {"a11", m.a11}, {"a2", m.a2}, {"b", m.b}};
+        JXFullScreenView* v = m.start(branch, nullptr);
+        QCOMPARE(v->currentTopic(), m.root);
+        for (const QString& expected : steps) {
+            TraverseMap::key(v, Qt::Key(key));
+            QCOMPARE(v->currentTopic(), t.value(expected));
+            QCOMPARE(v->focusWidget(), static_cast<QWidget*>(v));
+        }
+    }
+
+    // The keys back go to the previous branch or topic, and back to the main idea.
+    void previousKeys_data()
+    {
+        QTest::addColumn<bool>("branch");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("steps");
+        const std::pair<const char*, Qt::Key> keys[] = {{"Backtab", Qt::Key_Backtab},
+                                                        {"Backspace", Qt::Key_Backspace},
+                                                        {"Up", Qt::Key_Up},
+                                                        {"Page Up", Qt::Key_PageUp}};
+        for (const auto& k : keys) {
+            QTest::newRow(qPrintable(QStringLiteral("branches, %1").arg(k.first)))
+                << true << int(k.second) << QStringList{"a", "root", "root"};
+            QTest::newRow(qPrintable(QStringLiteral("topics, %1").arg(k.first)))
+                << false << int(k.second) << QStringList{"a2", "a11", "a1", "a", "root", "root"};
+        }
+    }
+    void previousKeys()
+    {
+        QFETCH(bool, branch);
+        QFETCH(int, key);
+        QFETCH(QStringList, steps);
+        TraverseMap m;
+        const QHash<QString, JXMMShape*> t{{"root", m.root}, {"a", m.a},   {"a1", m.a1},
+                                           {"a11", m.a11},   {"a2", m.a2}, {"b", m.b}};
+        JXFullScreenView* v = m.start(branch, m.b);
+        QCOMPARE(v->currentTopic(), m.b);
+        for (const QString& expected : steps) {
+            TraverseMap::key(v, Qt::Key(key));
+            QCOMPARE(v->currentTopic(), t.value(expected));
+            QCOMPARE(v->focusWidget(), static_cast<QWidget*>(v));
+        }
+    }
+
     // A tiny frame is zoomed up to 12 % of the view height; a wide one down to fit.
     void framingLimits()
     {

@@ -654,6 +654,63 @@ private slots:
         QCOMPARE(f.panel->startDateEdit()->text().trimmed(), QString());
     }
 
+    // The shown task page follows the active document: one with nothing
+    // selected shows nothing of the task loaded before, and after the last
+    // document was closed the chart and option buttons work again.
+    void followsTheActiveDocument_data()
+    {
+        QTest::addColumn<bool>("closeFirst");
+        QTest::newRow("second document") << false;
+        QTest::newRow("new document after the last one closed") << true;
+    }
+    void followsTheActiveDocument()
+    {
+        QFETCH(bool, closeFirst);
+        PanelFixture f;
+        DocumentCommands& documents = *f.frame.commands<DocumentCommands>();
+        JXMMShape* a = f.topic(f.root, 2);
+        f.frame.showSidePanelPage(4, true);
+        if (!closeFirst) {
+            // A second document with nothing selected, then back to the first.
+            documents.newMapDocument();
+            f.view.selectObject(nullptr, true);
+            documents.switchDocument();
+            QCOMPARE(f.view.document(), f.doc);
+        }
+        f.select(a);
+        f.panel->priorityBoxChanged(2);
+        f.panel->resourcesEdit()->setText(QStringLiteral("Ann"));
+        f.panel->resourcesEditFinished();
+        QVERIFY(f.panel->ganttButton()->isEnabled());
+        if (closeFirst) {
+            f.doc->setModified(false);
+            QVERIFY(documents.closeDocument(f.doc));
+            QVERIFY(!f.panel->isEnabled());
+            QVERIFY(f.panel->resourcesEdit()->text().isEmpty());
+            documents.newMapDocument();
+            f.view.selectObject(nullptr, true);
+        } else {
+            documents.switchDocument();
+            QVERIFY(f.view.document() != f.doc);
+        }
+        QCOMPARE(JXView::s_documents.size(), closeFirst ? 1 : 2);
+        QVERIFY(f.panel->isEnabled());
+        QCOMPARE(f.panel->resourcesEdit()->text(), QString());
+        QCOMPARE(f.panel->priorityBox()->currentIndex(), 0);
+        QCOMPARE(f.panel->durationEdit()->value(), 0.0);
+        QVERIFY(!f.panel->generalWidget()->isEnabled());
+        QVERIFY(f.panel->ganttButton()->isEnabled());
+        QVERIFY(f.panel->optionButton()->isEnabled());
+        if (!closeFirst) {
+            // Back on the first document, its task shows again.
+            documents.switchDocument();
+            QCOMPARE(f.view.document(), f.doc);
+            f.select(a);
+            QCOMPARE(f.panel->resourcesEdit()->text(), QStringLiteral("Ann"));
+            QCOMPARE(f.panel->priorityBox()->currentIndex(), 2);
+        }
+    }
+
     void priorityAndProgress()
     {
         PanelFixture f;

@@ -211,8 +211,12 @@ private:
     void winding(int i);
     void grid(int i, bool toRight);
     void radial(int i, int rule);
+    void ringSummaries(const std::vector<int>& order, const std::vector<int>& parentItem,
+                       const std::vector<QPointF>& centre);
     void summaries(int i, int dir);
     void looseSummaries(int i, int prefer);
+    void placeSummary(int s, int prefer, const QRectF& owner, const QRectF& range, const QRectF& all,
+                      const std::vector<QRectF>& others, QRectF& brace, QPointF& offset);
     void finishExtent(int i);
     void callouts(int i, int rule, bool grow);
 
@@ -345,7 +349,6 @@ void LayoutRules::measure(int i, int rule)
 // brace and summary cover no other branch of the node, else past all of them.
 void LayoutRules::looseSummaries(int i, int prefer)
 {
-    const double bw = prm.braceWidth, hGap = prm.hSpacing / 3, vGap = prm.vSpacing / 3;
     for (size_t g = 0; g < N(i).summaries.size(); ++g) {
         const SummaryGroup sg = N(i).summaries[g];
         const int count = int(N(i).children.size());
@@ -363,48 +366,57 @@ void LayoutRules::looseSummaries(int i, int prefer)
             else
                 others.push_back(box);
         }
-        int dir = prefer;
-        if (dir == 0) {
-            const QPointF d = range.center() - QRectF(QPointF(0, 0), N(i).size).center();
-            dir = std::abs(d.x()) >= std::abs(d.y()) ? (d.x() >= 0 ? 1 : -1) : (d.y() >= 0 ? 2 : -2);
-        }
-        // brace and summary offset on one side, the brace beyond `edge`
-        auto placeOn = [&](int side, const QRectF& edge, QRectF& brace, QPointF& offset) {
-            const bool across = side == 1 || side == -1;
-            const int s = sg.node;
-            measure(s, ruleFor(s, side == 1 ? Right : side == -1 ? Left : side == 2 ? Bottom : Top));
-            const QRectF e = N(s).extent;
-            if (across) {
-                brace = QRectF(side > 0 ? edge.right() + hGap : edge.left() - hGap - bw, range.top(), bw, range.height());
-                offset = QPointF(side > 0 ? brace.right() + hGap - e.left() : brace.left() - hGap - e.right(),
-                                 range.center().y() - (e.top() + e.bottom()) / 2);
-            } else {
-                brace = QRectF(range.left(), side > 0 ? edge.bottom() + vGap : edge.top() - vGap - bw, range.width(), bw);
-                offset = QPointF(range.center().x() - (e.left() + e.right()) / 2,
-                                 side > 0 ? brace.bottom() + vGap - e.top() : brace.top() - vGap - e.bottom());
-            }
-            for (const QRectF& o : others)
-                if (o.intersects(brace) || o.intersects(e.translated(offset)))
-                    return false;
-            return true;
-        };
-        const int order[] = {dir, -dir, dir == 1 || dir == -1 ? 2 : 1, dir == 1 || dir == -1 ? -2 : -1};
         QRectF brace;
         QPointF offset;
-        int side = 0;
-        for (int d : order)
-            if (placeOn(d, range, brace, offset)) {
-                side = d;
-                break;
-            }
-        if (side == 0) {
-            side = dir;
-            placeOn(side, all, brace, offset);
-        }
+        placeSummary(sg.node, prefer, QRectF(QPointF(0, 0), N(i).size), range, all, others, brace, offset);
         N(i).summaries[g].braceRect = brace;
         N(i).summaryOffsets[g] = offset;
-        N(sg.node).attach = side == 1 ? AttachRight : side == -1 ? AttachLeft : side == 2 ? AttachDown : AttachUp;
     }
+}
+
+// Brace and offset (from the frame's origin) of summary node s beside range,
+// on the first side from prefer (0: away from owner) where neither covers a
+// box of others, else on that side past all. The summary hangs on that side.
+void LayoutRules::placeSummary(int s, int prefer, const QRectF& owner, const QRectF& range, const QRectF& all,
+                               const std::vector<QRectF>& others, QRectF& brace, QPointF& offset)
+{
+    const double bw = prm.braceWidth, hGap = prm.hSpacing / 3, vGap = prm.vSpacing / 3;
+    int dir = prefer;
+    if (dir == 0) {
+        const QPointF d = range.center() - owner.center();
+        dir = std::abs(d.x()) >= std::abs(d.y()) ? (d.x() >= 0 ? 1 : -1) : (d.y() >= 0 ? 2 : -2);
+    }
+    // brace and summary offset on one side, the brace beyond `edge`
+    auto placeOn = [&](int side, const QRectF& edge) {
+        const bool across = side == 1 || side == -1;
+        measure(s, ruleFor(s, side == 1 ? Right : side == -1 ? Left : side == 2 ? Bottom : Top));
+        const QRectF e = N(s).extent;
+        if (across) {
+            brace = QRectF(side > 0 ? edge.right() + hGap : edge.left() - hGap - bw, range.top(), bw, range.height());
+            offset = QPointF(side > 0 ? brace.right() + hGap - e.left() : brace.left() - hGap - e.right(),
+                             range.center().y() - (e.top() + e.bottom()) / 2);
+        } else {
+            brace = QRectF(range.left(), side > 0 ? edge.bottom() + vGap : edge.top() - vGap - bw, range.width(), bw);
+            offset = QPointF(range.center().x() - (e.left() + e.right()) / 2,
+                             side > 0 ? brace.bottom() + vGap - e.top() : brace.top() - vGap - e.bottom());
+        }
+        for (const QRectF& o : others)
+            if (o.intersects(brace) || o.intersects(e.translated(offset)))
+                return false;
+        return true;
+    };
+    const int order[] = {dir, -dir, dir == 1 || dir == -1 ? 2 : 1, dir == 1 || dir == -1 ? -2 : -1};
+    int side = 0;
+    for (int d : order)
+        if (placeOn(d, range)) {
+            side = d;
+            break;
+        }
+    if (side == 0) {
+        side = dir;
+        placeOn(side, all);
+    }
+    N(s).attach = side == 1 ? AttachRight : side == -1 ? AttachLeft : side == 2 ? AttachDown : AttachUp;
 }
 
 // Callouts of a node stand beside it on the side away from its children
@@ -1012,7 +1024,6 @@ void LayoutRules::radial(int root, int rule)
         for (auto& s : n.summaries)
             s.braceRect = QRectF();
     }
-    QRectF ext(QPointF(0, 0), rs);
     for (size_t q = 1; q < order.size(); ++q) {
         const size_t p = size_t(parentItem[q]);
         LayoutNode& pn = N(order[p]);
@@ -1021,11 +1032,73 @@ void LayoutRules::radial(int root, int rule)
         const QPointF childTL = centre[q] - QPointF(cs.width() / 2, cs.height() / 2);
         const QPointF parentTL = centre[p] - QPointF(ps.width() / 2, ps.height() / 2);
         pn.offsets[size_t(indexOf(order[p], order[q]))] = childTL - parentTL;
-        ext |= QRectF(childTL, cs); // root top-left is (0, 0): centre[0] = rs / 2
     }
-    N(root).extent = ext;
+    ringSummaries(order, parentItem, centre);
     for (size_t q = 0; q < order.size(); ++q)
         callouts(order[q], rule, q == 0);
+}
+
+// Summaries of a ring layout beside their range (the branches of the topics
+// they span), clear of every other topic of the ring; then each node's
+// extent takes in its branch and its summaries. Frame: the root's top-left.
+void LayoutRules::ringSummaries(const std::vector<int>& order, const std::vector<int>& parentItem,
+                                const std::vector<QPointF>& centre)
+{
+    const size_t n = order.size();
+    std::vector<QRectF> box(n);
+    std::vector<size_t> firstChild(n, 0);
+    for (size_t q = 0; q < n; ++q) {
+        const QSizeF s = N(order[q]).size;
+        box[q] = QRectF(centre[q] - QPointF(s.width() / 2, s.height() / 2), s);
+    }
+    for (size_t q = n; q-- > 1;)
+        firstChild[size_t(parentItem[q])] = q;
+    std::vector<QRectF> branch(box);
+    for (size_t q = n; q-- > 1;)
+        branch[size_t(parentItem[q])] |= branch[q];
+    std::vector<QRectF> placed;   // braces and summary branches so far
+    std::vector<QRectF> summaryBoxes(n);
+    QRectF all = branch[0];
+    std::vector<char> inRange(n, 0);
+    for (size_t p = 0; p < n; ++p) {
+        LayoutNode& pn = N(order[p]);
+        const int count = int(pn.children.size());
+        // a folded branch shows no summary: its children are not on the ring
+        const bool shown = count > 0 && firstChild[p] > 0;
+        for (size_t g = 0; g < pn.summaries.size(); ++g) {
+            const SummaryGroup sg = pn.summaries[g];
+            if (sg.node < 0 || !shown)
+                continue;
+            const size_t a = firstChild[p] + size_t(qBound(0, sg.first, count - 1));
+            const size_t b = firstChild[p] + size_t(qBound(int(a - firstChild[p]), sg.last, count - 1));
+            QRectF range;
+            for (size_t k = a; k <= b; ++k)
+                range |= branch[k];
+            std::vector<QRectF> others(placed);
+            for (size_t q = 0; q < n; ++q) {
+                inRange[q] = q >= a && q <= b ? 1 : q > 0 ? inRange[size_t(parentItem[q])] : 0;
+                if (!inRange[q])
+                    others.push_back(box[q]);
+            }
+            QRectF brace;
+            QPointF offset;
+            placeSummary(sg.node, 0, box[p], range, all, others, brace, offset);
+            const QRectF summary = N(sg.node).extent.translated(offset);
+            placed.push_back(brace);
+            placed.push_back(summary);
+            all |= brace | summary;
+            summaryBoxes[p] |= brace | summary;
+            N(order[p]).summaries[g].braceRect = brace.translated(-box[p].topLeft());
+            N(order[p]).summaryOffsets[g] = offset - box[p].topLeft();
+        }
+    }
+    std::vector<QRectF> extent(n);
+    for (size_t q = 0; q < n; ++q)
+        extent[q] = box[q] | summaryBoxes[q];
+    for (size_t q = n; q-- > 1;)
+        extent[size_t(parentItem[q])] |= extent[q];
+    for (size_t q = 0; q < n; ++q)
+        N(order[q]).extent = extent[q].translated(-box[q].topLeft());
 }
 
 void LayoutRules::place(int i, QPointF p)

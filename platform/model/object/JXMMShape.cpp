@@ -237,6 +237,9 @@ JXMMShape* JXMMShape::travelNext() const
 
 JXMMShape* JXMMShape::travelBranchNext() const
 {
+    // From the root of a tree the branches start with its first one.
+    if (!parentShape())
+        return subShapeAt(0);
     const JXMMShape* t = this;
     while (t) {
         JXMMShape* p = t->parentShape();

@@ -624,7 +624,8 @@ void TestModelPageLayout::summaryBesideItsRange_data()
         {"map", 11}, {"logic right", 6}, {"org chart down", 2}, {"org chart up", 1}, {"tree map", 3},
         {"tree map right", 5}, {"tree map left", 4}, {"tree map up", 12}, {"stagger", 15},
         {"timeline", 17}, {"vertical timeline", 19}, {"fishbone", 23}, {"time tree", 21}, {"matrix", 35},
-        {"wall", 34}, {"winding", 18}, {"classic", 8}};
+        {"wall", 34}, {"winding", 18}, {"classic", 8}, {"sunburst", 30}, {"bubble", 31}, {"circle packing", 32},
+        {"radial", 33}};
     for (const auto& l : layouts) {
         QTest::newRow(qPrintable(QStringLiteral("%1, sub-topics").arg(l.first))) << l.second << false;
         QTest::newRow(qPrintable(QStringLiteral("%1, main topics").arg(l.first))) << l.second << true;
