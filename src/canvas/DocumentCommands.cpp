@@ -201,7 +201,7 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
     if (result == JXDocument::LoadRepaired) {
         if (JXDocument* doc = mdiView()->document())
             updateDocumentTab(doc);
-        CustomMsgBox::showInformationButtons(window(), tr("Open File"), repairedText(path, report), tr("Ok"));
+        CustomMsgBox::showInformationButtons(window(), tr("Open File"), repairedText(path, report), tr("OK"));
     }
     mdiView()->setFocus(Qt::OtherFocusReason);
     if (sharesDocumentList() && result != JXDocument::LoadRepaired)

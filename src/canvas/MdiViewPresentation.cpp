@@ -192,8 +192,12 @@ void MdiView::buildBrainstormingBar()
 void MdiView::placeBrainstormingBar()
 {
     // A child of the view, which covers its screen while the bar is built.
-    if (m_barBuilt && m_brainstormingBar)
-        m_brainstormingBar->move(0, int(height() - 36 * UnitUtil::dpiScale96()));
+    // It sits on the view's bottom edge, all of it above the horizontal scroll bar when one shows.
+    if (!m_barBuilt || !m_brainstormingBar)
+        return;
+    const int y = qMin(int(height() - 36 * UnitUtil::dpiScale96()),
+                       viewport()->geometry().bottom() + 1 - m_brainstormingBar->height());
+    m_brainstormingBar->move(0, y);
 }
 
 void MdiView::buildTraceMenu()

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -99,14 +100,21 @@ void CefFormulaDialog::placeOnScreen(QRect& stored)
 
 void CefFormulaDialog::whetherSaveChanges()
 {
-    if (m_view)
-        m_view->runJavaScript(QStringLiteral("math.$root.UI.hidePcDialog()"));
+    if (!m_view)
+        return;
+    // The page asks about its changes; a page without its editor closes at once.
+    QPointer<CefFormulaDialog> self(this);
+    m_view->runJavaScript(QStringLiteral("typeof math !== 'undefined' ? (math.$root.UI.hidePcDialog(), true) : false"),
+                          [self](const QVariant& asked) {
+                              if (self && !asked.toBool())
+                                  self->hideDialog(QString());
+                          });
 }
 
 void CefFormulaDialog::resetPageAndHide()
 {
     if (m_view)
-        m_view->runJavaScript(QStringLiteral("JXMathUI.view.openNewMml('')"));
+        m_view->runJavaScript(QStringLiteral("typeof JXMathUI !== 'undefined' && JXMathUI.view.openNewMml('')"));
     QTimer::singleShot(200, this, &QWidget::hide);
 }
 

@@ -105,7 +105,9 @@ QString CefFormulaView::openScript(const QString& formula, const QString& kind, 
         s.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
         return QLatin1Char('\'') + s + QLatin1Char('\'');
     };
-    return QStringLiteral("math.$openMmlWithColor(`%1`, %2, %3)").arg(literal, quoted(kind), quoted(color));
+    // A page that has not set up its functions (not loaded yet, or another page) is left alone.
+    return QStringLiteral("typeof math !== 'undefined' && math.$openMmlWithColor(`%1`, %2, %3)")
+        .arg(literal, quoted(kind), quoted(color));
 }
 
 QString CefFormulaView::pageAddress(const QString& base, const QString& lang, const QString& kind, const QString& color)
@@ -183,7 +185,7 @@ QPixmap CefFormulaView::imageFromData(const QString& imgData, const QString& suf
 
 QString CefFormulaView::fontSizeScript(int size)
 {
-    return QStringLiteral("JXMathUI.view.fontSize = %1").arg(size);
+    return QStringLiteral("typeof JXMathUI !== 'undefined' && (JXMathUI.view.fontSize = %1)").arg(size);
 }
 
 QString CefFormulaView::topicTextColor() const
@@ -229,7 +231,7 @@ void CefFormulaView::loadFormula(const QString& formula, const QString& suffix)
         return;
     runJavaScript(openScript(formula, formulaType(formula), topicTextColor()));
     if (!formula.isEmpty())
-        runJavaScript(QStringLiteral("JXMathUI.view.moveEnd()"));
+        runJavaScript(QStringLiteral("typeof JXMathUI !== 'undefined' && JXMathUI.view.moveEnd()"));
 }
 
 void CefFormulaView::loadFormulaFinished()

@@ -14,6 +14,7 @@
 #include "JXDocXml.h"
 #include "JXDocument.h"
 #include "JXPage.h"
+#include "MapPainter.h"
 #include "AppFrame.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
@@ -162,13 +163,24 @@ int PagePreview::itemAt(int y) const
 
 QImage PagePreview::pagePicture(JXPage* page, const QSize& size, int margin)
 {
-    const QImage drawn = page->toFramedImage(QColor(), size, kBitmapFlags, margin, true);
-    if (drawn.isNull())
-        return drawn;
-    QImage picture(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!page || size.isEmpty())
+        return QImage();
+    MapPainter::ensureLaidOut(page);
+    QRectF area = MapPainter::pictureArea(page, page, kBitmapFlags);
+    if (area.isEmpty())
+        return QImage();
+    // The map with its margin, centred; the page around it (its background
+    // picture or colour too) fills the rest of the thumbnail.
+    area.adjust(-margin, -margin, margin, margin);
+    const double scale = std::min(size.width() / area.width(), size.height() / area.height());
+    const QSizeF shown(size.width() / scale, size.height() / scale);
+    const QRectF visible(area.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
     QPainter p(&picture);
-    p.drawImage(0, 0, drawn);
+    p.scale(scale, scale);
+    p.translate(-visible.topLeft());
+    MapPainter::draw(&p, page, visible, kBitmapFlags | MapPainter::FitSize, nullptr);
     p.end();
     return picture;
 }

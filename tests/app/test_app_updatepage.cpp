@@ -339,6 +339,57 @@ private slots:
         QCOMPARE(historyText.count("Title"), 1);
     }
 
+    // Pictures, their dots, the notes and the older notes all lie inside the
+    // page's visible box (the shadow margin around it excluded).
+    void pageKeepsItsPartsInside_data()
+    {
+        QTest::addColumn<bool>("history");
+        QTest::newRow("current notes") << false;
+        QTest::newRow("older notes") << true;
+    }
+    void pageKeepsItsPartsInside()
+    {
+        QFETCH(bool, history);
+        QStringList paths;
+        for (int i = 0; i < 3; ++i) {
+            QImage image(305, 500, QImage::Format_RGB32);
+            image.fill(QColor(40 * i, 90, 160));
+            const QString path = m_config->filePath(QStringLiteral("page%1.png").arg(i));
+            QVERIFY(image.save(path));
+            paths << path;
+        }
+        const QString line = QStringLiteral("A long line of release notes about the new version, ").repeated(4);
+        QStringList problems;
+        ModalResponder responder;
+        responder.answer([&](QWidget* modal) {
+            auto* box = qobject_cast<UpgradeMsgBox*>(modal);
+            QVERIFY(box);
+            if (history)
+                emit box->historyLink()->linkActivated(QStringLiteral("www."));
+            const int m = box->shadowMargin();
+            const QRect visible = box->rect().adjusted(m, m, -m, -m);
+            auto inside = [&](const QWidget* w, const QRect& within, const QString& what) {
+                const QRect r(w->mapTo(box, QPoint()), w->size());
+                if (!within.contains(r))
+                    problems << QStringLiteral("%1 %2,%3 %4x%5 outside %6,%7 %8x%9")
+                                    .arg(what).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                    .arg(within.x()).arg(within.y()).arg(within.width()).arg(within.height());
+            };
+            inside(box->carousel(), visible, QStringLiteral("pictures"));
+            for (QAbstractButton* dot : box->carousel()->dots()->buttons())
+                inside(dot, visible, QStringLiteral("dot"));
+            QScrollArea* area = box->notesArea();
+            const QRect viewport(area->viewport()->mapTo(box, QPoint()), area->viewport()->size());
+            for (QLabel* label : area->widget()->findChildren<QLabel*>())
+                inside(label, viewport, QStringLiteral("notes"));
+            box->reject();
+        });
+        UpgradeMsgBox::execPage(nullptr, 0, "10.1.0", "Title", line + "\n" + line, {"Old 1", "Old 2"},
+                                {line, line}, paths);
+        QVERIFY(responder.waitDone());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
     void carousel()
     {
         QStringList paths;

@@ -409,7 +409,7 @@ private slots:
         const auto mainWindow = makeMainWindow();
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
-        responder.answer("Ok");
+        responder.answer("OK");
         QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
         JXDocument* doc = frame.mdiView()->document();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QShortcut>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "ActionManager.h"
@@ -164,8 +165,10 @@ private slots:
         BrainstormingBar* bar = f.view.brainstormingBar();
         QVERIFY(bar);
         QCOMPARE(bar->window(), static_cast<QWidget*>(&f.view));
-        const int barTop = f.view.height() - int(36 * UnitUtil::dpiScale96());
-        QCOMPARE(bar->pos(), QPoint(0, barTop));
+        // on the bottom edge of the canvas, clear of its scroll bar
+        QCOMPARE(bar->x(), 0);
+        QCOMPARE(bar->geometry().bottom(), f.view.viewport()->geometry().bottom());
+        const int barTop = bar->y();
         auto onTop = [&] {
             QWidget* w = f.view.childAt(bar->geometry().center());
             return bar->isVisible() && (w == bar || bar->isAncestorOf(w));
@@ -179,6 +182,25 @@ private slots:
         QVERIFY(bar->isHidden());
         f.view.showOrHideToorbar();
         QVERIFY(onTop());
+    }
+
+    // A horizontal scroll bar of the full-screen view leaves the bar whole, above it.
+    void theBarStaysAboveTheScrollBar()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        QVERIFY(f.enter(true));
+        BrainstormingBar* bar = f.view.brainstormingBar();
+        QVERIFY(bar);
+        f.view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        QScrollBar* scroll = f.view.horizontalScrollBar();
+        QTRY_VERIFY(scroll->isVisible());
+        const QRect below(scroll->mapTo(&f.view, QPoint()), scroll->size());
+        QTRY_VERIFY2(bar->geometry().bottom() < below.top(),
+                     qPrintable(QStringLiteral("%1 >= %2").arg(bar->geometry().bottom()).arg(below.top())));
+        QCOMPARE(bar->x(), 0);
+        f.view.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        f.view.closeBrainstorming();
     }
 
     // The full-screen window carries the title of the map it shows.

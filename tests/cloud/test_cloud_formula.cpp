@@ -166,6 +166,34 @@ private slots:
         QCOMPARE(got.property(2).toString(), QString("#1f2e3d"));
     }
 
+    // The program's scripts leave a page without the editor (still loading, or
+    // another page) alone, with no script error; on the editor's page they work.
+    void scriptsOnAPageWithoutTheEditor_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("editor");   // what the editor page would have
+        QTest::addColumn<QString>("done");     // checked there afterwards
+        QTest::newRow("open a formula") << CefFormulaView::openScript("x^2", "latex", "#000000")
+                                        << "var got = ''; var math = { $openMmlWithColor: function (f) { got = f; } };"
+                                        << "got === 'x^2'";
+        QTest::newRow("font size") << CefFormulaView::fontSizeScript(20)
+                                   << "var JXMathUI = { view: { fontSize: 0 } };" << "JXMathUI.view.fontSize === 20";
+    }
+    void scriptsOnAPageWithoutTheEditor()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, editor);
+        QFETCH(QString, done);
+        QJSEngine bare;
+        const QJSValue none = bare.evaluate(script);
+        QVERIFY2(!none.isError(), qPrintable(none.toString()));
+        QJSEngine page;
+        page.evaluate(editor);
+        const QJSValue ran = page.evaluate(script);
+        QVERIFY2(!ran.isError(), qPrintable(ran.toString()));
+        QVERIFY(page.evaluate(done).toBool());
+    }
+
     void colourIsInTheQuery()
     {
         const QUrl url(CefFormulaView::pageAddress("file:///opt/r/latexsdk/index.html", "en", "latex", "#1f2e3d"));

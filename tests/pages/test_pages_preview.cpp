@@ -364,8 +364,11 @@ private slots:
         const QImage shown = strip->items().at(0)->thumbnail.toImage().convertToFormat(QImage::Format_RGB32);
         int n = 0;
         colourBox(shown, wanted, 24, &n);
-        // the page fills the thumbnail's width; the bands above and below are white
-        QVERIFY2(n > shown.width() * shown.height() / 8, qPrintable(QString::number(n)));
+        // the page's background fills the whole thumbnail, its corners too
+        QVERIFY2(n > shown.width() * shown.height() / 2, qPrintable(QString::number(n)));
+        for (const QPoint& corner : {QPoint(1, 1), QPoint(shown.width() - 2, 1), QPoint(1, shown.height() - 2),
+                                     QPoint(shown.width() - 2, shown.height() - 2)})
+            QCOMPARE(shown.pixelColor(corner), wanted);
     }
 
     // The copy is made a slice at a time between events (here an object a

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 JXWatermark::JXWatermark() : color(192, 192, 192) {}
 
@@ -57,8 +58,12 @@ void JXWatermark::draw(QPainter* p, const QTransform* t, unsigned, const QRectF&
     }
     MapPainter::setPageFont(p, font);
     p->setPen(color.qColor());
-    for (double y = target.top(); y < target.bottom(); y += cell.height()) {
-        for (double x = target.left(); x < target.right(); x += cell.width()) {
+    // The tiles lie on one grid from the page's origin: a part of the page
+    // drawn again meets the tiles drawn before.
+    const double left = std::floor(target.left() / cell.width()) * cell.width();
+    const double top = std::floor(target.top() / cell.height()) * cell.height();
+    for (double y = top; y < target.bottom(); y += cell.height()) {
+        for (double x = left; x < target.right(); x += cell.width()) {
             p->save();
             p->translate(x + cell.width() / 2, y + cell.height() / 2);
             if (diagonal)

@@ -420,6 +420,12 @@ bool JXView::finishCommand(int contentEvent, bool selectionChanged, bool relayou
     m_inOwnPush = false;
     if (!pushed)
         return false;
+    // the hover frame goes with the objects removed, not at the next mouse move
+    if (contentEvent == JXViewEvent::ObjectsRemoved && m_tool && m_tool->hoveredObject()
+        && !m_page->isInPage(m_tool->hoveredObject())) {
+        viewUpdateTool(m_tool->hoveredObject()->rect().adjusted(-16, -16, 16, 16));
+        m_tool->setHoveredObject(nullptr);
+    }
     if (extraEvent)
         raiseEvent(extraEvent);
     if (selectionChanged)

@@ -319,7 +319,8 @@ void UpgradeMsgBox::buildPage(int mode, const QString& version, const QString& t
 
     m_history = new QWidget(this);
     m_history->hide();
-    m_history->setFixedWidth(upx(460));
+    // as wide as the current notes: both fit the area beside its scroll bar
+    m_history->setFixedWidth(upx(450));
     m_history->setStyleSheet(pageDark() ? QStringLiteral("QWidget{background-color: #4d4f50;}")
                                     : QStringLiteral("QWidget{background-color: #ffffff;}"));
     QStringList titles = historyTitles;
@@ -332,7 +333,7 @@ void UpgradeMsgBox::buildPage(int mode, const QString& version, const QString& t
     historyColumn->setSpacing(upx(8));
     historyColumn->setContentsMargins(upx(3), upx(5), upx(10), 0);
     for (int i = 0; i < titles.size(); ++i)
-        historyColumn->addWidget(notesLabel(titles.at(i), contents.value(i), upx(460), m_history));
+        historyColumn->addWidget(notesLabel(titles.at(i), contents.value(i), upx(440), m_history));
     m_history->adjustSize();
 
     m_link = new QLabel(tr("<style> a {text-decoration: none} </style> <a style='color: #00be84;' href = www.> View "

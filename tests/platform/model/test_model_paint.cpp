@@ -14,6 +14,7 @@
 #include "SpatialGrid.h"
 #include "ConnectorGeometry.h"
 #include "JXColor.h"
+#include "JXWatermark.h"
 #include "ThemeStyle.h"
 #include "model_view_fixture.h"
 
@@ -28,6 +29,8 @@ class TestModelPaint : public QObject
     Q_OBJECT
 private slots:
     void gridQueriesMatchBruteForce();
+    void watermarkInPiecesLooksAsInOnePass_data();
+    void watermarkInPiecesLooksAsInOnePass();
     void gridPointOrderTopmostFirst();
     void gridTallEntriesMatchBruteForce();
     void gridMixedSizesMatchBruteForce_data();
@@ -76,6 +79,51 @@ QImage drawnTopic(JXMMShape* t, double scale)
     return img;
 }
 } // namespace
+
+// A part of the page drawn again (as a repaint of a changed area does) lays
+// the watermark's tiles where the whole page has them.
+void TestModelPaint::watermarkInPiecesLooksAsInOnePass_data()
+{
+    QTest::addColumn<bool>("diagonal");
+    QTest::addColumn<QRectF>("piece");
+    QTest::newRow("right part") << false << QRectF(137, 0, 263, 300);
+    QTest::newRow("lower right part, slanted") << true << QRectF(91, 113, 309, 187);
+    QTest::newRow("small inner part") << false << QRectF(55, 71, 90, 60);
+}
+
+void TestModelPaint::watermarkInPiecesLooksAsInOnePass()
+{
+    QFETCH(bool, diagonal);
+    QFETCH(QRectF, piece);
+    JXWatermark mark;
+    mark.kind = 1;
+    mark.text = QStringLiteral("DRAFT");
+    mark.alpha = 255;
+    mark.color = JXColor(QColor(Qt::black));
+    mark.diagonal = diagonal;
+    const QRectF whole(0, 0, 400, 300);
+    QImage once(400, 300, QImage::Format_RGB32);
+    once.fill(Qt::white);
+    {
+        QPainter p(&once);
+        mark.draw(&p, nullptr, 0, whole);
+    }
+    QImage again = once;
+    {
+        QPainter p(&again);
+        p.fillRect(piece, Qt::white);
+        mark.draw(&p, nullptr, 0, piece);
+    }
+    int apart = 0;
+    for (int y = 0; y < once.height(); ++y)
+        for (int x = 0; x < once.width(); ++x)
+            apart += once.pixel(x, y) != again.pixel(x, y);
+    // glyph edges on the piece's border may round apart
+    QVERIFY2(apart < 40, qPrintable(QString::number(apart)));
+    QImage blank(once.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QVERIFY(once != blank);
+}
 
 void TestModelPaint::gridQueriesMatchBruteForce()
 {

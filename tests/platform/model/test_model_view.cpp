@@ -118,6 +118,8 @@ private slots:
     void previewLeavesNoUndo();
     void noChangeRaisesNothing();
     void refusedDeleteChangesNothing();
+    void hoverGoesWithTheDeletedTopic_data();
+    void hoverGoesWithTheDeletedTopic();
     void selectByKindCodes_data();
     void selectByKindCodes();
     void findAndReplaceCodes();
@@ -288,6 +290,31 @@ void TestModelView::refusedDeleteChangesNothing()
     // the main idea alone cannot be cut
     f.view.selectObject(f.root, false);
     QVERIFY(!f.view.cutShape());
+}
+
+void TestModelView::hoverGoesWithTheDeletedTopic_data()
+{
+    QTest::addColumn<int>("hovered");   // index into the main topics
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the deleted topic") << 0 << false;
+    QTest::newRow("a child of it") << -1 << false;
+    QTest::newRow("another topic") << 1 << true;
+}
+
+void TestModelView::hoverGoesWithTheDeletedTopic()
+{
+    QFETCH(int, hovered);
+    QFETCH(bool, kept);
+    MapFixture f;
+    const auto mains = f.build(2, 1);
+    JXOpeObject* under = hovered >= 0 ? static_cast<JXOpeObject*>(mains[hovered])
+                                      : f.page->getMMShapeByID(mains[0]->subIds().value(0));
+    QVERIFY(under);
+    f.view.selectTool()->setHoveredObject(under);
+    f.view.selectObject(mains[0], false);
+    f.view.deleteShape();
+    QVERIFY(!f.page->isInPage(mains[0]));
+    QCOMPARE(f.view.selectTool()->hoveredObject(), kept ? under : nullptr);
 }
 
 void TestModelView::selectByKindCodes_data()
