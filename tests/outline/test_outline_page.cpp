@@ -626,6 +626,8 @@ private slots:
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 4);
         const QImage picture = exportedPicture(exported(view, kind), kind);
         QVERIFY(!picture.isNull());
+        // White paper: most of it.
+        QVERIFY2(pixelsNear(picture, Qt::white, 4) > picture.width() * picture.height() / 2, qPrintable(kind));
         const double scale = 1.5;
         // The picture at its size, three marks, the note's background.
         QVERIFY2(pixelsNear(picture, red, 40) >= int(60 * 40 * scale * scale * 0.8), qPrintable(kind));
@@ -654,6 +656,7 @@ private slots:
             const QImage page = exportedPicture(pdf, kind, p);
             QVERIFY(!page.isNull());
             QVERIFY2(pixelsNear(page, QColor(0x1e, 0x1e, 0x1e), 60) > 500, qPrintable(QString::number(p)));
+            QVERIFY2(pixelsNear(page, Qt::white, 4) > page.width() * page.height() / 2, qPrintable(QString::number(p)));
         }
     }
 
