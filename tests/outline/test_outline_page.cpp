@@ -649,7 +649,13 @@ private slots:
         // The export shows every row, made in the page or not yet.
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic')[1].textContent").toString(), QString("\u2022row 0"));
         QVERIFY(js(view, "document.querySelectorAll('.topic').length").toInt() < 151);
+        js(view, "document.scrollingElement.scrollTop = 600; true");
+        QTRY_VERIFY(js(view, "document.scrollingElement.scrollTop").toInt() > 0);
+        const int scrolled = js(view, "document.scrollingElement.scrollTop").toInt();
         const QByteArray pdf = exported(view, kind);
+        // The window stays where it was, and what was printed goes.
+        QCOMPARE(js(view, "document.scrollingElement.scrollTop").toInt(), scrolled);
+        QCOMPARE(js(view, "document.querySelectorAll('.print-copy').length").toInt(), 0);
         const int pages = pdfPages(pdf);
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
         for (int p = 0; p < pages; ++p) {
