@@ -339,9 +339,8 @@
 
   // The whole outline laid out at a width (CSS pixels) in a hidden box of the
   // page in the light look, once its pictures are in: a copy carrying its
-  // look, its height, every row's vertical extent in document order and every
-  // topic's by id.
-  function layOut(width, withTexts) {
+  // look, its height and every topic's vertical extent by id.
+  function layOut(width) {
     var host = document.createElement('div');
     host.setAttribute('aria-hidden', 'true');
     host.style.cssText = 'position:absolute;left:-100000px;top:0;visibility:hidden;width:' + width + 'px;' + EXPORT_BASE;
@@ -357,60 +356,14 @@
         var b = el.getBoundingClientRect();
         return [b.top - top, b.bottom - top];
       }
-      var rows = Array.prototype.map.call(host.querySelectorAll('.row'), extent);
       var topics = {};
       Array.prototype.forEach.call(host.querySelectorAll('.topic'), function (t) { topics[t.dataset.id] = extent(t); });
       var height = Math.max(1, Math.ceil(host.getBoundingClientRect().height));
-      var texts = withTexts ? textLines(host) : null;
       var box = copyLook(host);
       if (dark) document.body.classList.add('dark');
       host.remove();
-      return { box: box, width: width, height: height, rows: rows, topics: topics, texts: texts };
+      return { box: box, width: width, height: height, topics: topics };
     });
-  }
-
-  // The laid-out rows' texts line by line: { text, x, y, w, h } in CSS
-  // pixels from the box's top left, in reading order.
-  function textLines(host) {
-    var origin = host.getBoundingClientRect(), out = [], range = document.createRange();
-    var walker = document.createTreeWalker(host, NodeFilter.SHOW_TEXT);
-    // Runs of other formats keep the spaces between them; a space the line
-    // already ends with is not taken twice.
-    function add(text, r) {
-      text = text.replace(/\s+/g, ' ');
-      var y = r.top - origin.top, last = out[out.length - 1];
-      var sameLine = last && Math.abs(last.y - y) < r.height / 2;
-      if (!sameLine || / $/.test(last.text)) text = text.replace(/^ /, '');
-      if (text.trim() && r.width > 0 && r.height > 0)
-        out.push({ text: text, x: r.left - origin.left, y: y, w: r.width, h: r.height });
-    }
-    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
-      var value = node.nodeValue;
-      if (!value || !value.trim()) continue;
-      range.selectNodeContents(node);
-      var rects = range.getClientRects();
-      if (rects.length === 1) { add(value, rects[0]); continue; }
-      // A text wrapped over lines: split where a character starts a new line.
-      var start = 0, top = null, box = null;
-      for (var i = 0; i < value.length; ++i) {
-        range.setStart(node, i);
-        range.setEnd(node, i + 1);
-        var c = range.getBoundingClientRect();
-        if (!c.width && !c.height) continue;
-        if (top !== null && c.top >= top + c.height / 2) {
-          add(value.slice(start, i), box);
-          start = i;
-          box = null;
-        }
-        top = c.top;
-        box = box ? { left: Math.min(box.left, c.left), top: Math.min(box.top, c.top),
-                      width: Math.max(box.left + box.width, c.right) - Math.min(box.left, c.left),
-                      height: Math.max(box.height, c.height) }
-                  : { left: c.left, top: c.top, width: c.width, height: c.height };
-      }
-      if (box) add(value.slice(start), box);
-    }
-    return out;
   }
 
   function htmlBlob(title) {
@@ -478,23 +431,6 @@
     return img.decode().then(function () { return img; });
   }
 
-  // Where pages begin (CSS pixels): a page ends before the first row that
-  // does not fit; a row taller than a page is cut.
-  function pageStarts(rows, total, pageHeight) {
-    var starts = [0], start = 0;
-    for (var i = 0; i < rows.length; ++i) {
-      while (rows[i][1] > start + pageHeight) {
-        start = rows[i][0] > start ? rows[i][0] : start + pageHeight;
-        starts.push(start);
-      }
-    }
-    while (total > start + pageHeight) {
-      start += pageHeight;
-      starts.push(start);
-    }
-    return starts;
-  }
-
   // Draws the outline's parts one after another, each at its place.
   function drawParts(layout, parts, draw) {
     return parts.reduce(function (done, part) {
@@ -512,38 +448,6 @@
     ctx.fillStyle = '#ffffff';
     ctx.fillRect(0, 0, width, height);
     return canvas;
-  }
-
-  // The outline on pages of width x pageHeight pixels (scale: pixels per CSS pixel).
-  function drawPages(width, pageHeight, margin, scale, withTexts) {
-    return layOut(Math.floor((width - 2 * margin) / scale), withTexts).then(function (layout) {
-      var inner = (pageHeight - 2 * margin) / scale;
-      var starts = pageStarts(layout.rows, layout.height, inner);
-      var parts = starts.map(function (start, i) {
-        return [start, Math.min(i + 1 < starts.length ? starts[i + 1] : layout.height, start + inner)];
-      });
-      var pages = [];
-      return drawParts(layout, parts, function (img, part) {
-        var canvas = whiteCanvas(width, pageHeight);
-        canvas.getContext('2d').drawImage(img, margin, margin, layout.width * scale, (part[1] - part[0]) * scale);
-        pages.push(canvas);
-      }).then(function () {
-        if (!withTexts) return pages;
-        // Each page's lines, in page pixels: those whose top is in its part.
-        var texts = parts.map(function () { return []; }), p = 0;
-        layout.texts.forEach(function (t) {
-          while (p + 1 < parts.length && t.y >= parts[p + 1][0]) ++p;
-          for (var i = p; i >= 0; --i) {
-            if (t.y >= parts[i][0] && t.y + t.h / 2 <= parts[i][1]) {
-              texts[i].push({ text: t.text, x: margin + t.x * scale, y: margin + (t.y - parts[i][0]) * scale,
-                              w: t.w * scale, h: t.h * scale });
-              break;
-            }
-          }
-        });
-        return pages.map(function (canvas, i) { canvas.texts = texts[i]; return canvas; });
-      });
-    });
   }
 
   // The outline on one canvas (at most 32,000 pixels high), drawn in bands.
@@ -570,123 +474,33 @@
     return drawWhole(1400, 40, 1.5).then(function (canvas) { return canvasBlob(canvas, 'image/png'); });
   }
 
-  // A page's lines as text over its picture: invisible (the picture shows
-  // them), each line stretched over the place it has in the picture, so that
-  // the text can be searched, selected and copied. k: points per page pixel.
-  // astral: characters beyond the first 65,536 -> their codes (from D800,
-  // which no character of its own has).
-  function textLayer(texts, pageHeight, k, astral) {
-    var out = ['BT 3 Tr'];
-    texts.forEach(function (t) {
-      var units = '', n = 0;
-      for (var ch of t.text) {
-        var code = ch.codePointAt(0);
-        if (code > 0xffff) {
-          if (!astral.has(ch) && astral.size < 0x800) astral.set(ch, 0xd800 + astral.size);
-          code = astral.has(ch) ? astral.get(ch) : 0xfffd;
-        }
-        units += ('000' + code.toString(16)).slice(-4);
-        ++n;
-      }
-      var size = Math.max(1, t.h * k * 0.8);
-      var stretch = Math.max(1, (100 * t.w * k) / (n * size));
-      var x = t.x * k, y = pageHeight - (t.y + t.h * 0.8) * k;
-      out.push('/F1 ' + size.toFixed(2) + ' Tf ' + stretch.toFixed(2) + ' Tz 1 0 0 1 ' + x.toFixed(2) + ' ' +
-               y.toFixed(2) + ' Tm <' + units + '> Tj');
-    });
-    out.push('ET');
-    return out.join('\n');
-  }
-
-  // The text layer's font: two bytes a character, its own UTF-16 unit, or
-  // for the codes from D800 the character they were given to.
-  function unicodeMap(astral) {
-    var ranges = [], chars = [];
-    for (var hi = 0; hi < 256; ++hi) {
-      if (hi >= 0xd8 && hi <= 0xdf) continue;
-      var h = ('0' + hi.toString(16)).slice(-2);
-      ranges.push('<' + h + '00> <' + h + 'ff> <' + h + '00>');
-    }
-    astral.forEach(function (code, ch) {
-      chars.push('<' + code.toString(16) + '> <' + ('000' + ch.charCodeAt(0).toString(16)).slice(-4) +
-                 ('000' + ch.charCodeAt(1).toString(16)).slice(-4) + '>');
-    });
-    var parts = ['/CIDInit /ProcSet findresource begin 12 dict begin begincmap',
-                 '/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def',
-                 '/CMapName /Adobe-Identity-UCS def /CMapType 2 def',
-                 '1 begincodespacerange <0000> <ffff> endcodespacerange'];
-    for (var i = 0; i < ranges.length; i += 100) {
-      var block = ranges.slice(i, i + 100);
-      parts.push(block.length + ' beginbfrange', block.join('\n'), 'endbfrange');
-    }
-    for (var j = 0; j < chars.length; j += 100) {
-      var some = chars.slice(j, j + 100);
-      parts.push(some.length + ' beginbfchar', some.join('\n'), 'endbfchar');
-    }
-    parts.push('endcmap CMapName currentdict /CMap defineresource pop end end');
-    return parts.join('\n');
-  }
-
-  // A PDF of A4 pages, each one picture of the outline's rows with their text.
+  // The PDF: the engine prints the page, whose print style sheet shows only
+  // a copy of the whole outline (.print-copy) as text on white pages; the
+  // program hands the file back (DataManager.pdfPrinted). One at a time.
+  var printed = Promise.resolve(), printDone = null;
   function pdfBlob() {
-    var texts = [];
-    return drawPages(1190, 1684, 80, 1.5, true)
-      .then(function (pages) {
-        texts = pages.map(function (c) { return c.texts || []; });
-        return Promise.all(pages.map(function (c) { return canvasBlob(c, 'image/jpeg', 0.92); }));
-      })
-      .then(function (blobs) { return Promise.all(blobs.map(function (b) { return b.arrayBuffer(); })); })
-      .then(function (jpegs) {
-        var enc = new TextEncoder(), chunks = [], offsets = [], length = 0;
-        function add(x) { var b = typeof x === 'string' ? enc.encode(x) : x; chunks.push(b); length += b.length; }
-        function obj(n, body) { offsets[n] = length; add(n + ' 0 obj\n'); body(); add('\nendobj\n'); }
-        function stream(text) {
-          var bytes = enc.encode(text);
-          add('<< /Length ' + bytes.length + ' >>\nstream\n');
-          add(bytes);
-          add('\nendstream');
-        }
-        // 1 catalog, 2 pages, 3-6 the font, then three objects a page.
-        var n = jpegs.length, kids = [], first = 7;
-        for (var i = 0; i < n; ++i) kids.push((first + 3 * i) + ' 0 R');
-        add('%PDF-1.4\n');
-        obj(1, function () { add('<< /Type /Catalog /Pages 2 0 R >>'); });
-        obj(2, function () { add('<< /Type /Pages /Kids [' + kids.join(' ') + '] /Count ' + n + ' >>'); });
-        obj(3, function () {
-          add('<< /Type /Font /Subtype /Type0 /BaseFont /Helvetica /Encoding /Identity-H /DescendantFonts [4 0 R]' +
-              ' /ToUnicode 6 0 R >>');
-        });
-        obj(4, function () {
-          add('<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Helvetica /CIDSystemInfo << /Registry (Adobe)' +
-              ' /Ordering (Identity) /Supplement 0 >> /FontDescriptor 5 0 R /DW 1000 >>');
-        });
-        obj(5, function () {
-          add('<< /Type /FontDescriptor /FontName /Helvetica /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0' +
-              ' /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>');
-        });
-        var astral = new Map();
-        var draws = texts.map(function (t) { return 'q 595 0 0 842 0 0 cm /Im0 Do Q\n' + textLayer(t, 842, 595 / 1190, astral); });
-        obj(6, function () { stream(unicodeMap(astral)); });
-        jpegs.forEach(function (jpeg, i) {
-          var page = first + 3 * i, content = page + 1, img = page + 2, draw = draws[i];
-          obj(page, function () {
-            add('<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /Im0 ' + img +
-                ' 0 R >> /Font << /F1 3 0 R >> >> /Contents ' + content + ' 0 R >>');
+    var made = printed.then(function () {
+      if (!window.$qt || typeof window.$qt.jsCallPrintPdf !== 'function') throw new Error('no printing');
+      var copy = wholeOutline();
+      copy.removeAttribute('id');
+      copy.classList.add('print-copy');
+      document.body.appendChild(copy);
+      var imgs = Array.prototype.slice.call(copy.querySelectorAll('img'));
+      return Promise.all(imgs.map(function (img) { return img.decode().catch(function () {}); }))
+        .then(function () {
+          return new Promise(function (resolve) {
+            printDone = resolve;
+            call('jsCallPrintPdf');
           });
-          obj(content, function () { stream(draw); });
-          obj(img, function () {
-            add('<< /Type /XObject /Subtype /Image /Width 1190 /Height 1684 /ColorSpace /DeviceRGB ' +
-                '/BitsPerComponent 8 /Filter /DCTDecode /Length ' + jpeg.byteLength + ' >>\nstream\n');
-            add(new Uint8Array(jpeg));
-            add('\nendstream');
-          });
-        });
-        var xref = length, total = first + 3 * n;
-        var table = 'xref\n0 ' + total + '\n0000000000 65535 f \n';
-        for (var k = 1; k < total; ++k) table += String(offsets[k]).padStart(10, '0') + ' 00000 n \n';
-        add(table + 'trailer\n<< /Size ' + total + ' /Root 1 0 R >>\nstartxref\n' + xref + '\n%%EOF\n');
-        return new Blob(chunks, { type: 'application/pdf' });
-      });
+        })
+        .then(function (b64) {
+          copy.remove();
+          if (!b64) throw new Error('not printed');
+          return new Blob([base64Bytes(b64)], { type: 'application/pdf' });
+        }, function (e) { copy.remove(); throw e; });
+    });
+    printed = made.catch(function () {});
+    return made;
   }
 
   var KINDS = { pdf: 'pdf', image: 'png', word: 'docx', html: 'html' };
@@ -728,7 +542,7 @@
     setIndent: function () { call('jsCallSetTabValue', JSON.stringify({ tab: false, shiftTab: false })); },
     outputFile: function (kind, nameB64) {
       if (!KINDS[kind]) return;
-      build(kind, nameB64).then(download);
+      build(kind, nameB64).then(download, function () {});
     },
     // The export as base64 text with its file name (for checks without a download).
     outputText: function (kind, nameB64) {
@@ -740,6 +554,12 @@
           return { name: file.name, data: btoa(bin) };
         });
       });
+    },
+    // The program's answer to jsCallPrintPdf: the PDF file as base64, empty when it failed.
+    pdfPrinted: function (b64) {
+      var done = printDone;
+      printDone = null;
+      if (done) done(typeof b64 === 'string' ? b64 : '');
     },
     setFind: function () {},
     // Asked after a tree of the first rows only: the program sends the rest

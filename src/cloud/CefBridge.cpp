@@ -16,6 +16,7 @@ const char* const kNoArgument[] = {
     "jsCallShapeEditNote", "jsCallDeleteNote", "jsCallChangeMapMode", "jsCallInsertPicture", "jsCallInsertComment",
     "jsCallInsertNote", "jsCallInsertHyperLink", "jsCallInsertAttachment", "jsCallDeleteSelectedShape",
     "jsCallShortcutsSave", "jsCallShortcutsSaveAs", "jsCallSetNotFirstOutline", "jsCallRowsShown",
+    "jsCallPrintPdf",
     "initYXNoteData"};
 
 // Functions that send their first argument (VTClientFunction lives on `external`).

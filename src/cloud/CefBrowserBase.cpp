@@ -504,6 +504,14 @@ void CefBrowserBase::runJavaScript(const QString& script, const std::function<vo
         m_view->runJavaScript(script, result);
 }
 
+void CefBrowserBase::printToPdf(const QPageLayout& layout, const std::function<void(const QByteArray&)>& done)
+{
+    if (m_view)
+        m_view->printToPdf(layout, done);
+    else if (done)
+        done(QByteArray());
+}
+
 void CefBrowserBase::setZoomFactor(double factor)
 {
     if (m_view)

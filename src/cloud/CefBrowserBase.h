@@ -16,6 +16,7 @@
 class CefBridge;
 class CefViewHandler;
 class QLabel;
+class QPageLayout;
 class WebPageView;
 class WebViewFactory;
 
@@ -44,6 +45,10 @@ public:
     // Runs the script in the page's main frame; nothing before the browser exists.
     void runJavaScript(const QString& script);
     void runJavaScript(const QString& script, const std::function<void(const QVariant&)>& result);
+    // The page printed by the engine to a PDF file (the page's print style
+    // sheet on pages of the layout); done gets its bytes, empty without a
+    // browser or when printing failed.
+    void printToPdf(const QPageLayout& layout, const std::function<void(const QByteArray&)>& done);
     // Page zoom, at most 4 (at least 0.25, the engine's limit).
     void setZoomFactor(double factor);
     double zoomFactor() const;

@@ -183,6 +183,7 @@ const QHash<QString, Route>& routes()
         RF_OUTLINE_NONE(ShortcutsSaveAs), RF_OUTLINE_NONE(SetNotFirstOutline), RF_OUTLINE_TEXT(HighPicture),
         RF_OUTLINE_TEXT(CutSlotInOutline), RF_OUTLINE_TEXT(DrillTopic), RF_OUTLINE_TEXT(MultiSetStyle),
         RF_OUTLINE_TEXT(EditTag), RF_OUTLINE_TEXT(SetSize), RF_OUTLINE_NONE(RowsShown),
+        RF_OUTLINE_NONE(PrintPdf),
     };
     return table;
 }
@@ -240,7 +241,7 @@ const char* const kOutlineSame[] = {
     "cefDeleteSelectedShape()", "cefStopTogglerByFind(QString)", "cefReplaceTextByFind(QString)",
     "cefExpandLevelChanged(QString)", "cefSetNotFirstOutline()", "cefHighPicture(QString)",
     "cefCutSlotInOutline(QString)", "cefDrillTopic(QString)", "cefMultiSetStyle(QString)", "cefEditTag(QString)",
-    "cefRowsShown()"};
+    "cefRowsShown()", "cefPrintPdf()"};
 
 QString signalName(const char* signature)
 {

@@ -202,6 +202,8 @@ signals:
     void cefShortcutsSaveAs();
     void cefSetNotFirstOutline();
     void cefRowsShown();
+    // The outline page asks to be printed to a PDF file.
+    void cefPrintPdf();
     void cefHighPicture(QString json);
     void cefCutSlotInOutline(QString json);
     void cefDrillTopic(QString json);

@@ -4,6 +4,7 @@
 // is shown. It knows nothing of the program; what it may load, what it tells
 // back and what it asks go through WebPageHooks.
 #include <QByteArray>
+#include <QPageLayout>
 #include <QRect>
 #include <QString>
 #include <QUrl>
@@ -91,6 +92,9 @@ public:
     virtual void reload(bool ignoreCache) = 0;
     virtual void setZoomFactor(double factor) = 0;
     virtual double zoomFactor() const = 0;
+    // The page printed by the engine (with its print style sheet) on pages of
+    // the layout; done gets the PDF file's bytes, empty when it failed.
+    virtual void printToPdf(const QPageLayout& layout, const std::function<void(const QByteArray&)>& done) = 0;
     // Asks the page to close (its unload handlers run); closed() follows.
     // force: close at once.
     virtual void requestClose(bool force) = 0;
@@ -105,5 +109,5 @@ public:
     virtual WebPageView* createView(QWidget* parent, const WebPageHooks& hooks) = 0;
 };
 
-#define RamiflowWebViewFactory_iid "io.github.ramiflow.WebViewFactory/3"
+#define RamiflowWebViewFactory_iid "io.github.ramiflow.WebViewFactory/4"
 Q_DECLARE_INTERFACE(WebViewFactory, RamiflowWebViewFactory_iid)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonDocument>
+#include <QPageLayout>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextCursor>
@@ -37,6 +38,7 @@
 #include "MapPainter.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
+#include "RuningLog.h"
 #include "SensitiveData.h"
 #include "TopicCommands.h"
 
@@ -267,6 +269,26 @@ QString CefOutlineView::outputFileScript(const QString& kind, const QString& fil
     return QStringLiteral("window.DataManager.outputFile('%1', '%2', %3)")
         .arg(kind, QString::fromLatin1(fileSaveName.toUtf8().toBase64()))
         .arg(0);
+}
+
+QPageLayout CefOutlineView::pdfPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
+void CefOutlineView::cefPrintPdf()
+{
+    // The page shows what to print with its print style sheet and waits for
+    // the file; empty when printing failed.
+    QPointer<CefOutlineView> self(this);
+    printToPdf(pdfPageLayout(), [self](const QByteArray& pdf) {
+        if (!self)
+            return;
+        if (pdf.isEmpty())
+            RuningLog::errorLog(QStringLiteral("outline: the page could not be printed to PDF"));
+        self->runScript(QStringLiteral("window.DataManager.pdfPrinted('%1')").arg(QString::fromLatin1(pdf.toBase64())));
+    });
 }
 
 void CefOutlineView::runScript(const QString& script)

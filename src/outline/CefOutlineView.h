@@ -21,6 +21,7 @@ class JXItem;
 class JXMark;
 class JXMMShape;
 class QAction;
+class QPageLayout;
 class QTimer;
 class JXPage;
 class AppFrame;
@@ -61,6 +62,8 @@ public:
     static QString templateLiteral(const QString& text);
     static QByteArray templateLiteral(const QByteArray& text);
     static QString outputFileScript(const QString& kind, const QString& fileSaveName);
+    // The pages the outline is printed on for its PDF export.
+    static QPageLayout pdfPageLayout();
 
     // HTML pictures referenced by file are sent inline; each img tag keeps its
     // own source in data-src, so the returning text gets it back per tag.
@@ -136,6 +139,8 @@ public slots:
     void cefSetNotFirstOutline();
     // The page has drawn a tree of the first rows: the whole tree follows.
     void cefRowsShown();
+    // The page asks for its PDF export: printed, the file goes back to the page.
+    void cefPrintPdf();
     void cefZoomChange(QString json);
     void cefSetTabValue(QString json);
     void cefChangeMapMode();

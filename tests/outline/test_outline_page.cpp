@@ -2,7 +2,10 @@
 // outline page sanitises topic HTML and makes its exports, and outline mode
 // drives the page's zoom and refreshes.
 #include <QBuffer>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPainter>
 #include <QFile>
 #include <QJsonArray>
@@ -30,6 +33,8 @@
 #include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
 #include "ImageInk.h"
+#include "ModalResponder.h"
+#include "UrlSink.h"
 #include "JXImage.h"
 #include "JXPaint.h"
 #include "JXToggleDrill.h"
@@ -139,17 +144,56 @@ private:
         return QByteArray::fromBase64(js(view, "window.out ? window.out.data : ''").toString().toLatin1());
     }
 
-    // The picture of an exported PNG, or of a PDF's page (its JPEG).
+    // The picture of an exported PNG, or a PDF's page drawn at 144 dpi (1.5
+    // pixels a CSS pixel, as the PNG).
     static QImage exportedPicture(const QByteArray& data, const QString& kind, int page = 0)
     {
         if (kind == "image")
             return QImage::fromData(data, "PNG");
-        int at = 0;
-        for (int i = 0; i <= page && at >= 0; ++i)
-            at = data.indexOf("/DCTDecode", at + 1);
-        const int start = at < 0 ? -1 : data.indexOf("stream\n", at);
-        const int end = start < 0 ? -1 : data.indexOf("\nendstream", start);
-        return end < 0 ? QImage() : QImage::fromData(data.mid(start + 7, end - start - 7), "JPEG");
+        std::unique_ptr<Poppler::Document> pdf(Poppler::Document::loadFromData(data));
+        std::unique_ptr<Poppler::Page> at(pdf && page < pdf->numPages() ? pdf->page(page) : nullptr);
+        return at ? at->renderToImage(144, 144) : QImage();
+    }
+
+    static int pdfPages(const QByteArray& data)
+    {
+        std::unique_ptr<Poppler::Document> pdf(Poppler::Document::loadFromData(data));
+        return pdf ? pdf->numPages() : 0;
+    }
+
+    // Why a PDF's pages are not text ("" when they are): every page has
+    // words, the fonts are embedded (glyphs drawn, not an invisible layer
+    // over a picture) and no picture in it is nearly a page (794 x 1123 CSS
+    // pixels for A4) large.
+    static QString notRealText(const QByteArray& data)
+    {
+        std::unique_ptr<Poppler::Document> pdf(Poppler::Document::loadFromData(data));
+        if (!pdf || pdf->isLocked() || pdf->numPages() < 1)
+            return "not a PDF";
+        for (int i = 0; i < pdf->numPages(); ++i) {
+            std::unique_ptr<Poppler::Page> page(pdf->page(i));
+            const QList<Poppler::TextBox*> words = page->textList();
+            const bool none = words.isEmpty();
+            qDeleteAll(words);
+            if (none)
+                return QString("page %1 has no text").arg(i + 1);
+        }
+        const QList<Poppler::FontInfo> fonts = pdf->fonts();
+        if (fonts.isEmpty())
+            return "no font";
+        for (const Poppler::FontInfo& font : fonts)
+            if (!font.isEmbedded())
+                return "font not embedded: " + font.name();
+        QRegularExpressionMatchIterator it = QRegularExpression("<<([^<>]|<<[^<>]*>>)*/Subtype\\s*/Image([^<>]|<<[^<>]*>>)*>>")
+                                                 .globalMatch(QString::fromLatin1(data));
+        while (it.hasNext()) {
+            const QString dict = it.next().captured(0);
+            const int w = QRegularExpression("/Width\\s+(\\d+)").match(dict).captured(1).toInt();
+            const int h = QRegularExpression("/Height\\s+(\\d+)").match(dict).captured(1).toInt();
+            if (w > 400 || h > 400)
+                return QString("a picture of %1 x %2").arg(w).arg(h);
+        }
+        return QString();
     }
 
     static int pixelsNear(const QImage& image, const QColor& c, int tolerance)
@@ -494,11 +538,15 @@ private slots:
         const QByteArray data = exported(view, kind, &madeName);
         QCOMPARE(madeName, name);
         QVERIFY(data.startsWith(start));
-        const QStringList texts{QString::fromUtf8("Topic ✓ 🚀"), "child", "a note", "its second line"};
+        // The PDF holds the text as drawn: a character no font here has is no text.
+        const QStringList texts{QString::fromUtf8(kind == "pdf" ? "Topic ✓" : "Topic ✓ 🚀"), "child", "a note",
+                                "its second line"};
         if (kind == "html") {
             for (const QString& t : texts)
                 QVERIFY2(QString::fromUtf8(data).contains(t), qPrintable(t));
         } else if (kind == "pdf") {
+            const QString notText = notRealText(data);
+            QVERIFY2(notText.isEmpty(), qPrintable(notText));
             std::unique_ptr<Poppler::Document> pdf(Poppler::Document::loadFromData(data));
             QVERIFY(pdf && !pdf->isLocked());
             std::unique_ptr<Poppler::Page> page(pdf->page(0));
@@ -507,7 +555,7 @@ private slots:
             for (const QString& t : texts)
                 QVERIFY2(text.contains(t), qPrintable(text));
             QVERIFY2(text.contains("Press Enter to add topic"), qPrintable(text));
-            // The text lies where the picture shows it: the main topic above its child.
+            // The main topic above its child, indented.
             const QList<QRectF> topic = page->search(QString::fromUtf8("Topic"));
             const QList<QRectF> sub = page->search("child");
             QVERIFY(!topic.isEmpty() && !sub.isEmpty());
@@ -551,6 +599,7 @@ private slots:
         QTest::newRow("pdf") << "pdf" << false;
         QTest::newRow("image") << "image" << false;
         // Exports are on white paper whatever the window's look.
+        QTest::newRow("pdf, dark window") << "pdf" << true;
         QTest::newRow("image, dark window") << "image" << true;
     }
     void exportedPicturesShowTheRows()
@@ -577,6 +626,8 @@ private slots:
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 4);
         const QImage picture = exportedPicture(exported(view, kind), kind);
         QVERIFY(!picture.isNull());
+        // White paper: most of it.
+        QVERIFY2(pixelsNear(picture, Qt::white, 4) > picture.width() * picture.height() / 2, qPrintable(kind));
         const double scale = 1.5;
         // The picture at its size, three marks, the note's background.
         QVERIFY2(pixelsNear(picture, red, 40) >= int(60 * 40 * scale * scale * 0.8), qPrintable(kind));
@@ -598,14 +649,84 @@ private slots:
         // The export shows every row, made in the page or not yet.
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic')[1].textContent").toString(), QString("\u2022row 0"));
         QVERIFY(js(view, "document.querySelectorAll('.topic').length").toInt() < 151);
+        js(view, "document.scrollingElement.scrollTop = 600; true");
+        QTRY_VERIFY(js(view, "document.scrollingElement.scrollTop").toInt() > 0);
+        const int scrolled = js(view, "document.scrollingElement.scrollTop").toInt();
         const QByteArray pdf = exported(view, kind);
-        const int pages = pdf.count("/Type /Page ");
+        // The window stays where it was, and what was printed goes.
+        QCOMPARE(js(view, "document.scrollingElement.scrollTop").toInt(), scrolled);
+        QCOMPARE(js(view, "document.querySelectorAll('.print-copy').length").toInt(), 0);
+        const int pages = pdfPages(pdf);
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
         for (int p = 0; p < pages; ++p) {
             const QImage page = exportedPicture(pdf, kind, p);
             QVERIFY(!page.isNull());
             QVERIFY2(pixelsNear(page, QColor(0x1e, 0x1e, 0x1e), 60) > 500, qPrintable(QString::number(p)));
+            QVERIFY2(pixelsNear(page, Qt::white, 4) > page.width() * page.height() / 2, qPrintable(QString::number(p)));
         }
+    }
+
+    // Export > PDF in outline mode: the save dialog offers the map's name,
+    // the file is saved where the user chose and opened, and its rows are
+    // text with their spaces, runs of other formats too.
+    void pdfExportIsSavedAsText()
+    {
+        OutlineFixture f;
+        f.root()->text()->setPlainText("Kickoff");
+        JXMMShape* mixed = f.addSub(f.root(), "x");
+        mixed->text()->setHtmlText("<html><body><p>Press <span style=\"font-weight:600;\">Enter</span> to add topic</p>"
+                                   "</body></html>");
+        f.addSub(mixed, "Staff finance");
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 3);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("Saved.pdf");
+        UrlSink sink;
+        QDesktopServices::setUrlHandler("file", &sink, "open");
+        const auto unsetHandler = qScopeGuard([] { QDesktopServices::unsetUrlHandler("file"); });
+        QString offered;
+        ModalResponder responder;
+        responder.answer([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(edit);
+            offered = edit->text();
+            dialog->setDirectory(dir.path());
+            edit->setText("Saved.pdf");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        f.frame.commands<OutlineCommands>()->outlineWidget()->exportOutline("pdf");
+        QTRY_VERIFY_WITH_TIMEOUT(!sink.opened.isEmpty(), 30000);
+        QVERIFY(!f.doc->fileSaveName().isEmpty());
+        QCOMPARE(offered, f.doc->fileSaveName() + ".pdf");
+        QCOMPARE(sink.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        const QString notText = notRealText(data);
+        QVERIFY2(notText.isEmpty(), qPrintable(notText));
+        std::unique_ptr<Poppler::Document> pdf(Poppler::Document::loadFromData(data));
+        QVERIFY(pdf);
+        std::unique_ptr<Poppler::Page> page(pdf->page(0));
+        QVERIFY(page);
+        const QString text = page->text(QRectF()).simplified();
+        for (const char* t : {"Kickoff", "Press Enter to add topic", "Staff finance"})
+            QVERIFY2(text.contains(t), qPrintable(text));
+        for (ushort ligature = 0xfb00; ligature <= 0xfb06; ++ligature)
+            QVERIFY2(!text.contains(QChar(ligature)), qPrintable(text));
+        // Word by word, each with the space after it.
+        const QList<Poppler::TextBox*> boxes = page->textList();
+        const auto freeBoxes = qScopeGuard([&] { qDeleteAll(boxes); });
+        QStringList words;
+        for (const Poppler::TextBox* b : boxes)
+            words << b->text() + (b->hasSpaceAfter() ? " " : "|");
+        QVERIFY2(words.join("").contains("Press Enter to add topic"), qPrintable(words.join("")));
+        QVERIFY(responder.waitDone());
     }
 
     // A formula on the main topic (a picture made from the formula page's

@@ -239,6 +239,24 @@ public:
             m_view->setZoomFactor(factor);
     }
     double zoomFactor() const override { return m_view ? m_view->zoomFactor() : m_zoom; }
+    void printToPdf(const QPageLayout& layout, const std::function<void(const QByteArray&)>& done) override
+    {
+        wake();
+        // Counted as a script: the page does not rest while it prints.
+        ++m_scripts;
+        m_page->printToPdf(
+            [self = this, alive = m_alive, done](const QByteArray& pdf) {
+                if (!*alive)
+                    return;
+                if (done)
+                    done(pdf);
+                if (*alive) {
+                    --self->m_scripts;
+                    self->restLater();
+                }
+            },
+            layout);
+    }
     void requestClose(bool force) override
     {
         m_closing = true;
