@@ -288,6 +288,10 @@
     heightSum += h;
   }
 
+  // Topics whose members the page changed itself (folds), by id.
+  var touchedTopics = new Set();
+  function touched() { return touchedTopics; }
+
   var live = null; // the page's outline
   window.addEventListener('scroll', function () { if (live) live.update(false); }, { passive: true });
   window.addEventListener('resize', function () { if (live) live.update(true); });
@@ -528,7 +532,7 @@
       unfoldTo: function (id) {
         var opened = false;
         for (var i = info.get(id), p = i && i.parent; p; p = info.get(p.id).parent) {
-          if (p.isToggler) { p.isToggler = false; opened = true; }
+          if (p.isToggler) { p.isToggler = false; opened = true; touchedTopics.add(p.id); }
         }
         if (opened) rebuild();
         return opened;
@@ -537,6 +541,7 @@
         var i = info.get(id);
         if (!i || !subsOf(i.t).length) return;
         i.t.isToggler = !i.t.isToggler;
+        touchedTopics.add(id);
         rebuild();
       },
       // The rows made: [first, end) in the shown order, and how many rows are shown.
@@ -598,6 +603,7 @@
     renderTree: renderTree,
     plainText: plainText,
     rows: rows,
+    touched: touched,
     collectSoon: collectSoon,
     cancelCollect: cancelCollect
   };
