@@ -183,7 +183,10 @@
     var known = plainCache.get(key);
     if (known !== undefined) return known;
     var html = decode(key), clean = safeHtml(html), text;
-    if (clean === null) {
+    if (clean !== null && PLAIN_PARAGRAPH.test(clean) && clean.indexOf('&') < 0) {
+      // A paragraph without tags or entities is its own text.
+      text = clean.slice(3, -4);
+    } else if (clean === null) {
       text = plainOf(html);
     } else {
       inert.innerHTML = clean;

@@ -622,22 +622,31 @@ public:
     void endArray() { m_out += ']'; m_first = false; }
     void emptyArray() { separate(); m_out += "[]"; }
     int size() const { return m_out.size(); }
-    void key(const char* name)
+    // Names are literals: their length is known without counting.
+    template <int N>
+    void key(const char (&name)[N])
     {
         separate();
         m_out += '"';
-        m_out += name;
-        m_out += "\":";
+        m_out.append(name, N - 1);
+        m_out.append("\":", 2);
         m_afterKey = true;
     }
-    void boolean(bool b) { separate(); m_out += b ? "true" : "false"; }
+    void boolean(bool b)
+    {
+        separate();
+        if (b)
+            m_out.append("true", 4);
+        else
+            m_out.append("false", 5);
+    }
     void number(double d)
     {
         separate();
         if (!std::isfinite(d))
             m_out += "null";
         else if (d == std::floor(d) && std::fabs(d) < 1e15)
-            m_out += QByteArray::number(qint64(d));
+            appendInteger(qint64(d));
         else
             m_out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
     }
@@ -651,11 +660,16 @@ public:
     }
     void base64(const QString& text) { ascii(text.toUtf8().toBase64()); }
     // A member: its key, then its value.
-    void boolean(const char* name, bool b) { key(name); boolean(b); }
-    void number(const char* name, double d) { key(name); number(d); }
-    void ascii(const char* name, const QByteArray& text) { key(name); ascii(text); }
-    void base64(const char* name, const QString& text) { key(name); base64(text); }
-    void string(const char* name, const QString& text) { key(name); string(text); }
+    template <int N>
+    void boolean(const char (&name)[N], bool b) { key(name); boolean(b); }
+    template <int N>
+    void number(const char (&name)[N], double d) { key(name); number(d); }
+    template <int N>
+    void ascii(const char (&name)[N], const QByteArray& text) { key(name); ascii(text); }
+    template <int N>
+    void base64(const char (&name)[N], const QString& text) { key(name); base64(text); }
+    template <int N>
+    void string(const char (&name)[N], const QString& text) { key(name); string(text); }
 
     void string(const QString& text)
     {
@@ -690,6 +704,20 @@ public:
     }
 
 private:
+    void appendInteger(qint64 v)
+    {
+        char digits[24];
+        char* p = digits + sizeof digits;
+        const bool negative = v < 0;
+        quint64 u = negative ? quint64(0) - quint64(v) : quint64(v);
+        do {
+            *--p = char('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (negative)
+            *--p = '-';
+        m_out.append(p, int(digits + sizeof digits - p));
+    }
     void separate()
     {
         if (m_afterKey)
@@ -1125,10 +1153,24 @@ QByteArray CefOutlineView::pictureUrl(JXImage* image, bool root, PictureCache& c
 
 namespace {
 
+// Whether "<img" in any case is in the text (most topic texts have no tag
+// at all: only each '<' is looked at).
+bool mayHoldImgTag(const QString& text)
+{
+    const QChar* const begin = text.constData();
+    const int size = text.size();
+    for (int at = text.indexOf(QLatin1Char('<')); at >= 0 && at + 3 < size; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        const QChar* p = begin + at + 1;
+        if (p[0].toLower() == QLatin1Char('i') && p[1].toLower() == QLatin1Char('m') && p[2].toLower() == QLatin1Char('g'))
+            return true;
+    }
+    return false;
+}
+
 // The text with each img tag replaced by what edit makes of it.
 QString rewriteImgTags(const QString& text, const std::function<QString(QString)>& edit)
 {
-    if (!text.contains(QLatin1String("<img"), Qt::CaseInsensitive) || !text.contains(imgTagPattern()))
+    if (!mayHoldImgTag(text) || !text.contains(imgTagPattern()))
         return text;
     QString out;
     out.reserve(text.size());
