@@ -152,6 +152,7 @@
       state.byId = null;
       state.changes = 0;
       R.touched().clear();
+      R.warmTexts(tree);
     }
     state.generation += 1;
     var root = document.getElementById('outline');

@@ -200,6 +200,27 @@
 
   function subsOf(t) { return Array.isArray(t.subs) ? t.subs : []; }
 
+  // Every topic's text made in idle time after a tree comes: a first find
+  // then reads them as later ones do.
+  var warming = null;
+  function warmTexts(tree) {
+    if (warming !== null) window.cancelIdleCallback(warming);
+    var stack = tree.slice();
+    function step(deadline) {
+      warming = null;
+      while (stack.length && deadline.timeRemaining() > 1) {
+        for (var n = 0; n < 200 && stack.length; ++n) {
+          var t = stack.pop();
+          plainText(t);
+          var subs = subsOf(t);
+          for (var i = 0; i < subs.length; ++i) stack.push(subs[i]);
+        }
+      }
+      if (stack.length) warming = window.requestIdleCallback(step);
+    }
+    warming = window.requestIdleCallback(step);
+  }
+
   // A topic's element with an empty box for its sub-topics.
   function makeTopic(t, level, hooks) {
     var el = renderTopic(t, level, hooks);
@@ -605,6 +626,7 @@
     renderTopic: renderTopic,
     renderTree: renderTree,
     plainText: plainText,
+    warmTexts: warmTexts,
     rows: rows,
     touched: touched,
     collectSoon: collectSoon,
