@@ -4,6 +4,9 @@
 // F10 key in the main window to the page's first rows, in a process and an
 // Xvfb (1920x1080) of its own per run: the first entry starts the
 // web engine, the second comes back after the map (targets 1.5 s and 0.3 s).
+// BM_OutlineStepsUnderX: F10 after the start, Tab, its undo, 60 wheel
+// notches and a find of a far row in the outline, each from its event until
+// the window is idle (median and worst over three runs).
 #include <QMainWindow>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@
 #include "BenchWeb.h"
 #include "BenchXvfb.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,11 +26,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 #include "CefOutlineView.h"
 #include "JXImage.h"
@@ -584,6 +592,305 @@ void BM_OutlineKeyUnderX(benchmark::State& state)
 }
 BENCHMARK(BM_OutlineKeyUnderX)->Arg(1460)->Arg(30000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+
+// ---- steps in the outline, each from its event until the window is idle ---------------
+
+// Asks the page a value and runs the event loop until it answers (invalid
+// after timeoutMs).
+QVariant askPage(CefOutlineView* view, const QString& script, int timeoutMs = 10000)
+{
+    struct Answer
+    {
+        bool done = false;
+        QVariant value;
+    };
+    auto answer = std::make_shared<Answer>();
+    view->runJavaScript(script, [answer](const QVariant& v) {
+        answer->value = v;
+        answer->done = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!answer->done && t.elapsed() < timeoutMs) {
+        QCoreApplication::sendPostedEvents();
+        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return answer->value;
+}
+
+// Runs the event loop until the page's expression is true; false after timeoutMs.
+bool waitForPage(CefOutlineView* view, const QString& expression, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        if (askPage(view, QStringLiteral("!!(%1)").arg(expression), timeoutMs).toBool())
+            return true;
+    }
+    return false;
+}
+
+// Nothing left to do here (posted events, due timers) for two rounds.
+void settleHere()
+{
+    QElapsedTimer t;
+    t.start();
+    int quiet = 0;
+    while (quiet < 2 && t.elapsed() < 2000) {
+        QCoreApplication::sendPostedEvents();
+        quiet = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents) ? 0 : quiet + 1;
+    }
+}
+
+// The window idle: this side settled, then the page has drawn a frame and
+// run the tasks queued before it, then this side settled again.
+void waitIdle(CefOutlineView* view)
+{
+    settleHere();
+    askPage(view, QStringLiteral("window.__idle = false; requestAnimationFrame(function () {"
+                                 " setTimeout(function () { window.__idle = true; }, 0); }); 0"));
+    waitForPage(view, QStringLiteral("window.__idle"), 20000);
+    settleHere();
+}
+
+QWidget* keyTarget(QWidget* fallback)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : fallback;
+}
+
+struct StepTimes
+{
+    std::map<std::string, std::vector<double>> ms;
+    void add(const std::string& step, double v) { ms[step].push_back(v); }
+};
+
+// One run of BM_OutlineStepsUnderX (in an Xvfb of its own): F10 after the
+// start, then Tab and its undo, 60 wheel notches and finds of far rows in
+// the outline of a 30,000-topic map, each from its event until the window is
+// idle. Prints "step=ms" lines.
+int outlineStepsRun(int argc, char** argv, int topics)
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    copyOutlinePage();
+    std::unique_ptr<QMainWindow> main = makeMainWindow();
+    AppFrame& frame = *AppFrame::of(main.get());
+    MdiView& canvas = *frame.mdiView();
+    canvas.newDocument(QString());
+    fillPage(canvas.page(), topics);
+    JXLayoutMindmap::reLayoutMindMap(canvas.page());
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main->show();
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main.get())) {
+        std::fprintf(stderr, "the window did not become active\n");
+        return 1;
+    }
+    runUntil([] { return false; }, 1500);
+    StepTimes times;
+    QElapsedTimer timer;
+
+    // F10 after the start: until the first rows are shown and the window is idle.
+    timer.start();
+    QTest::keyClick(keyTarget(main.get()), Qt::Key_F10);
+    OutlineWidget* outline = nullptr;
+    runUntil([&] {
+        outline = frame.commands<OutlineCommands>()->outlineWidget();
+        return outline && outline->outlineView() && outline->outlineView()->webView();
+    }, 60000);
+    CefOutlineView* view = outline ? outline->outlineView() : nullptr;
+    if (!view || !waitForPage(view, QStringLiteral("document.querySelector('#outline .topic')"), 60000)) {
+        std::fprintf(stderr, "no rows after F10\n");
+        return 1;
+    }
+    waitIdle(view);
+    times.add("first_show", timer.nsecsElapsed() / 1e6);
+    const int count = canvas.page()->topicCount();
+    runUntil([&] { return view->lastTreeTopics() >= count; }, 60000);
+    waitIdle(view);
+    runUntil([] { return false; }, 1000);
+    waitIdle(view);
+
+    // The page's focus: its rows, not the find bar.
+    auto focusPage = [&] {
+        view->focusBrowser();
+        askPage(view, QStringLiteral("document.getElementById('outline').focus(); 0"));
+        settleHere();
+    };
+    focusPage();
+
+    // Tab on a row in the window with a row above it, then Ctrl+Z.
+    const QVariant picked = askPage(view, QStringLiteral(
+        "(function () { var R = window.OutlineRender.rows(), all = document.querySelectorAll('#outline .topic');"
+        " for (var i = 0; i < all.length; ++i) { var id = Number(all[i].dataset.id), info = R.info(id);"
+        "   var r = all[i].getBoundingClientRect();"
+        "   if (info && info.parent && info.index > 0 && r.top > 200 && r.bottom < innerHeight - 100) {"
+        "     all[i].querySelector(':scope > .row').click();"
+        "     return [id, info.parent.id, info.parent.subs[info.index - 1].id]; } }"
+        " return null; })()"));
+    const QVariantList ids = picked.toList();
+    if (ids.size() != 3) {
+        std::fprintf(stderr, "no row to indent\n");
+        return 1;
+    }
+    const QString topic = ids.at(0).toString(), parent = ids.at(1).toString(), above = ids.at(2).toString();
+    const QString parentIs = QStringLiteral("(function () { var i = window.OutlineRender.rows().info(%1);"
+                                            " return i && i.parent && i.parent.id === %2; })()")
+                                 .arg(topic);
+    waitIdle(view);
+    for (int i = 0; i < 5; ++i) {
+        timer.restart();
+        QTest::keyClick(keyTarget(main.get()), Qt::Key_Tab);
+        if (!waitForPage(view, parentIs.arg(above), 30000)) {
+            std::fprintf(stderr, "Tab did not indent the row\n");
+            return 1;
+        }
+        waitIdle(view);
+        times.add("tab", timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        QTest::keyClick(keyTarget(main.get()), Qt::Key_Z, Qt::ControlModifier);
+        if (!waitForPage(view, parentIs.arg(parent), 30000)) {
+            std::fprintf(stderr, "Ctrl+Z did not undo the indent\n");
+            return 1;
+        }
+        waitIdle(view);
+        times.add("undo", timer.nsecsElapsed() / 1e6);
+    }
+
+    // 60 wheel notches down from the top.
+    QWidget* surface = keyTarget(main.get());
+    for (int i = 0; i < 5; ++i) {
+        askPage(view, QStringLiteral("document.scrollingElement.scrollTop = 0; 0"));
+        waitIdle(view);
+        // Frames drawn since the scroll position last changed.
+        askPage(view, QStringLiteral("(function () { var last = -1; window.__still = -1; (function frame() {"
+                                     " var top = document.scrollingElement.scrollTop;"
+                                     " if (top !== last) { last = top; window.__still = 0; } else ++window.__still;"
+                                     " if (window.__still < 1000) requestAnimationFrame(frame); })(); })(); 0"));
+        const QPointF at(surface->width() / 2.0, surface->height() / 2.0);
+        timer.restart();
+        for (int n = 0; n < 60; ++n) {
+            QWheelEvent e(at, surface->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(surface, &e);
+        }
+        // The scrolling over (a frame drawn without a change) and a row in the
+        // middle of the window.
+        if (!waitForPage(view, QStringLiteral("window.__still >= 1 && document.scrollingElement.scrollTop > 0 &&"
+                                              " (function () { var e = document.elementFromPoint(innerWidth / 2, innerHeight / 2);"
+                                              " return e && e.closest && e.closest('.topic'); })()"), 30000)) {
+            std::fprintf(stderr, "no rows after the wheel\n");
+            return 1;
+        }
+        waitIdle(view);
+        times.add("wheel60", timer.nsecsElapsed() / 1e6);
+    }
+
+    // Finds of rows far away: the text in the find bar, then Enter.
+    askPage(view, QStringLiteral("document.scrollingElement.scrollTop = 0; 0"));
+    waitIdle(view);
+    QTest::keyClick(keyTarget(main.get()), Qt::Key_F, Qt::ControlModifier);
+    if (!waitForPage(view, QStringLiteral("document.activeElement && document.activeElement.placeholder === 'Find'"), 10000)) {
+        std::fprintf(stderr, "no find bar\n");
+        return 1;
+    }
+    // Texts no other topic's text holds (five digits of 30,000), by turns near
+    // the end and near the start.
+    const int targets[] = {count - 10, 10003, count - 5000, 12000, count - 2000};
+    for (int target : targets) {
+        const QString text = QStringLiteral("Topic %1").arg(target);
+        askPage(view, QStringLiteral("document.activeElement.value = '%1'; 0").arg(text));
+        waitIdle(view);
+        timer.restart();
+        QTest::keyClick(keyTarget(main.get()), Qt::Key_Return);
+        const QString found = QStringLiteral(
+            "(function () { var s = window.DataManager.selection(); if (s.length !== 1) return false;"
+            " var el = document.querySelector('#outline .topic[data-id=\"' + s[0] + '\"]');"
+            " if (!el || window.OutlineRender.plainText(el.outlineTopic) !== '%1') return false;"
+            " var r = el.getBoundingClientRect(); return r.top >= 0 && r.top < innerHeight; })()")
+                                  .arg(text);
+        if (!waitForPage(view, found, 30000)) {
+            std::fprintf(stderr, "the find did not show %s\n", qPrintable(text));
+            return 1;
+        }
+        waitIdle(view);
+        times.add("find", timer.nsecsElapsed() / 1e6);
+    }
+
+    for (const auto& step : times.ms)
+        for (double v : step.second)
+            std::printf("%s=%.1f\n", step.first.c_str(), v);
+    std::fflush(stdout);
+    return 0;
+}
+
+double medianOf(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The outline's steps on a 30,000-topic map in the main window under X
+// (xcb, 1920x1080), each run a program and an X server of its own: the
+// first F10 after the start, Tab, its undo, 60 wheel notches and a find of
+// a far row, each from its event until the window is idle. Counters:
+// <step>_median_ms and <step>_worst_ms over all runs, and the load.
+void BM_OutlineStepsUnderX(benchmark::State& state)
+{
+    std::map<std::string, std::vector<double>> all;
+    double load = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const Xvfb server(QSize(1920, 1080));
+        if (server.display().isEmpty()) {
+            state.SkipWithError("Xvfb not available");
+            return;
+        }
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), server.display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        env.insert(QStringLiteral("RAMIFLOW_CONFIG_DIR"), home.path() + QStringLiteral("/config"));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::SeparateChannels);
+        load += loadAverage();
+        QElapsedTimer whole;
+        whole.start();
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--outline-steps-run=%1").arg(state.range(0))});
+        const bool ended = run.waitForFinished(600000);
+        const QByteArray out = run.readAllStandardOutput();
+        if (!ended || run.exitCode() != 0) {
+            if (!ended)
+                run.kill();
+            state.SkipWithError(("the run failed: " + run.readAllStandardError().right(400)).constData());
+            return;
+        }
+        for (const QByteArray& line : out.split('\n')) {
+            const int eq = line.indexOf('=');
+            if (eq > 0)
+                all[line.left(eq).toStdString()].push_back(line.mid(eq + 1).toDouble());
+        }
+        state.SetIterationTime(whole.elapsed() / 1000.0);
+        ++runs;
+    }
+    for (const auto& step : all) {
+        state.counters[step.first + "_median_ms"] = medianOf(step.second);
+        state.counters[step.first + "_worst_ms"] = *std::max_element(step.second.begin(), step.second.end());
+    }
+    if (runs)
+        state.counters["load"] = load / runs;
+}
+BENCHMARK(BM_OutlineStepsUnderX)->Arg(30000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -593,5 +900,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--outline-key-run=", 18) == 0)
             return outlineKeyRun(argc, argv, std::atoi(argv[i] + 18));
+        else if (std::strncmp(argv[i], "--outline-steps-run=", 20) == 0)
+            return outlineStepsRun(argc, argv, std::atoi(argv[i] + 20));
     return runQtBenchmarks(argc, argv, [] { g_window.reset(); });
 }

@@ -651,7 +651,8 @@
     var update = dm.updateDataByPC;
     dm.updateDataByPC = function (json, callType) {
       closeMenu();
-      var known = dm.topicIds();
+      // The topics before an insertion: the new one is the one not among them.
+      var known = pendingFocus === 'new' && callType === 'cefInsertTopic' ? dm.topicIds() : null;
       // The text sent ahead of a move comes back first: the move's tree resumes the editing.
       var wasEditing = callType === 'cefChangeText' ? 0 : resumeId;
       if (callType !== 'cefChangeText') resumeId = 0;

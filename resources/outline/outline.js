@@ -3,7 +3,9 @@
 (function () {
   'use strict';
 
-  var state = { tree: null, selected: [], generation: 0, keep: null };
+  // changes: the program's changes applied since its last whole tree
+  // (-1: the page asked for the whole tree); byId: the tree's topics.
+  var state = { tree: null, selected: [], generation: 0, keep: null, changes: -1, byId: null };
 
   function call(name, arg) {
     var q = window.$qt;
@@ -68,6 +70,64 @@
     }
   }
 
+  // The topic's own members as sent, its lists read-only when empty.
+  function shareOwnLists(t) {
+    ['attachment', 'cliparts', 'comment', 'hyperLink', 'marks', 'pictures', 'tags'].forEach(function (k) {
+      if (Array.isArray(t[k]) && !t[k].length) t[k] = NONE;
+    });
+  }
+
+  function indexTree(tree) {
+    var byId = new Map(), stack = tree.slice();
+    while (stack.length) {
+      var t = stack.pop();
+      byId.set(t.id, t);
+      for (var i = 0; i < (t.subs || NONE).length; ++i) stack.push(t.subs[i]);
+    }
+    return byId;
+  }
+
+  // The program's changes to the tree shown: topics' own members (new
+  // topics among them) and topics' sub-topic lists by id. False, the tree
+  // untouched, when they are not changes to this tree.
+  function applyChanges(c) {
+    if (!state.tree || !state.tree.length || c.base !== state.changes) return false;
+    var own = Array.isArray(c.own) ? c.own : [], subs = Array.isArray(c.subs) ? c.subs : [];
+    var byId = state.byId || (state.byId = indexTree(state.tree));
+    var sent = new Map();
+    for (var i = 0; i < own.length; ++i) {
+      if (!own[i] || typeof own[i].id !== 'number') return false;
+      sent.set(own[i].id, own[i]);
+    }
+    function known(id) { return byId.has(id) || sent.has(id); }
+    for (var j = 0; j < subs.length; ++j) {
+      if (!Array.isArray(subs[j]) || !known(subs[j][0]) || !Array.isArray(subs[j][1])) return false;
+      if (!subs[j][1].every(known)) return false;
+    }
+    // A topic the page changed itself (a fold) comes back as the program has it.
+    var touched = R.touched();
+    for (var id of touched) if (!sent.has(id) && byId.has(id)) return false;
+    touched.clear();
+    sent.forEach(function (o, id) {
+      shareOwnLists(o);
+      var t = byId.get(id);
+      if (!t) {
+        o.subs = NONE;
+        byId.set(id, o);
+        return;
+      }
+      Object.keys(t).forEach(function (k) { if (k !== 'subs') delete t[k]; });
+      Object.keys(o).forEach(function (k) { t[k] = o[k]; });
+    });
+    subs.forEach(function (s) {
+      var list = s[1].map(function (id) { return byId.get(id); });
+      byId.get(s[0]).subs = list.length ? list : NONE;
+    });
+    // Topics gone with their branches leave the index.
+    if (subs.length) state.byId = indexTree(state.tree);
+    return true;
+  }
+
   function load(json) {
     window.OutlineRender.cancelCollect();
     var tree;
@@ -76,9 +136,24 @@
     } catch (e) {
       return false;
     }
-    if (!Array.isArray(tree)) return false;
-    shareEmptyLists(tree);
-    state.tree = tree;
+    if (tree && !Array.isArray(tree) && tree.outlineChanges) {
+      if (!applyChanges(tree.outlineChanges)) {
+        // Not changes to this tree: the whole one is asked for.
+        state.changes = -1;
+        call('jsCallOutline');
+        return false;
+      }
+      state.changes += 1;
+      tree = state.tree;
+    } else {
+      if (!Array.isArray(tree)) return false;
+      shareEmptyLists(tree);
+      state.tree = tree;
+      state.byId = null;
+      state.changes = 0;
+      R.touched().clear();
+      R.warmTexts(tree);
+    }
     state.generation += 1;
     var root = document.getElementById('outline');
     var scroll = document.scrollingElement ? document.scrollingElement.scrollTop : 0;
@@ -87,9 +162,8 @@
     var keep = state.keep || R.rows().place();
     state.keep = null;
     if (state.selected.length) {
-      var known = {};
-      if (tree.length) ids(tree[0], []).forEach(function (id) { known[id] = true; });
-      state.selected = state.selected.filter(function (id) { return known[id]; });
+      var known = state.byId || (state.byId = indexTree(tree));
+      state.selected = state.selected.filter(function (id) { return known.has(id); });
     }
     root.textContent = '';
     var shown = renderTree(tree, root, state.generation, scroll, keep);
@@ -586,7 +660,11 @@
       // Rows made later show it too.
       (function walk(list) {
         list.forEach(function (t) {
-          (t.pictures || []).forEach(function (p) { if (String(p.id) === String(id)) p.url = url; });
+          (t.pictures || []).forEach(function (p) {
+            if (String(p.id) !== String(id)) return;
+            p.url = url;
+            R.touched().add(t.id);
+          });
           walk(t.subs || []);
         });
       })(state.tree || []);

@@ -183,7 +183,10 @@
     var known = plainCache.get(key);
     if (known !== undefined) return known;
     var html = decode(key), clean = safeHtml(html), text;
-    if (clean === null) {
+    if (clean !== null && PLAIN_PARAGRAPH.test(clean) && clean.indexOf('&') < 0) {
+      // A paragraph without tags or entities is its own text.
+      text = clean.slice(3, -4);
+    } else if (clean === null) {
       text = plainOf(html);
     } else {
       inert.innerHTML = clean;
@@ -196,6 +199,27 @@
   }
 
   function subsOf(t) { return Array.isArray(t.subs) ? t.subs : []; }
+
+  // Every topic's text made in idle time after a tree comes: a first find
+  // then reads them as later ones do.
+  var warming = null;
+  function warmTexts(tree) {
+    if (warming !== null) window.cancelIdleCallback(warming);
+    var stack = tree.slice();
+    function step(deadline) {
+      warming = null;
+      while (stack.length && deadline.timeRemaining() > 1) {
+        for (var n = 0; n < 200 && stack.length; ++n) {
+          var t = stack.pop();
+          plainText(t);
+          var subs = subsOf(t);
+          for (var i = 0; i < subs.length; ++i) stack.push(subs[i]);
+        }
+      }
+      if (stack.length) warming = window.requestIdleCallback(step);
+    }
+    warming = window.requestIdleCallback(step);
+  }
 
   // A topic's element with an empty box for its sub-topics.
   function makeTopic(t, level, hooks) {
@@ -287,6 +311,10 @@
     heights.set(id, h);
     heightSum += h;
   }
+
+  // Topics whose members the page changed itself (folds), by id.
+  var touchedTopics = new Set();
+  function touched() { return touchedTopics; }
 
   var live = null; // the page's outline
   window.addEventListener('scroll', function () { if (live) live.update(false); }, { passive: true });
@@ -528,7 +556,7 @@
       unfoldTo: function (id) {
         var opened = false;
         for (var i = info.get(id), p = i && i.parent; p; p = info.get(p.id).parent) {
-          if (p.isToggler) { p.isToggler = false; opened = true; }
+          if (p.isToggler) { p.isToggler = false; opened = true; touchedTopics.add(p.id); }
         }
         if (opened) rebuild();
         return opened;
@@ -537,6 +565,7 @@
         var i = info.get(id);
         if (!i || !subsOf(i.t).length) return;
         i.t.isToggler = !i.t.isToggler;
+        touchedTopics.add(id);
         rebuild();
       },
       // The rows made: [first, end) in the shown order, and how many rows are shown.
@@ -597,7 +626,9 @@
     renderTopic: renderTopic,
     renderTree: renderTree,
     plainText: plainText,
+    warmTexts: warmTexts,
     rows: rows,
+    touched: touched,
     collectSoon: collectSoon,
     cancelCollect: cancelCollect
   };

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <malloc.h>
 
@@ -308,7 +309,24 @@ void CefOutlineView::setWebTheme(int themeCode)
 
 void CefOutlineView::cefOutlineSlot()
 {
+    // The page asks for the tree: it may hold none, or not the last one sent.
+    forgetSentTree();
     cefOutlineSlot(QStringLiteral("byOnline"));
+}
+
+void CefOutlineView::hideEvent(QHideEvent* event)
+{
+    // Shown again, the page gets the whole tree.
+    forgetSentTree();
+    CefBrowserBase::hideEvent(event);
+}
+
+void CefOutlineView::forgetSentTree()
+{
+    m_pageHasTree = false;
+    m_sentJson = QByteArray();
+    m_sentSpans = QVector<TopicSpan>();
+    m_sentChanges = 0;
 }
 
 void CefOutlineView::cefOutlineSlot(QString callType)
@@ -397,6 +415,29 @@ void CefOutlineView::sendSelection()
 
 void CefOutlineView::sendTree(QByteArray json, bool firstLoad, const QString& callType)
 {
+    const bool whole = m_spansWhole && !m_spans.isEmpty() && webView();
+    if (whole && !firstLoad && m_pageHasTree) {
+        const QByteArray changes = treeChanges(json);
+        if (!changes.isEmpty()) {
+            m_sentJson = json;
+            m_sentSpans = m_spans;
+            ++m_sentChanges;
+            const QString script = treeScript(changes, false, callType);
+            m_lastTreeScriptSize = script.size();
+            m_lastTreeTopics = m_jsonTopics;
+            m_lastTreeScript = script;
+            runJavaScript(script);
+            return;
+        }
+    }
+    if (whole) {
+        m_pageHasTree = true;
+        m_sentJson = json;
+        m_sentSpans = m_spans;
+        m_sentChanges = 0;
+    } else {
+        forgetSentTree();
+    }
     const bool large = json.size() > kLargeScript;
     QString script = treeScript(json, firstLoad, callType);
     json = QByteArray();
@@ -413,6 +454,89 @@ void CefOutlineView::sendTree(QByteArray json, bool firstLoad, const QString& ca
     // The script's copies (UTF-16, the engine's own) are freed once the page
     // has run it; the heap keeps such large freed blocks until trimmed.
     runJavaScript(script, [](const QVariant&) { malloc_trim(0); });
+}
+
+QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
+{
+    const QVector<TopicSpan>& now = m_spans;
+    const QVector<TopicSpan>& was = m_sentSpans;
+    if (was.isEmpty() || now.first().id != was.first().id)
+        return QByteArray();
+    QHash<uint, int> before;
+    before.reserve(was.size());
+    for (int i = 0; i < was.size(); ++i)
+        before.insert(was.at(i).id, i);
+    auto same = [](const QByteArray& a, int aFrom, int aTo, const QByteArray& b, int bFrom, int bTo) {
+        return aTo - aFrom == bTo - bFrom && std::memcmp(a.constData() + aFrom, b.constData() + bFrom, size_t(aTo - aFrom)) == 0;
+    };
+    // Topics whose own members changed (or that are new), and topics whose
+    // sub-topics changed: a list is the same when its length is and each of
+    // its topics was at the same place of the same topic before.
+    QVector<int> changed;
+    QSet<uint> regrouped;
+    for (int i = 0; i < now.size(); ++i) {
+        const TopicSpan& s = now.at(i);
+        const auto it = before.constFind(s.id);
+        if (it == before.cend()) {
+            changed.append(i);
+            if (s.childCount)
+                regrouped.insert(s.id);
+            if (s.parentId)
+                regrouped.insert(s.parentId);
+            continue;
+        }
+        const TopicSpan& o = was.at(it.value());
+        if (!same(json, s.start, s.subsKey, m_sentJson, o.start, o.subsKey)
+            || !same(json, s.subsEnd, s.end, m_sentJson, o.subsEnd, o.end))
+            changed.append(i);
+        if (s.childCount != o.childCount)
+            regrouped.insert(s.id);
+        if (s.parentId && (s.parentId != o.parentId || s.index != o.index))
+            regrouped.insert(s.parentId);
+    }
+    // Many changes: the whole tree is parsed faster than they are applied.
+    if (changed.size() + regrouped.size() > now.size() / 4)
+        return QByteArray();
+    QHash<uint, QVector<uint>> lists;
+    QVector<uint> order;
+    for (const TopicSpan& s : now) {
+        if (regrouped.contains(s.id)) {
+            lists[s.id];
+            order.append(s.id);
+        }
+        if (s.parentId && regrouped.contains(s.parentId))
+            lists[s.parentId].append(s.id);
+    }
+    QByteArray out;
+    out += "{\"outlineChanges\":{\"base\":";
+    out += QByteArray::number(m_sentChanges);
+    out += ",\"topics\":";
+    out += QByteArray::number(now.size());
+    out += ",\"own\":[";
+    for (int k = 0; k < changed.size(); ++k) {
+        const TopicSpan& s = now.at(changed.at(k));
+        if (k)
+            out += ',';
+        out.append(json.constData() + s.start, s.subsKey - s.start);
+        out.append(json.constData() + s.subsEnd, s.end - s.subsEnd);
+    }
+    out += "],\"subs\":[";
+    for (int k = 0; k < order.size(); ++k) {
+        if (k)
+            out += ',';
+        out += '[';
+        out += QByteArray::number(order.at(k));
+        out += ",[";
+        const QVector<uint>& ids = lists.value(order.at(k));
+        for (int j = 0; j < ids.size(); ++j) {
+            if (j)
+                out += ',';
+            out += QByteArray::number(ids.at(j));
+        }
+        out += "]]";
+    }
+    out += "]}}";
+    return out;
 }
 
 QByteArray CefOutlineView::pageTreeJson(JXPage* page, int rows)
@@ -444,6 +568,7 @@ QByteArray CefOutlineView::pageTreeJson(JXPage* page, int rows)
 void CefOutlineView::cefLoadStarted()
 {
     m_firstLoad = true;
+    forgetSentTree();
 }
 
 void CefOutlineView::cefSetNotFirstOutline()
@@ -518,22 +643,32 @@ public:
     void beginArray() { separate(); m_out += '['; m_first = true; }
     void endArray() { m_out += ']'; m_first = false; }
     void emptyArray() { separate(); m_out += "[]"; }
-    void key(const char* name)
+    int size() const { return m_out.size(); }
+    // Names are literals: their length is known without counting.
+    template <int N>
+    void key(const char (&name)[N])
     {
         separate();
         m_out += '"';
-        m_out += name;
-        m_out += "\":";
+        m_out.append(name, N - 1);
+        m_out.append("\":", 2);
         m_afterKey = true;
     }
-    void boolean(bool b) { separate(); m_out += b ? "true" : "false"; }
+    void boolean(bool b)
+    {
+        separate();
+        if (b)
+            m_out.append("true", 4);
+        else
+            m_out.append("false", 5);
+    }
     void number(double d)
     {
         separate();
         if (!std::isfinite(d))
             m_out += "null";
         else if (d == std::floor(d) && std::fabs(d) < 1e15)
-            m_out += QByteArray::number(qint64(d));
+            appendInteger(qint64(d));
         else
             m_out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
     }
@@ -547,11 +682,16 @@ public:
     }
     void base64(const QString& text) { ascii(text.toUtf8().toBase64()); }
     // A member: its key, then its value.
-    void boolean(const char* name, bool b) { key(name); boolean(b); }
-    void number(const char* name, double d) { key(name); number(d); }
-    void ascii(const char* name, const QByteArray& text) { key(name); ascii(text); }
-    void base64(const char* name, const QString& text) { key(name); base64(text); }
-    void string(const char* name, const QString& text) { key(name); string(text); }
+    template <int N>
+    void boolean(const char (&name)[N], bool b) { key(name); boolean(b); }
+    template <int N>
+    void number(const char (&name)[N], double d) { key(name); number(d); }
+    template <int N>
+    void ascii(const char (&name)[N], const QByteArray& text) { key(name); ascii(text); }
+    template <int N>
+    void base64(const char (&name)[N], const QString& text) { key(name); base64(text); }
+    template <int N>
+    void string(const char (&name)[N], const QString& text) { key(name); string(text); }
 
     void string(const QString& text)
     {
@@ -586,6 +726,20 @@ public:
     }
 
 private:
+    void appendInteger(qint64 v)
+    {
+        char digits[24];
+        char* p = digits + sizeof digits;
+        const bool negative = v < 0;
+        quint64 u = negative ? quint64(0) - quint64(v) : quint64(v);
+        do {
+            *--p = char('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (negative)
+            *--p = '-';
+        m_out.append(p, int(digits + sizeof digits - p));
+    }
     void separate()
     {
         if (m_afterKey)
@@ -676,9 +830,13 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int r
     m_rowBudget = rows;
     m_jsonTopics = 0;
     m_treePictures.clear();
+    m_spans.clear();
+    m_spans.reserve(page->objectCount() + 16);
+    m_spanParent = -1;
     json.beginArray();
     writeTopic(json, root, true, children, cache);
     json.endArray();
+    m_spansWhole = rows < 0;
     m_rowBudget = -1;
     return out;
 }
@@ -690,6 +848,7 @@ QJsonArray CefOutlineView::treeJson(JXPage* page, PictureCache& cache)
 
 QByteArray CefOutlineView::subTopicsToJson(const QVector<JXMMShape*>& topics, PictureCache& cache)
 {
+    m_spansWhole = false;
     QByteArray out;
     OutlineJsonWriter json(out);
     writeSubTopics(json, topics, cache);
@@ -719,7 +878,19 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
     if (m_rowBudget > 0)
         --m_rowBudget;
     ++m_jsonTopics;
+    const int self = m_spans.size();
+    {
+        TopicSpan span;
+        span.id = topic->id();
+        if (m_spanParent >= 0) {
+            TopicSpan& parent = m_spans[m_spanParent];
+            span.parentId = parent.id;
+            span.index = parent.childCount++;
+        }
+        m_spans.append(span);
+    }
     json.beginObject();
+    m_spans[self].start = json.size() - 1;
 
     json.key("attachment");
     writeSheet(json, topic->hasAttachments() ? topic->attachmentSheet() : nullptr, [&](const JXAttachment& a) {
@@ -841,11 +1012,17 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
     }
     json.endArray();
 
+    m_spans[self].subsKey = json.size();
     json.key("subs");
-    if (subs.isEmpty())
+    if (subs.isEmpty()) {
         json.emptyArray();
-    else
+    } else {
+        const int parent = m_spanParent;
+        m_spanParent = self;
         writeSubTopics(json, subs, cache);
+        m_spanParent = parent;
+    }
+    m_spans[self].subsEnd = json.size();
 
     json.key("tags");
     json.beginArray();
@@ -873,6 +1050,7 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
         json.boolean("textFormat", (text->formatChangeFlags() & JXText::ChangedColor) != 0);
     }
     json.endObject();
+    m_spans[self].end = json.size();
 }
 
 QByteArray CefOutlineView::markIconUrl(JXMark* mark)
@@ -997,10 +1175,24 @@ QByteArray CefOutlineView::pictureUrl(JXImage* image, bool root, PictureCache& c
 
 namespace {
 
+// Whether "<img" in any case is in the text (most topic texts have no tag
+// at all: only each '<' is looked at).
+bool mayHoldImgTag(const QString& text)
+{
+    const QChar* const begin = text.constData();
+    const int size = text.size();
+    for (int at = text.indexOf(QLatin1Char('<')); at >= 0 && at + 3 < size; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        const QChar* p = begin + at + 1;
+        if (p[0].toLower() == QLatin1Char('i') && p[1].toLower() == QLatin1Char('m') && p[2].toLower() == QLatin1Char('g'))
+            return true;
+    }
+    return false;
+}
+
 // The text with each img tag replaced by what edit makes of it.
 QString rewriteImgTags(const QString& text, const std::function<QString(QString)>& edit)
 {
-    if (!text.contains(QLatin1String("<img"), Qt::CaseInsensitive) || !text.contains(imgTagPattern()))
+    if (!mayHoldImgTag(text) || !text.contains(imgTagPattern()))
         return text;
     QString out;
     out.reserve(text.size());

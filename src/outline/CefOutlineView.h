@@ -132,6 +132,9 @@ signals:
     void startNoteEdit();
     void updateStatusBarCountStrSignal();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 public slots:
     void cefOutlineSlot();
     void cefOutlineSlot(QString callType);
@@ -211,8 +214,14 @@ private:
     };
     static PictureSource pictureSource(class JXImage* image);
 
-    // Hands the tree to the page (the first refresh's call or a later one).
+    // Hands the tree to the page (the first refresh's call or a later one):
+    // only what changed when the page holds the last whole tree sent.
     void sendTree(QByteArray json, bool firstLoad, const QString& callType);
+    // The changes from the tree the page holds to json (its spans in
+    // m_spans): topics' own members and sub-topic lists; empty when the whole
+    // tree is the better thing to send.
+    QByteArray treeChanges(const QByteArray& json) const;
+    void forgetSentTree();
     // The tree JSON of the page with the picture cache file read and kept.
     QByteArray pageTreeJson(JXPage* page, int rows);
     // The whole tree after its first rows, and the map's selection.
@@ -238,6 +247,28 @@ private:
     int m_lastTreeTopics = 0;
     // Topics in the last tree JSON made.
     int m_jsonTopics = 0;
+    // Where each topic of the last tree JSON made lies in it: its object,
+    // the "subs" member in it (its comma included) and its place in the tree.
+    struct TopicSpan
+    {
+        uint id = 0;
+        uint parentId = 0;
+        int index = 0;
+        int childCount = 0;
+        int start = 0;
+        int subsKey = 0;
+        int subsEnd = 0;
+        int end = 0;
+    };
+    QVector<TopicSpan> m_spans;
+    int m_spanParent = -1;
+    // m_spans are of a whole tree.
+    bool m_spansWhole = false;
+    // The whole tree the page holds and the changes sent since (the page counts them too).
+    bool m_pageHasTree = false;
+    QByteArray m_sentJson;
+    QVector<TopicSpan> m_sentSpans;
+    int m_sentChanges = 0;
     // Source -> data URL of pictures inlined from topic HTML.
     QHash<QString, QString> m_pictureSourceMap;
     // Picture id -> what the cached data URL was made from.

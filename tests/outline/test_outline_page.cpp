@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <poppler-qt5.h>
+#include <functional>
 #include <memory>
 #include <QtTest>
 
@@ -1122,6 +1123,116 @@ private slots:
             QTRY_COMPARE(subs[1]->parentShape(), subs[0]);
         } else {
             QTRY_COMPARE(f.root()->subShapeAt(2), subs[1]);
+        }
+    }
+
+    // The page's tree and the rows it made are the map's: the tree as the
+    // program writes it, and each row's topic, text and fold in the map's order.
+    static void compareWithMap(OutlineFixture& f, CefOutlineView* view)
+    {
+        CefOutlineView writer(nullptr, &f.window, 17, QString());
+        CefOutlineView::PictureCache cache;
+        const QJsonArray map = writer.treeJson(f.page(), cache);
+        const QJsonArray shown =
+            QJsonDocument::fromJson(js(view, "JSON.stringify(window.DataManager.tree())").toString().toUtf8()).array();
+        QCOMPARE(shown, map);
+        QStringList expected;
+        std::function<void(const QJsonArray&)> walk = [&](const QJsonArray& list) {
+            for (const QJsonValue& v : list) {
+                const QJsonObject t = v.toObject();
+                JXMMShape* topic = f.page()->getMMShapeByID(uint(t.value("id").toDouble()));
+                expected << QStringLiteral("%1 %2 %3")
+                                .arg(t.value("id").toDouble())
+                                .arg(topic ? topic->text()->plainText().trimmed() : QString("?"))
+                                .arg(topic && topic->isCollapsed() ? "folded" : "open");
+                if (!t.value("isToggler").toBool())
+                    walk(t.value("subs").toArray());
+            }
+        };
+        walk(map);
+        const QStringList rows =
+            js(view, "Array.prototype.map.call(document.querySelectorAll('#outline .topic'), function (t) {"
+                     " return t.dataset.id + ' ' + t.querySelector(':scope > .row .text').textContent.trim() + ' '"
+                     " + (t.classList.contains('folded') ? 'folded' : 'open'); }).join('\\n')")
+                .toString()
+                .split('\n');
+        QCOMPARE(rows, expected);
+    }
+
+    // A page holding the tree gets only what changed; after Tab, undo, redo,
+    // moves, new rows, texts, deletions, folds and finds its tree and rows
+    // are the map's.
+    void changesLeaveThePageAsTheMap_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("Tab") << QStringList{"Tab"};
+        QTest::newRow("Tab, undo") << QStringList{"Tab", "undo"};
+        QTest::newRow("Tab, undo, redo") << QStringList{"Tab", "undo", "redo"};
+        QTest::newRow("Shift+Tab, Alt+Down") << QStringList{"Shift+Tab", "Alt+Down"};
+        QTest::newRow("Enter, text, undo") << QStringList{"Enter", "text", "undo"};
+        QTest::newRow("Delete, undo") << QStringList{"Delete", "undo"};
+        QTest::newRow("fold on the map, find into it, Tab") << QStringList{"fold", "find", "Tab"};
+    }
+    void changesLeaveThePageAsTheMap()
+    {
+        QFETCH(QStringList, steps);
+        OutlineFixture f;
+        QVector<JXMMShape*> mains;
+        for (int i = 0; i < 4; ++i) {
+            mains << f.addSub(f.root(), QStringLiteral("M%1").arg(i));
+            for (int j = 0; j < 4; ++j)
+                f.addSub(mains.last(), QStringLiteral("M%1.%2").arg(i).arg(j));
+        }
+        JXMMShape* selected = mains[2]->subShapeAt(3);
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')");
+        QTRY_VERIFY_WITH_TIMEOUT(js(view, row.arg(selected->id()) + " !== null").toBool(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('#outline .topic').length").toInt(), 21, 20000);
+        js(view, row.arg(selected->id()) + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(selected));
+        const QString key = QStringLiteral("(document.activeElement || document).dispatchEvent(new KeyboardEvent('keydown',"
+                                           " {key: '%1', shiftKey: %2, ctrlKey: %3, altKey: %4, bubbles: true,"
+                                           " cancelable: true})); true");
+        for (const QString& step : steps) {
+            const QString before = view->lastTreeScript();
+            const int undoSteps = f.doc->actionManager()->undoCount();
+            if (step == "Tab" || step == "Shift+Tab")
+                js(view, key.arg("Tab", step == "Tab" ? "false" : "true", "false", "false"));
+            else if (step == "Alt+Down")
+                js(view, key.arg("ArrowDown", "false", "false", "true"));
+            else if (step == "Enter" || step == "Delete")
+                js(view, key.arg(step, "false", "false", "false"));
+            else if (step == "undo")
+                js(view, key.arg("z", "false", "true", "false"));
+            else if (step == "redo")
+                js(view, key.arg("y", "false", "true", "false"));
+            else if (step == "text")
+                js(view, "document.activeElement.textContent = 'Typed'; window.DataManager.setItemBlur(); true");
+            else if (step == "fold") {
+                mains[3]->setCollapsed(true);
+                f.frame.commands<OutlineCommands>()->updateOutlineView(QStringLiteral("folded"));
+            }
+            if (step == "find") {
+                JXMMShape* found = mains[3]->subShapeAt(2);
+                js(view, "window.DataManager.setFind(); var i = document.querySelector('.find-bar input');"
+                         " i.value = 'M3.2'; i.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true,"
+                         " cancelable: true})); true");
+                QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(found));
+                QTRY_VERIFY(!mains[3]->isCollapsed());
+                QTRY_VERIFY(js(view, row.arg(found->id()) + " !== null").toBool());
+                js(view, "document.getElementById('outline').focus(); true");
+            } else {
+                // The step reached the map and its tree the page.
+                QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript() != before, 20000);
+                if (step != "fold")
+                    QTRY_VERIFY(f.doc->actionManager()->undoCount() != undoSteps
+                                || f.doc->actionManager()->redoCount() > 0);
+                QVERIFY2(view->lastTreeScript().contains("outlineChanges"), qPrintable(step));
+            }
+            compareWithMap(f, view);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
