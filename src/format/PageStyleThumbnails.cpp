@@ -16,6 +16,7 @@
 #include "JXText.h"
 #include "OwnThreadDrawing.h"
 #include "Theme.h"
+#include "SkinColors.h"
 #include "ThemeStyle.h"
 #include "UnitUtil.h"
 
@@ -126,7 +127,7 @@ QIcon ribbonIcon(const QString& name)
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(px / 32.0, px / 32.0);
-        const QColor ink(0x59, 0x5d, 0x63);
+        const QColor ink = skinColors().ink;
         p.setPen(QPen(ink, 1.5));
         if (name == QLatin1String("theme") || name == QLatin1String("customtheme")) {
             p.setBrush(QColor(0x4a, 0x90, 0xd9));

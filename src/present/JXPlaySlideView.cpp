@@ -188,7 +188,8 @@ void JXPlaySlideView::startShow(JXDocument* document, bool fromFirst)
     }
     m_index = m_slides.indexOf(m_current);
     updateNavButtons(m_index);
-    m_bar->setBackgroundColor(HoverToolBar::stripColorForSkin());
+    // the skin may have changed since the last show
+    updateIcons();
 }
 
 QRectF JXPlaySlideView::paddedOutline(const QVector<JXMMShape*>&) const

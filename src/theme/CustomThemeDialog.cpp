@@ -1,4 +1,5 @@
 #include "CustomThemeDialog.h"
+#include "SkinColors.h"
 
 #include "CustomCheckBox.h"
 #include "CustomLineEdit.h"
@@ -128,8 +129,15 @@ CustomThemeDialog::CustomThemeDialog(QWidget* parent, bool hideApplyOption, Them
     m_styleColumn->setMinimumWidth(320);
     m_styleColumn->setFrameShape(QFrame::NoFrame);
     m_styleColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // the column's titles and buttons take the skin's text on the skin's panel
+    const SkinColors& colors = skinColors();
     QPalette pal = m_styleColumn->palette();
-    pal.setColor(QPalette::All, QPalette::Window, Qt::white);
+    pal.setColor(QPalette::All, QPalette::Window, colors.panel);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        pal.setColor(QPalette::Active, role, colors.text);
+        pal.setColor(QPalette::Inactive, role, colors.text);
+        pal.setColor(QPalette::Disabled, role, colors.disabledText);
+    }
     m_styleColumn->setPalette(pal);
     m_styleColumn->setAutoFillBackground(true);
     fillEditorColorGroup();

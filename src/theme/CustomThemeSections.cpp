@@ -597,7 +597,7 @@ void CustomThemeDialog::initTextSection(QWidget* section)
         b->setAutoRaise(true);
         b->setToolTip(tip);
         b->setIcon(QIcon(StylePictures::pictureOr(QStringLiteral(":/home/image/home/2_") + glyph + ".png", glyph,
-                                                  sc(16))));
+                                                  sc(16), OfficeStyle::s_isOffice2013Dark)));
         b->setShortcut(key);
         return b;
     };
@@ -639,7 +639,8 @@ void CustomThemeDialog::initTextSection(QWidget* section)
     m_textColorButton->setAutoRaise(true);
     m_textColorButton->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     m_textColorButton->setToolTip(tr("<b>Text color (Ctrl+Shift+D)</b><br/>Change the text color."));
-    m_textColorButton->setPixmap(StylePictures::glyph(QStringLiteral("fontcolor"), sc(16)), false);
+    m_textColorButton->setPixmap(StylePictures::glyph(QStringLiteral("fontcolor"), sc(16), OfficeStyle::s_isOffice2013Dark),
+                                 false);
     m_textColorButton->setObjectName(QStringLiteral(":/dock/image32/dock/1_fontcolor.png-StyleButton"));
     const QStringList recent = JXConfig::instance().recentFontColors;
     if (!recent.isEmpty()) {

@@ -1,0 +1,19 @@
+#include "SkinColors.h"
+
+#include "OfficeStyle.h"
+
+const SkinColors& skinColors(bool dark)
+{
+    static const SkinColors light{QColor(0xff, 0xff, 0xff), QColor(0x3c, 0x3c, 0x3c), QColor(0xa0, 0xa0, 0xa0),
+                                  QColor(0x4a, 0x4a, 0x50), QColor(0x00, 0xb6, 0x7f), QColor(227, 227, 227),
+                                  QColor(0x3a, 0x3a, 0x40), QColor(0xef, 0xef, 0xef)};
+    static const SkinColors darkSkin{QColor(0x2c, 0x2c, 0x2e), QColor(0xe4, 0xe4, 0xe4), QColor(0x7a, 0x7a, 0x7e),
+                                     QColor(0xd4, 0xd4, 0xd8), QColor(0x14, 0xaf, 0x78), QColor(74, 76, 77),
+                                     QColor(0xf0, 0xf0, 0xf2), QColor(0x41, 0x43, 0x44)};
+    return dark ? darkSkin : light;
+}
+
+const SkinColors& skinColors()
+{
+    return skinColors(Qtitan::OfficeStyle::s_isOffice2013Dark);
+}
