@@ -574,6 +574,7 @@ void PageStyleCommands::createGalleryRibbonEntries(RibbonPage* homePage, RibbonP
     if (pageStylePage) {
         buildThemeStyleGroup(pageStylePage);
         buildPageBackgroundGroup(pageStylePage);
+        frame().whenThemeApplied(this, [this] { pagestyle::redrawRibbonIcons(window()); });
     }
     if (homePage) {
         // Home: the map's layout and connector style.

@@ -1,5 +1,6 @@
 #include "PageStyleThumbnails.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +105,17 @@ QPixmap themeThumbnail(const Theme& theme, const QString& family, const QSize& s
 QPixmap layoutPicture(int code, const QSize& size)
 {
     return JXGallery::layoutThumbnail(code, size);
+}
+
+void redrawRibbonIcons(QObject* owner)
+{
+    if (!owner)
+        return;
+    for (QAction* action : owner->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString name = action->property(kRibbonIconName).toString();
+        if (!name.isEmpty())
+            action->setIcon(ribbonIcon(name));
+    }
 }
 
 QIcon ribbonIcon(const QString& name)

@@ -149,7 +149,7 @@ private slots:
     void stylePanelPreviews_data()
     {
         addSkinRows({{"border weight", 0}, {"border dashes", 1}, {"branch weight", 2}, {"branch dashes", 3},
-                     {"branch arrow", 4}, {"connector style", 5}});
+                     {"branch arrow", 4}, {"connector style", 5}, {"text colour icon", 6}, {"theme font icon", 7}});
     }
     void stylePanelPreviews()
     {
@@ -166,6 +166,34 @@ private slots:
         NewMapStyle* style = w.mapStyle();
         QVERIFY(style);
         QTRY_VERIFY(style->isVisible());
+        if (part == 6) {
+            // the font section's split button: its letter, not the colour bar below nor the drop-down arrow
+            QToolButton* colour = nullptr;
+            for (QToolButton* b : style->findChildren<QToolButton*>())
+                if (b->isVisible() && b->toolTip().contains(QLatin1String("Text color")))
+                    colour = b;
+            QVERIFY(colour);
+            const QImage grab = colour->grab().toImage();
+            grab.save(testPicturePath(QStringLiteral("text-colour-%1.png").arg(dark ? "dark" : "light")));
+            const double ratio = partContrast(grab, QRect(0, 0, grab.width() * 2 / 3, grab.height() * 11 / 20));
+            QVERIFY2(ratio >= minimum, qPrintable(QString::number(ratio)));
+            return;
+        }
+        if (part == 7) {
+            // drawn once in the skin the window starts with, again after the switch
+            QAction* font = w.findChild<QAction*>(QStringLiteral(":/home/image32/home/3_fonttheme.png"));
+            QVERIFY(font);
+            const QColor ground = dominant(w.ribbonBar()->grab().toImage());
+            QImage picture(32, 32, QImage::Format_RGB32);
+            picture.fill(ground);
+            {
+                QPainter p(&picture);
+                p.drawPixmap(0, 0, font->icon().pixmap(32, 32));
+            }
+            const double ratio = inkContrast(picture, ground);
+            QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2").arg(ratio).arg(ground.name())));
+            return;
+        }
         MenuStyleButton* buttons[] = {style->borderWeightButton, style->borderDashButton, style->branchWeightButton,
                                       style->branchDashButton,   style->arrowButton,      style->connectorButton};
         MenuStyleButton* b = buttons[part];
