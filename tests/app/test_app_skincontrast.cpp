@@ -337,6 +337,33 @@ private slots:
         }
     }
 
+    // The ribbon's Help button after the window switched to the skin.
+    void helpIcon_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void helpIcon()
+    {
+        QFETCH(bool, dark);
+        MainWindow w;
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        switchSkin(w, !dark);
+        switchSkin(w, dark);
+        QWidget* help = w.ribbonBar()->actHelpBtn();
+        QVERIFY(help && help->isVisible());
+        QWidget* bar = w.ribbonBar();
+        const QImage grab = bar->grab().toImage();
+        grab.save(testPicturePath(QStringLiteral("ribbon-%1.png").arg(dark ? "dark" : "light")));
+        QRect r = rectIn(bar, help);
+        r.setWidth(qMin(r.width(), r.height()));   // the icon, not the drop-down arrow
+        const double ratio = partContrast(grab, r);
+        QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
+    }
+
     // Enabled text stands out more than disabled text on the panel.
     void disabledTextIsPaler_data()
     {
