@@ -35,6 +35,7 @@
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
 #include "ShortcutBar.h"
+#include "SkinColors.h"
 #include "StylePictures.h"
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
@@ -255,6 +256,21 @@ void NewMapStyle::buildPanel()
     layout->addStretch(1);
 
     buildGalleries();
+    m_frame->whenThemeApplied(this, [this] { reinkLinePreviews(); });
+}
+
+void NewMapStyle::reinkLinePreviews()
+{
+    const QColor ink = skinColors().ink;
+    for (MenuStyleButton* b : {borderWeightButton, borderDashButton, branchWeightButton, branchDashButton, arrowButton,
+                               boundaryWeightButton, boundaryDashButton, summaryWeightButton, summaryDashButton,
+                               relationWeightButton, relationDashButton, startButton, endButton}) {
+        const QPixmap picture = b ? b->picture() : QPixmap();
+        if (picture.isNull())
+            continue;
+        const QSize size = (QSizeF(picture.size()) / picture.devicePixelRatio()).toSize();
+        b->setIconPixmap(QIcon(StylePictures::linePreview(picture, size, ink)), size, false);
+    }
 }
 
 void NewMapStyle::buildTopicPage()

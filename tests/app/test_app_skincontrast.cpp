@@ -160,12 +160,14 @@ private slots:
         w.resize(1280, 760);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        switchSkin(w, dark);
+        // the panel is shown in the other skin first, then the skin switches
+        switchSkin(w, !dark);
         AppFrame::of(&w)->commands<DocumentCommands>()->newDrawing();
         w.showSidePanelPage(1, false);
         NewMapStyle* style = w.mapStyle();
         QVERIFY(style);
         QTRY_VERIFY(style->isVisible());
+        switchSkin(w, dark);
         if (part == 6) {
             // the font section's split button: its letter, not the colour bar below nor the drop-down arrow
             QToolButton* colour = nullptr;
