@@ -22,6 +22,7 @@
 #include "RibbonGallery.h"
 #include "SharedColorDialog.h"
 #include "SizeComboBox.h"
+#include "SkinColors.h"
 #include "StyleButton.h"
 #include "StylePictures.h"
 #include "Theme.h"
@@ -35,6 +36,7 @@
 #include <iterator>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,14 +54,17 @@ using ThemeUi::ss;
 namespace {
 
 // A section button's picture: our own drawing ":/themeeditor/<name>.svg",
-// rendered sharp for the screen.
+// rendered sharp for the screen, its grey strokes in the skin's ink.
 QPixmap buttonPicture(const QString& name)
 {
     const qreal ratio = qApp->devicePixelRatio();
     const int side = sc(32);
     QPixmap pm(QSize(side, side) * ratio);
     pm.fill(Qt::transparent);
-    QSvgRenderer svg(QStringLiteral(":/themeeditor/") + name + QStringLiteral(".svg"));
+    QFile file(QStringLiteral(":/themeeditor/") + name + QStringLiteral(".svg"));
+    QByteArray drawing = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    drawing.replace("#5b6b7c", skinColors().ink.name().toLatin1());
+    QSvgRenderer svg(drawing);
     QPainter p(&pm);
     svg.render(&p);
     p.end();

@@ -84,6 +84,18 @@ double inkContrast(const QImage& picture, const QColor& background)
     return ratios[ratios.size() - strongest];
 }
 
+// Contrast of a picture's grey ink alone (pixels of low saturation), next
+// to which the coloured marks of an icon would otherwise hide a faint stroke.
+double greyInkContrast(const QImage& picture, const QColor& background)
+{
+    QImage grey = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (QColor(grey.pixel(x, y)).hsvSaturationF() >= 0.4)
+                grey.setPixel(x, y, background.rgb());
+    return inkContrast(grey, background);
+}
+
 // A part of a grabbed host, measured against the host's own background there.
 double partContrast(const QImage& host, const QRect& part)
 {
@@ -268,7 +280,8 @@ private slots:
     void themeEditor_data()
     {
         addSkinRows({{"text section title", 0}, {"text italic", 1}, {"text underline", 2}, {"text default", 3},
-                     {"text colour icon", 4}, {"grow font icon", 5}});
+                     {"text colour icon", 4}, {"grow font icon", 5}, {"page section title", 6},
+                     {"theme font icon", 7}});
     }
     void themeEditor()
     {
@@ -287,8 +300,10 @@ private slots:
             if (!main && CustomThemeDialog::rowOf(t) == CustomThemeDialog::MainTopicRow)
                 main = t;
         QVERIFY(main);
-        d.previewView()->setSelection(QVector<JXShape*>{main});
-        d.currentShapeChanged(main);
+        if (part < 6) {
+            d.previewView()->setSelection(QVector<JXShape*>{main});
+            d.currentShapeChanged(main);
+        }
         QCoreApplication::processEvents();
         QWidget* target = nullptr;
         const QList<QLabel*> labels = d.findChildren<QLabel*>();
@@ -315,6 +330,8 @@ private slots:
         case 3: target = button([](QToolButton* b) { return b->text() == QLatin1String("Default"); }); break;
         case 4: target = button([](QToolButton* b) { return b->toolTip().contains(QLatin1String("Text color")); }); break;
         case 5: target = button([](QToolButton* b) { return b->toolTip().contains(QLatin1String("Grow font")); }); break;
+        case 6: target = label(QStringLiteral("Font and Color:")); break;
+        case 7: target = button([](QToolButton* b) { return b->toolTip() == QLatin1String("Theme font"); }); break;
         }
         QVERIFY(target);
         QWidget* host = target->parentWidget();
@@ -323,9 +340,14 @@ private slots:
         const QImage grab = host->grab().toImage();
         grab.save(testPicturePath(QStringLiteral("theme-editor-%1.png").arg(dark ? "dark" : "light")));
         QRect r = rectIn(host, target);
-        if (part == 4)
+        if (part == 4 || part == 7)
             r.setWidth(r.width() * 2 / 3);   // the picture, not the drop-down arrow
-        const double ratio = partContrast(grab, r);
+        double ratio = partContrast(grab, r);
+        if (part == 7) {
+            // the small letter in the skin's ink, not only the blue one
+            const QImage cut = grab.copy(r);
+            ratio = greyInkContrast(cut, dominant(cut));
+        }
         if (part != 3) {
             QVERIFY2(ratio >= minimum, qPrintable(QString::number(ratio)));
         } else {
