@@ -1,5 +1,4 @@
 #include "CustomThemeDialog.h"
-#include "SkinColors.h"
 
 #include "CustomCheckBox.h"
 #include "CustomLineEdit.h"
@@ -23,6 +22,7 @@
 #include "OpeAction.h"
 #include "RibbonGallery.h"
 #include "ScrollArea.h"
+#include "SkinColors.h"
 #include "StyleButton.h"
 #include "TableWidget.h"
 #include "Theme.h"
@@ -129,8 +129,9 @@ CustomThemeDialog::CustomThemeDialog(QWidget* parent, bool hideApplyOption, Them
     m_styleColumn->setMinimumWidth(320);
     m_styleColumn->setFrameShape(QFrame::NoFrame);
     m_styleColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    // the column's titles and buttons take the skin's text on the skin's panel
-    const SkinColors& colors = skinColors();
+    // the column is white in both skins: its titles and buttons take the
+    // light skin's colours, also while the dialog around it is dark
+    const SkinColors& colors = skinColors(false);
     QPalette pal = m_styleColumn->palette();
     pal.setColor(QPalette::All, QPalette::Window, colors.panel);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
@@ -140,6 +141,9 @@ CustomThemeDialog::CustomThemeDialog(QWidget* parent, bool hideApplyOption, Them
     }
     m_styleColumn->setPalette(pal);
     m_styleColumn->setAutoFillBackground(true);
+    // the program-wide sheets colour labels and buttons for the skin
+    m_styleColumn->setStyleSheet(QStringLiteral("QLabel{color:%1;}QToolButton{color:%1;}QToolButton:disabled{color:%2;}")
+                                     .arg(colors.text.name(), colors.disabledText.name()));
     fillEditorColorGroup();
     initStylePanel();
     auto* scroll = new ScrollArea(this);

@@ -22,7 +22,6 @@
 #include "RibbonGallery.h"
 #include "SharedColorDialog.h"
 #include "SizeComboBox.h"
-#include "SkinColors.h"
 #include "StyleButton.h"
 #include "StylePictures.h"
 #include "Theme.h"
@@ -36,7 +35,6 @@
 #include <iterator>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,17 +52,14 @@ using ThemeUi::ss;
 namespace {
 
 // A section button's picture: our own drawing ":/themeeditor/<name>.svg",
-// rendered sharp for the screen, its grey strokes in the skin's ink.
+// rendered sharp for the screen.
 QPixmap buttonPicture(const QString& name)
 {
     const qreal ratio = qApp->devicePixelRatio();
     const int side = sc(32);
     QPixmap pm(QSize(side, side) * ratio);
     pm.fill(Qt::transparent);
-    QFile file(QStringLiteral(":/themeeditor/") + name + QStringLiteral(".svg"));
-    QByteArray drawing = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    drawing.replace("#5b6b7c", skinColors().ink.name().toLatin1());
-    QSvgRenderer svg(drawing);
+    QSvgRenderer svg(QStringLiteral(":/themeeditor/") + name + QStringLiteral(".svg"));
     QPainter p(&pm);
     svg.render(&p);
     p.end();
@@ -602,7 +597,7 @@ void CustomThemeDialog::initTextSection(QWidget* section)
         b->setAutoRaise(true);
         b->setToolTip(tip);
         b->setIcon(QIcon(StylePictures::pictureOr(QStringLiteral(":/home/image/home/2_") + glyph + ".png", glyph,
-                                                  sc(16), OfficeStyle::s_isOffice2013Dark)));
+                                                  sc(16))));
         b->setShortcut(key);
         return b;
     };
@@ -644,8 +639,7 @@ void CustomThemeDialog::initTextSection(QWidget* section)
     m_textColorButton->setAutoRaise(true);
     m_textColorButton->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     m_textColorButton->setToolTip(tr("<b>Text color (Ctrl+Shift+D)</b><br/>Change the text color."));
-    m_textColorButton->setPixmap(StylePictures::glyph(QStringLiteral("fontcolor"), sc(16), OfficeStyle::s_isOffice2013Dark),
-                                 false);
+    m_textColorButton->setPixmap(StylePictures::glyph(QStringLiteral("fontcolor"), sc(16)), false);
     m_textColorButton->setObjectName(QStringLiteral(":/dock/image32/dock/1_fontcolor.png-StyleButton"));
     const QStringList recent = JXConfig::instance().recentFontColors;
     if (!recent.isEmpty()) {
