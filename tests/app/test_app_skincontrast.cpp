@@ -375,10 +375,17 @@ private slots:
         w.resize(1280, 760);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        switchSkin(w, !dark);
-        switchSkin(w, dark);
+        // there and back again, the button hovered once (its menu sets a
+        // style sheet of its own on it)
         QWidget* help = w.ribbonBar()->actHelpBtn();
         QVERIFY(help && help->isVisible());
+        switchSkin(w, dark);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(help, &enter);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(help, &leave);
+        switchSkin(w, !dark);
+        switchSkin(w, dark);
         QWidget* bar = w.ribbonBar();
         const QImage grab = bar->grab().toImage();
         grab.save(testPicturePath(QStringLiteral("ribbon-%1.png").arg(dark ? "dark" : "light")));
