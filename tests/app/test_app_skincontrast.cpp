@@ -395,20 +395,21 @@ private slots:
         QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
     }
 
-    // Enabled text stands out more than disabled text on the panel.
-    void disabledTextIsPaler_data()
+    // Each skin's own colours read on its panel and bar, and its disabled
+    // text is paler than its text.
+    void skinColorsRead_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light") << false;
         QTest::newRow("dark") << true;
     }
-    void disabledTextIsPaler()
+    void skinColorsRead()
     {
         QFETCH(bool, dark);
         const SkinColors& c = skinColors(dark);
         QVERIFY(ColorUtil::contrastRatio(c.text, c.panel) >= 4.5);
         QVERIFY(ColorUtil::contrastRatio(c.ink, c.panel) >= 3.0);
-        QVERIFY(ColorUtil::contrastRatio(c.barInk, c.bar) >= 3.0);
+        QVERIFY(ColorUtil::contrastRatio(c.ink, c.bar) >= 3.0);
         QVERIFY(ColorUtil::contrastRatio(c.disabledText, c.panel) < ColorUtil::contrastRatio(c.text, c.panel));
     }
 };
