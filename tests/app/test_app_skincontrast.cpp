@@ -96,16 +96,16 @@ double greyInkContrast(const QImage& picture, const QColor& background)
     return inkContrast(grey, background);
 }
 
-// A part of a grabbed host, measured against the host's own background there.
-double partContrast(const QImage& host, const QRect& part)
+// A region of a grabbed host, measured against the host's own background there.
+double regionContrast(const QImage& host, const QRect& item)
 {
-    const QImage cut = host.copy(part);
+    const QImage cut = host.copy(item);
     return inkContrast(cut, dominant(cut));
 }
 
-QRect rectIn(QWidget* host, QWidget* part)
+QRect rectIn(QWidget* host, QWidget* widget)
 {
-    return QRect(part->mapTo(host, QPoint(0, 0)), part->size());
+    return QRect(widget->mapTo(host, QPoint(0, 0)), widget->size());
 }
 
 void switchSkin(MainWindow& w, bool dark)
@@ -123,13 +123,13 @@ class TestAppSkinContrast : public QObject
     Q_OBJECT
     TestConfigDir* m_config = nullptr;
 
-    void addSkinRows(const QList<QPair<const char*, int>>& parts)
+    void addSkinRows(const QList<QPair<const char*, int>>& items)
     {
         QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("item");
         QTest::addColumn<double>("minimum");
         for (bool dark : {false, true})
-            for (const auto& p : parts)
+            for (const auto& p : items)
                 QTest::addRow("%s %s", dark ? "dark" : "light", p.first)
                     << dark << p.second << (QByteArray(p.first).startsWith("text") ? 4.5 : 3.0);
     }
@@ -161,12 +161,12 @@ private slots:
     void stylePanelPreviews_data()
     {
         addSkinRows({{"border weight", 0}, {"border dashes", 1}, {"branch weight", 2}, {"branch dashes", 3},
-                     {"branch arrow", 4}, {"connector style", 5}, {"text colour icon", 6}, {"theme font icon", 7}});
+                     {"branch arrow", 4}, {"connector style", 5}, {"font colour icon", 6}, {"theme font icon", 7}});
     }
     void stylePanelPreviews()
     {
         QFETCH(bool, dark);
-        QFETCH(int, part);
+        QFETCH(int, item);
         QFETCH(double, minimum);
         MainWindow w;
         w.resize(1280, 760);
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(style);
         QTRY_VERIFY(style->isVisible());
         switchSkin(w, dark);
-        if (part == 6) {
+        if (item == 6) {
             // the font section's split button: its letter, not the colour bar below nor the drop-down arrow
             QToolButton* colour = nullptr;
             for (QToolButton* b : style->findChildren<QToolButton*>())
@@ -189,11 +189,11 @@ private slots:
             QVERIFY(colour);
             const QImage grab = colour->grab().toImage();
             grab.save(testPicturePath(QStringLiteral("text-colour-%1.png").arg(dark ? "dark" : "light")));
-            const double ratio = partContrast(grab, QRect(0, 0, grab.width() * 2 / 3, grab.height() * 11 / 20));
+            const double ratio = regionContrast(grab, QRect(0, 0, grab.width() * 2 / 3, grab.height() * 11 / 20));
             QVERIFY2(ratio >= minimum, qPrintable(QString::number(ratio)));
             return;
         }
-        if (part == 7) {
+        if (item == 7) {
             // drawn once in the skin the window starts with, again after the switch
             QAction* font = w.findChild<QAction*>(QStringLiteral(":/home/image32/home/3_fonttheme.png"));
             QVERIFY(font);
@@ -210,7 +210,7 @@ private slots:
         }
         MenuStyleButton* buttons[] = {style->borderWeightButton, style->borderDashButton, style->branchWeightButton,
                                       style->branchDashButton,   style->arrowButton,      style->connectorButton};
-        MenuStyleButton* b = buttons[part];
+        MenuStyleButton* b = buttons[item];
         QVERIFY(b->isVisible());
         const QImage grab = b->grab().toImage();
         const QColor ground = dominant(grab);
@@ -220,7 +220,7 @@ private slots:
             QPainter p(&picture);
             p.drawPixmap(0, 0, b->picture());
         }
-        picture.save(testPicturePath(QStringLiteral("preview-%1-%2.png").arg(dark ? "dark" : "light").arg(part)));
+        picture.save(testPicturePath(QStringLiteral("preview-%1-%2.png").arg(dark ? "dark" : "light").arg(item)));
         const double ratio = inkContrast(picture, ground);
         QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2").arg(ratio).arg(ground.name())));
     }
@@ -233,7 +233,7 @@ private slots:
     void slideShowBar()
     {
         QFETCH(bool, dark);
-        QFETCH(int, part);
+        QFETCH(int, item);
         QFETCH(double, minimum);
         MainWindow w;
         w.resize(1280, 760);
@@ -266,12 +266,12 @@ private slots:
         player->closeFullScreen();
         switchSkin(w, dark);
         QVERIFY(present.startSlideShowPlayer(false));
-        QToolButton* b = player->button(part);
+        QToolButton* b = player->button(item);
         QVERIFY(b && b->isEnabled());
         QWidget* bar = b->parentWidget();
         const QImage grab = bar->grab().toImage();
         grab.save(testPicturePath(QStringLiteral("slidebar-%1.png").arg(dark ? "dark" : "light")));
-        const double ratio = partContrast(grab, rectIn(bar, b));
+        const double ratio = regionContrast(grab, rectIn(bar, b));
         player->closeFullScreen();
         QVERIFY2(ratio >= minimum, qPrintable(QString::number(ratio)));
     }
@@ -280,13 +280,13 @@ private slots:
     void themeEditor_data()
     {
         addSkinRows({{"text section title", 0}, {"text italic", 1}, {"text underline", 2}, {"text default", 3},
-                     {"text colour icon", 4}, {"grow font icon", 5}, {"page section title", 6},
+                     {"font colour icon", 4}, {"grow font icon", 5}, {"page section title", 6},
                      {"theme font icon", 7}});
     }
     void themeEditor()
     {
         QFETCH(bool, dark);
-        QFETCH(int, part);
+        QFETCH(int, item);
         QFETCH(double, minimum);
         MainWindow w;
         switchSkin(w, dark);
@@ -300,7 +300,7 @@ private slots:
             if (!main && CustomThemeDialog::rowOf(t) == CustomThemeDialog::MainTopicRow)
                 main = t;
         QVERIFY(main);
-        if (part < 6) {
+        if (item < 6) {
             d.previewView()->setSelection(QVector<JXShape*>{main});
             d.currentShapeChanged(main);
         }
@@ -323,7 +323,7 @@ private slots:
                     return b;
             return nullptr;
         };
-        switch (part) {
+        switch (item) {
         case 0: target = label(QStringLiteral("Text Style:")); break;
         case 1: target = button([](QToolButton* b) { return b->text() == QLatin1String("I"); }); break;
         case 2: target = button([](QToolButton* b) { return b->text() == QLatin1String("U"); }); break;
@@ -340,20 +340,20 @@ private slots:
         const QImage grab = host->grab().toImage();
         grab.save(testPicturePath(QStringLiteral("theme-editor-%1.png").arg(dark ? "dark" : "light")));
         QRect r = rectIn(host, target);
-        if (part == 4 || part == 7)
+        if (item == 4 || item == 7)
             r.setWidth(r.width() * 2 / 3);   // the picture, not the drop-down arrow
-        double ratio = partContrast(grab, r);
-        if (part == 7) {
+        double ratio = regionContrast(grab, r);
+        if (item == 7) {
             // the small letter in the skin's ink, not only the blue one
             const QImage cut = grab.copy(r);
             ratio = greyInkContrast(cut, dominant(cut));
         }
-        if (part != 3) {
+        if (item != 3) {
             QVERIFY2(ratio >= minimum, qPrintable(QString::number(ratio)));
         } else {
             // "Default" while it has nothing to reset: paler than when enabled
             target->setEnabled(!target->isEnabled());
-            const double other = partContrast(host->grab().toImage(), r);
+            const double other = regionContrast(host->grab().toImage(), r);
             target->setEnabled(!target->isEnabled());
             const double enabled = target->isEnabled() ? ratio : other, disabled = target->isEnabled() ? other : ratio;
             QVERIFY2(enabled >= minimum && disabled < enabled,
@@ -391,7 +391,7 @@ private slots:
         grab.save(testPicturePath(QStringLiteral("ribbon-%1.png").arg(dark ? "dark" : "light")));
         QRect r = rectIn(bar, help);
         r.setWidth(qMin(r.width(), r.height()));   // the icon, not the drop-down arrow
-        const double ratio = partContrast(grab, r);
+        const double ratio = regionContrast(grab, r);
         QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
     }
 
