@@ -1238,7 +1238,7 @@ void NewMapStyle::refreshFromSelection(int kind)
         for (MenuStyleButton* b : {shapeButton, cornerButton, branchDashButton, arrowButton, taperButton})
             b->setEnabled(allowed);
         connectorButton->setEnabled(allowed && connectorButton->menu());
-        setButtonPicture(connectorButton, QPixmap(PageStyleCommands::connectorPicture(topic->page() ? ThemeStyle::topicStyle(topic).connector : 0)),
+        setButtonPicture(connectorButton, QPixmap(PageStyleCommands::connectorPicture(ThemeStyle::topicStyle(topic).connector)),
                          QSize(30, 18));
         break;
     }

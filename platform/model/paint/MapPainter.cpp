@@ -1335,23 +1335,29 @@ void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
     }
     const TopicParts parts = topicParts(t);
     const bool fast = flags & Thumbnail;
-    // what the topic's tags and tables lie on
-    const QColor under = !open && !st.fill.isNone() ? ColorUtil::over(st.fill.getColorAt(0).qColor(), ThemeStyle::pageBackground(page))
-                                                    : ThemeStyle::pageBackground(page);
+    // what the topic's tags and tables lie on, looked up only for them
+    QColor under;
+    const auto ground = [&]() {
+        if (!under.isValid()) {
+            const QColor pageGround = ThemeStyle::pageBackground(page);
+            under = !open && !st.fill.isNone() ? ColorUtil::over(st.fill.getColorAt(0).qColor(), pageGround) : pageGround;
+        }
+        return under;
+    };
     for (const auto& pic : parts.pictures) {
         const QPixmap pix = pic.first->pixmap();
         if (pix.isNull())
             continue;
         const JXTable* table = pic.first->getTable();
-        if (table && !TextOnFill::tableReads(*table, under)) {
+        if (table && !TextOnFill::tableReads(*table, ground())) {
             // recoloured once per picture and ground
             static thread_local QHash<QPair<qint64, QRgb>, QImage> recoloured;
-            const QPair<qint64, QRgb> key(pix.cacheKey(), under.rgba());
+            const QPair<qint64, QRgb> key(pix.cacheKey(), ground().rgba());
             auto it = recoloured.find(key);
             if (it == recoloured.end()) {
                 if (recoloured.size() > 32)
                     recoloured.clear();
-                it = recoloured.insert(key, TextOnFill::readableTable(pix.toImage(), *table, under));
+                it = recoloured.insert(key, TextOnFill::readableTable(pix.toImage(), *table, ground()));
             }
             p->drawImage(pic.second, *it, QRectF(it->rect()));
         } else {
@@ -1359,7 +1365,7 @@ void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
         }
     }
     for (const auto& m : parts.marks)
-        drawMark(p, m.first, m.second, parts.font, st.branchColor, under);
+        drawMark(p, m.first, m.second, parts.font, st.branchColor, m.first->isTextMark() ? ground() : QColor());
     if (!parts.numberLabel.isEmpty()) {
         setPageFont(p, parts.font);
         p->setPen(st.textColor);
