@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace Qtitan {
 
@@ -239,11 +240,17 @@ void RibbonButton::actionEvent(QActionEvent* e)
     }
 }
 
-void RibbonButton::paintEvent(QPaintEvent* e)
+void RibbonButton::paintEvent(QPaintEvent*)
 {
     if (!styleSheet().isEmpty()) {
-        // The program's own look for this button.
-        QToolButton::paintEvent(e);
+        // The program's own look for this button, with the skin's picture:
+        // the plain tool button would draw the action's, of the skin it was made in.
+        QStylePainter p(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        if (!m_skinIcon.isNull())
+            opt.icon = m_skinIcon;
+        p.drawComplexControl(QStyle::CC_ToolButton, opt);
         return;
     }
     QPainter p(this);

@@ -347,6 +347,7 @@ void DKFontSettingPage::buildUi()
                                      QStringLiteral(":/dock/image32/dock/1_fontcolor.png-StyleButton"),
                                      QStringLiteral(":/note/image32/note/1_fontcolor.png"), QStringLiteral("fontcolor"));
     connect(m_textColorButton, &QToolButton::clicked, this, &DKFontSettingPage::recentFontColorClicked);
+    setSkinGlyphs(dark);
     if (!config().recentFontColors.isEmpty() && QColor(config().recentFontColors.first()).isValid())
         m_textColorButton->setColor(QBrush(QColor(config().recentFontColors.first())));
     m_fontColorMenu = new GalleryMenu(this, frameWidget(m_frame));
@@ -625,6 +626,12 @@ void DKFontSettingPage::setSkinGlyphs(bool dark)
     m_grow->setIcon(QIcon(glyph(":/home/image32/home/2_fontsizeup.png", "fontsizeup")));
     m_shrink->setIcon(QIcon(glyph(":/home/image32/home/2_fontsizedown.png", "fontsizedown")));
     m_alignButton->setPixmap(glyph(":/home/image32/home/2_align.png", "align"), true);
+    if (m_textColorButton) {
+        const QString light = QStringLiteral(":/note/image32/note/1_fontcolor.png");
+        m_textColorButton->setPixmap(StylePictures::pictureOr(picture(dark ? darkPicture(light) : light), QStringLiteral("fontcolor"),
+                                                              side, dark),
+                                     true);
+    }
 }
 
 void DKFontSettingPage::applyTheme(bool dark)

@@ -35,6 +35,7 @@
 #include "OfficeStyle.h"
 #include "RibbonGallery.h"
 #include "ShortcutBar.h"
+#include "SkinColors.h"
 #include "StylePictures.h"
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
@@ -255,6 +256,21 @@ void NewMapStyle::buildPanel()
     layout->addStretch(1);
 
     buildGalleries();
+    m_frame->whenThemeApplied(this, [this] { reinkLinePreviews(); });
+}
+
+void NewMapStyle::reinkLinePreviews()
+{
+    const QColor ink = skinColors().ink;
+    for (MenuStyleButton* b : {borderWeightButton, borderDashButton, branchWeightButton, branchDashButton, arrowButton,
+                               boundaryWeightButton, boundaryDashButton, summaryWeightButton, summaryDashButton,
+                               relationWeightButton, relationDashButton, startButton, endButton}) {
+        const QPixmap picture = b ? b->picture() : QPixmap();
+        if (picture.isNull())
+            continue;
+        const QSize size = (QSizeF(picture.size()) / picture.devicePixelRatio()).toSize();
+        b->setIconPixmap(QIcon(StylePictures::linePreview(picture, size, ink)), size, false);
+    }
 }
 
 void NewMapStyle::buildTopicPage()
@@ -335,10 +351,10 @@ void NewMapStyle::buildBorderSection(QVBoxLayout* layout)
     borderColorButton->hide();
     borderWeightButton = sectionButton(kDock32 + QStringLiteral("1_weight.png"), QSize(56, 28));
     borderWeightButton->setToolTip(tr("Weight"));
-    borderWeightButton->setIconPixmap(QIcon(StylePictures::weight(1)), QSize(int(24 * s), int(16 * s)), false);
+    setButtonPicture(borderWeightButton, StylePictures::weight(1), QSize(24, 16));
     borderDashButton = sectionButton(kDock32 + QStringLiteral("1_dashes.png"), QSize(56, 28));
     borderDashButton->setToolTip(tr("Dashes"));
-    borderDashButton->setIconPixmap(QIcon(StylePictures::dash(1)), QSize(int(24 * s), int(16 * s)), false);
+    setButtonPicture(borderDashButton, StylePictures::dash(1), QSize(24, 16));
     connect(borderBox, &QCheckBox::clicked, this, &NewMapStyle::borderToggled);
 
     layout->addWidget(separator(m_topicSections));
@@ -370,10 +386,10 @@ void NewMapStyle::buildBranchSection(QVBoxLayout* layout)
     taperButton->setToolTip(tr("Branch style"));
     for (MenuStyleButton* b : {connectorButton, branchWeightButton, branchDashButton, arrowButton, taperButton})
         b->setIconSize(QSize(int(32 * s), int(32 * s)));
-    branchWeightButton->setIconPixmap(QIcon(StylePictures::weight(1)), QSize(int(24 * s), int(16 * s)), false);
-    branchDashButton->setIconPixmap(QIcon(StylePictures::dash(1)), QSize(int(24 * s), int(16 * s)), false);
-    arrowButton->setIconPixmap(QIcon(StylePictures::branchArrow(0)), QSize(int(24 * s), int(16 * s)), false);
-    taperButton->setIconPixmap(QIcon(StylePictures::taper(4)), QSize(int(24 * s), int(16 * s)), false);
+    setButtonPicture(branchWeightButton, StylePictures::weight(1), QSize(24, 16));
+    setButtonPicture(branchDashButton, StylePictures::dash(1), QSize(24, 16));
+    setButtonPicture(arrowButton, StylePictures::branchArrow(0), QSize(24, 16));
+    setButtonPicture(taperButton, StylePictures::taper(4), QSize(24, 16));
     numberBox = sectionBox(tr("Branch Number"), m_topicSections);
     numberButton = sectionButton(QString(), QSize(88, 28), 4);
     numberButton->setObjectName(QStringLiteral("Page Format Numbering"));

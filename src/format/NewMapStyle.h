@@ -254,6 +254,10 @@ private:
     void applyColorItem(Qtitan::RibbonGalleryItem* item, int target, bool preview);
     void pickMoreColor(unsigned kind, int target);
     void setButtonFromGallery(MenuStyleButton* button, const Gallery& g, int index, const QSize& size);
+    // size: logical, scaled here.
+    void setButtonPicture(MenuStyleButton* button, const QPixmap& picture, const QSize& size);
+    // The line previews drawn again in the ink of a new skin.
+    void reinkLinePreviews();
     void setButtonFromMarked(MenuStyleButton* button, const Gallery& g, const QSize& size);
     void swatch(MenuStyleButton* button, const QColor& colour, const QSize& size);
     void fillWeights(Qtitan::RibbonGalleryGroup* group);

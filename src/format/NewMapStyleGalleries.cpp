@@ -12,6 +12,7 @@
 #include "FillDialog.h"
 #include "LineDialog.h"
 #include "ShadowDialog.h"
+#include "SkinColors.h"
 #include "GalleryItemColor.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
@@ -35,6 +36,7 @@
 #include "StyleButton.h"
 #include "StylePictures.h"
 #include "ThemeRecords.h"
+#include "ThemeStyle.h"
 #include "UnitUtil.h"
 
 using namespace Qtitan;
@@ -1112,7 +1114,17 @@ void NewMapStyle::setButtonFromGallery(MenuStyleButton* button, const Gallery& g
     if (!g.gallery || index < 0 || index >= g.gallery->itemCount())
         return;
     if (RibbonGalleryItem* item = g.gallery->item(index))
-        button->setIconPixmap(QIcon(item->pixmap()), ds(size.width(), size.height()), false);
+        setButtonPicture(button, item->pixmap(), size);
+}
+
+void NewMapStyle::setButtonPicture(MenuStyleButton* button, const QPixmap& picture, const QSize& size)
+{
+    const QSize scaled = ds(size.width(), size.height());
+    // a line strip squeezed to the button would thin its line away
+    if (StylePictures::isLinePicture(picture))
+        button->setIconPixmap(QIcon(StylePictures::linePreview(picture, scaled, skinColors().ink)), scaled, false);
+    else
+        button->setIconPixmap(QIcon(picture), scaled, false);
 }
 
 void NewMapStyle::setButtonFromMarked(MenuStyleButton* button, const Gallery& g, const QSize& size)
@@ -1226,6 +1238,8 @@ void NewMapStyle::refreshFromSelection(int kind)
         for (MenuStyleButton* b : {shapeButton, cornerButton, branchDashButton, arrowButton, taperButton})
             b->setEnabled(allowed);
         connectorButton->setEnabled(allowed && connectorButton->menu());
+        setButtonPicture(connectorButton, QPixmap(PageStyleCommands::connectorPicture(ThemeStyle::topicStyle(topic).connector)),
+                         QSize(30, 18));
         break;
     }
     case Summary: {

@@ -134,6 +134,8 @@ public:
 
     // Shared start values (font family, colour tables, frosted glass), before any widget.
     static void initWindowState();
+    // The connector gallery's picture of a map connector style.
+    static QString connectorPicture(int style);
     void refreshColorBar();
     void updateColorBarVisibility();
     void fillColorGallery();

@@ -113,6 +113,14 @@ QString hintColor()
 
 } // namespace
 
+QString PageStyleCommands::connectorPicture(int style)
+{
+    const int index = style == 11 ? 7 : style;
+    if (index < 0 || index >= int(sizeof(kConnectorItems) / sizeof(kConnectorItems[0])))
+        return QString();
+    return dockFolder(QStringLiteral("connectorstyle/")) + QLatin1String(kConnectorItems[index].picture);
+}
+
 void PageStyleCommands::createRibbonGalleries(RibbonPage* homePage, RibbonPage* pageStylePage)
 {
     createGalleryGroups();
@@ -566,6 +574,7 @@ void PageStyleCommands::createGalleryRibbonEntries(RibbonPage* homePage, RibbonP
     if (pageStylePage) {
         buildThemeStyleGroup(pageStylePage);
         buildPageBackgroundGroup(pageStylePage);
+        frame().whenThemeApplied(this, [this] { pagestyle::redrawRibbonIcons(window()); });
     }
     if (homePage) {
         // Home: the map's layout and connector style.

@@ -1,5 +1,6 @@
 #include "PageStyleThumbnails.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include "JXText.h"
 #include "OwnThreadDrawing.h"
 #include "Theme.h"
+#include "SkinColors.h"
 #include "ThemeStyle.h"
 #include "UnitUtil.h"
 
@@ -105,6 +107,17 @@ QPixmap layoutPicture(int code, const QSize& size)
     return JXGallery::layoutThumbnail(code, size);
 }
 
+void redrawRibbonIcons(QObject* owner)
+{
+    if (!owner)
+        return;
+    for (QAction* action : owner->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString name = action->property(kRibbonIconName).toString();
+        if (!name.isEmpty())
+            action->setIcon(ribbonIcon(name));
+    }
+}
+
 QIcon ribbonIcon(const QString& name)
 {
     const QString folder = UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/") : QStringLiteral(":/home/image/home/");
@@ -126,7 +139,7 @@ QIcon ribbonIcon(const QString& name)
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(px / 32.0, px / 32.0);
-        const QColor ink(0x59, 0x5d, 0x63);
+        const QColor ink = skinColors().ink;
         p.setPen(QPen(ink, 1.5));
         if (name == QLatin1String("theme") || name == QLatin1String("customtheme")) {
             p.setBrush(QColor(0x4a, 0x90, 0xd9));

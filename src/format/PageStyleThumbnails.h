@@ -22,5 +22,9 @@ QPixmap layoutPicture(int code, const QSize& size);
 // "colortheme", "rainbow", "pagecolor", "browse", "bkremove", "watermark"):
 // the resource picture when shipped, else drawn.
 QIcon ribbonIcon(const QString& name);
+// Property of an action whose icon is a ribbon icon of that name: drawn
+// icons are drawn again in the ink of a new skin.
+constexpr char kRibbonIconName[] = "ribbonIconName";
+void redrawRibbonIcons(QObject* owner);
 
 } // namespace pagestyle

@@ -64,6 +64,7 @@ inline QAction* addLargeButton(QObject* owner, Qtitan::RibbonGroup* group, const
                                const QString& tip, QMenu* menu)
 {
     auto* action = new QAction(ribbonIcon(iconName), text, owner);
+    action->setProperty(kRibbonIconName, iconName);
     action->setToolTip(tip);
     if (menu)
         group->addAction(action, Qt::ToolButtonTextUnderIcon, menu, QToolButton::InstantPopup);

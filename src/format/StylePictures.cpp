@@ -6,6 +6,7 @@
 #include "ConnectorGeometry.h"
 #include "JXLineFormat.h"
 #include "JXShadow.h"
+#include "SkinColors.h"
 #include "UnitUtil.h"
 
 namespace StylePictures {
@@ -135,6 +136,53 @@ QPixmap textPath(int style)
     });
 }
 
+bool isLinePicture(const QPixmap& picture)
+{
+    return !picture.isNull() && picture.width() > 3 * picture.height();
+}
+
+QPixmap linePreview(const QPixmap& picture, const QSize& size, const QColor& ink)
+{
+    const double ratio = UnitUtil::s_pixelRatio > 1 ? UnitUtil::s_pixelRatio : 1.0;
+    const int w = qMax(1, qRound(size.width() * ratio)), h = qMax(1, qRound(size.height() * ratio));
+    QImage out(w, h, QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    const QImage src = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    if (!src.isNull()) {
+        // ink: how far a pixel is from the picture's ground, its corner
+        const QRgb ground = src.pixel(0, 0);
+        auto amount = [ground](QRgb p) {
+            return qMax(qMax(qAbs(qRed(p) - qRed(ground)), qAbs(qGreen(p) - qGreen(ground))),
+                        qMax(qAbs(qBlue(p) - qBlue(ground)), qAbs(qAlpha(p) - qAlpha(ground))));
+        };
+        int right = -1, strongest = 0;
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x) {
+                const int a = amount(src.pixel(x, y));
+                if (a > 24)
+                    right = qMax(right, x);
+                strongest = qMax(strongest, a);
+            }
+        if (right >= 0 && strongest > 0) {
+            const int left = qMax(0, right + qRound(3 * ratio) - w);
+            const int top = (src.height() - h) / 2;
+            for (int y = 0; y < h; ++y) {
+                const int sy = y + top;
+                if (sy < 0 || sy >= src.height())
+                    continue;
+                for (int x = 0; x < w && left + x < src.width(); ++x) {
+                    const int a = qMin(255, amount(src.pixel(left + x, sy)) * 255 / strongest);
+                    if (a > 0)
+                        out.setPixel(x, y, qRgba(ink.red(), ink.green(), ink.blue(), a * ink.alpha() / 255));
+                }
+            }
+        }
+    }
+    QPixmap pix = QPixmap::fromImage(out);
+    pix.setDevicePixelRatio(ratio);
+    return pix;
+}
+
 int shapeCount(int kind)
 {
     switch (kind) {
@@ -247,7 +295,7 @@ QPixmap glyph(const QString& name, int side, bool dark)
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(pix.width() / 20.0, pix.height() / 20.0);
-    const QColor ink = dark ? QColor(220, 220, 224) : QColor(60, 60, 60);
+    const QColor ink = skinColors(dark).ink;
     QFont f = p.font();
     f.setPixelSize(12);
     f.setBold(true);

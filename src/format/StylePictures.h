@@ -23,6 +23,12 @@ QPixmap glyph(const QString& name, int side, bool dark = false);
 // The resource picture at path, or the glyph when the resources lack it.
 // dark: the glyph is drawn light, for the dark skin.
 QPixmap pictureOr(const QString& path, const QString& glyphName, int side, bool dark = false);
+// A button-sized preview of a line gallery's picture (a long strip): the
+// strip's right end at its own scale, so that thin lines, dashes and arrow
+// heads stay as they are, drawn in ink on a transparent ground.
+QPixmap linePreview(const QPixmap& picture, const QSize& size, const QColor& ink);
+// Whether a gallery picture is such a strip.
+bool isLinePicture(const QPixmap& picture);
 // Number of shape items the gallery shows for a kind.
 int shapeCount(int kind);
 

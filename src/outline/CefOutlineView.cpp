@@ -22,6 +22,7 @@
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXHyperlink.h"
+#include "ColorUtil.h"
 #include "JXAttachment.h"
 #include "JXComment.h"
 #include "JXImage.h"
@@ -39,6 +40,7 @@
 #include "MapPainter.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
+#include "OfficeStyle.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
 #include "TopicCommands.h"
@@ -301,8 +303,36 @@ void CefOutlineView::runScript(const QString& script)
 
 void CefOutlineView::setWebTheme(int themeCode)
 {
-    m_webTheme = themeCode == 10 ? QStringLiteral("dark") : QStringLiteral("default");
+    const QString theme = themeCode == 10 ? QStringLiteral("dark") : QStringLiteral("default");
+    const bool changed = !m_webTheme.isEmpty() && theme != m_webTheme;
+    m_webTheme = theme;
     runScript(QStringLiteral("window.DataManager.setTheme('%1')").arg(m_webTheme));
+    // the rows' text colours are chosen for the skin
+    if (changed)
+        cefOutlineSlot();
+}
+
+QString CefOutlineView::readableOnRows(const QString& html, bool dark)
+{
+    // the rows' grounds of the page's style sheet
+    const QColor ground = dark ? QColor(0x18, 0x18, 0x1a) : QColor(0xff, 0xff, 0xff);
+    static const QRegularExpression colour(QStringLiteral("(?<![-\\w])(color\\s*[:=]\\s*[\"']?)(#[0-9a-fA-F]{6}\\b|#[0-9a-fA-F]{3}\\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    int last = 0;
+    QRegularExpressionMatchIterator it = colour.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QColor own(m.captured(2));
+        const QColor shown = ColorUtil::readableOn(ground, own);
+        out += html.midRef(last, m.capturedStart(2) - last);
+        out += shown == own ? m.captured(2) : shown.name();
+        last = m.capturedEnd(2);
+    }
+    if (last == 0)
+        return html;
+    out += html.midRef(last);
+    return out;
 }
 
 // ---- refresh ---------------------------------------------------------------------------
@@ -1043,7 +1073,7 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
         if (textBody.hasMatch())
             html = textBody.captured(1);
     }
-    json.base64(embedPictures(html));
+    json.base64(embedPictures(readableOnRows(html, Qtitan::OfficeStyle::s_isOffice2013Dark)));
     if (text) {
         json.ascii("textColor", text->textColor().qColor().name().toLatin1());
         json.string("textFamily", text->textFormat().family());

@@ -113,6 +113,7 @@ JXPlaySlideView::JXPlaySlideView(QGraphicsScene* scene, QWidget* parent)
     connect(m_fade->fadeTimer(), &QTimer::timeout, this, &JXPlaySlideView::startUpdateEffect);
     connect(m_fade->hideTimer(), &QTimer::timeout, this, &JXPlaySlideView::hideEffect);
     updateIcons();
+    m_frame->whenThemeApplied(this, [this] { updateIcons(); });
 }
 
 QToolButton* JXPlaySlideView::button(int i) const
@@ -188,7 +189,8 @@ void JXPlaySlideView::startShow(JXDocument* document, bool fromFirst)
     }
     m_index = m_slides.indexOf(m_current);
     updateNavButtons(m_index);
-    m_bar->setBackgroundColor(HoverToolBar::stripColorForSkin());
+    // the skin may have changed since the last show
+    updateIcons();
 }
 
 QRectF JXPlaySlideView::paddedOutline(const QVector<JXMMShape*>&) const

@@ -22,6 +22,7 @@
 #include "OpeAction.h"
 #include "RibbonGallery.h"
 #include "ScrollArea.h"
+#include "SkinColors.h"
 #include "StyleButton.h"
 #include "TableWidget.h"
 #include "Theme.h"
@@ -128,10 +129,21 @@ CustomThemeDialog::CustomThemeDialog(QWidget* parent, bool hideApplyOption, Them
     m_styleColumn->setMinimumWidth(320);
     m_styleColumn->setFrameShape(QFrame::NoFrame);
     m_styleColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // the column is white in both skins: its titles and buttons take the
+    // light skin's colours, also while the dialog around it is dark
+    const SkinColors& colors = skinColors(false);
     QPalette pal = m_styleColumn->palette();
-    pal.setColor(QPalette::All, QPalette::Window, Qt::white);
+    pal.setColor(QPalette::All, QPalette::Window, colors.panel);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        pal.setColor(QPalette::Active, role, colors.text);
+        pal.setColor(QPalette::Inactive, role, colors.text);
+        pal.setColor(QPalette::Disabled, role, colors.disabledText);
+    }
     m_styleColumn->setPalette(pal);
     m_styleColumn->setAutoFillBackground(true);
+    // the program-wide sheets colour labels and buttons for the skin
+    m_styleColumn->setStyleSheet(QStringLiteral("QLabel{color:%1;}QToolButton{color:%1;}QToolButton:disabled{color:%2;}")
+                                     .arg(colors.text.name(), colors.disabledText.name()));
     fillEditorColorGroup();
     initStylePanel();
     auto* scroll = new ScrollArea(this);

@@ -1,8 +1,8 @@
 #include "HoverToolBar.h"
 
 #include "JXPath.h"
+#include "SkinColors.h"
 #include "UnitUtil.h"
-#include "Widgets3Skin.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -26,7 +26,7 @@ HoverToolBar::HoverToolBar(QWidget* parent)
 
 QColor HoverToolBar::stripColorForSkin()
 {
-    return w3skin::isDark() ? QColor(74, 76, 77) : QColor(227, 227, 227);
+    return skinColors().bar;
 }
 
 void HoverToolBar::setBackgroundColor(const QColor& color)

@@ -11,12 +11,15 @@
 #include <functional>
 
 #include "CefOutlineView.h"
+#include "ColorUtil.h"
 #include "JXComment.h"
 #include "JXHyperlink.h"
 #include "JXMark.h"
 #include "JXPaint.h"
 #include "JXToggleDrill.h"
 #include "JXImage.h"
+#include "OfficeStyle.h"
+#include "ScopedRestore.h"
 #include "outline_fixture.h"
 
 class TestOutlineJson : public QObject
@@ -189,6 +192,48 @@ private slots:
         QCOMPARE(fromB64(c.value("commentName")), QStringLiteral("Ann"));
         QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(fromB64(c.value("commentMsg")).toLatin1())),
                  QStringLiteral("Looks good ✓"));
+    }
+
+    // A topic's own text colour that would not read on the outline's rows is
+    // sent as one that does; backgrounds and colours that read stay.
+    void textColoursReadOnTheRows_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("dark text, dark skin") << true << "#333333" << false;
+        QTest::newRow("dark blue text, dark skin") << true << "#1f3a68" << false;
+        QTest::newRow("light grey text, dark skin") << true << "#e4e4e4" << true;
+        QTest::newRow("dark text, light skin") << false << "#333333" << true;
+        QTest::newRow("white text, light skin") << false << "#ffffff" << false;
+        QTest::newRow("short form, light skin") << false << "#fff" << false;
+    }
+    void textColoursReadOnTheRows()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, colour);
+        QFETCH(bool, kept);
+        OutlineFixture f;
+        // after the fixture's window has applied its own skin
+        ScopedRestore<bool> skin(Qtitan::OfficeStyle::s_isOffice2013Dark, dark);
+        JXMMShape* sub = f.addSub(f.root(), "Sub");
+        sub->text()->setHtmlText(QStringLiteral("<html><body><p><span style=\"background-color:%1; color:%1;\">Tip</span>"
+                                                "<font color=\"%1\">!</font></p></body></html>")
+                                     .arg(colour));
+        CefOutlineView v(nullptr, &f.window, 17, QString());
+        const QString text = fromB64(rootOf(v, f.page()).value("subs").toArray().first().toObject().value("text"));
+        QVERIFY2(text.contains(QStringLiteral("background-color:") + colour), qPrintable(text));
+        static const QRegularExpression inline_(QStringLiteral("(?<![-\\w])color\\s*[:=]\\s*\"?(#[0-9a-fA-F]+)"));
+        int seen = 0;
+        for (QRegularExpressionMatchIterator it = inline_.globalMatch(text); it.hasNext(); ++seen) {
+            const QColor shown(it.next().captured(1));
+            if (kept)
+                QCOMPARE(shown, QColor(colour));
+            else
+                QVERIFY2(ColorUtil::contrastRatio(shown, dark ? QColor(0x18, 0x18, 0x1a) : QColor(Qt::white)) >= 4.5,
+                         qPrintable(text));
+        }
+        QCOMPARE(seen, 2);
     }
 
     // Plain members are written as JSON strings that parse back to themselves.

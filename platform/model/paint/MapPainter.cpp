@@ -20,6 +20,7 @@
 #include "PageEngine.h"
 #include "PathFlattening.h"
 #include "TextMetrics.h"
+#include "TextOnFill.h"
 #include "ThemeStyle.h"
 
 #include <QHash>
@@ -619,7 +620,9 @@ bool drawMarkPicture(QPainter* p, const JXMark* m, const QRectF& r)
     return true;
 }
 
-void drawMark(QPainter* p, JXMark* m, const QRectF& r, const QFont& font, const QColor& accent)
+// under: what shows beneath the mark (the topic's fill), invalid when unknown.
+void drawMark(QPainter* p, JXMark* m, const QRectF& r, const QFont& font, const QColor& accent,
+              const QColor& under = QColor())
 {
     p->save();
     if (!m->isTextMark() && drawMarkPicture(p, m, r)) {
@@ -639,7 +642,7 @@ void drawMark(QPainter* p, JXMark* m, const QRectF& r, const QFont& font, const 
         p->setBrush(bg);
         p->drawRoundedRect(r, 4, 4);
         MapPainter::setPageFont(p, f);
-        p->setPen(accent.darker(150));
+        p->setPen(TextOnFill::tagText(accent.darker(150), bg, under));
         p->drawText(r, Qt::AlignCenter, m->tagLabel());
     } else {
         const QString group = m->groupName();
@@ -1332,13 +1335,37 @@ void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
     }
     const TopicParts parts = topicParts(t);
     const bool fast = flags & Thumbnail;
+    // what the topic's tags and tables lie on, looked up only for them
+    QColor under;
+    const auto ground = [&]() {
+        if (!under.isValid()) {
+            const QColor pageGround = ThemeStyle::pageBackground(page);
+            under = !open && !st.fill.isNone() ? ColorUtil::over(st.fill.getColorAt(0).qColor(), pageGround) : pageGround;
+        }
+        return under;
+    };
     for (const auto& pic : parts.pictures) {
         const QPixmap pix = pic.first->pixmap();
-        if (!pix.isNull())
+        if (pix.isNull())
+            continue;
+        const JXTable* table = pic.first->getTable();
+        if (table && !TextOnFill::tableReads(*table, ground())) {
+            // recoloured once per picture and ground
+            static thread_local QHash<QPair<qint64, QRgb>, QImage> recoloured;
+            const QPair<qint64, QRgb> key(pix.cacheKey(), ground().rgba());
+            auto it = recoloured.find(key);
+            if (it == recoloured.end()) {
+                if (recoloured.size() > 32)
+                    recoloured.clear();
+                it = recoloured.insert(key, TextOnFill::readableTable(pix.toImage(), *table, ground()));
+            }
+            p->drawImage(pic.second, *it, QRectF(it->rect()));
+        } else {
             p->drawPixmap(pic.second, pix, QRectF(pix.rect()));
+        }
     }
     for (const auto& m : parts.marks)
-        drawMark(p, m.first, m.second, parts.font, st.branchColor);
+        drawMark(p, m.first, m.second, parts.font, st.branchColor, m.first->isTextMark() ? ground() : QColor());
     if (!parts.numberLabel.isEmpty()) {
         setPageFont(p, parts.font);
         p->setPen(st.textColor);

@@ -13,10 +13,13 @@
 #include "PathFlattening.h"
 #include "SpatialGrid.h"
 #include "ConnectorGeometry.h"
+#include "ColorUtil.h"
 #include "JXColor.h"
+#include "JXTable.h"
 #include "JXWatermark.h"
 #include "ThemeStyle.h"
 #include "model_view_fixture.h"
+#include "TestPictures.h"
 
 #include <QPainter>
 #include <QPicture>
@@ -62,6 +65,8 @@ private slots:
     void visibleFlatteningKeepsWhatCrossesTheArea();
     void bandedPartsMatchTheWholeDrawing_data();
     void bandedPartsMatchTheWholeDrawing();
+    void textOnAFillReads_data();
+    void textOnAFillReads();
 };
 
 namespace {
@@ -77,6 +82,22 @@ QImage drawnTopic(JXMMShape* t, double scale)
     p.translate(-r.topLeft());
     MapPainter::drawTopic(&p, t, MapPainter::Output);
     return img;
+}
+// The strongest contrast with the ground that the strongest twentieth of
+// a picture's other pixels reach (1 when there are none).
+double inkContrast(const QImage& picture, const QColor& ground)
+{
+    std::vector<double> ratios;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const double r = ColorUtil::contrastRatio(QColor(picture.pixel(x, y)), ground);
+            if (r > 1.05)
+                ratios.push_back(r);
+        }
+    if (ratios.size() < 3)
+        return 1.0;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() - std::max<size_t>(3, ratios.size() / 20)];
 }
 } // namespace
 
@@ -1026,6 +1047,112 @@ void TestModelPaint::visibleFlatteningKeepsWhatCrossesTheArea()
 }
 
 QTEST_MAIN(TestModelPaint)
+// A tag's text and a table's text on a topic's dark or light fill contrast
+// with what they lie on.
+void TestModelPaint::textOnAFillReads_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<QColor>("fill");
+    QTest::newRow("tag on dark blue") << false << QColor(0x1a, 0x2f, 0x5c);
+    QTest::newRow("tag on light blue") << false << QColor(0xdc, 0xea, 0xfb);
+    QTest::newRow("table on blue") << true << QColor(0x2f, 0x6f, 0xc0);
+    QTest::newRow("table on dark blue") << true << QColor(0x1a, 0x2f, 0x5c);
+    QTest::newRow("table on light yellow") << true << QColor(0xff, 0xf4, 0xc2);
+}
+
+void TestModelPaint::textOnAFillReads()
+{
+    QFETCH(bool, table);
+    QFETCH(QColor, fill);
+    MapFixture f;
+    JXMMShape* t = f.build(1, 0)[0];
+    t->setFillFormat(JXPaint(JXColor(fill)), 500);
+    JXImage* picture = nullptr;
+    if (table) {
+        // two cells without fill, dark grey text, as the table editor draws them
+        auto* data = new JXTable;
+        data->rowCount = 1;
+        data->columnCount = 2;
+        data->width = 120;
+        data->height = 30;
+        data->noFill = true;
+        data->columnWidths = {60, 60};
+        data->rowHeights = {30};
+        JXTableRow row;
+        row.height = 30;
+        for (int c = 0; c < 2; ++c) {
+            JXTableCell cell;
+            cell.x = 60 * c;
+            cell.width = 60;
+            cell.height = 30;
+            cell.column = c;
+            cell.text = c ? QStringLiteral("42") : QStringLiteral("Cost");
+            row.cells << cell;
+        }
+        data->rows << row;
+        QImage drawn(240, 60, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter p(&drawn);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(data->lineColor, 2));
+            p.drawRect(QRectF(1, 1, 238, 58));
+            p.drawLine(QPointF(120, 0), QPointF(120, 60));
+            QFont font;
+            font.setPixelSize(24);
+            font.setBold(true);
+            p.setFont(font);
+            p.setPen(data->rows[0].cells[0].textColor);
+            p.drawText(QRectF(0, 0, 120, 60), Qt::AlignCenter, QStringLiteral("Cost"));
+            p.drawText(QRectF(120, 0, 120, 60), Qt::AlignCenter, QStringLiteral("42"));
+        }
+        picture = new JXImage(JXKind::Picture);
+        picture->setBitmap(QPixmap::fromImage(drawn), QStringLiteral("png"));
+        picture->setTable(data);
+        picture->setSize(QSizeF(120, 30));
+        t->appendChild(picture, true);
+    } else {
+        JXMark* tag = t->addMark(QStringLiteral("tag"), QStringLiteral("Plan"));
+        QVERIFY(tag);
+        tag->setTextMark(true);
+    }
+    t->calcLayout();
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const TopicParts parts = topicParts(t);
+    QRectF area;
+    if (table) {
+        for (const auto& pic : parts.pictures)
+            if (pic.first == picture)
+                area = pic.second;
+    } else {
+        QCOMPARE(parts.marks.size(), 1);
+        area = parts.marks[0].second;
+    }
+    QVERIFY(!area.isEmpty());
+    const double scale = 4;
+    const QImage drawn = drawnTopic(t, scale);
+    // the inside of the tag or table, away from its outline
+    const QRect inside = QRectF((area.topLeft() - t->rect().topLeft()) * scale, area.size() * scale)
+                             .toRect()
+                             .adjusted(6, 6, -6, -6);
+    QImage cut = drawn.copy(inside).convertToFormat(QImage::Format_RGB32);
+    cut.save(testPicturePath(QStringLiteral("text-on-fill-%1.png").arg(QTest::currentDataTag()).replace(' ', '-')));
+    // the ground is what shows most: the fill, or the tag's own ground on it
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < cut.height(); ++y)
+        for (int x = 0; x < cut.width(); ++x)
+            ++counts[cut.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    const double ratio = inkContrast(cut, QColor(ground));
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2").arg(ratio).arg(QColor(ground).name())));
+}
+
 #include "test_model_paint.moc"
 
 void TestModelPaint::bandedPartsMatchTheWholeDrawing_data()
