@@ -146,7 +146,11 @@ ShortcutBar::ShortcutBar(QWidget* parent, AppFrame* appFrame, QWidget* stylePane
     m_followTimer = new QTimer(this);
     m_followTimer->setSingleShot(true);
     m_followTimer->setInterval(0);
-    connect(m_followTimer, &QTimer::timeout, this, &ShortcutBar::follow);
+    connect(m_followTimer, &QTimer::timeout, this, [this] {
+        m_repaintOnly = true;
+        follow();
+        m_repaintOnly = false;
+    });
     if (auto* area = qobject_cast<QAbstractScrollArea*>(parent)) {
         m_viewport = area->viewport();
         m_viewport->installEventFilter(this);
@@ -818,6 +822,10 @@ void ShortcutBar::updatePosition(JXOpeObject* object)
             label = view->pageRectToViewport(text->getOutline());
     }
     const QSize shown = view->viewport()->size();
+    if (m_repaintOnly && isVisible() && r == m_placedFor && shown == m_placedIn)
+        return;
+    m_placedFor = r;
+    m_placedIn = shown;
     std::optional<QPoint> at = placement(kind, geometry(), r, label, shown, barScale());
     if (at)
         at = freePlacement(*at, size(), kind == Relationship && !label.isEmpty() ? label : r,

@@ -51,7 +51,7 @@ public:
     // Places, shows or hides the bar next to the selection.
     void updatePosition(JXOpeObject* object);
     // Places the bar for the canvas's selection as the view shows it now; hidden
-    // while the tool drags, resizes or draws a relationship.
+    // while the tool drags, resizes or picks the ends of a relationship.
     void follow();
     // The font block from the current text format (never applies a format).
     void refreshFontControls();
@@ -83,8 +83,8 @@ public:
     static std::optional<QPoint> placement(int kind, const QRect& bar, const QRectF& r, const QRectF& label,
                                            const QSize& view, double d);
     // Moves a bar that `first` would place over a topic (`topics`, viewport
-    // rectangles) to the nearest spot above, below or beside the item `item`
-    // that covers none and lies inside the view; none when there is no such spot.
+    // rectangles) to the nearest spot above or below the item `item`, else beside
+    // it, that covers none and lies inside the view; none when there is no such spot.
     static std::optional<QPoint> freePlacement(const QPoint& first, const QSize& bar, const QRectF& item,
                                                const QVector<QRect>& topics, const QSize& view, double d);
     // Viewport rectangles of the shown topics of the view's page, and of the item
@@ -192,4 +192,9 @@ private:
     bool m_parked = false;
     QTimer* m_followTimer = nullptr;
     QPointer<QWidget> m_viewport;
+    // Set while a repaint of the view asks for the place: an item that has not
+    // moved in a view of the same size keeps the bar where it is.
+    bool m_repaintOnly = false;
+    QRectF m_placedFor;
+    QSize m_placedIn;
 };
