@@ -531,6 +531,12 @@ bool DKFontSettingPage::updateFromTextFormat(QTextCharFormat& format) const
     return true;
 }
 
+void DKFontSettingPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refreshControls();
+}
+
 bool DKFontSettingPage::isFontBoxVisible() const
 {
     return m_familyBox && m_familyBox->isVisible();

@@ -104,6 +104,10 @@ public slots:
     void showAlignMenu();
     void alignmentChanged(Qt::Alignment align);
 
+protected:
+    // Refreshes skip a hidden page: coming back it reads the selection again.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // The drawn pictures of grow, shrink and align, light or dark with the skin.
     void setSkinGlyphs(bool dark);

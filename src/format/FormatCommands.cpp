@@ -96,14 +96,9 @@ void FormatCommands::updateMiniToolbar()
 {
     JXView* view = frame().actionStateView();
     ShortcutBar* bar = miniToolbar();
-    if (!view || !view->m_tool || !bar)
+    if (!view || !bar)
         return;
-    const JXTool* tool = view->m_tool;
-    if (tool->m_isDraggingFlag || tool->m_isResizingFlag || tool->m_isDrawingRelationFlag) {
-        bar->hide();
-        return;
-    }
-    bar->updatePosition(view->m_selection);
+    bar->follow();
     // A change made elsewhere (the Style panel) shows in the bar at once.
     if (bar->isVisible())
         bar->refreshContents(view->m_selection);

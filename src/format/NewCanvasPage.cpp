@@ -611,7 +611,10 @@ void NewCanvasPage::updateFromPage()
         const QString family = pagestyle::themePictureFamily(page->layoutCode(), page->isLayoutFishBone());
         showOn(m_themeButton, pagestyle::themeThumbnail(*theme, family, pagestyle::themePictureSize()), dockSize(56, 40));
     }
-    if (RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->colorThemeGroup(); group && colorItem >= 0 && colorItem < group->itemCount())
+    // The page's own colours: its number may name a colour theme that is gone.
+    if (ThemeColor* colours = page->themeColor())
+        showThemeColorPicture(m_frame->commands<PageStyleCommands>()->colorThemePreview(colours));
+    else if (RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->colorThemeGroup(); group && colorItem >= 0 && colorItem < group->itemCount())
         showThemeColorPicture(group->item(colorItem)->pixmap());
     if (ThemeText* text = themes.textThemes.byID(page->textThemeId()); text && fontItem >= 0) {
         m_themeFontButton->setLabelText(text->name);

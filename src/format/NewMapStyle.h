@@ -262,6 +262,9 @@ private:
     void swatch(MenuStyleButton* button, const QColor& colour, const QSize& size);
     void fillWeights(Qtitan::RibbonGalleryGroup* group);
     void markWeight(Gallery& g, double points);
+    // Marks in every line gallery the selection's own value (none when it has none),
+    // so that the menus and the buttons showing a gallery's marked item tell it.
+    void markSelectionValues();
     void applySize(double w, double h);
     void endPreview(unsigned kind);
     void applyDash(Qtitan::RibbonGalleryItem* item, bool branch, bool preview);

@@ -569,12 +569,52 @@ void NewMapStyle::updateTextPathGallery()
 
 void NewMapStyle::markWeight(Gallery& g, double points)
 {
+    if (!g.gallery)
+        return;
     int found = -1;
     for (int i = 0; i < lineWeights().size(); ++i)
         if (qAbs(lineWeights().at(i) - points) < 0.01)
             found = i;
-    if (found >= 0)
-        g.gallery->setCheckedIndex(found);
+    g.gallery->setCheckedIndex(found);
+}
+
+void NewMapStyle::markSelectionValues()
+{
+    JXView* v = view();
+    JXOpeObject* sel = v && v->page() ? v->selection() : nullptr;
+    JXMMShape* active = sel ? v->activeMMShape() : nullptr;
+    JXMMShape* own = sel ? sel->objToMMShape() : nullptr;
+    JXRelatConnector* rel = sel ? sel->objToRelatConnector() : nullptr;
+    if (!rel && sel && sel->objToMultiSel())
+        if (JXItem* ref = sel->objToMultiSel()->refItem())
+            rel = ref->objToRelatConnector();
+    auto mark = [](Gallery& g, int index) {
+        if (g.gallery)
+            g.gallery->setCheckedIndex(index);
+    };
+    if (sel) {
+        const JXLineFormat line = sel->getLineFormat();
+        markWeight(lineWeight, UnitUtil::pixelToUnit(line.width, QStringLiteral("pt")));
+        mark(topicDashes, qMax(line.dash, 1) - 1);
+    } else {
+        mark(lineWeight, -1);
+        mark(topicDashes, -1);
+    }
+    if (own)
+        markWeight(branchWeight, UnitUtil::pixelToUnit(own->reflectBranchWeight(), 10));
+    else
+        mark(branchWeight, -1);
+    mark(branchDashes, active ? qMax(active->branchDash(), 1) - 1 : -1);
+    mark(branchArrows, active ? arrowCodes().indexOf(active->branchArrow()) : -1);
+    int taper = -1;
+    if (active) {
+        const double th = active->reflectThickness();
+        taper = th < 0.1 ? 0 : th < 2 ? 1 : th < 4 ? 2 : th < 6 ? 3 : th < 8 ? 4 : 5;
+    }
+    mark(branchStyle, taper);
+    mark(beginArrow, rel ? rel->getLineFormat().beginArrow.type : -1);
+    mark(endArrow, rel ? rel->getLineFormat().endArrow.type : -1);
+    mark(textPath, rel ? rel->pathTextStyle : -1);
 }
 
 void NewMapStyle::showLineWeightMenu()
@@ -585,68 +625,37 @@ void NewMapStyle::showLineWeightMenu()
         return;
     DataFormat::data_event2("Topic_Style_Panel", styleEvent(sel), "Weight", 0);
     updateLineAllWeight();
-    markWeight(lineWeight, UnitUtil::pixelToUnit(sel->getLineFormat().width, QStringLiteral("pt")));
+    markSelectionValues();
 }
 
 void NewMapStyle::showBranchLineWeightMenu()
 {
     updateWeightGallery();
-    JXView* v = view();
-    JXMMShape* t = v && v->selection() ? v->selection()->objToMMShape() : nullptr;
-    if (!t) {
-        branchWeight.gallery->setCheckedIndex(-1);
-        return;
-    }
-    markWeight(branchWeight, UnitUtil::pixelToUnit(t->reflectBranchWeight(), 10));
+    markSelectionValues();
 }
 
 void NewMapStyle::showTopicLineDashesMenu()
 {
     updateLineDashes();
-    JXView* v = view();
-    if (JXOpeObject* sel = v ? v->selection() : nullptr) {
-        const int dash = sel->getLineFormat().dash;
-        topicDashes.gallery->setCheckedIndex(dash > 0 ? dash - 1 : 0);
-    }
+    markSelectionValues();
 }
 
 void NewMapStyle::showLineDashesMenu()
 {
     updateLineDashes();
-    JXView* v = view();
-    JXMMShape* t = v ? v->activeMMShape() : nullptr;
-    if (!t) {
-        branchDashes.gallery->setCheckedIndex(-1);
-        return;
-    }
-    const int dash = t->branchDash();
-    branchDashes.gallery->setCheckedIndex(dash > 0 ? dash - 1 : 0);
+    markSelectionValues();
 }
 
 void NewMapStyle::showBranchArrowMenu()
 {
-    JXView* v = view();
-    JXMMShape* t = v ? v->activeMMShape() : nullptr;
-    if (!t) {
-        branchArrows.gallery->setCheckedIndex(-1);
-        return;
-    }
     updateLineArrows();
-    branchArrows.gallery->setCheckedIndex(arrowCodes().indexOf(t->branchArrow()));
+    markSelectionValues();
 }
 
 void NewMapStyle::showBranchStyleMenu()
 {
     updateConnectStyleGallery();
-    JXView* v = view();
-    JXMMShape* t = v ? v->activeMMShape() : nullptr;
-    if (!t) {
-        branchStyle.gallery->setCheckedIndex(-1);
-        return;
-    }
-    const double th = t->reflectThickness();
-    const int item = th < 0.1 ? 0 : th < 2 ? 1 : th < 4 ? 2 : th < 6 ? 3 : th < 8 ? 4 : 5;
-    branchStyle.gallery->setCheckedIndex(item);
+    markSelectionValues();
 }
 
 void NewMapStyle::showBranchRoundMenu()
@@ -663,26 +672,18 @@ void NewMapStyle::showBranchRoundMenu()
 
 void NewMapStyle::showRelationBeginTypeMenu()
 {
-    JXView* v = view();
-    JXRelatConnector* r = v && v->selection() ? v->selection()->objToRelatConnector() : nullptr;
-    if (r)
-        beginArrow.gallery->setCheckedIndex(r->getLineFormat().beginArrow.type);
+    markSelectionValues();
 }
 
 void NewMapStyle::showRelationEndTypeMenu()
 {
-    JXView* v = view();
-    JXRelatConnector* r = v && v->selection() ? v->selection()->objToRelatConnector() : nullptr;
-    if (r)
-        endArrow.gallery->setCheckedIndex(r->getLineFormat().endArrow.type);
+    markSelectionValues();
 }
 
 void NewMapStyle::showTextPathMenu()
 {
     updateTextPathGallery();
-    JXView* v = view();
-    if (JXRelatConnector* r = v && v->selection() ? v->selection()->objToRelatConnector() : nullptr)
-        textPath.gallery->setCheckedIndex(r->pathTextStyle);
+    markSelectionValues();
 }
 
 namespace {
@@ -1157,6 +1158,8 @@ void NewMapStyle::refreshFromSelection(int kind)
     }
     if (kind == Nothing || kind == Connector || kind == FishHead || !sel)
         return;
+    // The buttons below that show a gallery's marked item show the selection's value.
+    markSelectionValues();
 
     JXShape* objShape = sel->objToShape();
     if (!objShape && sel->objToMultiSel() && sel->objToMultiSel()->refItem())
@@ -1208,10 +1211,8 @@ void NewMapStyle::refreshFromSelection(int kind)
             swatch(borderColorButton, firstRecent, QSize(60, 20));
         borderBox->setChecked(!border.paint.isNone());
         borderColorButton->setVisible(!border.paint.isNone());
-        if (border.paint.type() == JXPaint::Solid)
-            swatch(branchLineButton, topic->reflectBranchColor().qColor(), QSize(28, 20));
-        else if (border.paint.isNone() && firstRecent.isValid())
-            swatch(branchLineButton, firstRecent, QSize(28, 20));
+        // The branch is drawn whether or not the topic has a border.
+        swatch(branchLineButton, topic->reflectBranchColor().qColor(), QSize(28, 20));
         const int numbering = topic->numberingStyle();
         numberBox->setChecked(numbering != 0);
         numberButton->setVisible(numbering != 0);
@@ -1221,7 +1222,16 @@ void NewMapStyle::refreshFromSelection(int kind)
         setButtonFromGallery(cornerButton, corner, cornerIndex, pic);
         setButtonFromGallery(borderWeightButton, lineWeight, weightIndex, QSize(24, 40));
         setButtonFromGallery(borderDashButton, topicDashes, dashIndex, pic);
-        setButtonFromGallery(branchWeightButton, lineWeight, weightIndex, pic);
+        if (m_frame) {
+            PageStyleCommands* styles = m_frame->commands<PageStyleCommands>();
+            Gallery connectors;
+            connectors.gallery = styles->connectStyleGallery();
+            if (connectors.gallery && connectors.gallery->itemCount() > 1) {
+                styles->showConnectStyleMenu();
+                setButtonFromMarked(connectorButton, connectors, QSize(30, 18));
+            }
+        }
+        setButtonFromMarked(branchWeightButton, branchWeight, pic);
         setButtonFromMarked(branchDashButton, branchDashes, pic);
         setButtonFromMarked(arrowButton, branchArrows, pic);
         static const float tapers[] = {0, 1, 3, 5, 7, 10};

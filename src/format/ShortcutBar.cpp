@@ -1,5 +1,6 @@
 #include "ShortcutBar.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDateTime>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,6 +32,8 @@
 #include "JXRelatConnector.h"
 #include "JXText.h"
 #include "JXTextFormat.h"
+#include "JXTool.h"
+#include "JXView.h"
 #include "JXVersion.h"
 #include "Line.h"
 #include "FormatCommands.h"
@@ -137,6 +141,20 @@ ShortcutBar::ShortcutBar(QWidget* parent, AppFrame* appFrame, QWidget* stylePane
     applyTheme();
     installEventFilter(this);
     m_frame->whenThemeApplied(this, [this] { this->applyTheme(); });
+    // Whatever changes what the view shows (zoom, drill, layout, undo, a new
+    // page) repaints it: the bar then follows its item or steps aside.
+    m_followTimer = new QTimer(this);
+    m_followTimer->setSingleShot(true);
+    m_followTimer->setInterval(0);
+    connect(m_followTimer, &QTimer::timeout, this, [this] {
+        m_repaintOnly = true;
+        follow();
+        m_repaintOnly = false;
+    });
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(parent)) {
+        m_viewport = area->viewport();
+        m_viewport->installEventFilter(this);
+    }
     // Laid out when a page is first shown: a bar never shown loads none of its pictures.
 }
 
@@ -511,15 +529,8 @@ void ShortcutBar::updateButtonColors(int kind)
         StyleButton* connector = button(TopicPage, tr("Connector"));
         if (!topic || !connector)
             break;
-        if (line.type() == JXPaint::Solid) {
-            connector->setColor(QBrush(topic->reflectBranchColor().qColor()));
-        } else if (line.type() == JXPaint::None) {
-            const QStringList& recent = barConfig().recentShapeColors;
-            if (!recent.isEmpty() && QColor(recent.first()).isValid())
-                connector->setColor(QBrush(QColor(recent.first())));
-            else
-                connector->setColor(QBrush(Qt::transparent), true);
-        }
+        // The branch is drawn whether or not the topic has a border.
+        connector->setColor(QBrush(topic->reflectBranchColor().qColor()));
         break;
     }
     case Summary:
@@ -685,6 +696,105 @@ std::optional<QPoint> ShortcutBar::placement(int kind, const QRect& bar, const Q
     return QPoint(x + dx, y + dy);
 }
 
+std::optional<QPoint> ShortcutBar::freePlacement(const QPoint& first, const QSize& bar, const QRectF& itemF,
+                                                 const QVector<QRect>& topics, const QSize& view, double d)
+{
+    const QRect area(QPoint(0, 0), view);
+    if (bar.width() > view.width() || bar.height() > view.height())
+        return std::nullopt;
+    const int gap = qMax(1, int(10 * d));
+    const int margin = qMax(1, int(4 * d));
+    const QRect item = itemF.toAlignedRect();
+    // The first topic the bar at `b` would cover (with a small margin), or null.
+    auto blockers = [&](const QRect& b) {
+        QRect hit;
+        const QRect grown = b.adjusted(-margin, -margin, margin, margin);
+        for (const QRect& t : topics)
+            if (grown.intersects(t))
+                hit = hit.isNull() ? t : hit.united(t);
+        return hit;
+    };
+    auto clampX = [&](int x) { return qBound(0, x, view.width() - bar.width()); };
+    auto clampY = [&](int y) { return qBound(0, y, view.height() - bar.height()); };
+    const QRect start(QPoint(clampX(first.x()), clampY(first.y())), bar);
+    if (blockers(start).isNull())
+        return start.topLeft();
+
+    // Steps from a start in one direction past whatever is in the way.
+    enum Dir { Up, Down, Right, Left };
+    auto walk = [&](QPoint p, Dir dir) -> std::optional<QPoint> {
+        for (int guard = 0; guard < 200; ++guard) {
+            const QRect b(p, bar);
+            if (!area.contains(b))
+                return std::nullopt;
+            const QRect hit = blockers(b);
+            if (hit.isNull())
+                return p;
+            switch (dir) {
+            case Up: p.setY(hit.top() - gap - bar.height()); break;
+            case Down: p.setY(hit.bottom() + 1 + gap); break;
+            case Right: p.setX(hit.right() + 1 + gap); break;
+            case Left: p.setX(hit.left() - gap - bar.width()); break;
+            }
+        }
+        return std::nullopt;
+    };
+    const int xs[] = {clampX(first.x()), clampX(item.right() + 1 - bar.width()),
+                      clampX(item.center().x() - bar.width() / 2)};
+    QVector<QPoint> found;
+    for (int x : xs) {
+        if (auto p = walk(QPoint(x, item.top() - gap - bar.height()), Up))
+            found.append(*p);
+        if (auto p = walk(QPoint(x, item.bottom() + 1 + gap), Down))
+            found.append(*p);
+    }
+    // Beside the item only when neither above nor below is free.
+    if (found.isEmpty()) {
+        const int y = clampY(item.center().y() - bar.height() / 2);
+        if (auto p = walk(QPoint(item.right() + 1 + gap, y), Right))
+            found.append(*p);
+        if (auto p = walk(QPoint(item.left() - gap - bar.width(), y), Left))
+            found.append(*p);
+    }
+    // The nearest to the item; on a tie the earlier (above before below).
+    std::optional<QPoint> best;
+    qint64 bestDistance = 0;
+    for (const QPoint& p : found) {
+        const QRect b(p, bar);
+        const qint64 dx = qMax(0, qMax(item.left() - b.right(), b.left() - item.right()));
+        const qint64 dy = qMax(0, qMax(item.top() - b.bottom(), b.top() - item.bottom()));
+        const qint64 distance = dx * dx + dy * dy;
+        if (!best || distance < bestDistance) {
+            best = p;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+QVector<QRect> ShortcutBar::obstaclesIn(MdiView* view, JXOpeObject* item, const QRectF& itemRect,
+                                        const QRectF& label)
+{
+    QVector<QRect> out;
+    if (!view)
+        return out;
+    const QRect shown = view->viewport()->rect();
+    if (JXPage* page = view->page()) {
+        for (JXMMShape* t : page->getMMShapeAll(true)) {
+            const QRect r = view->pageRectToViewport(t->getOperateOutline(false)).toAlignedRect();
+            if (r.intersects(shown))
+                out.append(r);
+        }
+    }
+    if (item && item->objToRelatConnector()) {
+        if (!label.isEmpty())
+            out.append(label.toAlignedRect());
+    } else if (!itemRect.isEmpty()) {
+        out.append(itemRect.toAlignedRect());
+    }
+    return out;
+}
+
 void ShortcutBar::updatePosition(JXOpeObject* object)
 {
     bool hideBar = false;
@@ -711,17 +821,53 @@ void ShortcutBar::updatePosition(JXOpeObject* object)
         if (JXText* text = rel->text())
             label = view->pageRectToViewport(text->getOutline());
     }
-    const std::optional<QPoint> at = placement(kind, geometry(), r, label, view->viewport()->size(), barScale());
+    const QSize shown = view->viewport()->size();
+    if (m_repaintOnly && isVisible() && r == m_placedFor && shown == m_placedIn)
+        return;
+    m_placedFor = r;
+    m_placedIn = shown;
+    std::optional<QPoint> at = placement(kind, geometry(), r, label, shown, barScale());
+    if (at)
+        at = freePlacement(*at, size(), kind == Relationship && !label.isEmpty() ? label : r,
+                           obstaclesIn(view, item, r, label), shown, barScale());
     if (!at) {
         hide();
+        m_parked = true;
         return;
     }
     if (*at != pos())
         move(*at);
+    m_parked = false;
     if (isHidden()) {
         show();
         raise();
     }
+}
+
+void ShortcutBar::follow()
+{
+    JXView* view = m_frame ? m_frame->actionStateView() : nullptr;
+    if (!view || !view->m_tool || !m_stack)
+        return;
+    const JXTool* tool = view->m_tool;
+    if (tool->m_isDraggingFlag || tool->m_isResizingFlag || tool->m_isDrawingRelationFlag
+        || tool->mode() == JXTool::ModeRelationship) {
+        hide();
+        return;
+    }
+    bool hideBar = false;
+    kindOf(view->m_selection, &hideBar);
+    if (hideBar) {
+        hide();
+        return;
+    }
+    updatePosition(view->m_selection);
+}
+
+void ShortcutBar::hideEvent(QHideEvent* event)
+{
+    m_parked = false;
+    QWidget::hideEvent(event);
 }
 
 // ---- layout modes -----------------------------------------------------------
@@ -823,6 +969,11 @@ void ShortcutBar::offsetMenuOf(QToolButton* b)
 
 bool ShortcutBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_viewport) {
+        if ((event->type() == QEvent::Paint || event->type() == QEvent::Resize) && (isVisible() || m_parked))
+            m_followTimer->start();
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (auto* b = qobject_cast<QToolButton*>(watched); b && m_pictures.contains(b))
             offsetMenuOf(b);

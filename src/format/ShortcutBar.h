@@ -26,6 +26,8 @@ class QVBoxLayout;
 class CustomRClickMenu;
 class JXFontComboBox;
 class JXOpeObject;
+class MdiView;
+class QTimer;
 class AppFrame;
 class NewMapStyle;
 class SizeComboBox;
@@ -48,6 +50,9 @@ public:
     void setSelection(JXOpeObject* object, bool apply);
     // Places, shows or hides the bar next to the selection.
     void updatePosition(JXOpeObject* object);
+    // Places the bar for the canvas's selection as the view shows it now; hidden
+    // while the tool drags, resizes or picks the ends of a relationship.
+    void follow();
     // The font block from the current text format (never applies a format).
     void refreshFontControls();
     // The colour swatches of the page of a kind.
@@ -77,6 +82,15 @@ public:
     // when the item is out of sight.
     static std::optional<QPoint> placement(int kind, const QRect& bar, const QRectF& r, const QRectF& label,
                                            const QSize& view, double d);
+    // Moves a bar that `first` would place over a topic (`topics`, viewport
+    // rectangles) to the nearest spot above or below the item `item`, else beside
+    // it, that covers none and lies inside the view; none when there is no such spot.
+    static std::optional<QPoint> freePlacement(const QPoint& first, const QSize& bar, const QRectF& item,
+                                               const QVector<QRect>& topics, const QSize& view, double d);
+    // Viewport rectangles of the shown topics of the view's page, and of the item
+    // itself unless it is a relationship (whose label counts instead).
+    static QVector<QRect> obstaclesIn(MdiView* view, JXOpeObject* item, const QRectF& itemRect,
+                                      const QRectF& label);
     // Whether a caption click may open a menu that was hidden at `hiddenAt` (0: never).
     static bool menuMayOpen(qint64 hiddenAt, qint64 now);
 
@@ -112,6 +126,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildMoreMenu();
@@ -172,4 +187,14 @@ private:
     QAction* m_turnOffAction = nullptr;
     CustomRClickMenu* m_moreMenu = nullptr;
     QGraphicsDropShadowEffect* m_shadow = nullptr;
+    // Hidden by the placement itself (no room, out of sight): a repaint of the
+    // view may bring it back. Any other hide (scrolling, a busy tool) clears it.
+    bool m_parked = false;
+    QTimer* m_followTimer = nullptr;
+    QPointer<QWidget> m_viewport;
+    // Set while a repaint of the view asks for the place: an item that has not
+    // moved in a view of the same size keeps the bar where it is.
+    bool m_repaintOnly = false;
+    QRectF m_placedFor;
+    QSize m_placedIn;
 };

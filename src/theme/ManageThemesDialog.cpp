@@ -400,6 +400,9 @@ void ManageThemesDialog::revertPagesOfDeletedThemes()
     }
     if (m_frame && m_frame->mdiView())
         m_frame->mdiView()->repaintView();
+    // The page panel's theme pictures show the page's theme now.
+    if (m_frame)
+        m_frame->updateActionStates(0x80);
 }
 
 void ManageThemesDialog::deleteCloudThemes()

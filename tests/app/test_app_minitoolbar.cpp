@@ -26,6 +26,7 @@
 #include "SizeComboBox.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
+#include "ViewCommands.h"
 #include "app_fixtures.h"
 #include "app_test_config.h"
 
@@ -56,6 +57,28 @@ struct BarMap : WindowMap
             bar->setSelection(o, true);
     }
 };
+
+// What is wrong with where the bar is: empty when it is shown inside the view
+// and covers no shown topic; `near` also asks it to touch the item's surroundings.
+QString barTrouble(BarMap& m, JXOpeObject* item)
+{
+    if (!m.bar->isVisible())
+        return QStringLiteral("hidden");
+    const QRect bar = m.bar->geometry();
+    if (!QRect(QPoint(0, 0), m.view.viewport()->size()).contains(bar))
+        return QStringLiteral("outside the view");
+    for (JXMMShape* t : m.page->getMMShapeAll(true)) {
+        const QRect r = m.view.pageRectToViewport(t->getOperateOutline(false)).toAlignedRect();
+        if (bar.intersects(r))
+            return QStringLiteral("covers ") + t->text()->plainText();
+    }
+    // It stays by its item, not where the item was.
+    const QRect r = m.view.pageRectToViewport(item->getOperateOutline(false)).toAlignedRect();
+    const int reach = 3 * bar.height();
+    if (!r.adjusted(-reach, -reach, reach, reach).intersects(bar))
+        return QStringLiteral("far from the item");
+    return QString();
+}
 
 } // namespace
 
@@ -260,6 +283,141 @@ private slots:
         QCOMPARE(ShortcutBar::placement(kind, bar, item, label, QSize(1000, 800), d), expected);
     }
 
+    void freePlacement_data()
+    {
+        QTest::addColumn<QPoint>("first");
+        QTest::addColumn<QRectF>("item");
+        QTest::addColumn<QVector<QRect>>("topics");
+        QTest::addColumn<std::optional<QPoint>>("expected");
+        const QRectF item(300, 300, 80, 30);
+        const QRect self = item.toAlignedRect();
+        // The bar is 200 x 60 in a 1000 x 800 view; gaps are 10, margins 4.
+        QTest::newRow("first spot free") << QPoint(300, 210) << item << QVector<QRect>{self}
+                                         << std::optional<QPoint>(QPoint(300, 210));
+        QTest::newRow("sibling above: below the item")
+            << QPoint(300, 210) << item << QVector<QRect>{self, QRect(300, 240, 80, 30)}
+            << std::optional<QPoint>(QPoint(300, 340));
+        QTest::newRow("siblings above and below: above them all")
+            << QPoint(300, 210) << item
+            << QVector<QRect>{self, QRect(300, 240, 80, 30), QRect(300, 340, 80, 30), QRect(300, 380, 80, 30)}
+            << std::optional<QPoint>(QPoint(300, 170));
+        QTest::newRow("column from top to bottom: beside it")
+            << QPoint(300, 210) << item << QVector<QRect>{self, QRect(290, 0, 100, 295), QRect(290, 335, 100, 465)}
+            << std::optional<QPoint>(QPoint(400, 284));
+        QTest::newRow("first spot past the left edge: moved in") << QPoint(-40, 210) << item
+                                                                 << QVector<QRect>{self}
+                                                                 << std::optional<QPoint>(QPoint(0, 210));
+        QTest::newRow("no room anywhere") << QPoint(300, 210) << item << QVector<QRect>{QRect(0, 0, 1000, 800)}
+                                          << std::optional<QPoint>();
+        QTest::newRow("bar larger than the view") << QPoint(0, 0) << QRectF(10, 10, 5, 5) << QVector<QRect>()
+                                                  << std::optional<QPoint>();
+    }
+    void freePlacement()
+    {
+        QFETCH(QPoint, first);
+        QFETCH(QRectF, item);
+        QFETCH(QVector<QRect>, topics);
+        QFETCH(std::optional<QPoint>, expected);
+        const QSize view = QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("bar larger than the view")
+                               ? QSize(150, 800)
+                               : QSize(1000, 800);
+        QCOMPARE(ShortcutBar::freePlacement(first, QSize(200, 60), item, topics, view, 1.0), expected);
+    }
+
+    // In the window, in several layouts and zooms and after a drill: the bar
+    // lies inside the view, by its item, over no topic.
+    void coversNoTopic_data()
+    {
+        QTest::addColumn<int>("layout"); // page layout code, 0: the map's own
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QString>("what"); // the selection
+        QTest::addColumn<int>("drill");    // 1: drill into B, 2: and back up
+        QTest::addColumn<bool>("shown");   // false: no free spot, the bar is hidden
+        QTest::newRow("subtopic under its sibling") << 0 << 1.0 << "A2" << 0 << true;
+        QTest::newRow("last subtopic") << 0 << 1.0 << "A3" << 0 << true;
+        QTest::newRow("new boundary") << 0 << 1.0 << "boundary" << 0 << true;
+        QTest::newRow("new summary") << 0 << 1.0 << "summary" << 0 << true;
+        QTest::newRow("summary brace") << 0 << 1.0 << "summary brace" << 0 << true;
+        QTest::newRow("tree map main topic") << 3 << 1.0 << "B" << 0 << true;
+        QTest::newRow("tree map subtopic") << 3 << 1.0 << "A2" << 0 << true;
+        QTest::newRow("org chart subtopic") << 2 << 1.0 << "A2" << 0 << true;
+        QTest::newRow("half size") << 0 << 0.5 << "A2" << 0 << true;
+        QTest::newRow("half size main idea") << 0 << 0.5 << "root" << 0 << true;
+        QTest::newRow("one and a half size, no room") << 0 << 1.5 << "A2" << 0 << false;
+        QTest::newRow("drilled down") << 0 << 1.0 << "B" << 1 << true;
+        QTest::newRow("drilled down and up") << 0 << 1.0 << "B" << 2 << true;
+    }
+    void coversNoTopic()
+    {
+        QFETCH(int, layout);
+        QFETCH(double, zoom);
+        QFETCH(QString, what);
+        QFETCH(int, drill);
+        QFETCH(bool, shown);
+        BarMap m;
+        JXMMShape* a1 = m.add(m.a, QStringLiteral("A1"));
+        JXMMShape* a2 = m.add(m.a, QStringLiteral("A2"));
+        JXMMShape* a3 = m.add(m.a, QStringLiteral("A3"));
+        m.add(m.b, QStringLiteral("B1"));
+        m.add(m.b, QStringLiteral("B2"));
+        m.add(QStringLiteral("C"));
+        JXOpeObject* item = nullptr;
+        if (what == QLatin1String("A2")) {
+            item = a2;
+        } else if (what == QLatin1String("A3")) {
+            item = a3;
+        } else if (what == QLatin1String("B")) {
+            item = m.b;
+        } else if (what == QLatin1String("root")) {
+            item = m.root;
+        } else {
+            const bool summary = what != QLatin1String("boundary");
+            m.view.selectObject(a1, false);
+            QVERIFY(m.view.insertBoundary(summary));
+            // A new summary selects its summary topic; the brace is chosen by a click.
+            item = m.view.selection();
+            QVERIFY(item && (summary ? item->objToMMShape() != nullptr : item->objToBoundary() != nullptr));
+            if (what == QLatin1String("summary brace")) {
+                const QVector<JXBoundary*> all = m.page->boundaries();
+                auto it = std::find_if(all.begin(), all.end(), [](JXBoundary* b) { return b->type() == JXKind::Summary; });
+                QVERIFY(it != all.end());
+                item = *it;
+            }
+        }
+        m.view.selectObject(item, true);
+        QTRY_VERIFY(m.bar->isVisible());
+        // The view changes under a bar that is up.
+        if (layout)
+            m.view.setMapLayout(unsigned(layout), QStringLiteral("Map Layout"));
+        if (zoom != 1.0)
+            m.view.zoom(zoom, false);
+        if (drill) {
+            m.frame.commands<ViewCommands>()->drill();
+            if (drill == 2)
+                m.frame.commands<ViewCommands>()->stopDrill();
+        }
+        if (shown) {
+            QTRY_VERIFY2(barTrouble(m, item).isEmpty(), qPrintable(barTrouble(m, item)));
+        } else {
+            // Nowhere free near the item in this small view: better hidden than in the way.
+            QTRY_VERIFY(!m.bar->isVisible());
+        }
+    }
+
+    // A relationship begun without the command's help (the canvas key) also
+    // sends the bar away until the relationship is made.
+    void hiddenWhileARelationshipIsDrawn()
+    {
+        BarMap m;
+        m.view.selectObject(m.a, true);
+        QTRY_VERIFY(m.bar->isVisible());
+        QVERIFY(m.view.insertRelationship(true, nullptr));
+        m.view.repaintView();
+        QTRY_VERIFY(!m.bar->isVisible());
+        QVERIFY(m.view.insertRelationship(false, m.b));
+        QTRY_VERIFY(m.bar->isVisible());
+    }
+
     // In the window: a selected topic near the view's top gets the bar 30 under it.
     void placedUnderATopicNearTheTop()
     {
@@ -392,11 +550,12 @@ private slots:
         QTest::addColumn<QColor>("border");
         QTest::addColumn<QColor>("connector");
         const QColor kept(1, 2, 3);
-        QTest::newRow("gradient keeps both") << int(JXPaint::Linear) << QStringList() << kept << kept;
-        QTest::newRow("no line, no recent: transparent") << int(JXPaint::None) << QStringList()
-                                                         << QColor(Qt::transparent) << QColor(Qt::transparent);
+        // The connector swatch always shows the branch as drawn (an invalid colour below).
+        QTest::newRow("gradient border kept") << int(JXPaint::Linear) << QStringList() << kept << QColor();
+        QTest::newRow("no line, no recent") << int(JXPaint::None) << QStringList() << QColor(Qt::transparent)
+                                            << QColor();
         QTest::newRow("no line, recent colour") << int(JXPaint::None) << QStringList{QStringLiteral("#00ff00")}
-                                                << QColor(Qt::transparent) << QColor(Qt::green);
+                                                << QColor(Qt::transparent) << QColor();
         QTest::newRow("solid: branch colour") << int(JXPaint::Solid) << QStringList() << QColor(Qt::blue)
                                               << QColor();
     }

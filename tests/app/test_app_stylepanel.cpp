@@ -37,7 +37,11 @@
 #include "JXShape.h"
 #include "JXText.h"
 #include "JXView.h"
+#include "PageOps.h"
 #include "PageStyleCommands.h"
+#include "PageStyleRules.h"
+#include "ShortcutBar.h"
+#include "StyleButton.h"
 #include "MdiView.h"
 #include "MenuStyleButton.h"
 #include "ModalResponder.h"
@@ -273,12 +277,154 @@ private slots:
         QCOMPARE(config().recentShapeColors.value(0), colour.qColor().name());
     }
 
+    // Every indicator shows the value of what is selected after a selection
+    // change, an undo, a new page or a round trip through another side tab,
+    // never the value used last.
+    void indicatorsShowTheSelection_data()
+    {
+        QTest::addColumn<QString>("indicator");
+        QTest::addColumn<QString>("action");
+        // "summary weight" reads the mark the summary's weight button takes its picture from.
+        const QStringList indicators{"branch line",     "mini connector", "weight menu",   "summary weight menu",
+                                     "summary weight", "connector style", "font size",     "mini font size"};
+        const QStringList actions{"selection change", "undo", "new page", "side tab", "tree map"};
+        for (const QString& i : indicators)
+            for (const QString& a : actions)
+                QTest::newRow(qPrintable(i + ", " + a)) << i << a;
+    }
+    void indicatorsShowTheSelection()
+    {
+        QFETCH(QString, indicator);
+        QFETCH(QString, action);
+        StyleMap m;
+        m.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.window));
+        m.frame.commands<FormatCommands>()->showShortBar(true);
+        ShortcutBar* bar = m.frame.commands<FormatCommands>()->miniToolbar();
+        QVERIFY(bar);
+        m.frame.showSidePanelPage(1);
+        m.doc->actionManager()->clear();
+        const bool summary = indicator.startsWith(QLatin1String("summary weight"));
+        PageStyleCommands* styles = m.frame.commands<PageStyleCommands>();
+        const QColor used(Qt::red);
+        config().recentShapeColors = QStringList{used.name()};
+
+        // The value the user tries on the selection.
+        auto change = [&] {
+            if (indicator == QLatin1String("branch line") || indicator == QLatin1String("mini connector"))
+                m.view.setBranchLineColor(JXColor(used), false);
+            else if (indicator.contains(QLatin1String("weight"))) {
+                // 6 pt picked in the menu, as a user does.
+                m.style->showLineWeightMenu();
+                RibbonGalleryItem* six = m.style->lineWeight.group->item(8);
+                m.style->lineWeight.gallery->setCheckedItem(six);
+                m.style->itemClickedStyleLineWeight(six);
+            } else if (indicator == QLatin1String("connector style")) {
+                styles->showConnectStyleMenu();
+                RibbonGalleryItem* elbow = styles->connectStyleGallery()->item(3);
+                QVERIFY(elbow);
+                styles->connectStyleGallery()->setCheckedItem(elbow);
+                emit styles->connectStyleGallery()->itemClicked(elbow);
+            }
+            else {
+                JXTextFormat size;
+                size.charFormat.setFontPointSize(31);
+                m.view.setTextFormat(size, JXTextFormat::Size, false, false);
+            }
+        };
+        // What the indicator shows and what the selection holds.
+        auto shown = [&]() -> QString {
+            JXOpeObject* sel = m.view.selection();
+            if (!sel)
+                return QStringLiteral("no selection");
+            if (indicator == QLatin1String("branch line"))
+                return m.style->branchLineButton->swatchBrush().color().name();
+            if (indicator == QLatin1String("mini connector"))
+                return bar->button(ShortcutBar::TopicPage, QStringLiteral("Connector"))->colorBrush().color().name();
+            if (indicator.contains(QLatin1String("weight"))) {
+                if (indicator.endsWith(QLatin1String("menu")))
+                    m.style->showLineWeightMenu();
+                return QString::number(m.style->lineWeight.gallery->checkedIndex());
+            }
+            if (indicator == QLatin1String("connector style"))
+                return QString::number(styles->connectStyleGallery()->checkedIndex());
+            if (indicator == QLatin1String("font size"))
+                return m.font->sizeBox()->currentText();
+            return bar->sizeBox()->currentText();
+        };
+        auto held = [&]() -> QString {
+            JXOpeObject* sel = m.view.selection();
+            if (!sel)
+                return QStringLiteral("no selection");
+            JXMMShape* topic = sel->objToMMShape();
+            if (indicator == QLatin1String("branch line") || indicator == QLatin1String("mini connector"))
+                return topic ? topic->reflectBranchColor().qColor().name() : QStringLiteral("no topic");
+            if (indicator.contains(QLatin1String("weight"))) {
+                const double pt = UnitUtil::pixelToUnit(sel->getLineFormat().width, QStringLiteral("pt"));
+                int index = -1;
+                for (int i = 0; i < NewMapStyle::lineWeights().size(); ++i)
+                    if (qAbs(NewMapStyle::lineWeights().at(i) - pt) < 0.01)
+                        index = i;
+                return QString::number(index);
+            }
+            if (indicator == QLatin1String("connector style"))
+                return topic ? QString::number(pagestyle::connectorItemOfStyle(topic->connectorStyle())) : QStringLiteral("no topic");
+            QTextCharFormat f = topic->text()->textFormat().charFormat;
+            const double size = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize()
+                                                                          : ThemeStyle::topicStyle(topic).font.pointSizeF();
+            return QString::number(size, 'g', 6);
+        };
+        // The summary's own line is what its weight menu tells.
+        auto selectTarget = [&](JXOpeObject* fallback) {
+            if (summary) {
+                m.select(m.a);
+                QVERIFY(m.insertLine(true));
+                // (selected quietly: the panel hears of it as from a click)
+                m.refresh();
+            } else {
+                m.view.selectObject(fallback, true);
+            }
+        };
+
+        m.view.selectObject(m.a, true);
+        change();
+        if (action == QLatin1String("selection change")) {
+            // The main idea has no border of its own: its branch swatch once showed the colour used last.
+            selectTarget(m.root);
+        } else if (action == QLatin1String("undo")) {
+            m.doc->actionManager()->undo();
+            if (summary)
+                selectTarget(m.a);
+        } else if (action == QLatin1String("new page")) {
+            JXPage* page = pageops::addPage(&m.view, 0, true, true);
+            QVERIFY(page && m.view.page() == page);
+            JXMMShape* centre = page->centerTopic(true);
+            QVERIFY(centre && !centre->subIds().isEmpty());
+            m.page = page;
+            m.a = page->getMMShapeByID(centre->subIds().first());
+            QVERIFY(m.a);
+            selectTarget(centre);
+        } else if (action == QLatin1String("tree map")) {
+            // The layout brings the main idea its own theme look.
+            m.view.setMapLayout(3, QStringLiteral("Map Layout"));
+            selectTarget(m.root);
+        } else {
+            m.frame.showSidePanelPage(0);
+            change();
+            m.frame.showSidePanelPage(1);
+            if (summary)
+                selectTarget(m.a);
+        }
+        QTRY_COMPARE(shown(), held());
+    }
+
     void lineWeightMark_data()
     {
         QTest::addColumn<double>("points");
         QTest::addColumn<int>("marked");
         QTest::newRow("1.5 pt") << 1.5 << 3;
-        QTest::newRow("1.6 pt keeps the mark") << 1.6 << 7;
+        // A weight off the table marks none: the menu never shows another line's weight.
+        QTest::newRow("1.6 pt marks none") << 1.6 << -1;
         QTest::newRow("6 pt") << 6.0 << 8;
     }
     void lineWeightMark()

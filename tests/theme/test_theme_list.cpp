@@ -12,7 +12,9 @@
 #include "AppWindow.h"
 #include "MdiView.h"
 #include "ManageThemesDialog.h"
+#include "MenuStyleButton.h"
 #include "ModalResponder.h"
+#include "NewCanvasPage.h"
 #include "TableWidget.h"
 #include "TestConfigDir.h"
 #include "ThemeManager.h"
@@ -166,6 +168,51 @@ private slots:
         QCOMPARE(doc->page()->themeId() == id, !confirm);
         QCOMPARE(doc->isModified(), confirm);
         view.removeDocument(doc);
+    }
+
+    // Deleting the theme of the shown page: the page panel's Theme Color shows
+    // the colours the page takes, not the deleted theme's.
+    void deletedThemesColoursLeaveThePagePanel()
+    {
+        ThemeManager& themes = ThemeManager::instance();
+        Theme* fallback = themes.themeByID(41);
+        if (!fallback)
+            fallback = themes.presetThemes.defaultTheme();
+        QVERIFY(fallback);
+        QVERIFY(themes.colorThemes.count() > 1);
+        Theme own;
+        own.setName(QStringLiteral("Own colours"));
+        own.colorId = fallback->colorId == 2 ? 3 : 2;
+        const uint id = themes.addCustomTheme(own)->id;
+        writePictures(id);
+        AppFrame* frame = AppFrame::of(m_window);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        MdiView* view = frame->mdiView();
+        JXDocument* doc = view->newDocument(QString());
+        doc->page()->applyTheme(themes.customThemes.themeByID(id), false);
+        QCOMPARE(doc->page()->colorThemeNo(), int(own.colorId));
+        frame->showSidePanelPage(0);
+        auto* panel = m_window->findChild<NewCanvasPage*>();
+        QVERIFY(panel && panel->isVisible());
+        panel->updateFromPage();
+        const QImage before = panel->themeColorButton()->picture().toImage();
+
+        ManageThemesDialog d(m_window);
+        d.table()->setCurrentCell(0, 0);
+        ModalResponder responder;
+        responder.answer("OK");
+        d.deleteTheme();
+        QVERIFY(responder.waitDone());
+        d.acceptApply();
+        QVERIFY(doc->page()->colorThemeNo() != int(own.colorId));
+        const QImage shown = panel->themeColorButton()->picture().toImage();
+        panel->updateFromPage();
+        QCOMPARE(shown, panel->themeColorButton()->picture().toImage());
+        QVERIFY(shown != before);
+        view->setActDocument(nullptr, false);
+        JXView::s_documents.removeAll(doc);
+        delete doc;
     }
 
     // The list opens on the row of the active page's custom theme.
