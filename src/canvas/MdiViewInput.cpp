@@ -245,8 +245,15 @@ void MdiView::mouseMoveEvent(QMouseEvent* e)
     const unsigned mods = modelModifiers();
     const QPointF pt = eventPagePoint(e->localPos());
     JXView::s_isFullTravel = false;
-    if (m_tool && m_page)
+    if (m_tool && m_page) {
+        // the pointer passing over topics repaints their hover frames (a
+        // large selection is left out: its frames are many)
+        std::optional<SelectionStep> step;
+        if (e->buttons() == Qt::NoButton && isPlainClick() && !m_tool->isToolOperating()
+            && !(m_selection && m_selection->objToMultiSel()))
+            step.emplace(this);
         m_tool->mouseMove(pt, mods);
+    }
     m_lastMousePagePt = pt;
     updateLinkHand(e->buttons() == Qt::NoButton ? pt : QPointF(-1e9, -1e9));
     if (isViewFullScreen())

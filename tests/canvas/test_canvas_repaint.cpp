@@ -186,6 +186,35 @@ private slots:
         QCOMPARE(after, repainted());
     }
 
+    // The pointer moving from topic to topic repaints their hover frames
+    // only, and the window then shows what a repaint of the whole view shows.
+    void hoverPaintsTheFramesOnly()
+    {
+        JXMMShape* main = m_mains.at(1);
+        view().selectObject(main->subShapeAt(0), true);
+        view().scrollPageRectIntoView(main->m_branchRect);
+        QCoreApplication::processEvents();
+        QWidget* vp = view().viewport();
+        QTest::mouseMove(vp, view().pageToViewport(main->subShapeAt(0)->rect().center()));
+        QCoreApplication::processEvents();
+        repainted();
+        for (JXMMShape* over : {main->subShapeAt(1), main->subShapeAt(2), main->subShapeAt(1)}) {
+            QRegion painted;
+            PaintRecorder recorder(&painted);
+            vp->installEventFilter(&recorder);
+            QTest::mouseMove(vp, view().pageToViewport(over->rect().center()));
+            QCOMPARE(view().tool()->hoveredObject(), static_cast<JXOpeObject*>(over));
+            QTRY_VERIFY(!painted.isEmpty());
+            QCoreApplication::processEvents();
+            vp->removeEventFilter(&recorder);
+            const QImage after = shown();
+            const QRect box = painted.boundingRect();
+            QVERIFY2(box.width() * box.height() < vp->width() * vp->height() / 2,
+                     qPrintable(QStringLiteral("painted %1x%2 of %3x%4").arg(box.width()).arg(box.height()).arg(vp->width()).arg(vp->height())));
+            QCOMPARE(after, repainted());
+        }
+    }
+
     void typingPaintsWhatChanged_data()
     {
         QTest::addColumn<int>("main");    // index of a main topic, -1 the main idea
