@@ -3,6 +3,8 @@
 // 30 a run, stay under the 30,000-object warning box over repetitions): each step is a real key, wheel or mouse event sent
 // to the window, timed from the event until the window is idle again (no
 // posted event, no due timer). Counters: median and worst step in ms.
+// The first Find runs first, each time on a fresh window (the first of them
+// also the first of the process).
 // Run plainly, it starts an Xvfb of its own at 1920x1080 and runs itself
 // twice, in a full-screen window there (the figures of record) and under the
 // offscreen platform (which clamps the window to 800x600 and paints nothing
@@ -38,13 +40,18 @@
 #include <memory>
 #include <vector>
 
+#include "FindCommands.h"
+#include "CustomLineEdit.h"
+#include "FindReplaceWidget.h"
 #include "ImportCommands.h"
+#include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXText.h"
 #include "MdiView.h"
 #include "RibbonBar.h"
+#include "TableView.h"
 
 namespace {
 
@@ -120,6 +127,8 @@ struct Window
         if (!f.open(QIODevice::WriteOnly) || f.write(freeMindTree(30, 990)) < 0)
             return;
         f.close();
+        // the program's settings, as main() sets them (the mini toolbar reads them)
+        JXDocument::s_config = &JXConfig::instance();
         window = makeMainWindow();
         g_events = new EventCounter;
         g_events->ribbon = AppFrame::of(window.get())->ribbonBar();
@@ -156,6 +165,13 @@ struct Window
     }
     // A main topic in the middle, with its 1,000 subtopics.
     JXMMShape* mainTopic() const { return page()->centerTopic(true)->subShapeAt(15); }
+    // A left click (press and release) in the middle of a topic.
+    void click(JXMMShape* t)
+    {
+        const QPoint at = view->pageToViewport(t->rect().center());
+        QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
     void wheel(int delta, Qt::KeyboardModifiers m)
     {
         QWidget* vp = view->viewport();
@@ -173,6 +189,15 @@ Window& theWindow()
     if (!g_window)
         g_window = new Window;
     return *g_window;
+}
+
+void closeWindow()
+{
+    if (g_window && g_window->page())
+        g_window->page()->document()->setModified(false, false);
+    delete g_window;
+    g_window = nullptr;
+    settle();
 }
 
 double median(std::vector<double> v)
@@ -224,6 +249,71 @@ void runSteps(benchmark::State& state, const std::function<void(Window&)>& befor
     if (busy)
         state.SkipWithError("the window did not become idle within 2 s");
 }
+
+// The first Find on a fresh window: Ctrl+F on the map, a word typed into the
+// panel's find box (one character a step) and Enter, which selects the first
+// topic found. The step's time is the longest of these; the counters give
+// each part's median (open_ms, type_ms the slowest character, enter_ms).
+void BM_FirstFind(benchmark::State& state)
+{
+    std::vector<double> samples, opens, types, enters;
+    for (auto _ : state) {
+        closeWindow();
+        Window& w = theWindow();
+        if (!w.ready()) {
+            state.SkipWithError("the 30,000-topic map did not open");
+            return;
+        }
+        w.select(w.page()->centerTopic(true));
+        settle();
+        QElapsedTimer t;
+        t.start();
+        w.key(Qt::Key_F, Qt::ControlModifier);
+        if (!settle()) {
+            state.SkipWithError("the window did not become idle within 2 s");
+            return;
+        }
+        const double open = t.nsecsElapsed() / 1e6;
+        FindReplaceWidget* panel = AppFrame::of(w.window.get())->commands<FindCommands>()->findReplaceWidget();
+        if (!panel || !panel->isVisible()) {
+            state.SkipWithError("Ctrl+F did not open the find panel");
+            return;
+        }
+        double type = 0;
+        for (const QChar c : QStringLiteral("Topic 12.34")) {
+            t.restart();
+            QTest::keyClicks(panel->findEdit(), QString(c));
+            settle();
+            type = std::max(type, t.nsecsElapsed() / 1e6);
+        }
+        // the completer's list closes as a user's Escape would close it
+        if (QWidget* popup = panel->completerPopup(); popup && popup->isVisible())
+            popup->hide();
+        settle();
+        t.restart();
+        QTest::keyClick(panel->findEdit(), Qt::Key_Return);
+        settle();
+        const double enter = t.nsecsElapsed() / 1e6;
+        JXMMShape* found = w.view->activeMMShape();
+        if (!found || !found->plainText().contains(QStringLiteral("Topic 12.34"))) {
+            state.SkipWithError("Enter did not select a topic found");
+            return;
+        }
+        const double step = std::max({open, type, enter});
+        state.SetIterationTime(step / 1000);
+        samples.push_back(step);
+        opens.push_back(open);
+        types.push_back(type);
+        enters.push_back(enter);
+    }
+    closeWindow();
+    state.counters["median_ms"] = median(samples);
+    state.counters["worst_ms"] = samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end());
+    state.counters["open_ms"] = median(opens);
+    state.counters["type_ms"] = median(types);
+    state.counters["enter_ms"] = median(enters);
+}
+BENCHMARK(BM_FirstFind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Editing a new subtopic: each typed character.
 void BM_TypeCharacter(benchmark::State& state)
@@ -392,6 +482,28 @@ void BM_SelectOther(benchmark::State& state)
 }
 BENCHMARK(BM_SelectOther)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// A click (press and release) on a topic selects it: the fourth sibling below
+// the selected topic and back (the mini toolbar above a topic covers its
+// upper neighbour).
+void BM_ClickSelect(benchmark::State& state)
+{
+    int i = 0;
+    runSteps(
+        state,
+        [&i](Window& w) {
+            if (i == 0)
+                w.select(w.mainTopic()->subShapeAt(400));
+        },
+        [&i](Window& w) { w.click(w.mainTopic()->subShapeAt(i++ % 2 ? 400 : 404)); }, {},
+        [&i](Window& w) {
+            JXMMShape* wanted = w.mainTopic()->subShapeAt(i % 2 ? 404 : 400);
+            return w.view->activeMMShape() == wanted && !w.view->isEditting()
+                       ? QString()
+                       : QStringLiteral("the click did not select the topic");
+        });
+}
+BENCHMARK(BM_ClickSelect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 } // namespace
 
 namespace {
@@ -497,9 +609,5 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return runBoth(argc, argv);
-    return runQtBenchmarks(argc, argv, [] {
-        if (g_window && g_window->page())
-            g_window->page()->document()->setModified(false, false);
-        delete g_window;
-    });
+    return runQtBenchmarks(argc, argv, closeWindow);
 }

@@ -35,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 bool MdiView::s_contentChanged = false;
@@ -228,9 +229,13 @@ void MdiView::repaintChanged()
     if (!dirty.isEmpty())
         area |= dirty;
     if (m_selectionSteps > 0 && !m_selectionStepFull) {
-        // the step repaints what it reported when it ends
-        m_selectionStepArea |= area;
-        return;
+        // the step repaints what it reported when it ends; within a menu or
+        // dialog that it opened the view repaints now, and whole
+        if (QThread::currentThread()->loopLevel() == m_selectionStepLoopLevel) {
+            m_selectionStepArea |= area;
+            return;
+        }
+        m_selectionStepFull = true;
     }
     if (!m_repaintReportedOnly)
         area |= m_coveredPageRect;
@@ -526,6 +531,7 @@ MdiView::SelectionStep::SelectionStep(MdiView* view) : m_view(view)
 {
     if (m_view->m_selectionSteps++ > 0)
         return;
+    m_view->m_selectionStepLoopLevel = QThread::currentThread()->loopLevel();
     m_view->m_selectionStepFull = false;
     m_view->m_selectionStepArea = QRectF();
     m_before = state();

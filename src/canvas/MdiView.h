@@ -658,6 +658,7 @@ private:
 public:
     // A step that only moves the selection between topics: the repaint covers
     // the old and new frames, or the whole view when anything else changed.
+    // (A menu or dialog run within the step repaints as it goes.)
     class SelectionStep
     {
     public:
@@ -686,7 +687,10 @@ public:
 
 private:
     friend class SelectionStep;
+    // Whether a press or release now is a click of the select tool (it may select, nothing more).
+    bool isPlainClick() const;
     int m_selectionSteps = 0;
+    int m_selectionStepLoopLevel = 0;
     bool m_selectionStepFull = false;
     QRectF m_selectionStepArea;
 };

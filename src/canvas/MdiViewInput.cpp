@@ -2,6 +2,8 @@
 // the space key, edge scrolling and the cursor table.
 #include "MdiView.h"
 
+#include <optional>
+
 #include "AppFrame.h"
 
 #include "DoubleLinkTextTool.h"
@@ -211,17 +213,30 @@ void MdiView::mousePressEvent(QMouseEvent* e)
     if (m_frame)
         panelcall::call(m_frame->frameWindow(), byname::MainWindow_closeTransientEditors);
     if (m_tool && m_page) {
-        if (e->button() == Qt::LeftButton)
+        // a click that only selects repaints the old and new frames
+        std::optional<SelectionStep> step;
+        if (isPlainClick())
+            step.emplace(this);
+        if (e->button() == Qt::LeftButton) {
             m_tool->mousePress(pt, mods);
-        else if (e->button() == Qt::RightButton)
+        } else if (e->button() == Qt::RightButton) {
             m_tool->rightPress(pt, mods);
-        else if (e->button() == Qt::MiddleButton)
+        } else if (e->button() == Qt::MiddleButton) {
             m_tool->setMiddleDown(true);
+        }
     }
     QWidget* focus = QApplication::focusWidget();
     if (focus != m_inputAnchor && focus != JXText::s_richEdit && m_inputAnchor)
         m_inputAnchor->setFocus(Qt::OtherFocusReason);
     QGraphicsView::mousePressEvent(e);
+}
+
+bool MdiView::isPlainClick() const
+{
+    // the select mode, with no drag, resize or pen under way (a rubber band
+    // reports its area)
+    return m_tool && m_tool->mode() == JXTool::ModeSelect
+           && (!m_tool->isToolOperating() || m_tool->opeKind() == JXTool::OpeRubberBand) && !isEditting();
 }
 
 void MdiView::mouseMoveEvent(QMouseEvent* e)
@@ -230,8 +245,15 @@ void MdiView::mouseMoveEvent(QMouseEvent* e)
     const unsigned mods = modelModifiers();
     const QPointF pt = eventPagePoint(e->localPos());
     JXView::s_isFullTravel = false;
-    if (m_tool && m_page)
+    if (m_tool && m_page) {
+        // the pointer passing over topics repaints their hover frames (a
+        // large selection is left out: its frames are many)
+        std::optional<SelectionStep> step;
+        if (e->buttons() == Qt::NoButton && isPlainClick() && !m_tool->isToolOperating()
+            && !(m_selection && m_selection->objToMultiSel()))
+            step.emplace(this);
         m_tool->mouseMove(pt, mods);
+    }
     m_lastMousePagePt = pt;
     updateLinkHand(e->buttons() == Qt::NoButton ? pt : QPointF(-1e9, -1e9));
     if (isViewFullScreen())
@@ -269,6 +291,9 @@ void MdiView::mouseReleaseEvent(QMouseEvent* e)
     const QPointF pt = eventPagePoint(e->localPos());
     if (m_tool && m_page) {
         if (e->button() == Qt::LeftButton) {
+            std::optional<SelectionStep> step;
+            if (isPlainClick())
+                step.emplace(this);
             m_tool->mouseRelease(pt, mods);
             dispatchFloatButton();
             // A click on the blue text of a topic link follows it.

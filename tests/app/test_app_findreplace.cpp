@@ -262,6 +262,52 @@ private slots:
         QCOMPARE(m.panel->resultLabel(0)->text(), QStringLiteral("0 / 2"));
     }
 
+    // The texts the shown page prepares for a search ahead: topics deleted,
+    // added or renamed before the preparing is done are found as they are.
+    void textsPreparedAheadFollowEdits()
+    {
+        FindMap m;
+        QVector<JXMMShape*> mains;
+        for (int i = 0; i < 20; ++i) {
+            JXMMShape* main = m.root->addSubTopic(nullptr, false, false);
+            main->text()->setPlainText(QStringLiteral("main %1").arg(i));
+            for (int j = 0; j < 200; ++j)
+                main->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("leaf %1.%2").arg(i).arg(j));
+            mains.append(main);
+        }
+        // as when the page is shown
+        FindCommands* find = m.frame.commands<FindCommands>();
+        find->clearFindHighlights();
+        // the last main topics go before their texts were prepared (their
+        // subtopics stay)
+        for (int i = 19; i >= 10; --i) {
+            m.view.selectObject(mains[i], false);
+            m.view.deleteSelectedTopics();
+        }
+        mains[0]->subShapeAt(0)->text()->setPlainText(QStringLiteral("renamed leaf"));
+        m.add(mains[1], QStringLiteral("late leaf"));
+        for (int i = 0; i < 1000; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(m.open());
+
+        QTest::keyClicks(m.panel->findEdit(), QStringLiteral("main 1"));
+        QTest::keyClick(m.panel->findEdit(), Qt::Key_Return);
+        QCOMPARE(m.view.findResults.size(), 1);
+        QCOMPARE(m.view.activeMMShape(), mains[1]);
+        m.panel->findEdit()->clear();
+        QTest::keyClicks(m.panel->findEdit(), QStringLiteral("leaf 2.19"));
+        QTest::keyClick(m.panel->findEdit(), Qt::Key_Return);
+        QCOMPARE(m.view.findResults.size(), 11); // 2.19 and 2.190 to 2.199
+        QVERIFY(m.view.activeMMShape()->plainText().startsWith(QStringLiteral("leaf 2.19")));
+        for (const QString& text : {QStringLiteral("renamed leaf"), QStringLiteral("late leaf")}) {
+            m.panel->findEdit()->clear();
+            QTest::keyClicks(m.panel->findEdit(), text);
+            QTest::keyClick(m.panel->findEdit(), Qt::Key_Return);
+            QCOMPARE(m.view.findResults.size(), 1);
+            QCOMPARE(m.view.activeMMShape()->plainText(), text);
+        }
+    }
+
     void reopeningRefocusesFindField()
     {
         FindMap m;

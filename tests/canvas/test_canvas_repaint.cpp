@@ -113,6 +113,108 @@ private slots:
         QCOMPARE(after, repainted());
     }
 
+    void clickPaintsTheFramesOnly_data()
+    {
+        QTest::addColumn<int>("start");  // a main topic by index, -1 the main idea
+        QTest::addColumn<int>("target"); // a main topic by index, -1 the main idea, -2 the page beside the map
+        QTest::addColumn<int>("sub");    // a subtopic of the target by index, -1 the target itself
+        QTest::addColumn<bool>("ctrl");
+        QTest::newRow("another main topic") << 0 << 2 << -1 << false;
+        QTest::newRow("a subtopic") << 1 << 1 << 0 << false;
+        QTest::newRow("the main idea") << 2 << -1 << -1 << false;
+        QTest::newRow("the page beside the map") << 1 << -2 << -1 << false;
+        QTest::newRow("Ctrl adds a topic") << 0 << 1 << 0 << true;
+    }
+    // A click that selects repaints the old and new frames, and the window
+    // then shows what a repaint of the whole view shows.
+    void clickPaintsTheFramesOnly()
+    {
+        QFETCH(int, start);
+        QFETCH(int, target);
+        QFETCH(int, sub);
+        QFETCH(bool, ctrl);
+        JXMMShape* from = start < 0 ? m_root : m_mains.at(start);
+        view().selectObject(from, true);
+        QCoreApplication::processEvents();
+        repainted();
+        JXMMShape* to = target == -2 ? nullptr : target < 0 ? m_root : m_mains.at(target);
+        const QRect vp = view().viewport()->rect();
+        QPoint at(-1, -1);
+        if (to && sub >= 0) {
+            JXMMShape* main = to;
+            to = main->subShapeAt(sub);
+            QVERIFY(to);
+        }
+        if (to) {
+            view().scrollPageRectIntoView(to->rect());
+            QCoreApplication::processEvents();
+            repainted();
+            at = view().pageToViewport(to->rect().center());
+        } else {
+            // a point of the page well away from every topic
+            QVector<QRectF> taken{m_root->rect()};
+            for (JXMMShape* t : m_root->allBranchShapes(false, true))
+                taken.append(t->rect().adjusted(-40, -40, 40, 40));
+            for (int y = 20; y < vp.height() && at.x() < 0; y += 20)
+                for (int x = 20; x < vp.width() && at.x() < 0; x += 20) {
+                    const QPointF pagePt = view().viewportRectToPage(QRect(x, y, 1, 1)).center();
+                    if (std::none_of(taken.cbegin(), taken.cend(), [&](const QRectF& r) { return r.contains(pagePt); }))
+                        at = QPoint(x, y);
+                }
+        }
+        QVERIFY(view().viewport()->rect().contains(at));
+
+        QRegion painted;
+        PaintRecorder recorder(&painted);
+        view().viewport()->installEventFilter(&recorder);
+        QTest::mouseClick(view().viewport(), Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier, at);
+        if (!to)
+            QVERIFY(view().selectedItems().isEmpty());
+        else if (ctrl)
+            QVERIFY(view().selectedItems().contains(to) && view().selectedItems().contains(from));
+        else
+            QCOMPARE(view().activeMMShape(), to);
+        QVERIFY(!view().isEditting());
+        QTRY_VERIFY(!painted.isEmpty());
+        QCoreApplication::processEvents();
+        view().viewport()->removeEventFilter(&recorder);
+        const QImage after = shown();
+
+        const QRect box = painted.boundingRect();
+        QVERIFY2(box.width() * box.height() < vp.width() * vp.height() / 2,
+                 qPrintable(QStringLiteral("painted %1x%2 of %3x%4").arg(box.width()).arg(box.height()).arg(vp.width()).arg(vp.height())));
+        QCOMPARE(after, repainted());
+    }
+
+    // The pointer moving from topic to topic repaints their hover frames
+    // only, and the window then shows what a repaint of the whole view shows.
+    void hoverPaintsTheFramesOnly()
+    {
+        JXMMShape* main = m_mains.at(1);
+        view().selectObject(main->subShapeAt(0), true);
+        view().scrollPageRectIntoView(main->m_branchRect);
+        QCoreApplication::processEvents();
+        QWidget* vp = view().viewport();
+        QTest::mouseMove(vp, view().pageToViewport(main->subShapeAt(0)->rect().center()));
+        QCoreApplication::processEvents();
+        repainted();
+        for (JXMMShape* over : {main->subShapeAt(1), main->subShapeAt(2), main->subShapeAt(1)}) {
+            QRegion painted;
+            PaintRecorder recorder(&painted);
+            vp->installEventFilter(&recorder);
+            QTest::mouseMove(vp, view().pageToViewport(over->rect().center()));
+            QCOMPARE(view().tool()->hoveredObject(), static_cast<JXOpeObject*>(over));
+            QTRY_VERIFY(!painted.isEmpty());
+            QCoreApplication::processEvents();
+            vp->removeEventFilter(&recorder);
+            const QImage after = shown();
+            const QRect box = painted.boundingRect();
+            QVERIFY2(box.width() * box.height() < vp->width() * vp->height() / 2,
+                     qPrintable(QStringLiteral("painted %1x%2 of %3x%4").arg(box.width()).arg(box.height()).arg(vp->width()).arg(vp->height())));
+            QCOMPARE(after, repainted());
+        }
+    }
+
     void typingPaintsWhatChanged_data()
     {
         QTest::addColumn<int>("main");    // index of a main topic, -1 the main idea

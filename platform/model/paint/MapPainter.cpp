@@ -29,6 +29,10 @@
 #include <QPainter>
 #include <QSet>
 #include <QThread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QtMath>
@@ -1206,10 +1210,25 @@ void keepCutLines(QPainter* p, std::vector<LineOp>& ops, const std::vector<LineJ
 // through a layer in bands, on that many threads. On a plain screen-like
 // raster target every drawing goes through the layer, so that a part
 // repainted looks exactly as in a whole paint.
+// The processors this program may run on (fewer than the machine's when
+// it is bound to some); with two or fewer the window's thread and the
+// display server keep them busy, and band threads only wait for them.
+int processorsForBands()
+{
+    int n = QThread::idealThreadCount();
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        n = std::min(n, CPU_COUNT(&set));
+#endif
+    return n <= 2 ? 1 : n;
+}
+
 int lineBandsFor(const QPainter* p)
 {
     // asking the system for its processors takes longer than a small drawing
-    static const int processors = QThread::idealThreadCount();
+    static const int processors = processorsForBands();
     const int wanted = s_lineBands > 0 ? s_lineBands : std::min(kLineBands, processors);
     if (wanted < 2 || s_lineOps)
         return 0;

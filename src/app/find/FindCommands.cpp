@@ -6,13 +6,17 @@
 #include "GanttCommands.h"
 #include "PageStyleCommands.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "FindReplaceWidget.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
 #include "MdiView.h"
 #include "SpellCheckWidget.h"
 #include "SpellCommands.h"
@@ -140,6 +144,53 @@ void FindCommands::clearFindHighlights()
     if (m_findReplaceWidget) {
         m_findReplaceWidget->clearFoundMarks();
         m_findReplaceWidget->forgetPageResults();
+    }
+    prepareTexts();
+}
+
+void FindCommands::prepareTexts()
+{
+    MdiView* view = frame().mdiView();
+    m_preparePage = view ? view->page() : nullptr;
+    m_prepareIds.clear();
+    m_prepareNext = 0;
+    if (!m_preparePage) {
+        if (m_prepareTimer)
+            m_prepareTimer->stop();
+        return;
+    }
+    // by id: a topic deleted meanwhile is passed over
+    const QVector<JXMMShape*> topics = m_preparePage->topicsInFindOrder();
+    m_prepareIds.reserve(topics.size());
+    for (JXMMShape* t : topics)
+        m_prepareIds.append(t->id());
+    if (!m_prepareTimer) {
+        m_prepareTimer = new QTimer(this);
+        m_prepareTimer->setInterval(0);
+        connect(m_prepareTimer, &QTimer::timeout, this, &FindCommands::prepareTextSlice);
+    }
+    m_prepareTimer->start();
+}
+
+void FindCommands::prepareTextSlice()
+{
+    MdiView* view = frame().mdiView();
+    JXPage* page = view ? view->page() : nullptr;
+    if (!page || page != m_preparePage) {
+        m_prepareTimer->stop();
+        m_prepareIds.clear();
+        return;
+    }
+    // a few milliseconds at a time: input waiting in between goes first
+    QElapsedTimer slice;
+    slice.start();
+    while (m_prepareNext < m_prepareIds.size() && slice.elapsed() < 4)
+        for (int k = 0; k < 64 && m_prepareNext < m_prepareIds.size(); ++k)
+            if (JXMMShape* t = page->getMMShapeByID(m_prepareIds.at(m_prepareNext++)))
+                t->plainText();
+    if (m_prepareNext >= m_prepareIds.size()) {
+        m_prepareTimer->stop();
+        m_prepareIds.clear();
     }
 }
 

@@ -3,12 +3,15 @@
 // tool panels over the map.
 #include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include "AppFrame.h"
 #include "TextFindResult.h"
 
 class FindReplaceWidget;
+class JXPage;
 class MdiView;
+class QTimer;
 
 class FindCommands : public FrameCommands
 {
@@ -21,7 +24,8 @@ public:
     void ensureFindReplaceWidget();
     // Places the floating find, spelling and comment panels at the top right of the map.
     void updateHoverWidgetPos();
-    // Drops the tag-search highlights of the find panel.
+    // Drops the tag-search highlights of the find panel (another page is
+    // shown) and prepares the shown page's texts for a search.
     void clearFindHighlights();
 
 public slots:
@@ -34,5 +38,14 @@ private:
     // The canvas to search, with the panel's options (kept as the last used); null when there is none.
     MdiView* searchTarget(unsigned* flags) const;
 
+    // The plain texts of the shown page's topics, made ahead in slices of the
+    // idle time so that the first search does not make them all at once.
+    void prepareTexts();
+    void prepareTextSlice();
+
     QPointer<FindReplaceWidget> m_findReplaceWidget;
+    QTimer* m_prepareTimer = nullptr;
+    JXPage* m_preparePage = nullptr;
+    QVector<unsigned> m_prepareIds;
+    int m_prepareNext = 0;
 };
