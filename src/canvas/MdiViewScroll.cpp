@@ -260,6 +260,29 @@ void MdiView::updateScrollerCol()
 
 // ---- painting and resizing ------------------------------------------------------
 
+namespace {
+
+// True when the paint hides every pixel under it.
+bool coversPixels(const JXPaint& fill)
+{
+    switch (fill.type()) {
+    case JXPaint::Solid:
+        return fill.getSolidColor().qColor().alpha() == 255;
+    case JXPaint::Linear:
+    case JXPaint::Radial:
+    case JXPaint::Rectangular:
+    case JXPaint::PathGradient:
+        for (const JXGradientStop& stop : fill.stops())
+            if (stop.color.qColor().alpha() < 255)
+                return false;
+        return fill.stopCount() > 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void MdiView::paintEvent(QPaintEvent* event)
 {
     bool covered = false;
@@ -282,6 +305,10 @@ void MdiView::paintEvent(QPaintEvent* event)
         const int mode = m_page->displayMode();
         const bool surroundMode = mode == 1 || mode == 2 || mode == 5;
         const JXPaint fill = m_page->getFillFormat();
+        // The viewport keeps its old pixels: under a fill they show through
+        // (a transparent colour), the page lies on white.
+        if (!fill.isNone() && !coversPixels(fill))
+            painter.fillRect(event->rect(), Qt::white);
         if (fill.type() != 0 || m_page->hasBackground() || surroundMode) {
             const QPoint o = pageToViewport(m_page->pageRect().topLeft());
             const double z = m_page->zoomFactor() * UnitUtil::dpiScale();
