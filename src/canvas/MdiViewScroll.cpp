@@ -11,6 +11,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSelectTool.h"
+#include "MapPainter.h"
 #include "OfficeStyle.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
@@ -306,10 +307,17 @@ void MdiView::paintEvent(QPaintEvent* event)
         const bool surroundMode = mode == 1 || mode == 2 || mode == 5;
         const JXPaint fill = m_page->getFillFormat();
         // The viewport keeps its old pixels: under a fill they show through
-        // (a transparent colour), the page lies on white.
-        if (!fill.isNone() && !coversPixels(fill))
+        // (a transparent colour), the page lies on white. A translucent
+        // colour is laid once over all of it, not again for each part drawn.
+        int drawFlags = 0;
+        if (!fill.isNone() && !coversPixels(fill)) {
             painter.fillRect(event->rect(), Qt::white);
-        if (fill.type() != 0 || m_page->hasBackground() || surroundMode) {
+            if (fill.type() == JXPaint::Solid) {
+                painter.fillRect(event->rect(), fill.getSolidColor().qColor());
+                drawFlags = MapPainter::NoBackground;
+            }
+        }
+        if (drawFlags == 0 && (fill.type() != 0 || m_page->hasBackground() || surroundMode)) {
             const QPoint o = pageToViewport(m_page->pageRect().topLeft());
             const double z = m_page->zoomFactor() * UnitUtil::dpiScale();
             const QSizeF px(m_page->pageRect().width() * z, m_page->pageRect().height() * z);
@@ -333,9 +341,9 @@ void MdiView::paintEvent(QPaintEvent* event)
         const QRegion& region = event->region();
         if (region.rectCount() > 1 && region.rectCount() <= 8) {
             for (const QRect& r : region)
-                JXView::draw(&painter, 0, viewportRectToPage(r));
+                JXView::draw(&painter, drawFlags, viewportRectToPage(r));
         } else {
-            JXView::draw(&painter, 0, viewportRectToPage(event->rect()));
+            JXView::draw(&painter, drawFlags, viewportRectToPage(event->rect()));
         }
     }
     autoScrollAtEdge();
