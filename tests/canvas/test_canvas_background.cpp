@@ -56,7 +56,7 @@ private slots:
         QFETCH(bool, dock);
         CanvasFixture f;
         MdiView& view = f.view;
-        f.window.resize(1200, 800);
+        f.window.resize(800, 600);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.frame.closeSlideDockWidget(false);
@@ -93,6 +93,7 @@ private slots:
         QCoreApplication::processEvents();
         const QRect map = mapInView(view);
         QVERIFY2(map.topLeft() != before.topLeft(), "the map did not move");
+        QVERIFY(view.viewport()->rect().intersects(map));
 
         // The fill over white, where the view does not show the map.
         const double a = fill.alphaF();
