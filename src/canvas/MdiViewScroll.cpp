@@ -11,6 +11,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSelectTool.h"
+#include "MapPainter.h"
 #include "OfficeStyle.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
@@ -260,6 +261,29 @@ void MdiView::updateScrollerCol()
 
 // ---- painting and resizing ------------------------------------------------------
 
+namespace {
+
+// True when the paint hides every pixel under it.
+bool coversPixels(const JXPaint& fill)
+{
+    switch (fill.type()) {
+    case JXPaint::Solid:
+        return fill.getSolidColor().qColor().alpha() == 255;
+    case JXPaint::Linear:
+    case JXPaint::Radial:
+    case JXPaint::Rectangular:
+    case JXPaint::PathGradient:
+        for (const JXGradientStop& stop : fill.stops())
+            if (stop.color.qColor().alpha() < 255)
+                return false;
+        return fill.stopCount() > 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void MdiView::paintEvent(QPaintEvent* event)
 {
     bool covered = false;
@@ -282,7 +306,18 @@ void MdiView::paintEvent(QPaintEvent* event)
         const int mode = m_page->displayMode();
         const bool surroundMode = mode == 1 || mode == 2 || mode == 5;
         const JXPaint fill = m_page->getFillFormat();
-        if (fill.type() != 0 || m_page->hasBackground() || surroundMode) {
+        // The viewport keeps its old pixels: under a fill they show through
+        // (a transparent colour), the page lies on white. A translucent
+        // colour is laid once over all of it, not again for each part drawn.
+        int drawFlags = 0;
+        if (!fill.isNone() && !coversPixels(fill)) {
+            painter.fillRect(event->rect(), Qt::white);
+            if (fill.type() == JXPaint::Solid) {
+                painter.fillRect(event->rect(), fill.getSolidColor().qColor());
+                drawFlags = MapPainter::NoBackground;
+            }
+        }
+        if (drawFlags == 0 && (fill.type() != 0 || m_page->hasBackground() || surroundMode)) {
             const QPoint o = pageToViewport(m_page->pageRect().topLeft());
             const double z = m_page->zoomFactor() * UnitUtil::dpiScale();
             const QSizeF px(m_page->pageRect().width() * z, m_page->pageRect().height() * z);
@@ -306,9 +341,9 @@ void MdiView::paintEvent(QPaintEvent* event)
         const QRegion& region = event->region();
         if (region.rectCount() > 1 && region.rectCount() <= 8) {
             for (const QRect& r : region)
-                JXView::draw(&painter, 0, viewportRectToPage(r));
+                JXView::draw(&painter, drawFlags, viewportRectToPage(r));
         } else {
-            JXView::draw(&painter, 0, viewportRectToPage(event->rect()));
+            JXView::draw(&painter, drawFlags, viewportRectToPage(event->rect()));
         }
     }
     autoScrollAtEdge();
