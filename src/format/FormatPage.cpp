@@ -18,6 +18,7 @@
 #include "DataFormat.h"
 #include "FacadeClipartDialog.h"
 #include "FillDialog.h"
+#include "GalleryInMenuMake.h"
 #include "GalleryItemColor.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
@@ -93,25 +94,11 @@ FormatPage::Menu FormatPage::makeMenu(const QString& objectName, void (FormatPag
                                       void (FormatPage::*hover)(RibbonGalleryItem*), void (FormatPage::*leaveSlot)(),
                                       RibbonGalleryGroup* shared)
 {
-    Menu m;
-    m.menu = new GalleryMenu(this, this);
+    Menu m = makeGalleryInMenu(this, this, shared, show, click, hover, leaveSlot);
     m.menu->setObjectName(objectName);
-    if (show)
-        connect(m.menu, &QMenu::aboutToShow, this, show);
-    m.group = shared ? shared : new RibbonGalleryGroup(this);
-    m.gallery = new RibbonGallery;
-    m.gallery->setGalleryGroup(m.group);
     m.gallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m.gallery->setLabelsVisible(true);
-    connect(m.gallery, &RibbonGallery::itemClicked, this, click);
-    if (hover)
-        connect(m.gallery, &RibbonGallery::itemMoveHover, this, hover);
-    if (leaveSlot)
-        connect(m.gallery, &RibbonGallery::leaveGallery, this, leaveSlot);
-    connect(m.gallery, &RibbonGallery::itemGalleryClick, m.menu, &GalleryMenu::galleryClick);
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m.gallery);
+    QVBoxLayout* layout = galleryLayout(m);
     m.menu->setMenuLayout(layout, QSize(240, 240), 0);
     return m;
 }

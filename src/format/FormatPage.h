@@ -8,6 +8,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "GalleryInMenu.h"
+
 class QCheckBox;
 class QDoubleSpinBox;
 class QRadioButton;
@@ -34,12 +36,7 @@ class FormatPage : public QWidget
 public:
     explicit FormatPage(QWidget* parent = nullptr);
 
-    struct Menu
-    {
-        GalleryMenu* menu = nullptr;
-        Qtitan::RibbonGallery* gallery = nullptr;
-        Qtitan::RibbonGalleryGroup* group = nullptr;
-    };
+    using Menu = GalleryInMenu;
     Menu branchLineColor, branchFill, fill, lineColor;
     Menu branchWeight, lineWeight, thickness, rounding, branchArrow, lineArrow, branchDash, lineDash;
     Menu shape, shadow, textPath, beginArrow, endArrow, imagePosition, rainbow, effect, pictureMode;

@@ -8,6 +8,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "GalleryInMenu.h"
+
 class QCheckBox;
 class QLabel;
 class QStackedWidget;
@@ -81,12 +83,7 @@ public:
     int lastRefreshKind() const { return m_lastRefreshKind; }
     double pictureRatio() const { return m_ratio; }
 
-    struct Gallery
-    {
-        GalleryMenu* menu = nullptr;
-        Qtitan::RibbonGallery* gallery = nullptr;
-        Qtitan::RibbonGalleryGroup* group = nullptr;
-    };
+    using Gallery = GalleryInMenu;
     Gallery topicFill, boundaryFill, lineColor, summaryLineColor, relationLineColor, branchLineColor, branchFill;
     Gallery lineWeight, topicDashes, branchWeight, branchDashes, branchArrows, branchStyle, corner;
     Gallery beginArrow, endArrow, textPath, shape, shadow;

@@ -14,6 +14,7 @@
 #include "ShadowDialog.h"
 #include "SkinColors.h"
 #include "GalleryItemColor.h"
+#include "GalleryInMenuMake.h"
 #include "GalleryMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -86,42 +87,21 @@ NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle:
                                             void (NewMapStyle::*show)(), void (NewMapStyle::*more)())
 {
     const double s = UnitUtil::dpiScale96();
-    Gallery g;
-    g.menu = new GalleryMenu(this, frameWidget(m_frame));
-    if (show)
-        connect(g.menu, &QMenu::aboutToShow, this, show);
-    g.gallery = new RibbonGallery;
+    Gallery g = makeGalleryInMenu(this, frameWidget(m_frame), PageStyleCommands::s_shapeColorGroup, show, click, hover,
+                                  leave);
     g.gallery->setBaseSize(ss(266, 200));
     g.gallery->setMaximumSize(ss(266, 200));
     g.gallery->setLabelsVisible(true);
     g.gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g.gallery->setGalleryGroup(PageStyleCommands::s_shapeColorGroup);
-    connect(g.gallery, &RibbonGallery::itemClicked, this, click);
-    connect(g.gallery, &RibbonGallery::itemMoveHover, this, hover);
-    connect(g.gallery, &RibbonGallery::leaveGallery, this, leave);
-    connect(g.gallery, &RibbonGallery::itemGalleryClick, g.menu, &GalleryMenu::galleryClick);
     g.menu->addSeparator();
-    auto* moreButton = new CustomBtn(QIcon(moreColorIcon()), tr("More Colors..."), g.menu, false, false);
+    CustomBtn* moreButton = menuFootButton(g, this, QIcon(moreColorIcon()), tr("More Colors..."), false, more);
     moreButton->setObjectName(QStringLiteral(":/home/image32/home/5_moreColor.png"));
-    connect(moreButton, &QPushButton::clicked, this, more);
-    connect(moreButton, &QPushButton::released, g.menu, &GalleryMenu::galleryClick);
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(int((withOptions ? 1 : 6) * s));
-    layout->addWidget(g.gallery);
+    QVBoxLayout* layout = galleryLayout(g, int((withOptions ? 1 : 6) * s));
     if (withOptions)
         layout->addSpacing(int(5 * s));
     layout->addWidget(moreButton);
-    if (withOptions) {
-        auto* optionsButton = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
-        if (options) {
-            connect(optionsButton, &QPushButton::clicked, this, options);
-            connect(optionsButton, &QPushButton::released, g.menu, &GalleryMenu::galleryClick);
-        } else {
-            optionsButton->setEnabled(false);
-        }
-        layout->addWidget(optionsButton);
-    }
+    if (withOptions)
+        layout->addWidget(menuFootButton(g, this, QIcon(), tr("More Options..."), true, options));
     g.menu->setMenuLayout(layout, QSize(266, 200), withOptions ? 3 : 1);
     return g;
 }
@@ -132,39 +112,17 @@ NewMapStyle::Gallery NewMapStyle::lineMenu(const QSize& cell, const QSize& base,
                                            void (NewMapStyle::*hover)(RibbonGalleryItem*), void (NewMapStyle::*leave)(),
                                            void (NewMapStyle::*options)())
 {
-    Gallery g;
-    g.menu = new GalleryMenu(this, frameWidget(m_frame));
-    if (show)
-        connect(g.menu, &QMenu::aboutToShow, this, show);
-    g.group = new RibbonGalleryGroup(this);
+    Gallery g = makeGalleryInMenu(this, frameWidget(m_frame), nullptr, show, click, hover, leave);
     g.group->setSize(cell);
-    g.gallery = new RibbonGallery;
     g.gallery->setBaseSize(base);
     g.gallery->setMaximumSize(maximum);
     g.gallery->setMinimumSize(base);
     g.gallery->setLabelsVisible(labels);
     g.gallery->setScrollBarPolicy(scroll);
-    g.gallery->setGalleryGroup(g.group);
-    connect(g.gallery, &RibbonGallery::itemClicked, this, click);
-    if (hover)
-        connect(g.gallery, &RibbonGallery::itemMoveHover, this, hover);
-    if (leave)
-        connect(g.gallery, &RibbonGallery::leaveGallery, this, leave);
-    connect(g.gallery, &RibbonGallery::itemGalleryClick, g.menu, &GalleryMenu::galleryClick);
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(int(6 * UnitUtil::dpiScale()));
-    layout->addWidget(g.gallery);
+    QVBoxLayout* layout = galleryLayout(g, int(6 * UnitUtil::dpiScale()));
     if (footer) {
         g.menu->addSeparator();
-        auto* more = new CustomBtn(QIcon(), tr("More Options..."), g.menu, false, true);
-        if (options) {
-            connect(more, &QPushButton::clicked, this, options);
-            connect(more, &QPushButton::released, g.menu, &GalleryMenu::galleryClick);
-        } else {
-            more->setEnabled(false);
-        }
-        layout->addWidget(more);
+        layout->addWidget(menuFootButton(g, this, QIcon(), tr("More Options..."), true, options));
     }
     const double d = UnitUtil::dpiScale();
     g.menu->setMenuLayout(layout, QSize(int(base.width() / d), int(base.height() / d)), footer ? 1 : 0);
