@@ -636,49 +636,63 @@ void CefOutlineView::cefRedo()
 class OutlineJsonWriter
 {
 public:
-    explicit OutlineJsonWriter(QByteArray& out) : m_out(out) {}
+    // Writes after out's text into its reserved room; finish() sets its size.
+    explicit OutlineJsonWriter(QByteArray& out) : m_out(out), m_len(out.size())
+    {
+        out.resize(qMax(out.capacity(), out.size()));
+        m_cap = out.size();
+        m_buf = out.data();
+    }
+    void finish() { m_out.resize(m_len); }
 
-    void beginObject() { separate(); m_out += '{'; m_first = true; }
-    void endObject() { m_out += '}'; m_first = false; }
-    void beginArray() { separate(); m_out += '['; m_first = true; }
-    void endArray() { m_out += ']'; m_first = false; }
-    void emptyArray() { separate(); m_out += "[]"; }
-    int size() const { return m_out.size(); }
+    void beginObject() { separate(); put('{'); m_first = true; }
+    void endObject() { put('}'); m_first = false; }
+    void beginArray() { separate(); put('['); m_first = true; }
+    void endArray() { put(']'); m_first = false; }
+    void emptyArray() { separate(); put("[]", 2); }
+    int size() const { return m_len; }
     // Names are literals: their length is known without counting.
     template <int N>
     void key(const char (&name)[N])
     {
         separate();
-        m_out += '"';
-        m_out.append(name, N - 1);
-        m_out.append("\":", 2);
+        room(N + 2);
+        m_buf[m_len++] = '"';
+        std::memcpy(m_buf + m_len, name, N - 1);
+        m_len += N - 1;
+        m_buf[m_len++] = '"';
+        m_buf[m_len++] = ':';
         m_afterKey = true;
     }
     void boolean(bool b)
     {
         separate();
         if (b)
-            m_out.append("true", 4);
+            put("true", 4);
         else
-            m_out.append("false", 5);
+            put("false", 5);
     }
     void number(double d)
     {
         separate();
-        if (!std::isfinite(d))
-            m_out += "null";
-        else if (d == std::floor(d) && std::fabs(d) < 1e15)
+        if (!std::isfinite(d)) {
+            put("null", 4);
+        } else if (d == std::floor(d) && std::fabs(d) < 1e15) {
             appendInteger(qint64(d));
-        else
-            m_out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        } else {
+            const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+            put(text.constData(), text.size());
+        }
     }
     // Text that needs no escaping: base64, data URLs, colour names.
     void ascii(const QByteArray& text)
     {
         separate();
-        m_out += '"';
-        m_out += text;
-        m_out += '"';
+        room(text.size() + 2);
+        m_buf[m_len++] = '"';
+        std::memcpy(m_buf + m_len, text.constData(), size_t(text.size()));
+        m_len += text.size();
+        m_buf[m_len++] = '"';
     }
     void base64(const QString& text) { ascii(text.toUtf8().toBase64()); }
     // A member: its key, then its value.
@@ -697,35 +711,64 @@ public:
     {
         separate();
         const QByteArray utf8 = text.toUtf8();
-        m_out += '"';
+        // At most six characters for each byte, and the quotes.
+        room(6 * utf8.size() + 2);
+        char* p = m_buf + m_len;
+        *p++ = '"';
         static const char hex[] = "0123456789abcdef";
         for (const char c : utf8) {
             const unsigned char u = uchar(c);
             if (u == '"' || u == '\\') {
-                m_out += '\\';
-                m_out += c;
+                *p++ = '\\';
+                *p++ = c;
             } else if (u >= 0x20) {
-                m_out += c;
+                *p++ = c;
             } else if (u == '\n') {
-                m_out += "\\n";
+                *p++ = '\\';
+                *p++ = 'n';
             } else if (u == '\r') {
-                m_out += "\\r";
+                *p++ = '\\';
+                *p++ = 'r';
             } else if (u == '\t') {
-                m_out += "\\t";
+                *p++ = '\\';
+                *p++ = 't';
             } else if (u == '\b') {
-                m_out += "\\b";
+                *p++ = '\\';
+                *p++ = 'b';
             } else if (u == '\f') {
-                m_out += "\\f";
+                *p++ = '\\';
+                *p++ = 'f';
             } else {
-                m_out += "\\u00";
-                m_out += hex[u >> 4];
-                m_out += hex[u & 15];
+                std::memcpy(p, "\\u00", 4);
+                p += 4;
+                *p++ = hex[u >> 4];
+                *p++ = hex[u & 15];
             }
         }
-        m_out += '"';
+        *p++ = '"';
+        m_len = int(p - m_buf);
     }
 
 private:
+    void room(int n)
+    {
+        if (m_len + n <= m_cap)
+            return;
+        m_out.resize(qMax(m_len + n, 2 * m_cap + 256));
+        m_cap = m_out.size();
+        m_buf = m_out.data();
+    }
+    void put(char c)
+    {
+        room(1);
+        m_buf[m_len++] = c;
+    }
+    void put(const char* text, int n)
+    {
+        room(n);
+        std::memcpy(m_buf + m_len, text, size_t(n));
+        m_len += n;
+    }
     void appendInteger(qint64 v)
     {
         char digits[24];
@@ -738,18 +781,21 @@ private:
         } while (u);
         if (negative)
             *--p = '-';
-        m_out.append(p, int(digits + sizeof digits - p));
+        put(p, int(digits + sizeof digits - p));
     }
     void separate()
     {
         if (m_afterKey)
             m_afterKey = false;
         else if (!m_first)
-            m_out += ',';
+            put(',');
         m_first = false;
     }
 
     QByteArray& m_out;
+    char* m_buf = nullptr;
+    int m_len = 0;
+    int m_cap = 0;
     bool m_first = true;
     bool m_afterKey = false;
 };
@@ -836,6 +882,7 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int r
     json.beginArray();
     writeTopic(json, root, true, children, cache);
     json.endArray();
+    json.finish();
     m_spansWhole = rows < 0;
     m_rowBudget = -1;
     return out;
@@ -852,6 +899,7 @@ QByteArray CefOutlineView::subTopicsToJson(const QVector<JXMMShape*>& topics, Pi
     QByteArray out;
     OutlineJsonWriter json(out);
     writeSubTopics(json, topics, cache);
+    json.finish();
     return out;
 }
 
