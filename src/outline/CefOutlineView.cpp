@@ -419,6 +419,7 @@ void CefOutlineView::sendTree(QByteArray json, bool firstLoad, const QString& ca
     if (whole && !firstLoad && m_pageHasTree) {
         const QByteArray changes = treeChanges(json);
         if (!changes.isEmpty()) {
+            m_spareJson = std::move(m_sentJson);
             m_sentJson = json;
             m_sentSpans = m_spans;
             ++m_sentChanges;
@@ -870,8 +871,11 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int r
     JXMMShape* root = treeRoot(page, &children);
     if (!root)
         return QByteArray();
+    // The buffer of a tree no longer kept, its pages already in memory.
     QByteArray out;
-    out.reserve(1024 + 256 * page->objectCount());
+    out.swap(m_spareJson);
+    out.reserve(qMax(1024 + 256 * page->objectCount(), m_lastJsonSize + m_lastJsonSize / 8));
+    out.resize(0);
     OutlineJsonWriter json(out);
     m_rowBudget = rows;
     m_jsonTopics = 0;
@@ -883,6 +887,8 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int r
     writeTopic(json, root, true, children, cache);
     json.endArray();
     json.finish();
+    if (rows < 0)
+        m_lastJsonSize = out.size();
     m_spansWhole = rows < 0;
     m_rowBudget = -1;
     return out;
