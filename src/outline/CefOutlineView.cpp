@@ -463,10 +463,20 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
     const QVector<TopicSpan>& was = m_sentSpans;
     if (was.isEmpty() || now.first().id != was.first().id)
         return QByteArray();
+    // A topic is looked for first just after the place of the one before it;
+    // the index of all is made only when that misses.
     QHash<uint, int> before;
-    before.reserve(was.size());
-    for (int i = 0; i < was.size(); ++i)
-        before.insert(was.at(i).id, i);
+    auto placeBefore = [&](uint id, int guess) {
+        if (guess >= 0 && guess < was.size() && was.at(guess).id == id)
+            return guess;
+        if (before.isEmpty()) {
+            before.reserve(was.size());
+            for (int i = 0; i < was.size(); ++i)
+                before.insert(was.at(i).id, i);
+        }
+        return before.value(id, -1);
+    };
+    int guess = 0;
     auto same = [](const QByteArray& a, int aFrom, int aTo, const QByteArray& b, int bFrom, int bTo) {
         return aTo - aFrom == bTo - bFrom && std::memcmp(a.constData() + aFrom, b.constData() + bFrom, size_t(aTo - aFrom)) == 0;
     };
@@ -477,8 +487,8 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
     QSet<uint> regrouped;
     for (int i = 0; i < now.size(); ++i) {
         const TopicSpan& s = now.at(i);
-        const auto it = before.constFind(s.id);
-        if (it == before.cend()) {
+        const int at = placeBefore(s.id, guess);
+        if (at < 0) {
             changed.append(i);
             if (s.childCount)
                 regrouped.insert(s.id);
@@ -486,7 +496,8 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
                 regrouped.insert(s.parentId);
             continue;
         }
-        const TopicSpan& o = was.at(it.value());
+        guess = at + 1;
+        const TopicSpan& o = was.at(at);
         if (!same(json, s.start, s.subsKey, m_sentJson, o.start, o.subsKey)
             || !same(json, s.subsEnd, s.end, m_sentJson, o.subsEnd, o.end))
             changed.append(i);
