@@ -119,12 +119,24 @@
       Object.keys(t).forEach(function (k) { if (k !== 'subs') delete t[k]; });
       Object.keys(o).forEach(function (k) { t[k] = o[k]; });
     });
+    // A topic left out of every list sent that was in one before is gone,
+    // with its branch but for the topics the lists sent hold.
+    var listed = new Set(), left = [];
+    subs.forEach(function (s) {
+      var was = byId.get(s[0]).subs || NONE;
+      for (var i = 0; i < was.length; ++i) left.push(was[i]);
+      s[1].forEach(function (id) { listed.add(id); });
+    });
     subs.forEach(function (s) {
       var list = s[1].map(function (id) { return byId.get(id); });
       byId.get(s[0]).subs = list.length ? list : NONE;
     });
-    // Topics gone with their branches leave the index.
-    if (subs.length) state.byId = indexTree(state.tree);
+    while (left.length) {
+      var g = left.pop();
+      if (listed.has(g.id) || byId.get(g.id) !== g) continue;
+      byId.delete(g.id);
+      for (var k = 0; k < (g.subs || NONE).length; ++k) left.push(g.subs[k]);
+    }
     return true;
   }
 

@@ -449,6 +449,7 @@ void CefOutlineView::sendTree(QByteArray json, bool firstLoad, const QString& ca
     if (whole && !firstLoad && m_pageHasTree) {
         const QByteArray changes = treeChanges(json);
         if (!changes.isEmpty()) {
+            m_spareJson = std::move(m_sentJson);
             m_sentJson = json;
             m_sentSpans = m_spans;
             ++m_sentChanges;
@@ -492,10 +493,20 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
     const QVector<TopicSpan>& was = m_sentSpans;
     if (was.isEmpty() || now.first().id != was.first().id)
         return QByteArray();
+    // A topic is looked for first just after the place of the one before it;
+    // the index of all is made only when that misses.
     QHash<uint, int> before;
-    before.reserve(was.size());
-    for (int i = 0; i < was.size(); ++i)
-        before.insert(was.at(i).id, i);
+    auto placeBefore = [&](uint id, int guess) {
+        if (guess >= 0 && guess < was.size() && was.at(guess).id == id)
+            return guess;
+        if (before.isEmpty()) {
+            before.reserve(was.size());
+            for (int i = 0; i < was.size(); ++i)
+                before.insert(was.at(i).id, i);
+        }
+        return before.value(id, -1);
+    };
+    int guess = 0;
     auto same = [](const QByteArray& a, int aFrom, int aTo, const QByteArray& b, int bFrom, int bTo) {
         return aTo - aFrom == bTo - bFrom && std::memcmp(a.constData() + aFrom, b.constData() + bFrom, size_t(aTo - aFrom)) == 0;
     };
@@ -506,8 +517,8 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
     QSet<uint> regrouped;
     for (int i = 0; i < now.size(); ++i) {
         const TopicSpan& s = now.at(i);
-        const auto it = before.constFind(s.id);
-        if (it == before.cend()) {
+        const int at = placeBefore(s.id, guess);
+        if (at < 0) {
             changed.append(i);
             if (s.childCount)
                 regrouped.insert(s.id);
@@ -515,7 +526,8 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
                 regrouped.insert(s.parentId);
             continue;
         }
-        const TopicSpan& o = was.at(it.value());
+        guess = at + 1;
+        const TopicSpan& o = was.at(at);
         if (!same(json, s.start, s.subsKey, m_sentJson, o.start, o.subsKey)
             || !same(json, s.subsEnd, s.end, m_sentJson, o.subsEnd, o.end))
             changed.append(i);
@@ -666,49 +678,63 @@ void CefOutlineView::cefRedo()
 class OutlineJsonWriter
 {
 public:
-    explicit OutlineJsonWriter(QByteArray& out) : m_out(out) {}
+    // Writes after out's text into its reserved room; finish() sets its size.
+    explicit OutlineJsonWriter(QByteArray& out) : m_out(out), m_len(out.size())
+    {
+        out.resize(qMax(out.capacity(), out.size()));
+        m_cap = out.size();
+        m_buf = out.data();
+    }
+    void finish() { m_out.resize(m_len); }
 
-    void beginObject() { separate(); m_out += '{'; m_first = true; }
-    void endObject() { m_out += '}'; m_first = false; }
-    void beginArray() { separate(); m_out += '['; m_first = true; }
-    void endArray() { m_out += ']'; m_first = false; }
-    void emptyArray() { separate(); m_out += "[]"; }
-    int size() const { return m_out.size(); }
+    void beginObject() { separate(); put('{'); m_first = true; }
+    void endObject() { put('}'); m_first = false; }
+    void beginArray() { separate(); put('['); m_first = true; }
+    void endArray() { put(']'); m_first = false; }
+    void emptyArray() { separate(); put("[]", 2); }
+    int size() const { return m_len; }
     // Names are literals: their length is known without counting.
     template <int N>
     void key(const char (&name)[N])
     {
         separate();
-        m_out += '"';
-        m_out.append(name, N - 1);
-        m_out.append("\":", 2);
+        room(N + 2);
+        m_buf[m_len++] = '"';
+        std::memcpy(m_buf + m_len, name, N - 1);
+        m_len += N - 1;
+        m_buf[m_len++] = '"';
+        m_buf[m_len++] = ':';
         m_afterKey = true;
     }
     void boolean(bool b)
     {
         separate();
         if (b)
-            m_out.append("true", 4);
+            put("true", 4);
         else
-            m_out.append("false", 5);
+            put("false", 5);
     }
     void number(double d)
     {
         separate();
-        if (!std::isfinite(d))
-            m_out += "null";
-        else if (d == std::floor(d) && std::fabs(d) < 1e15)
+        if (!std::isfinite(d)) {
+            put("null", 4);
+        } else if (d == std::floor(d) && std::fabs(d) < 1e15) {
             appendInteger(qint64(d));
-        else
-            m_out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        } else {
+            const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+            put(text.constData(), text.size());
+        }
     }
     // Text that needs no escaping: base64, data URLs, colour names.
     void ascii(const QByteArray& text)
     {
         separate();
-        m_out += '"';
-        m_out += text;
-        m_out += '"';
+        room(text.size() + 2);
+        m_buf[m_len++] = '"';
+        std::memcpy(m_buf + m_len, text.constData(), size_t(text.size()));
+        m_len += text.size();
+        m_buf[m_len++] = '"';
     }
     void base64(const QString& text) { ascii(text.toUtf8().toBase64()); }
     // A member: its key, then its value.
@@ -727,35 +753,64 @@ public:
     {
         separate();
         const QByteArray utf8 = text.toUtf8();
-        m_out += '"';
+        // At most six characters for each byte, and the quotes.
+        room(6 * utf8.size() + 2);
+        char* p = m_buf + m_len;
+        *p++ = '"';
         static const char hex[] = "0123456789abcdef";
         for (const char c : utf8) {
             const unsigned char u = uchar(c);
             if (u == '"' || u == '\\') {
-                m_out += '\\';
-                m_out += c;
+                *p++ = '\\';
+                *p++ = c;
             } else if (u >= 0x20) {
-                m_out += c;
+                *p++ = c;
             } else if (u == '\n') {
-                m_out += "\\n";
+                *p++ = '\\';
+                *p++ = 'n';
             } else if (u == '\r') {
-                m_out += "\\r";
+                *p++ = '\\';
+                *p++ = 'r';
             } else if (u == '\t') {
-                m_out += "\\t";
+                *p++ = '\\';
+                *p++ = 't';
             } else if (u == '\b') {
-                m_out += "\\b";
+                *p++ = '\\';
+                *p++ = 'b';
             } else if (u == '\f') {
-                m_out += "\\f";
+                *p++ = '\\';
+                *p++ = 'f';
             } else {
-                m_out += "\\u00";
-                m_out += hex[u >> 4];
-                m_out += hex[u & 15];
+                std::memcpy(p, "\\u00", 4);
+                p += 4;
+                *p++ = hex[u >> 4];
+                *p++ = hex[u & 15];
             }
         }
-        m_out += '"';
+        *p++ = '"';
+        m_len = int(p - m_buf);
     }
 
 private:
+    void room(int n)
+    {
+        if (m_len + n <= m_cap)
+            return;
+        m_out.resize(qMax(m_len + n, 2 * m_cap + 256));
+        m_cap = m_out.size();
+        m_buf = m_out.data();
+    }
+    void put(char c)
+    {
+        room(1);
+        m_buf[m_len++] = c;
+    }
+    void put(const char* text, int n)
+    {
+        room(n);
+        std::memcpy(m_buf + m_len, text, size_t(n));
+        m_len += n;
+    }
     void appendInteger(qint64 v)
     {
         char digits[24];
@@ -768,18 +823,21 @@ private:
         } while (u);
         if (negative)
             *--p = '-';
-        m_out.append(p, int(digits + sizeof digits - p));
+        put(p, int(digits + sizeof digits - p));
     }
     void separate()
     {
         if (m_afterKey)
             m_afterKey = false;
         else if (!m_first)
-            m_out += ',';
+            put(',');
         m_first = false;
     }
 
     QByteArray& m_out;
+    char* m_buf = nullptr;
+    int m_len = 0;
+    int m_cap = 0;
     bool m_first = true;
     bool m_afterKey = false;
 };
@@ -854,8 +912,11 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int r
     JXMMShape* root = treeRoot(page, &children);
     if (!root)
         return QByteArray();
+    // The buffer of a tree no longer kept, its pages already in memory.
     QByteArray out;
-    out.reserve(1024 + 256 * page->objectCount());
+    out.swap(m_spareJson);
+    out.reserve(qMax(1024 + 256 * page->objectCount(), m_lastJsonSize + m_lastJsonSize / 8));
+    out.resize(0);
     OutlineJsonWriter json(out);
     m_rowBudget = rows;
     m_jsonTopics = 0;
@@ -866,6 +927,9 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int r
     json.beginArray();
     writeTopic(json, root, true, children, cache);
     json.endArray();
+    json.finish();
+    if (rows < 0)
+        m_lastJsonSize = out.size();
     m_spansWhole = rows < 0;
     m_rowBudget = -1;
     return out;
@@ -882,6 +946,7 @@ QByteArray CefOutlineView::subTopicsToJson(const QVector<JXMMShape*>& topics, Pi
     QByteArray out;
     OutlineJsonWriter json(out);
     writeSubTopics(json, topics, cache);
+    json.finish();
     return out;
 }
 

@@ -272,6 +272,9 @@ private:
     QByteArray m_sentJson;
     QVector<TopicSpan> m_sentSpans;
     int m_sentChanges = 0;
+    // The buffer the next tree JSON is written into, and the last whole tree's size.
+    QByteArray m_spareJson;
+    int m_lastJsonSize = 0;
     // Source -> data URL of pictures inlined from topic HTML.
     QHash<QString, QString> m_pictureSourceMap;
     // Picture id -> what the cached data URL was made from.

@@ -1172,6 +1172,7 @@ private slots:
         QTest::newRow("Enter, text, undo") << QStringList{"Enter", "text", "undo"};
         QTest::newRow("Delete, undo") << QStringList{"Delete", "undo"};
         QTest::newRow("fold on the map, find into it, Tab") << QStringList{"fold", "find", "Tab"};
+        QTest::newRow("Delete a branch, undo, Tab") << QStringList{"pick M2", "Delete", "undo", "pick M2.3", "Tab"};
     }
     void changesLeaveThePageAsTheMap()
     {
@@ -1196,6 +1197,7 @@ private slots:
                                            " cancelable: true})); true");
         for (const QString& step : steps) {
             const QString before = view->lastTreeScript();
+            QString sent = before;
             const int undoSteps = f.doc->actionManager()->undoCount();
             if (step == "Tab" || step == "Shift+Tab")
                 js(view, key.arg("Tab", step == "Tab" ? "false" : "true", "false", "false"));
@@ -1213,7 +1215,12 @@ private slots:
                 mains[3]->setCollapsed(true);
                 f.frame.commands<OutlineCommands>()->updateOutlineView(QStringLiteral("folded"));
             }
-            if (step == "find") {
+            if (step.startsWith("pick ")) {
+                const int sub = step.section('.', 1).isEmpty() ? -1 : step.section('.', 1).toInt();
+                JXMMShape* picked = sub < 0 ? mains[2] : mains[2]->subShapeAt(sub);
+                js(view, row.arg(picked->id()) + ".click(); true");
+                QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(picked));
+            } else if (step == "find") {
                 JXMMShape* found = mains[3]->subShapeAt(2);
                 js(view, "window.DataManager.setFind(); var i = document.querySelector('.find-bar input');"
                          " i.value = 'M3.2'; i.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true,"
@@ -1228,11 +1235,18 @@ private slots:
                 if (step != "fold")
                     QTRY_VERIFY(f.doc->actionManager()->undoCount() != undoSteps
                                 || f.doc->actionManager()->redoCount() > 0);
-                QVERIFY2(view->lastTreeScript().contains("outlineChanges"), qPrintable(step));
+                sent = view->lastTreeScript();
+                // A deleted branch back is many of this small map's topics: the whole tree may come.
+                const bool branchBack = step == "undo" && steps.contains("pick M2");
+                if (!branchBack)
+                    QVERIFY2(sent.contains("outlineChanges"), qPrintable(step));
             }
             compareWithMap(f, view);
             if (QTest::currentTestFailed())
                 return;
+            // The page took the tree sent without asking for the whole one.
+            js(view, "true");
+            QVERIFY2(view->lastTreeScript() == sent, qPrintable(step));
         }
     }
 
