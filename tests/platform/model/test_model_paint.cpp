@@ -1180,6 +1180,12 @@ void TestModelPaint::bandedPartsMatchTheWholeDrawing()
     QFETCH(double, zoom);
     QFETCH(QRect, exposed);
     QFETCH(bool, dashed);
+    // in bands whatever the machine's processors (on two or fewer the program draws without them)
+    struct Bands
+    {
+        Bands() { MapPainter::setLineBands(4); }
+        ~Bands() { MapPainter::setLineBands(0); }
+    } bands;
     MapFixture f;
     JXMMShape* main = f.build(1, 400).first();
     for (int i = 0; i < main->subShapeNum(); ++i) {
