@@ -537,6 +537,18 @@ double loadAverage()
     return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
 }
 
+// The environment of a benchmark's child run on that X server, with a home of its own.
+QProcessEnvironment childUnderX(const Xvfb& server, const QTemporaryDir& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("RAMIFLOW_CONFIG_DIR"), home.path() + QStringLiteral("/config"));
+    return env;
+}
+
 // From F10 to the outline's first rows in the main window under X (xcb,
 // 1920x1080), each run a program and an X server of its own: iteration time
 // and first_ms the first entry (the web engine started by it), second_ms
@@ -552,14 +564,8 @@ void BM_OutlineKeyUnderX(benchmark::State& state)
             return;
         }
         QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), server.display());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        env.insert(QStringLiteral("RAMIFLOW_CONFIG_DIR"), home.path() + QStringLiteral("/config"));
         QProcess run;
-        run.setProcessEnvironment(env);
+        run.setProcessEnvironment(childUnderX(server, home));
         run.setProcessChannelMode(QProcess::SeparateChannels);
         load += loadAverage();
         run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--outline-key-run=%1").arg(state.range(0))});
@@ -853,14 +859,8 @@ void BM_OutlineStepsUnderX(benchmark::State& state)
             return;
         }
         QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), server.display());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        env.insert(QStringLiteral("RAMIFLOW_CONFIG_DIR"), home.path() + QStringLiteral("/config"));
         QProcess run;
-        run.setProcessEnvironment(env);
+        run.setProcessEnvironment(childUnderX(server, home));
         run.setProcessChannelMode(QProcess::SeparateChannels);
         load += loadAverage();
         QElapsedTimer whole;

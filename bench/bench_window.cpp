@@ -468,16 +468,22 @@ void BM_ZoomStep(benchmark::State& state)
 }
 BENCHMARK(BM_ZoomStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// A step's set-up that selects the main topic's 401st subtopic before the first step.
+std::function<void(Window&)> selectFirstTime(const int& step)
+{
+    return [&step](Window& w) {
+        if (step == 0)
+            w.select(w.mainTopic()->subShapeAt(400));
+    };
+}
+
 // Down and Up between siblings.
 void BM_SelectOther(benchmark::State& state)
 {
     int i = 0;
     runSteps(
         state,
-        [&i](Window& w) {
-            if (i == 0)
-                w.select(w.mainTopic()->subShapeAt(400));
-        },
+        selectFirstTime(i),
         [&i](Window& w) { w.key(i++ % 2 ? Qt::Key_Up : Qt::Key_Down); });
 }
 BENCHMARK(BM_SelectOther)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -490,10 +496,7 @@ void BM_ClickSelect(benchmark::State& state)
     int i = 0;
     runSteps(
         state,
-        [&i](Window& w) {
-            if (i == 0)
-                w.select(w.mainTopic()->subShapeAt(400));
-        },
+        selectFirstTime(i),
         [&i](Window& w) { w.click(w.mainTopic()->subShapeAt(i++ % 2 ? 400 : 404)); }, {},
         [&i](Window& w) {
             JXMMShape* wanted = w.mainTopic()->subShapeAt(i % 2 ? 404 : 400);

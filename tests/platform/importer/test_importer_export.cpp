@@ -47,6 +47,17 @@ QByteArray pngBytes(const QColor& c)
     return bytes;
 }
 
+// A new document on view whose first page, with its main idea, is named "Plan".
+JXPage* planPage(JXView& view, JXDocument** doc)
+{
+    *doc = view.newDocument(false, -1);
+    view.setActDocument(*doc, false);
+    view.addMainIdea();
+    JXPage* first = view.page();
+    first->setName(QStringLiteral("Plan"));
+    return first;
+}
+
 // Page "Plan": Project(Alpha [note, picture, link], Beta, <script> topic);
 // page "Later": Second page topic(Gamma).
 struct Sample
@@ -56,11 +67,7 @@ struct Sample
 
     Sample()
     {
-        doc = view.newDocument(false, -1);
-        view.setActDocument(doc, false);
-        view.addMainIdea();
-        JXPage* first = view.page();
-        first->setName(QStringLiteral("Plan"));
+        JXPage* first = planPage(view, &doc);
         JXMMShape* root = first->centerTopic(true);
         root->text()->setPlainText(QStringLiteral("Project"));
         JXMMShape* alpha = root->addSubTopic(nullptr, false, false);
@@ -165,11 +172,7 @@ struct Words
 
     Words()
     {
-        doc = view.newDocument(false, -1);
-        view.setActDocument(doc, false);
-        view.addMainIdea();
-        JXPage* first = view.page();
-        first->setName(QStringLiteral("Plan"));
+        JXPage* first = planPage(view, &doc);
         JXMMShape* root = first->centerTopic(true);
         root->text()->setPlainText(QStringLiteral("Kickoff"));
         JXMMShape* staff = root->addSubTopic(nullptr, false, false);
