@@ -43,6 +43,7 @@
 #include "MdiView.h"
 #include "NewMapStyle.h"
 #include "OfficeStyle.h"
+#include "PageEngine.h"
 #include "SizeComboBox.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
@@ -779,11 +780,22 @@ QVector<QRect> ShortcutBar::obstaclesIn(MdiView* view, JXOpeObject* item, const 
     if (!view)
         return out;
     const QRect shown = view->viewport()->rect();
+    auto add = [&](JXMMShape* t) {
+        const QRect r = view->pageRectToViewport(t->getOperateOutline(false)).toAlignedRect();
+        if (r.intersects(shown))
+            out.append(r);
+    };
     if (JXPage* page = view->page()) {
-        for (JXMMShape* t : page->getMMShapeAll(true)) {
-            const QRect r = view->pageRectToViewport(t->getOperateOutline(false)).toAlignedRect();
-            if (r.intersects(shown))
-                out.append(r);
+        // The page's grid gives the topics near the view without a walk over all of them.
+        if (PageEngine* engine = PageEngine::peek(page)) {
+            const QRectF near = view->viewportRectToPage(shown).adjusted(-64, -64, 64, 64);
+            for (void* h : engine->grid.query(near))
+                if (JXMMShape* t = static_cast<JXOpeObject*>(h)->objToMMShape())
+                    if (!t->isHidden())
+                        add(t);
+        } else {
+            for (JXMMShape* t : page->getMMShapeAll(true))
+                add(t);
         }
     }
     if (item && item->objToRelatConnector()) {
