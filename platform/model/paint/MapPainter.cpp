@@ -403,6 +403,32 @@ void simplify(QPolygonF& piece, QPolygonF& device, double tolerance)
     device.resize(kept);
 }
 
+bool s_cullUnseenLines = true;
+std::atomic<int> s_unseenLines{0};
+
+// Whether the stroke of `path` can touch `drawnRect` (page units): its
+// flattened path comes within a pen's reach (a miter's, a cap's, an
+// antialiased edge) of it. A cosmetic pen is taken to reach.
+bool reachesArea(const QRectF& drawnRect, const QTransform& toDevice, const QPainterPath& path, const QPen& pen)
+{
+    if (pen.isCosmetic() || toDevice.type() == QTransform::TxProject)
+        return true;
+    const bool miter = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin;
+    const double reach = pen.widthF() * (miter ? std::max(1.0, pen.miterLimit()) : 1.0) + 4;
+    // a quarter pixel of flattening, a pixel of antialiasing, and rounding
+    const QRectF area = toDevice.mapRect(drawnRect.adjusted(-reach, -reach, reach, reach)).adjusted(-2, -2, 2, 2);
+    for (const QPolygonF& device : PathFlattening::visibleSubpathPolygons(path, toDevice, area)) {
+        if (device.size() == 1 && area.contains(device.first()))
+            return true;
+        for (int i = 1; i < device.size(); ++i) {
+            QPointF a = device[i - 1], b = device[i];
+            if (clipSegment(a, b, area))
+                return true;
+        }
+    }
+    return false;
+}
+
 // The part of a line to stroke: `ends` as it is, `cut` the pieces whose both
 // ends lie outside the drawn area by more than half the pen (a pen of page
 // units), where the cap does not show: a flat cap strokes many times faster
@@ -441,8 +467,15 @@ LinePieces cutToArea(const QRectF& drawnRect, const QTransform& toDevice, bool r
     const double margin = pen.widthF() + 4;
     const QRectF r = drawnRect.adjusted(-margin, -margin, margin, margin);
     const QRectF box = path.controlPointRect();
-    if (r.contains(box) || (box.width() <= 2 * r.width() && box.height() <= 2 * r.height()))
+    if (r.contains(box))
         return out;
+    if (box.width() <= 2 * r.width() && box.height() <= 2 * r.height()) {
+        if (s_cullUnseenLines && !reachesArea(drawnRect, toDevice, path, pen)) {
+            out.whole = false;   // and no piece: nothing of it shows
+            ++s_unseenLines;
+        }
+        return out;
+    }
     bool invertible = false;
     const QTransform back = toDevice.inverted(&invertible);
     if (!invertible)
@@ -1480,6 +1513,7 @@ void MapPainter::draw(QPainter* p, JXPage* page, const QRectF& pageRect, unsigne
     s_drawnRect = pageRect;
     s_strokedPieces.clear();
     s_strokedCount = 0;
+    s_unseenLines = 0;
     // Only one branch (rendering of a selection).
     QSet<const JXObject*> keep;
     if (only) {
@@ -1647,6 +1681,16 @@ double MapPainter::foldedCountScale(const QSizeF& ink)
 int MapPainter::lastVisited()
 {
     return s_visited;
+}
+
+void MapPainter::setCullsUnseenLines(bool on)
+{
+    s_cullUnseenLines = on;
+}
+
+int MapPainter::lastUnseenLines()
+{
+    return s_unseenLines;
 }
 
 void MapPainter::setLineBands(int bands)

@@ -33,6 +33,10 @@ public:
     // band of it: 0 as the machine has (at most 8), 1 straight onto the
     // painter in one pass.
     static void setLineBands(int bands);
+    // Lines whose stroke cannot reach the drawn area left out (the default);
+    // off, every line near it is stroked.
+    static void setCullsUnseenLines(bool on);
+    static int lastUnseenLines();   // lines the last call left out so
     // Bands the last call drew its lines in; 0 straight onto the painter.
     static int lastLineBands();
     static void drawTopic(QPainter* p, JXMMShape* topic, unsigned flags);

@@ -67,6 +67,8 @@ private slots:
     void bandedPartsMatchTheWholeDrawing();
     void textOnAFillReads_data();
     void textOnAFillReads();
+    void unseenLinesLeftOutLookTheSame_data();
+    void unseenLinesLeftOutLookTheSame();
 };
 
 namespace {
@@ -1044,6 +1046,72 @@ void TestModelPaint::visibleFlatteningKeepsWhatCrossesTheArea()
     // and it is worth it: most of what lies outside is left out
     if (mostlyOutside)
         QVERIFY2(visiblePoints * 2 < wholePoints, qPrintable(QStringLiteral("%1 of %2").arg(visiblePoints).arg(wholePoints)));
+}
+
+void TestModelPaint::unseenLinesLeftOutLookTheSame_data()
+{
+    QTest::addColumn<int>("child");   // by whose branch line's end the area is placed
+    QTest::addColumn<QPointF>("corner");   // the area's top right corner from there, in page units
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("bands");
+    QTest::newRow("lines into the area from the parent") << 60 << QPointF(10, -100) << 1.0 << 1;
+    QTest::newRow("children's column, lines passing by") << 20 << QPointF(280, -100) << 1.0 << 1;
+    QTest::newRow("between parent and children") << 40 << QPointF(100, -180) << 1.0 << 1;
+    QTest::newRow("a line's edge just above the area") << 63 << QPointF(2, 0.1) << 1.0 << 1;
+    QTest::newRow("a line's soft edge above the area") << 63 << QPointF(2, 0.45) << 1.0 << 1;
+    QTest::newRow("a line just clear of the area") << 63 << QPointF(2, 3) << 1.0 << 1;
+    QTest::newRow("a line's edge just below the area") << 57 << QPointF(2, -200.2) << 1.0 << 1;
+    QTest::newRow("zoomed in, an edge above") << 63 << QPointF(1, 0.2) << 3.0 << 1;
+    QTest::newRow("zoomed out") << 10 << QPointF(360, -200) << 0.5 << 1;
+    QTest::newRow("zoomed out, an edge above") << 63 << QPointF(4, 0.3) << 0.5 << 1;
+    QTest::newRow("in bands") << 20 << QPointF(280, -100) << 1.0 << 4;
+    QTest::newRow("in bands, an edge above") << 63 << QPointF(2, 0.1) << 1.0 << 4;
+}
+
+// Lines left out because their stroke cannot reach the drawn area change no
+// pixel: the drawing equals the one where every line near it is stroked.
+void TestModelPaint::unseenLinesLeftOutLookTheSame()
+{
+    QFETCH(int, child);
+    QFETCH(QPointF, corner);
+    QFETCH(double, zoom);
+    QFETCH(int, bands);
+    struct Restore
+    {
+        ~Restore()
+        {
+            MapPainter::setCullsUnseenLines(true);
+            MapPainter::setLineBands(0);
+        }
+    } restore;
+    MapPainter::setLineBands(bands);
+    MapFixture f;
+    JXMMShape* main = f.build(1, 120).first();
+    const JXMMShape* t = main->subShapeAt(child);
+    const QPointF at = t->m_connectorTo + corner;
+    const QSize size(320, 200);
+    const QRectF area(at - QPointF(size.width() / zoom, 0), QSizeF(size) / zoom);
+    auto drawn = [&](bool cull) {
+        MapPainter::setCullsUnseenLines(cull);
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.scale(zoom, zoom);
+        p.translate(-area.topLeft());
+        MapPainter::draw(&p, f.page, area, MapPainter::Output, nullptr);
+        return img;
+    };
+    const QImage all = drawn(false);
+    QCOMPARE(MapPainter::lastUnseenLines(), 0);
+    const QImage culled = drawn(true);
+    // some line near the area does not reach it
+    QVERIFY(MapPainter::lastUnseenLines() > 0);
+    int inked = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            inked += qRed(all.pixel(x, y)) < 200;
+    QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
+    QCOMPARE(culled, all);
 }
 
 QTEST_MAIN(TestModelPaint)
