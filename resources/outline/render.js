@@ -585,13 +585,20 @@
           walk(subsOf(t), lv + 1, t, shown && !t.isToggler);
         }
       })(tree, 0, null, true);
-      var n = flat.length, stack = [];
-      parent = new Array(n); end = new Array(n); at = new Map();
+      var n = flat.length, on = oFlat.length, stack = [];
+      // Rows before the first one changed keep their places, and so do
+      // those after the last one when the count is the same.
+      var first = 0, last = n;
+      while (first < n && first < on && flat[first] === oFlat[first] && level[first] === oLevel[first]) ++first;
+      if (n === on)
+        while (last > first && flat[last - 1] === oFlat[last - 1] && level[last - 1] === oLevel[last - 1]) --last;
+      for (var g = first; g < (n === on ? last : on); ++g) if (at.get(oFlat[g].id) === g) at.delete(oFlat[g].id);
+      for (var h = first; h < last; ++h) at.set(flat[h].id, h);
+      parent = new Array(n); end = new Array(n);
       for (var i = 0; i < n; ++i) {
         while (stack.length && level[stack[stack.length - 1]] >= level[i]) end[stack.pop()] = i;
         parent[i] = stack.length ? stack[stack.length - 1] : -1;
         stack.push(i);
-        at.set(flat[i].id, i);
       }
       while (stack.length) end[stack.pop()] = n;
     }
