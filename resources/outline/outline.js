@@ -88,8 +88,9 @@
   }
 
   // The program's changes to the tree shown: topics' own members (new
-  // topics among them) and topics' sub-topic lists by id. False, the tree
-  // untouched, when they are not changes to this tree.
+  // topics among them) and topics' sub-topic lists by id: the topics changed
+  // (own, parents) and the ids gone. False, the tree untouched, when they are
+  // not changes to this tree.
   function applyChanges(c) {
     if (!state.tree || !state.tree.length || c.base !== state.changes) return false;
     var own = Array.isArray(c.own) ? c.own : [], subs = Array.isArray(c.subs) ? c.subs : [];
@@ -131,13 +132,18 @@
       var list = s[1].map(function (id) { return byId.get(id); });
       byId.get(s[0]).subs = list.length ? list : NONE;
     });
+    var gone = [];
     while (left.length) {
       var g = left.pop();
       if (listed.has(g.id) || byId.get(g.id) !== g) continue;
       byId.delete(g.id);
+      gone.push(g.id);
       for (var k = 0; k < (g.subs || NONE).length; ++k) left.push(g.subs[k]);
     }
-    return true;
+    var changed = { own: [], parents: [], gone: gone };
+    sent.forEach(function (o, id) { changed.own.push(byId.get(id)); });
+    subs.forEach(function (s) { changed.parents.push(byId.get(s[0])); });
+    return changed;
   }
 
   function load(json) {
@@ -148,8 +154,10 @@
     } catch (e) {
       return false;
     }
+    var change = null;
     if (tree && !Array.isArray(tree) && tree.outlineChanges) {
-      if (!applyChanges(tree.outlineChanges)) {
+      change = applyChanges(tree.outlineChanges);
+      if (!change) {
         // Not changes to this tree: the whole one is asked for.
         state.changes = -1;
         call('jsCallOutline');
@@ -166,7 +174,6 @@
       R.touched().clear();
       R.warmTexts(tree);
     }
-    state.generation += 1;
     var root = document.getElementById('outline');
     var scroll = document.scrollingElement ? document.scrollingElement.scrollTop : 0;
     // The window stays at its row. A tree of the first rows only may lack it:
@@ -177,8 +184,13 @@
       var known = state.byId || (state.byId = indexTree(tree));
       state.selected = state.selected.filter(function (id) { return known.has(id); });
     }
-    root.textContent = '';
-    var shown = renderTree(tree, root, state.generation, scroll, keep);
+    // Changes keep the outline shown, its unchanged rows with it.
+    var shown = change ? R.rows().change(tree, change, scroll, keep) : null;
+    if (!shown) {
+      state.generation += 1;
+      root.textContent = '';
+      shown = renderTree(tree, root, state.generation, scroll, keep);
+    }
     if (keep && !keep.again && shown && !shown.kept) state.keep = { id: keep.id, into: keep.into, again: true };
     if (json.length > LARGE_TREE) window.OutlineRender.collectSoon();
     return true;

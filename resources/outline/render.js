@@ -224,6 +224,7 @@
   // A topic's element with an empty box for its sub-topics.
   function makeTopic(t, level, hooks) {
     var el = renderTopic(t, level, hooks);
+    el.outlineLevel = level;
     if (subsOf(t).length) {
       el.subsBox = div('subs');
       el.appendChild(el.subsBox);
@@ -336,6 +337,8 @@
     var offsets = new Float64Array(1);
     var els = new Map(); // flat index -> element (row or shell)
     var a = 0, b = 0;
+    // Rows of unchanged topics kept for the next placing, by topic id.
+    var reuse = null;
     var above = div('rest above'), below = div('rest');
     root.appendChild(above);
     root.appendChild(below);
@@ -403,15 +406,24 @@
       putFirst(el, k);
       els.set(k, el);
     }
+    // Row k's element: its unchanged row from before a change, else made.
+    function rowOf(k) {
+      var t = flat[k], el = reuse && reuse.get(t.id);
+      if (!el || el.outlineTopic !== t || el.outlineLevel !== level[k]) return makeTopic(t, level[k], hooks);
+      reuse.delete(t.id);
+      if (el.subsBox) el.subsBox.textContent = '';
+      el.classList.toggle('selected', !!(hooks && hooks.isSelected && hooks.isSelected(t.id)));
+      return el;
+    }
     function addBelow() {
-      var el = makeTopic(flat[b], level[b], hooks);
+      var el = rowOf(b);
       if (parent[b] < 0) root.insertBefore(el, below); else boxOf(parent[b]).appendChild(el);
       els.set(b, el);
       ++b;
     }
     function addAbove() {
       var k = a - 1, old = els.get(k);
-      var el = makeTopic(flat[k], level[k], hooks);
+      var el = rowOf(k);
       if (old) {
         // The shell becomes the row again, its box staying in place.
         var parts = Array.prototype.slice.call(el.childNodes, 0, el.subsBox ? -1 : undefined);
@@ -419,6 +431,7 @@
         old.className = el.className;
         old.dataset.id = el.dataset.id;
         old.outlineTopic = el.outlineTopic;
+        old.outlineLevel = el.outlineLevel;
       } else {
         shell(parent[k]);
         putFirst(el, k);
@@ -534,8 +547,89 @@
       update(false);
     }
 
+    // The rows shown again after the program changed topics in the tree:
+    // own, the topics whose members changed; parents, those whose sub-topic
+    // lists did; gone, the ids of topics no longer in it. Branches holding
+    // none of them keep their rows in the list.
+    function reflatten(own, parents, gone) {
+      var oFlat = flat, oLevel = level, oEnd = end, oAt = at;
+      gone.forEach(function (id) { info.delete(id); });
+      var up = new Map();
+      parents.forEach(function (p) { subsOf(p).forEach(function (s) { up.set(s.id, p); }); });
+      // The changed topics and the topics above them.
+      var hot = new Set();
+      function heat(t) {
+        while (t && !hot.has(t.id)) {
+          hot.add(t.id);
+          var i = info.get(t.id);
+          t = up.has(t.id) ? up.get(t.id) : i ? i.parent : null;
+        }
+      }
+      own.forEach(heat);
+      parents.forEach(heat);
+      flat = []; level = [];
+      (function walk(list, lv, upTopic, shown) {
+        for (var i = 0; i < list.length; ++i) {
+          var t = list[i], old = info.get(t.id);
+          if (!hot.has(t.id) && old && old.t === t && old.level === lv) {
+            if (old.parent !== upTopic || old.index !== i) info.set(t.id, { t: t, parent: upTopic, index: i, level: lv });
+            var k = oAt.get(t.id);
+            if (shown && k !== undefined) {
+              for (var j = k; j < oEnd[k]; ++j) { flat.push(oFlat[j]); level.push(oLevel[j]); }
+              continue;
+            }
+            if (!shown && k === undefined) continue;
+          }
+          info.set(t.id, { t: t, parent: upTopic, index: i, level: lv });
+          if (shown) { flat.push(t); level.push(lv); }
+          walk(subsOf(t), lv + 1, t, shown && !t.isToggler);
+        }
+      })(tree, 0, null, true);
+      var n = flat.length, on = oFlat.length, stack = [];
+      // Rows before the first one changed keep their places, and so do
+      // those after the last one when the count is the same.
+      var first = 0, last = n;
+      while (first < n && first < on && flat[first] === oFlat[first] && level[first] === oLevel[first]) ++first;
+      if (n === on)
+        while (last > first && flat[last - 1] === oFlat[last - 1] && level[last - 1] === oLevel[last - 1]) --last;
+      for (var g = first; g < (n === on ? last : on); ++g) if (at.get(oFlat[g].id) === g) at.delete(oFlat[g].id);
+      for (var h = first; h < last; ++h) at.set(flat[h].id, h);
+      parent = new Array(n); end = new Array(n);
+      for (var i = 0; i < n; ++i) {
+        while (stack.length && level[stack[stack.length - 1]] >= level[i]) end[stack.pop()] = i;
+        parent[i] = stack.length ? stack[stack.length - 1] : -1;
+        stack.push(i);
+      }
+      while (stack.length) end[stack.pop()] = n;
+    }
+
     var fill = {
       update: update,
+      // The tree changed in place (see reflatten): its rows placed again at
+      // scrollTop or keep (a place()), those of unchanged topics kept. Null
+      // when this is not the page's outline of that tree.
+      change: function (changed, c, scrollTop, keep) {
+        if (changed !== tree || live !== fill || !current() || above.parentNode !== root || below.parentNode !== root)
+          return null;
+        var ids = new Set();
+        c.own.forEach(function (t) { ids.add(t.id); });
+        c.parents.forEach(function (t) { ids.add(t.id); });
+        var kept = new Map();
+        els.forEach(function (el) {
+          if (el.outlineTopic && !ids.has(el.outlineTopic.id)) kept.set(el.outlineTopic.id, el);
+        });
+        clear();
+        reflatten(c.own, c.parents, c.gone);
+        measureOffsets();
+        above.style.height = '0px';
+        below.style.height = offsets[flat.length] + 'px';
+        var found = !!(keep && at.has(keep.id));
+        if (found) scrollTop = above.getBoundingClientRect().top + scroller().scrollTop + offsets[at.get(keep.id)] + keep.into;
+        scroller().scrollTop = scrollTop;
+        reuse = kept;
+        try { update(false); } finally { reuse = null; }
+        return { kept: found };
+      },
       holds: function (el) { return root.contains(el); },
       rowClick: function (t, e) { if (hooks && hooks.onRowClick) hooks.onRowClick(t, e); },
       // The topic, its parent topic, its place among its siblings and its level.
@@ -611,7 +705,7 @@
   }
 
   var none = { update: function () {}, holds: function () { return false; }, rowClick: function () {}, info: function () { return null; }, reveal: function () { return null; },
-               unfoldTo: function () { return false; }, toggle: function () {},
+               unfoldTo: function () { return false; }, toggle: function () {}, change: function () { return null; },
                made: function () { return { first: 0, end: 0, shown: 0 }; }, place: function () { return null; },
                kept: false };
   // The page's outline.

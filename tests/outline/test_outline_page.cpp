@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1127,8 +1128,9 @@ private slots:
     }
 
     // The page's tree and the rows it made are the map's: the tree as the
-    // program writes it, and each row's topic, text and fold in the map's order.
-    static void compareWithMap(OutlineFixture& f, CefOutlineView* view)
+    // program writes it, and each row's topic, text and fold in the map's
+    // order; all rows, or (part) a run of them.
+    static void compareWithMap(OutlineFixture& f, CefOutlineView* view, bool part = false)
     {
         CefOutlineView writer(nullptr, &f.window, 17, QString());
         CefOutlineView::PictureCache cache;
@@ -1156,7 +1158,14 @@ private slots:
                      " + (t.classList.contains('folded') ? 'folded' : 'open'); }).join('\\n')")
                 .toString()
                 .split('\n');
-        QCOMPARE(rows, expected);
+        if (!part) {
+            QCOMPARE(rows, expected);
+            return;
+        }
+        QVERIFY(!rows.isEmpty() && rows.size() < expected.size());
+        const int first = expected.indexOf(rows.first());
+        QVERIFY2(first >= 0, qPrintable(rows.first()));
+        QCOMPARE(rows, expected.mid(first, rows.size()));
     }
 
     // A page holding the tree gets only what changed; after Tab, undo, redo,
@@ -1173,6 +1182,12 @@ private slots:
         QTest::newRow("Delete, undo") << QStringList{"Delete", "undo"};
         QTest::newRow("fold on the map, find into it, Tab") << QStringList{"fold", "find", "Tab"};
         QTest::newRow("Delete a branch, undo, Tab") << QStringList{"pick M2", "Delete", "undo", "pick M2.3", "Tab"};
+        QTest::newRow("fold on the map, Tab the folded branch, undo, redo")
+            << QStringList{"fold", "pick M3", "Tab", "undo", "redo"};
+        QTest::newRow("fold on the map, move a branch past the folded one, undo")
+            << QStringList{"fold", "pick M2", "Alt+Down", "undo"};
+        QTest::newRow("many rows, scrolled far down: Tab, undo, redo, Shift+Tab, Delete")
+            << QStringList{"many", "scroll", "pick X398", "Tab", "undo", "redo", "Shift+Tab", "Delete"};
     }
     void changesLeaveThePageAsTheMap()
     {
@@ -1184,12 +1199,24 @@ private slots:
             for (int j = 0; j < 4; ++j)
                 f.addSub(mains.last(), QStringLiteral("M%1.%2").arg(i).arg(j));
         }
+        QHash<QString, JXMMShape*> byName;
+        for (JXMMShape* m : mains)
+            byName.insert(m->text()->plainText().trimmed(), m);
+        // Far more rows than the page makes at once.
+        const bool many = steps.contains("many");
+        if (many) {
+            for (int i = 0; i < 400; ++i)
+                byName.insert(QStringLiteral("X%1").arg(i), f.addSub(f.root(), QStringLiteral("X%1").arg(i)));
+        }
         JXMMShape* selected = mains[2]->subShapeAt(3);
         CefOutlineView* view = shownOutline(f);
         QVERIFY(view);
         const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')");
         QTRY_VERIFY_WITH_TIMEOUT(js(view, row.arg(selected->id()) + " !== null").toBool(), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('#outline .topic').length").toInt(), 21, 20000);
+        if (many)
+            QTRY_VERIFY_WITH_TIMEOUT(js(view, "document.querySelectorAll('#outline .topic').length").toInt() > 21, 20000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('#outline .topic').length").toInt(), 21, 20000);
         js(view, row.arg(selected->id()) + ".click(); true");
         QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(selected));
         const QString key = QStringLiteral("(document.activeElement || document).dispatchEvent(new KeyboardEvent('keydown',"
@@ -1215,9 +1242,17 @@ private slots:
                 mains[3]->setCollapsed(true);
                 f.frame.commands<OutlineCommands>()->updateOutlineView(QStringLiteral("folded"));
             }
-            if (step.startsWith("pick ")) {
-                const int sub = step.section('.', 1).isEmpty() ? -1 : step.section('.', 1).toInt();
-                JXMMShape* picked = sub < 0 ? mains[2] : mains[2]->subShapeAt(sub);
+            if (step == "many") {
+                continue;
+            } else if (step == "scroll") {
+                js(view, "document.scrollingElement.scrollTop = 1e9; true");
+                QTRY_VERIFY(js(view, row.arg(byName.value("X399")->id()) + " !== null").toBool());
+                QTRY_VERIFY(js(view, row.arg(mains[0]->id()) + " === null").toBool());
+            } else if (step.startsWith("pick ")) {
+                const QString name = step.mid(5);
+                JXMMShape* picked = byName.value(name.section('.', 0, 0));
+                if (!name.section('.', 1).isEmpty())
+                    picked = picked->subShapeAt(name.section('.', 1).toInt());
                 js(view, row.arg(picked->id()) + ".click(); true");
                 QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(picked));
             } else if (step == "find") {
@@ -1241,7 +1276,7 @@ private slots:
                 if (!branchBack)
                     QVERIFY2(sent.contains("outlineChanges"), qPrintable(step));
             }
-            compareWithMap(f, view);
+            compareWithMap(f, view, many);
             if (QTest::currentTestFailed())
                 return;
             // The page took the tree sent without asking for the whole one.
