@@ -450,22 +450,41 @@ qint64 msUntilNewRows(AppFrame& frame, const QElapsedTimer& timer)
     return poll->shownAt;
 }
 
+// A child run's program: set up as the program starts (no OpenGL driver,
+// raster widgets), with the main window holding a page of the given topics.
+struct ChildWindow
+{
+    static int& withoutGl(int& argc)
+    {
+        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+        return argc;
+    }
+    ChildWindow(int& argc, char** argv, int topics) : app(withoutGl(argc), argv)
+    {
+        QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+        copyOutlinePage();
+        main = makeMainWindow();
+        frame = AppFrame::of(main.get());
+        view = frame->mdiView();
+        view->newDocument(QString());
+        fillPage(view->page(), topics);
+    }
+    QApplication app;
+    std::unique_ptr<QMainWindow> main;
+    AppFrame* frame = nullptr;
+    MdiView* view = nullptr;
+};
+
 // One run of BM_OutlineKeyUnderX in this process (under an Xvfb of its own): the main
 // window at the screen's size with a page of the given topics, F10, the first
 // rows, F10 back to the map and F10 again. Prints the two times.
 int outlineKeyRun(int argc, char** argv, int topics)
 {
-    // As the program starts: no OpenGL driver, raster widgets.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-    QApplication app(argc, argv);
-    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    copyOutlinePage();
-    std::unique_ptr<QMainWindow> main = makeMainWindow();
-    AppFrame& frame = *AppFrame::of(main.get());
-    MdiView& view = *frame.mdiView();
-    view.newDocument(QString());
-    fillPage(view.page(), topics);
+    ChildWindow child(argc, argv, topics);
+    std::unique_ptr<QMainWindow>& main = child.main;
+    AppFrame& frame = *child.frame;
+    MdiView& view = *child.view;
     // BENCH_OUTLINE_PICTURES=n: a 400x300 picture on every n-th topic.
     if (const int every = qEnvironmentVariableIntValue("BENCH_OUTLINE_PICTURES")) {
         int n = 0;
@@ -677,16 +696,10 @@ struct StepTimes
 // idle. Prints "step=ms" lines.
 int outlineStepsRun(int argc, char** argv, int topics)
 {
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-    QApplication app(argc, argv);
-    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    copyOutlinePage();
-    std::unique_ptr<QMainWindow> main = makeMainWindow();
-    AppFrame& frame = *AppFrame::of(main.get());
-    MdiView& canvas = *frame.mdiView();
-    canvas.newDocument(QString());
-    fillPage(canvas.page(), topics);
+    ChildWindow child(argc, argv, topics);
+    std::unique_ptr<QMainWindow>& main = child.main;
+    AppFrame& frame = *child.frame;
+    MdiView& canvas = *child.view;
     JXLayoutMindmap::reLayoutMindMap(canvas.page());
     main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main->show();
