@@ -1,5 +1,6 @@
 #include "ThemeStyle.h"
 
+#include "ColorUtil.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXShape.h"
@@ -12,19 +13,6 @@
 #include <cmath>
 
 namespace {
-
-// Relative luminance and contrast ratio as the web accessibility rules define them.
-double luminance(const QColor& c)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // Topic texts are large: 3 to 1 reads.
 constexpr double kReadableContrast = 3.0;
@@ -130,14 +118,16 @@ TopicStyle themeStyle(const JXPage* page, int level, int branchIndex)
         s.textColor = dark;
     // Where that does not read (a dark colour theme's light text on a pale
     // fill): the theme's text or background colour that does, else black or white.
-    if (contrast(s.textColor, behind) < kReadableContrast) {
+    if (ColorUtil::contrastRatio(s.textColor, behind) < kReadableContrast) {
         const QColor back = colors ? colors->colors[0] : QColor(Qt::white);
-        if (contrast(dark, behind) >= kReadableContrast)
+        if (ColorUtil::contrastRatio(dark, behind) >= kReadableContrast)
             s.textColor = dark;
-        else if (contrast(back, behind) >= kReadableContrast)
+        else if (ColorUtil::contrastRatio(back, behind) >= kReadableContrast)
             s.textColor = back;
         else
-            s.textColor = contrast(Qt::black, behind) > contrast(Qt::white, behind) ? QColor(Qt::black) : QColor(Qt::white);
+            s.textColor = ColorUtil::contrastRatio(Qt::black, behind) > ColorUtil::contrastRatio(Qt::white, behind)
+                              ? QColor(Qt::black)
+                              : QColor(Qt::white);
     }
     if (fixed.textColor.isValid())
         s.textColor = fixed.textColor;
