@@ -132,17 +132,33 @@ void CefBrowserBase::createBrowser()
     });
 }
 
+namespace {
+bool engineLoaded = false;
+QThread* engineLoader = nullptr;
+QList<std::function<void()>> engineWaiting;
+
+// The process may not exit while the loader maps libraries: their start-up
+// code and the exit's own clean-up would run side by side.
+void waitForEngineLoader()
+{
+    if (engineLoader)
+        engineLoader->wait();
+}
+}
+
+bool CefBrowserBase::engineLoading()
+{
+    return engineLoader && !engineLoader->isFinished();
+}
+
 void CefBrowserBase::preloadEngine(const std::function<void()>& done)
 {
-    static bool loaded = false;
-    static QThread* loader = nullptr;
-    static QList<std::function<void()>> waiting;
-    if (loaded) {
+    if (engineLoaded) {
         done();
         return;
     }
-    waiting.append(done);
-    if (loader)
+    engineWaiting.append(done);
+    if (engineLoader)
         return;
     QString path;
     for (const QString& folder : pluginFolders())
@@ -151,22 +167,24 @@ void CefBrowserBase::preloadEngine(const std::function<void()>& done)
             break;
         }
     // Mapping the engine's libraries is most of its first start; it needs no GUI thread.
-    loader = QThread::create([path] {
+    engineLoader = QThread::create([path] {
         if (path.isEmpty())
             return;
         QLibrary library(path);
         library.setLoadHints(QLibrary::PreventUnloadHint);
         library.load();
     });
-    QObject::connect(loader, &QThread::finished, qApp, [] {
-        loaded = true;
-        loader->deleteLater();
-        const QList<std::function<void()>> calls = waiting;
-        waiting.clear();
+    qAddPostRoutine(waitForEngineLoader);
+    QObject::connect(engineLoader, &QThread::finished, qApp, [] {
+        engineLoaded = true;
+        engineLoader->deleteLater();
+        engineLoader = nullptr;
+        const QList<std::function<void()>> calls = engineWaiting;
+        engineWaiting.clear();
         for (const auto& call : calls)
             call();
     }, Qt::QueuedConnection);
-    loader->start();
+    engineLoader->start();
 }
 
 QString CefBrowserBase::sandboxRefusal()

@@ -119,6 +119,8 @@ public:
     // Loads the web engine's libraries off the GUI thread once; done runs on
     // the GUI thread when they are in.
     static void preloadEngine(const std::function<void()>& done);
+    // Whether that load is still going on.
+    static bool engineLoading();
 
 public slots:
     void home();

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "CefBrowserBase.h"
 #include "CefGeneralView.h"
 #include "SensitiveData.h"
 #include "WebViewPlugin.h"
@@ -76,6 +77,23 @@ private slots:
         QCOMPARE(!CefGeneralView::sandboxRefusal(user, disabled, flags).isEmpty(), refused);
     }
 
+    // Quitting while the engine's libraries are still being mapped waits
+    // for the loader: exiting under it let the libraries' start-up code and
+    // the exit's clean-up run side by side (glibc: "invalid stdio handle").
+    void quitWhileTheEngineLoads()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RAMIFLOW_QUIT_WHILE_LOADING"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, output.constData());
+    }
+
     void pluginIsSearchedBesideTheProgramAndInstalled()
     {
         const QStringList folders = CefGeneralView::pluginFolders();
@@ -85,5 +103,21 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCloudWebView)
+int main(int argc, char** argv)
+{
+    // The child of quitWhileTheEngineLoads: starts loading, quits at once and
+    // says whether the loader still ran when the application was gone.
+    if (qEnvironmentVariableIsSet("RAMIFLOW_QUIT_WHILE_LOADING")) {
+        {
+            QApplication app(argc, argv);
+            CefBrowserBase::preloadEngine([] {});
+        }
+        return CefBrowserBase::engineLoading() ? 3 : 0;
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestCloudWebView test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_cloud_webview.moc"
