@@ -2,17 +2,39 @@
 // The window's list of subsystem commands objects, by type, each made on first use.
 #include <QPointer>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "AppFrame.h"
 
+namespace commandsregistry {
+// T::Provided when the class names one, else nothing.
+template <class T, class = void>
+struct ProvidedOf
+{
+    using type = Provides<>;
+};
+template <class T>
+struct ProvidedOf<T, std::void_t<typename T::Provided>>
+{
+    using type = typename T::Provided;
+};
+} // namespace commandsregistry
+
 struct CommandsRegistry
 {
+    struct Interface
+    {
+        const std::type_info* type = nullptr;
+        void* (*cast)(QObject*) = nullptr;
+    };
     struct Entry
     {
         const QMetaObject* type = nullptr;
         std::function<QObject*()> make;
         QPointer<QObject> object;
+        std::vector<Interface> interfaces;
     };
     std::vector<Entry> entries;
     bool closed = false;
@@ -20,7 +42,20 @@ struct CommandsRegistry
     template <class T>
     void add(AppFrame& frame)
     {
-        entries.push_back({&T::staticMetaObject, [&frame] { return new T(frame); }, {}});
+        entries.push_back({&T::staticMetaObject, [&frame] { return new T(frame); }, {}, {}});
+        addInterfaces<T>(entries.back(), static_cast<typename commandsregistry::ProvidedOf<T>::type*>(nullptr));
+    }
+
+    // The object that provides that interface, made when it is not yet; null when none does.
+    void* provider(const std::type_info& type)
+    {
+        for (Entry& e : entries)
+            for (const Interface& i : e.interfaces)
+                if (*i.type == type) {
+                    QObject* o = object(e);
+                    return o ? i.cast(o) : nullptr;
+                }
+        return nullptr;
     }
 
     // The object of that type when it was made already, else null (nothing is made).
@@ -37,5 +72,13 @@ struct CommandsRegistry
         if (!e.object && !closed)
             e.object = e.make();
         return e.object;
+    }
+
+private:
+    template <class T, class... I>
+    static void addInterfaces(Entry& e, Provides<I...>*)
+    {
+        (e.interfaces.push_back({&typeid(I), [](QObject* o) -> void* { return static_cast<I*>(static_cast<T*>(o)); }}),
+         ...);
     }
 };

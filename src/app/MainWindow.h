@@ -61,6 +61,7 @@ private:
 public:
     QObject* commandsObject(const QMetaObject& type) const;
     QObject* commandReceiver(const char* signature) const;
+    void* providedObject(const std::type_info& type) const;
     QMainWindow* frameWindow() const;
 private:
     void registerCommands();

@@ -46,6 +46,22 @@ QObject* WindowFrame::commandReceiver(const char* signature) const
     return w.commandReceiver(signature);
 }
 
+void* WindowFrame::providedObject(const std::type_info& type) const
+{
+    const auto it = m_provided.find(std::type_index(type));
+    if (it != m_provided.end())
+        return it->second;
+    return w.providedObject(type);
+}
+
+void WindowFrame::provideObject(const std::type_info& type, void* object)
+{
+    if (object)
+        m_provided[std::type_index(type)] = object;
+    else
+        m_provided.erase(std::type_index(type));
+}
+
 QMainWindow* WindowFrame::frameWindow() const
 {
     return w.frameWindow();

@@ -2,6 +2,10 @@
 // The main window as its subsystems see it: the frame's parts, passed on to
 // the window, and the calls up, each passed on to the commands object that owns it.
 #include "AppFrame.h"
+
+#include <typeindex>
+#include <unordered_map>
+
 #include "FindCommands.h"
 #include "ExportCommands.h"
 #include "DocumentCommands.h"
@@ -24,6 +28,8 @@ public:
     // ---- the frame's parts (WindowFrame.cpp)
     QObject* commandsObject(const QMetaObject& type) const override;
     QObject* commandReceiver(const char* signature) const override;
+    void* providedObject(const std::type_info& type) const override;
+    void provideObject(const std::type_info& type, void* object) override;
     QMainWindow* frameWindow() const override;
     Qtitan::RibbonBar* ribbonBar() const override;
     Qtitan::RibbonBackstageView* backstageView() const override;
@@ -109,8 +115,6 @@ public:
     void createInsertContentEntries(Qtitan::RibbonGroup* group, QAction* picture, class QMenu* pictureMenu) override;
     void setGuideAnchor(const QString& name, QWidget* anchor) override;
     void editTopicLink(int code, class JXMMShape* topic) override;
-    void showSlideOfTopic(class JXMMShape* topic) override;
-    void refreshSlideList(int height) override;
     class QMenu* undoHistoryMenu() const override;
     void openFormatPanel() override;
     class QMenu* statusZoomMenu() const override;
@@ -171,7 +175,6 @@ public:
     void hideFloatingPanels(bool comments) override;
     void showNormalView() override;
     void redockCanvasView() override;
-    QObject* slidesCommandsObject() const override;
 
     // -- outline, Gantt, tasks and pages
     void updateOutlineView(const QString& notice) override;
@@ -247,6 +250,7 @@ public:
 private:
     MainWindow& w;
     FrameParts& m_parts;   // the window's own state
+    std::unordered_map<std::type_index, void*> m_provided;
 
 public:
     // -- account commands and network diagnostics

@@ -34,16 +34,6 @@ void WindowFrame::editTopicLink(int code, JXMMShape* topic)
     commands<TopicCommands>()->insertFunctionDialog(uint(code), topic, -1);
 }
 
-void WindowFrame::showSlideOfTopic(JXMMShape* topic)
-{
-    commands<SlidesCommands>()->showTopicSlide(-1, topic);
-}
-
-void WindowFrame::refreshSlideList(int height)
-{
-    if (SlidePreview* slides = commands<SlidesCommands>()->slidePreview())
-        slides->updateSlideList(height);
-}
 
 
 QMenu* WindowFrame::undoHistoryMenu() const

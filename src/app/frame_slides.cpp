@@ -60,11 +60,6 @@ void WindowFrame::animateSlideDock(bool isShow, int width)
     anim->setEasingCurve(curve);
 }
 
-QObject* WindowFrame::slidesCommandsObject() const
-{
-    return commands<SlidesCommands>();
-}
-
 void MainWindow::startFullScreen()
 {
     if (PresentCommands* present = commands<PresentCommands>())

@@ -118,6 +118,11 @@ QObject* MainWindow::commandsObject(const QMetaObject& type) const
     return nullptr;
 }
 
+void* MainWindow::providedObject(const std::type_info& type) const
+{
+    return m_commands ? m_commands->provider(type) : nullptr;
+}
+
 QObject* MainWindow::commandReceiver(const char* signature) const
 {
     const QByteArray normal = QMetaObject::normalizedSignature(signature);

@@ -33,6 +33,7 @@
 #include "RibbonBackstageView.h"
 #include "UnitUtil.h"
 #include "JXViewEvent.h"
+#include "SlidesForCanvas.h"
 
 namespace {
 enum ClipboardCommand { Copy, CopyInsert, Cut };
@@ -223,7 +224,8 @@ void EditCommands::editingStaticInfo()
         frame().editTopicLink(view->m_clickedCode, topic);
         break;
     case 805:
-        frame().showSlideOfTopic(topic);
+        if (SlidesForCanvas* slides = frame().get<SlidesForCanvas>())
+            slides->showTopicSlide(-1, topic);
         break;
     default:
         break;
@@ -277,7 +279,8 @@ void EditCommands::deleteStaticInfo()
                 deck->deleteSlidePage(deck->indexOf(slide));
         topic->clearSlide();
         doc->setModified(true, false);
-        frame().refreshSlideList(int(view->height() - 60 * UnitUtil::dpiScale96()));
+        if (SlidesForCanvas* slides = frame().get<SlidesForCanvas>())
+            slides->refreshSlideList(int(view->height() - 60 * UnitUtil::dpiScale96()));
     }
     topic->calcLayout();
     JXLayoutMindmap::reLayoutMindMap(page);

@@ -12,6 +12,7 @@
 #include "OfficeStyle.h"
 #include "PanelCall.h"
 #include "UnitUtil.h"
+#include "SlidesForCanvas.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -876,8 +877,8 @@ void MdiTitle::setSlideTitleShow(bool isSlideShow, JXSlideShow* slide)
             m_layout->insertSpacerItem(0, m_leftSpacer);
         if (m_layout->indexOf(m_rightSpacer) < 0)
             m_layout->addSpacerItem(m_rightSpacer);
-        if (m_frame)
-            panelcall::call(m_frame->slidesCommandsObject(), byname::SlidesCommands_showSlideView, true);
+        if (SlidesForCanvas* slides = m_frame ? m_frame->get<SlidesForCanvas>() : nullptr)
+            slides->showSlideView(true);
         QString text = tr("Slide title");
         if (slide && slide->activePage()) {
             QFont f = JXVersion::menuFont();
@@ -895,8 +896,8 @@ void MdiTitle::setSlideTitleShow(bool isSlideShow, JXSlideShow* slide)
         m_hideSlideBtn->hide();
         m_layout->removeItem(m_leftSpacer);
         m_layout->removeItem(m_rightSpacer);
-        if (m_frame)
-            panelcall::call(m_frame->slidesCommandsObject(), byname::SlidesCommands_showSlideView, false);
+        if (SlidesForCanvas* slides = m_frame ? m_frame->get<SlidesForCanvas>() : nullptr)
+            slides->showSlideView(false);
         updateMoveBtnState();
     }
     applySkin();

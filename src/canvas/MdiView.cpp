@@ -28,6 +28,7 @@
 #include "JXCloudManager.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
+#include "SlidesForCanvas.h"
 
 #include <QApplication>
 #include <QFile>
@@ -356,9 +357,8 @@ bool MdiView::isViewFullScreen()
 
 void MdiView::notifySlideTitle(bool shown)
 {
-    if (!shown && m_frame)
-        panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_setSlideTitleShow2, Q_ARG(bool, false),
-                            Q_ARG(JXSlideShow*, nullptr));
+    if (SlidesForCanvas* slides = !shown && m_frame ? m_frame->get<SlidesForCanvas>() : nullptr)
+        slides->setSlideTitleShow(false, nullptr);
 }
 
 QRect MdiView::visibleSceneRect()

@@ -36,6 +36,7 @@
 #include "PreviewImageLabel.h"
 #include "RibbonBar.h"
 #include "UnitUtil.h"
+#include "SlidesForCanvas.h"
 
 namespace {
 
@@ -233,13 +234,16 @@ bool MdiView::onViewEvent(int code, int first, int second)
         break;
     case JXViewEvent::SlideChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow()))
-            panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_updateSlideItem, Q_ARG(int, first), Q_ARG(int, second));
+            if (SlidesForCanvas* slides = m_frame->get<SlidesForCanvas>())
+                slides->updateSlideItem(first, second);
         break;
     case JXViewEvent::SlideDeckChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow())) {
             const bool showDock = second == 1;
             // The slides view refreshes its panel; without it the dock still opens.
-            if (!panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_refreshSlidePanel, Q_ARG(bool, showDock)) && showDock)
+            if (SlidesForCanvas* slides = m_frame->get<SlidesForCanvas>())
+                slides->refreshSlidePanel(showDock);
+            else if (showDock)
                 m_frame->showSlidePreviewDock();
         }
         refreshActionStates(0x2000);

@@ -40,6 +40,7 @@
 #include "PanelCall.h"
 #include "TipWidget.h"
 #include "UnitUtil.h"
+#include "SlidesForCanvas.h"
 
 namespace {
 
@@ -196,8 +197,8 @@ void MdiView::dispatchFloatButton()
         closeMenus = true;
         break;
     case FloatAction::TopicSlide:
-        if (m_frame && topic)
-            panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_showTopicSlide, Q_ARG(int, action.index), Q_ARG(JXMMShape*, topic));
+        if (SlidesForCanvas* slides = m_frame && topic ? m_frame->get<SlidesForCanvas>() : nullptr)
+            slides->showTopicSlide(action.index, topic);
         break;
     case FloatAction::TopicLinkPopup:
         if (m_frame && topic && m_page) {

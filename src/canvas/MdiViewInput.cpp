@@ -27,6 +27,7 @@
 #include "TextLabel.h"
 #include "UnitUtil.h"
 #include "ViewCommands.h"
+#include "SlidesForCanvas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -585,9 +586,8 @@ void MdiView::escKeyPressHandle()
             m_pressFlag = false;
             return;
         }
-    } else if (m_frame) {
-        panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_setSlideTitleShow2, Q_ARG(bool, false),
-                            Q_ARG(JXSlideShow*, nullptr));
+    } else if (SlidesForCanvas* slides = m_frame ? m_frame->get<SlidesForCanvas>() : nullptr) {
+        slides->setSlideTitleShow(false, nullptr);
     }
     m_tool->finishOperation(QPointF(0, 0), 0);
     viewUpdateClient(true);

@@ -40,6 +40,7 @@
 #include "JXViewEvent.h"
 #include "JXUndoKind.h"
 #include "OwningTopic.h"
+#include "SlidesForCanvas.h"
 
 namespace {
 
@@ -396,7 +397,8 @@ bool MdiView::openClickedHyperlink()
         return openHyperlink(topic, code - 3001);
     }
     if (code >= 4001 && code <= 4999) {
-        panelcall::callWith(m_frame->slidesCommandsObject(), byname::SlidesCommands_showTopicSlide, Q_ARG(int, code - 4001), Q_ARG(JXMMShape*, topic));
+        if (SlidesForCanvas* slides = m_frame ? m_frame->get<SlidesForCanvas>() : nullptr)
+            slides->showTopicSlide(code - 4001, topic);
         return false;
     }
     if (code >= 1001 && code <= 2000) {

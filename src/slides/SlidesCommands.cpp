@@ -360,6 +360,12 @@ void SlidesCommands::updateSlideItem(int deckIndex, int slideIndex)
         panel->updateSlideName(deck, deck->getAt(slideIndex));
 }
 
+void SlidesCommands::refreshSlideList(int height)
+{
+    if (SlidePreview* slides = slidePreview())
+        slides->updateSlideList(height);
+}
+
 void SlidesCommands::refreshSlidePanel(bool openDock)
 {
     if (openDock)

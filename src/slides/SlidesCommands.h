@@ -2,6 +2,7 @@
 // The slides' commands: the Slideshow ribbon's Slide group, the slide deck
 // panel in the preview dock and the slide view in the central area.
 #include "AppFrame.h"
+#include "SlidesForCanvas.h"
 
 class JXDocument;
 class JXMMShape;
@@ -12,10 +13,11 @@ class MdiView;
 class QGraphicsScene;
 class SlidePreview;
 
-class SlidesCommands : public FrameCommands
+class SlidesCommands : public FrameCommands, public SlidesForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<SlidesForCanvas>;
     explicit SlidesCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // Makes the slide view, hidden, in the central area beside the canvas.
@@ -38,11 +40,12 @@ public slots:
     // index false: the page list, true: the slide list.
     void slideUIShow(bool index, int oldIdx);
     void slideDockShowOrHide(bool isShow);
-    void showTopicSlide(int index, JXMMShape* topic);
-    void setSlideTitleShow(bool show, JXSlideShow* deck = nullptr);
-    void showSlideView(bool show);
-    void updateSlideItem(int deckIndex, int slideIndex);
-    void refreshSlidePanel(bool openDock);
+    void showTopicSlide(int index, JXMMShape* topic) override;
+    void setSlideTitleShow(bool show, JXSlideShow* deck = nullptr) override;
+    void showSlideView(bool show) override;
+    void updateSlideItem(int deckIndex, int slideIndex) override;
+    void refreshSlidePanel(bool openDock) override;
+    void refreshSlideList(int height) override;
     void clearSlidePreviewDocument();
     // The deck panel shows the canvas's page: its decks, slides and buttons
     // (disabled without a page). follow rebuilds it only when out of step.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <typeinfo>
 
 class QAction;
 class QGraphicsView;
@@ -44,6 +45,13 @@ class RibbonPage;
 class RibbonSliderPane;
 }
 
+// The interfaces a commands object provides to the folders below it, named
+// in its class: using Provided = Provides<SlidesForCanvas, SlidesForTopic>;
+template <class... Interfaces>
+struct Provides
+{
+};
+
 class AppFrame
 {
 public:
@@ -66,6 +74,24 @@ public:
         return static_cast<T*>(commandsObject(T::staticMetaObject));
     }
     virtual QObject* commandsObject(const QMetaObject& type) const = 0;
+
+    // What a subsystem above provides to a folder below it: the folder
+    // declares the interface, the subsystem implements it and is found by
+    // it. A commands object that names it in Provided is made on first
+    // lookup; other objects provide themselves (null withdraws). Null while
+    // nothing provides it.
+    template <class T>
+    T* get() const
+    {
+        return static_cast<T*>(providedObject(typeid(T)));
+    }
+    template <class T>
+    void provide(T* object)
+    {
+        provideObject(typeid(T), object);
+    }
+    virtual void* providedObject(const std::type_info& type) const = 0;
+    virtual void provideObject(const std::type_info& type, void* object) = 0;
     // The object whose slot of that normalised signature ("addTopic()") a
     // command runs: the frame or a subsystem's commands object; null when none has it.
     virtual QObject* commandReceiver(const char* signature) const = 0;
@@ -194,11 +220,8 @@ public:
     virtual void createInsertContentEntries(Qtitan::RibbonGroup* group, QAction* picture, class QMenu* pictureMenu) = 0;
     // A button the beginner guide points at ("Topic", "Multiple Topics").
     virtual void setGuideAnchor(const QString& name, QWidget* anchor) = 0;
-    // A topic's information icons: the link editors (802 attachment, 803
-    // hyperlink) and its slide; the slide list after slides went.
+    // A topic's information icons: the link editors (802 attachment, 803 hyperlink).
     virtual void editTopicLink(int code, class JXMMShape* topic) = 0;
-    virtual void showSlideOfTopic(class JXMMShape* topic) = 0;
-    virtual void refreshSlideList(int height) = 0;
     // The Undo button's history menu.
     virtual class QMenu* undoHistoryMenu() const = 0;
     // The format page of the side panel; the mini toolbar placed again.
@@ -308,8 +331,6 @@ public:
     // The canvas's full-screen window closes or comes back.
     virtual void showNormalView() = 0;
     virtual void redockCanvasView() = 0;
-    // The slides' commands object, for the layers below the slides that reach it by name.
-    virtual QObject* slidesCommandsObject() const = 0;
 
     // -- outline, Gantt, tasks and pages
     // Outline mode: the canvas passes on model notices, page and tab changes.

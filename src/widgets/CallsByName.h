@@ -54,11 +54,6 @@
     X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
     X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
-    X(SlidesCommands_refreshSlidePanel, SlidesCommands, refreshSlidePanel, 1, Built) \
-    X(SlidesCommands_setSlideTitleShow2, SlidesCommands, setSlideTitleShow, 2, Built) \
-    X(SlidesCommands_showSlideView, SlidesCommands, showSlideView, 1, Built) \
-    X(SlidesCommands_showTopicSlide, SlidesCommands, showTopicSlide, 2, Built) \
-    X(SlidesCommands_updateSlideItem, SlidesCommands, updateSlideItem, 2, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
     X(TableCommands_reEditTable, TableCommands, reEditTable, 1, Built) \
     X(SpellCommands_startSpellCheck, SpellCommands, startSpellCheck, 1, Built) \
