@@ -106,6 +106,37 @@ uint idOf(const QJsonValue& v)
     return d >= 1 && d <= 4294967295.0 ? uint(d) : 0u;
 }
 
+// A page call about one topic: the topic whose id the JSON gives under key;
+// null without a page, JSON or that topic.
+JXMMShape* topicCall(const QString& json, const QString& key, Context* c, QJsonObject* o)
+{
+    return pageCall(json, c, o) ? c->page->getMMShapeByID(idOf(o->value(key))) : nullptr;
+}
+
+// An edit of one topic's content as one undo step: the topic's layout is
+// backed up with mask, change runs (and lays the topic out), the canvas is told.
+template <class Change>
+void topicStep(const Context& c, int kind, int mask, Change change)
+{
+    ActionManager::preUndoAction(c.page, kind);
+    ActionManager::backupLayoutWithShape(2, c.topic, mask);
+    change();
+    c.view->finishCommand(JXViewEvent::ContentChanged, false);
+}
+
+// A move in the tree as one undo step: the canvas's text edit ends, the
+// structure is backed up, move runs, the canvas is told.
+template <class Move>
+void moveStep(const Context& c, Move move)
+{
+    c.view->endEditing();
+    ActionManager::preUndoAction(c.page, ActionManager::undoName(JXUndoKind::MoveShape));
+    ActionManager::backupLayoutData(ActionManager::StructureMask, false);
+    move();
+    c.view->finishCommand(JXViewEvent::ContentChanged, false);
+}
+
+
 // A bracketed id list such as [4,9,12]: its parts, empty ones kept.
 QStringList idParts(const QString& ids)
 {
@@ -296,7 +327,10 @@ JXMMShape* insertionAnchor(JXView* view, JXPage* page, bool sibling, bool* stop)
 
 } // namespace
 
-void CefOutlineView::insertSiblingForPage(bool before)
+namespace {
+// A sibling (before or after the selected topic) or a subtopic of it, made
+// by the outline's Enter or Tab and selected.
+void insertForPage(bool sibling, bool before)
 {
     const Context c = context();
     if (!c.page || !c.view->tool() || c.view->tool()->isToolOperating())
@@ -307,13 +341,14 @@ void CefOutlineView::insertSiblingForPage(bool before)
         created = boundary->addSummaryTopic(true);
     } else {
         bool stop = false;
-        JXMMShape* anchor = insertionAnchor(c.view, c.page, true, &stop);
-        if (anchor && !anchor->isHidden(false)) {
-            expandBeforeInsert(anchor);
-            JXMMShape* reference = c.view->activeMMShape();
+        JXMMShape* anchor = insertionAnchor(c.view, c.page, sibling, &stop);
+        // A sibling goes in even where a subtopic stops.
+        if ((sibling || !stop) && anchor && !anchor->isHidden(false)) {
+            CefOutlineView::expandBeforeInsert(anchor);
+            JXMMShape* reference = sibling ? c.view->activeMMShape() : nullptr;
             if (reference && reference->parentShape() != anchor)
                 reference = nullptr;
-            created = anchor->addSubTopic(reference, before, true);
+            created = anchor->addSubTopic(reference, sibling && before, true);
         }
     }
     if (created) {
@@ -323,30 +358,16 @@ void CefOutlineView::insertSiblingForPage(bool before)
     c.view->updateFloatings();
     c.view->notifyRepaint(true);
 }
+} // namespace
+
+void CefOutlineView::insertSiblingForPage(bool before)
+{
+    insertForPage(true, before);
+}
 
 void CefOutlineView::insertSubTopicForPage()
 {
-    const Context c = context();
-    if (!c.page || !c.view->tool() || c.view->tool()->isToolOperating())
-        return;
-    JXOpeObject* sel = c.view->selection();
-    JXMMShape* created = nullptr;
-    if (JXBoundary* boundary = sel ? sel->objToBoundary() : nullptr) {
-        created = boundary->addSummaryTopic(true);
-    } else {
-        bool stop = false;
-        JXMMShape* anchor = insertionAnchor(c.view, c.page, false, &stop);
-        if (!stop && anchor && !anchor->isHidden(false)) {
-            expandBeforeInsert(anchor);
-            created = anchor->addSubTopic(nullptr, false, true);
-        }
-    }
-    if (created) {
-        ActionManager::addAddedItem(created);
-        c.view->tool()->selectObject(created, true);
-    }
-    c.view->updateFloatings();
-    c.view->notifyRepaint(true);
+    insertForPage(false, false);
 }
 
 void CefOutlineView::cefInsertTopic(QString json)
@@ -399,18 +420,16 @@ void CefOutlineView::cefMoveShape(QString json)
     const QJsonDocument d = parse(json);
     if (!c.page || !d.isArray() || d.array().isEmpty())
         return;
-    c.view->endEditing();
-    ActionManager::preUndoAction(c.page, ActionManager::undoName(JXUndoKind::MoveShape));
-    ActionManager::backupLayoutData(ActionManager::StructureMask, false);
-    for (const QJsonValue& v : d.array()) {
-        const QJsonObject e = v.toObject();
-        QVector<int> ids;
-        for (const QJsonValue& id : e.value(QStringLiteral("dragIds")).toArray())
-            ids.append(int(idOf(id)));
-        c.view->moveShapeBySyllabus(ids, int(idOf(e.value(QStringLiteral("targetId")))),
-                                    e.value(QStringLiteral("mode")).toString());
-    }
-    c.view->finishCommand(JXViewEvent::ContentChanged, false);
+    moveStep(c, [&] {
+        for (const QJsonValue& v : d.array()) {
+            const QJsonObject e = v.toObject();
+            QVector<int> ids;
+            for (const QJsonValue& id : e.value(QStringLiteral("dragIds")).toArray())
+                ids.append(int(idOf(id)));
+            c.view->moveShapeBySyllabus(ids, int(idOf(e.value(QStringLiteral("targetId")))),
+                                        e.value(QStringLiteral("mode")).toString());
+        }
+    });
     cefOutlineSlot(QStringLiteral("cefMoveShape"));
 }
 
@@ -418,24 +437,19 @@ void CefOutlineView::cefMoveInEdit(QString json)
 {
     Context c;
     QJsonObject o;
-    if (!pageCall(json, &c, &o))
-        return;
-    const uint dragId = idOf(o.value(QStringLiteral("dragId")));
-    JXMMShape* topic = c.page->getMMShapeByID(dragId);
+    JXMMShape* topic = topicCall(json, QStringLiteral("dragId"), &c, &o);
     JXText* text = topic ? topic->text() : nullptr;
     if (!text)
         return;
     // The text and the move are one step.
-    c.view->endEditing();
-    ActionManager::preUndoAction(c.page, ActionManager::undoName(JXUndoKind::MoveShape));
-    ActionManager::backupLayoutData(ActionManager::StructureMask, false);
-    ActionManager::addChangedItem(topic, 0x2012 | JXUndoMask::TextFormat);
-    applyBodyRule(topic, o.value(QStringLiteral("text")).toString(), false);
-    text->setFormatChangeFlags(text->formatChangeFlags() | changeFlags(o));
-    topic->calcLayout();
-    c.view->moveShapeBySyllabus({int(dragId)}, int(idOf(o.value(QStringLiteral("targetId")))),
-                                o.value(QStringLiteral("mode")).toString());
-    c.view->finishCommand(JXViewEvent::ContentChanged, false);
+    moveStep(c, [&] {
+        ActionManager::addChangedItem(topic, 0x2012 | JXUndoMask::TextFormat);
+        applyBodyRule(topic, o.value(QStringLiteral("text")).toString(), false);
+        text->setFormatChangeFlags(text->formatChangeFlags() | changeFlags(o));
+        topic->calcLayout();
+        c.view->moveShapeBySyllabus({int(topic->id())}, int(idOf(o.value(QStringLiteral("targetId")))),
+                                    o.value(QStringLiteral("mode")).toString());
+    });
     cefOutlineSlot(QStringLiteral("cefMoveInEdit"));
 }
 
@@ -461,26 +475,30 @@ void CefOutlineView::cefDeleteSelectedShape()
     cefOutlineSlot(QStringLiteral("cefDeleteSelectedShape"));
 }
 
+// The item of that id selected ("-1" keeps the selection); false without a page.
+static bool selectItemOf(const QString& id)
+{
+    if (id == QLatin1String("-1"))
+        return true;
+    const Context c = context();
+    if (!c.page)
+        return false;
+    c.view->selectObject(c.page->getItemByID(id.trimmed().toUInt()), true);
+    return true;
+}
+
 void CefOutlineView::cefCutSlotInOutline(QString id)
 {
-    if (id != QLatin1String("-1")) {
-        const Context c = context();
-        if (!c.page)
-            return;
-        c.view->selectObject(c.page->getItemByID(id.trimmed().toUInt()), true);
-    }
+    if (!selectItemOf(id))
+        return;
     emit cutSignalInOutline();
     cefOutlineSlot(QStringLiteral("cefCutSlotInOutline"));
 }
 
 void CefOutlineView::cefCopySlotInOutline(QString id)
 {
-    if (id != QLatin1String("-1")) {
-        const Context c = context();
-        if (!c.page)
-            return;
-        c.view->selectObject(c.page->getItemByID(id.trimmed().toUInt()), true);
-    }
+    if (!selectItemOf(id))
+        return;
     emit copySlot();
 }
 
@@ -887,11 +905,10 @@ void CefOutlineView::cefChangeMarkItem(QString json)
             continue;
         if (JXMarkSheet::getInstance().groupByName(group)) {
             if (newName == QLatin1String("delete") || newName == oldName) {
-                ActionManager::preUndoAction(c.page, JXUndoKind::DeleteMark);
-                ActionManager::backupLayoutWithShape(2, c.topic, 0x6000);
-                c.topic->removeMark(mark, true, true, newName != oldName);
-                c.topic->layoutForShapeChanged();
-                c.view->finishCommand(JXViewEvent::ContentChanged, false);
+                topicStep(c, JXUndoKind::DeleteMark, 0x6000, [&] {
+                    c.topic->removeMark(mark, true, true, newName != oldName);
+                    c.topic->layoutForShapeChanged();
+                });
             } else {
                 c.view->insertMark(group, newName, true);
             }
@@ -914,11 +931,10 @@ void CefOutlineView::cefRemoveTag(QString json)
         JXMark* mark = c.topic->childAt(i) ? c.topic->childAt(i)->objToMark() : nullptr;
         if (!mark || mark->groupName() != group || mark->markName() != name)
             continue;
-        ActionManager::preUndoAction(c.page, JXUndoKind::DeleteMark);
-        ActionManager::backupLayoutWithShape(2, c.topic, 0x6000);
-        c.topic->removeMark(mark, true, true, false);
-        c.topic->calcLayout();
-        c.view->finishCommand(JXViewEvent::ContentChanged, false);
+        topicStep(c, JXUndoKind::DeleteMark, 0x6000, [&] {
+            c.topic->removeMark(mark, true, true, false);
+            c.topic->calcLayout();
+        });
         break;
     }
     cefOutlineSlot(QStringLiteral("cefRemoveTag"));
@@ -945,11 +961,10 @@ void CefOutlineView::cefDeletePic(QString id)
     if (id.isEmpty() || !c.topic)
         return;
     if (JXImage* picture = childPicture(c.topic, id.trimmed().toUInt())) {
-        ActionManager::preUndoAction(c.page, JXUndoKind::DeletePicture);
-        ActionManager::backupLayoutWithShape(2, c.topic, 0x2000);
-        ActionManager::addDeletedItem(picture);
-        c.topic->calcLayout();
-        c.view->finishCommand(JXViewEvent::ContentChanged, false);
+        topicStep(c, JXUndoKind::DeletePicture, 0x2000, [&] {
+            ActionManager::addDeletedItem(picture);
+            c.topic->calcLayout();
+        });
     }
     cefOutlineSlot(QStringLiteral("cefDeletePic"));
 }
@@ -966,12 +981,11 @@ void CefOutlineView::cefChangePicSize(QString json)
     JXImage* picture = childPicture(c.topic, idOf(o.value(QStringLiteral("id"))));
     // A picture keeps a size it can be drawn and picked at.
     if (picture && w >= 1 && h >= 1 && w <= 100000 && h <= 100000) {
-        ActionManager::preUndoAction(c.page, JXUndoKind::ResizeShape);
-        ActionManager::backupLayoutWithShape(2, c.topic, 0x2010);
-        ActionManager::addChangedItem(picture, JXUndoMask::Geometry);
-        picture->setSize(QSizeF(w, h));
-        c.topic->calcLayout();
-        c.view->finishCommand(JXViewEvent::ContentChanged, false);
+        topicStep(c, JXUndoKind::ResizeShape, 0x2010, [&] {
+            ActionManager::addChangedItem(picture, JXUndoMask::Geometry);
+            picture->setSize(QSizeF(w, h));
+            c.topic->calcLayout();
+        });
     }
     cefOutlineSlot(QStringLiteral("cefChangePicSize"));
 }
@@ -1052,9 +1066,7 @@ void CefOutlineView::cefOutDragEvent(QString json)
 {
     Context c;
     QJsonObject o;
-    if (!pageCall(json, &c, &o))
-        return;
-    JXMMShape* topic = c.page->getMMShapeByID(idOf(o.value(QStringLiteral("id"))));
+    JXMMShape* topic = topicCall(json, QStringLiteral("id"), &c, &o);
     if (!topic)
         return;
     c.view->selectObject(topic, true);

@@ -94,7 +94,7 @@ public:
     // Topic insertion inside an open undo record: a sibling of the selection or a subtopic.
     void insertSiblingForPage(bool before);
     void insertSubTopicForPage();
-    void expandBeforeInsert(JXMMShape* topic);
+    static void expandBeforeInsert(JXMMShape* topic);
     // The page's body content merged into the topic's stored HTML (the body rule).
     void applyBodyRule(JXMMShape* topic, QString content, bool cleanXml);
     // html with only its body content replaced; null when html has no body element.
