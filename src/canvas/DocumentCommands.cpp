@@ -456,16 +456,17 @@ void DocumentCommands::open()
         int row = 0;
         panelcall::callWith(page, byname::RibbonBackstagePage_selectedRow, Q_RETURN_ARG(int, row));
         if (!frame().backstageView()->isVisible()) {
-            if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+            FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>();
+            if (fileMenu)
                 fileMenu->refreshFileMenu();
             frame().backstageView()->setActivePage(page);
             if (row < 4) {
-                if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+                if (fileMenu)
                     fileMenu->activateFileMenuPage();
                 frame().backstageView()->open();
             } else {
                 frame().backstageView()->open();
-                if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+                if (fileMenu)
                     fileMenu->activateFileMenuPage();
             }
             return;

@@ -259,7 +259,8 @@ void DocumentCommands::save(int saveType)
 
 void DocumentCommands::showSaveAsPlaces()
 {
-    if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+    FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>();
+    if (fileMenu)
         fileMenu->refreshFileMenu();
     // The Save As page with its places table (row 0 the computer, 1 the personal cloud, 2 and on
     // the drives); while the File menu has no such page, the file dialog comes straight away.
@@ -273,11 +274,11 @@ void DocumentCommands::showSaveAsPlaces()
     panelcall::callWith(page, byname::RibbonBackstagePage_selectedRow, Q_RETURN_ARG(int, row));
     if (row >= 3) {
         frame().backstageView()->open();
-        if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+        if (fileMenu)
             fileMenu->activateFileMenuPage();
         return;
     }
-    if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+    if (fileMenu)
         fileMenu->activateFileMenuPage();
     DataFormat::data_eventShence("S_Save_As", "S_Save_Method", "PersonalCloud");
     if (page->metaObject()->indexOfMethod("setCurrentCell(int,int)") >= 0)

@@ -12,11 +12,10 @@
 #include <functional>
 
 #include "AppFrame.h"
+#include "CanvasCommand.h"
 #include "CanvasViewHost.h"
 #include "JXDocument.h"
 #include "JXView.h"
-
-#include "CanvasCommand.h"
 
 class AppFrame;
 class DocumentCommands;
