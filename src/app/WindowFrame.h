@@ -79,34 +79,6 @@ public:
     // ---- calls up
 
     // -- canvas and documents
-    QString mapImportKind(const QString& path) const override;
-    bool importMapFile(const QString& path, const QString& kind) override;
-    bool importMarkdownOutline(const QString& path) override;
-    bool afterPendingImport(QObject* context, std::function<void()> then) override;
-    QString documentOpenFilters() const override;
-    bool exportDocumentTo(const QString& path, const QString& filter) override;
-    quint64 windowInstanceId() const override;
-    void refreshFileMenu() override;
-    void activateFileMenuPage() override;
-    void restartSaveBubble() override;
-    void closeSlidePreviewDock() override;
-    void clearPendingTemplate() override;
-    void showFileMenuSaveAs(int row) override;
-    void showFileMenuOpen(int row) override;
-    void showFileMenuNew() override;
-    void openSidePanel() override;
-    void documentBackupWritten() override;
-    bool isWordCountShown() const override;
-    void showWordCount(int topics, int characters) override;
-    class QMenu* canvasZoomMenu() const override;
-    void editTopicLinks(uint kind, class JXOpeObject* object) override;
-    void invalidateTaskPanel() override;
-    void showSlidePreviewDock() override;
-    class QMenu* canvasPageMenu() override;
-    class QMenu* canvasTopicMenu() override;
-    class QMenu* canvasMarkMenu(class JXMark* mark, bool task) override;
-    int fillMarkGroupPopup(const QString& group) override;
-    void runCanvasCommand(CanvasCommand command) override;
 
     // -- editing commands
     bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) override;

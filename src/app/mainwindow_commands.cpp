@@ -41,6 +41,7 @@
 #include "ViewCommands.h"
 // -- canvas and documents
 #include "DocumentCommands.h"
+#include "WindowDocuments.h"
 // -- file menu, import, export and options
 #include "ExportCommands.h"
 #include "DriveCommands.h"
@@ -55,6 +56,7 @@ void MainWindow::registerCommands()
 
     // -- canvas and documents
     m_commands->add<DocumentCommands>(*m_frame);
+    m_commands->add<WindowDocuments>(*m_frame);
 
     // -- editing commands
     m_commands->add<EditCommands>(*m_frame);

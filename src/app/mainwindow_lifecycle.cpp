@@ -445,7 +445,7 @@ void MainWindow::openStartFiles(const QStringList& files)
         // An outline import builds its document a moment later: the next
         // file waits for it, so the tabs come in the order given.
         const QStringList rest = files.mid(i + 1);
-        if (!rest.isEmpty() && frame().afterPendingImport(this, [this, rest] { openStartFiles(rest); }))
+        if (!rest.isEmpty() && commands<ImportCommands>()->afterPendingImport(this, [this, rest] { openStartFiles(rest); }))
             return;
     }
 }

@@ -19,6 +19,7 @@
 #include "RuningLog.h"
 #include "ActionManager.h"
 #include "DoubleLinkTextTool.h"
+#include "FileMenuForCanvas.h"
 
 namespace {
 const char* const kUndoMark = "uploadUndoMark";
@@ -186,7 +187,8 @@ void DocumentCommands::uploadFileFinished(bool ok, const QString& remotePath, bo
     if (tabStrip())
         tabStrip()->updateDocumentTab(doc, false);
     updateDocumentTab(doc);
-    frame().refreshFileMenu();
+    if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+        fileMenu->refreshFileMenu();
     // Cover and version record of a personal save; the team's next step for a team save.
     if (!doc->coopPath.isEmpty()) {
         m_cloudManager->setUploadCount(true, 1);

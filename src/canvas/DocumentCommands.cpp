@@ -30,6 +30,9 @@
 #include "JXCloudManager.h"
 #include "MdiTitle.h"
 #include "UnitUtil.h"
+#include "ImportsForCanvas.h"
+#include "FileMenuForCanvas.h"
+#include "WindowForDocuments.h"
 
 namespace {
 // The window title's document part: the name, with " *" while unsaved.
@@ -142,9 +145,10 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
         return false;
     }
     // a map of another program is imported into a new document
-    const QString foreign = isCloud ? QString() : frame().mapImportKind(path);
+    ImportsForCanvas* imports = isCloud ? nullptr : frame().get<ImportsForCanvas>();
+    const QString foreign = imports ? imports->mapImportKind(path) : QString();
     if (!foreign.isEmpty() && QFileInfo(path).isFile())
-        return foreign == QLatin1String("md") ? frame().importMarkdownOutline(path) : frame().importMapFile(path, foreign);
+        return foreign == QLatin1String("md") ? imports->importMarkdownOutline(path) : imports->importMapFile(path, foreign);
     window()->setCursor(Qt::WaitCursor);
     mdiView()->setCursor(Qt::WaitCursor);
     qInfo().noquote() << QStringLiteral("Opening file:%1").arg(path);
@@ -157,8 +161,8 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
     if (open >= 0) {
         activateDocument(mdiView()->docByIndex(open));
         restoreCursors();
-        if (sharesDocumentList())
-            InstanceFiles::recordDocument(path, frame().windowInstanceId());
+        if (WindowForDocuments* host = sharesDocumentList() ? frame().get<WindowForDocuments>() : nullptr)
+            InstanceFiles::recordDocument(path, host->windowInstanceId());
         return true;
     }
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -204,8 +208,9 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
         CustomMsgBox::showInformationButtons(window(), tr("Open File"), repairedText(path, report), tr("OK"));
     }
     mdiView()->setFocus(Qt::OtherFocusReason);
-    if (sharesDocumentList() && result != JXDocument::LoadRepaired)
-        InstanceFiles::recordDocument(path, frame().windowInstanceId());
+    WindowForDocuments* host = frame().get<WindowForDocuments>();
+    if (host && sharesDocumentList() && result != JXDocument::LoadRepaired)
+        InstanceFiles::recordDocument(path, host->windowInstanceId());
     return true;
 }
 
@@ -284,7 +289,8 @@ void DocumentCommands::activeDocChanged(JXDocument* doc)
         if (JXSlideShow* deck = page->slideSheet().slideByIndex(i))
             slides += deck->count();
     if (frame().isSlidePreviewShown() && slides == 0)
-        frame().closeSlidePreviewDock();
+        if (WindowForDocuments* host = frame().get<WindowForDocuments>())
+            host->closeSlidePreviewDock();
     frame().updateActionStates(0xFFFF);
     refreshWindowTitle();
     mdiView()->rebuildDocumentMenu();
@@ -429,7 +435,8 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
         frame().backstageView()->close();
     DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "new");
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "new");
-    frame().clearPendingTemplate();
+    if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+        fileMenu->clearPendingTemplate();
     if (!isOutline && JXView::s_isFirstUse) {
         frame().showGuideWidget();
         JXView::s_isFirstUse = false;
@@ -449,23 +456,28 @@ void DocumentCommands::open()
         int row = 0;
         panelcall::callWith(page, byname::RibbonBackstagePage_selectedRow, Q_RETURN_ARG(int, row));
         if (!frame().backstageView()->isVisible()) {
-            frame().refreshFileMenu();
+            FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>();
+            if (fileMenu)
+                fileMenu->refreshFileMenu();
             frame().backstageView()->setActivePage(page);
             if (row < 4) {
-                frame().activateFileMenuPage();
+                if (fileMenu)
+                    fileMenu->activateFileMenuPage();
                 frame().backstageView()->open();
             } else {
                 frame().backstageView()->open();
-                frame().activateFileMenuPage();
+                if (fileMenu)
+                    fileMenu->activateFileMenuPage();
             }
             return;
         }
         if (frame().backstageView()->getActivePage() != page || (row != 1 && row != 2))
             return;
     }
+    ImportsForCanvas* imports = frame().get<ImportsForCanvas>();
     openFiles(QFileDialog::getOpenFileNames(window(), tr("Open File"),
                                             JXFilePathManager::dialogFolder(config().recentFileFolder()),
-                                            frame().documentOpenFilters()));
+                                            imports ? imports->documentOpenFilters() : QString()));
 }
 
 bool DocumentCommands::openFiles(const QStringList& files)
@@ -495,7 +507,8 @@ bool DocumentCommands::openEachFile(const QStringList& files)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         config().recentFileManager().addOpenFileInfo(files[i], 1, QString());
         const QStringList rest = files.mid(i + 1);
-        if (!rest.isEmpty() && frame().afterPendingImport(this, [this, rest] {
+        ImportsForCanvas* imports = rest.isEmpty() ? nullptr : frame().get<ImportsForCanvas>();
+        if (imports && imports->afterPendingImport(this, [this, rest] {
                 openEachFile(rest);
                 frame().updateActionStates(0xFFFF);
             }))

@@ -14,6 +14,7 @@
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
 #include "MdiView.h"
+#include "ImportsForCanvas.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ bool DocumentCommands::dropFiles(QDropEvent* event)
     const QStringList lines = droppedLines(text);
     bool opened = false;
     bool hadDocument = false;
+    ImportsForCanvas* imports = frame().get<ImportsForCanvas>();
     QByteArray typeName;
     for (QString line : lines) {
         const bool document = line.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive);
@@ -108,7 +110,7 @@ bool DocumentCommands::dropFiles(QDropEvent* event)
                     continue;
                 if (k.typeName)
                     typeName = k.typeName;
-                if (frame().importMapFile(line, QString::fromLatin1(k.kind)))
+                if (imports && imports->importMapFile(line, QString::fromLatin1(k.kind)))
                     opened = k.opens;
                 break;
             }

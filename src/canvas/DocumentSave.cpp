@@ -22,6 +22,9 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
+#include "ExportsForCanvas.h"
+#include "FileMenuForCanvas.h"
+#include "WindowForDocuments.h"
 
 using namespace Qtitan;
 
@@ -154,7 +157,8 @@ bool DocumentCommands::mayReplaceFile(const QString& answer, const QString& path
 void DocumentCommands::save(int saveType)
 {
     DataFormat::data_event2("Save", "SL139_Click_to_Save");
-    frame().restartSaveBubble();
+    if (WindowForDocuments* host = frame().get<WindowForDocuments>())
+        host->restartSaveBubble();
     JXView* view = ribbonView();
     JXDocument* doc = ribbonDocument();
     if (waitForCloudState(doc, 2))
@@ -171,7 +175,8 @@ void DocumentCommands::save(int saveType)
     } clear{m_isSaving};
 
     if (!doc) {
-        frame().refreshFileMenu();
+        if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+            fileMenu->refreshFileMenu();
         CustomMsgBox::showInformation(window(), tr("Save"), tr("No document!"));
         return;
     }
@@ -248,12 +253,15 @@ void DocumentCommands::save(int saveType)
     window()->setCursor(Qt::ArrowCursor);
     if (mdiView())
         mdiView()->setCursor(viewCursor.shape() == Qt::WaitCursor ? QCursor(Qt::ArrowCursor) : viewCursor);
-    frame().refreshFileMenu();
+    if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+        fileMenu->refreshFileMenu();
 }
 
 void DocumentCommands::showSaveAsPlaces()
 {
-    frame().refreshFileMenu();
+    FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>();
+    if (fileMenu)
+        fileMenu->refreshFileMenu();
     // The Save As page with its places table (row 0 the computer, 1 the personal cloud, 2 and on
     // the drives); while the File menu has no such page, the file dialog comes straight away.
     QWidget* page = frame().backstagePage(QStringLiteral("SaveAsToMenu"));
@@ -266,10 +274,12 @@ void DocumentCommands::showSaveAsPlaces()
     panelcall::callWith(page, byname::RibbonBackstagePage_selectedRow, Q_RETURN_ARG(int, row));
     if (row >= 3) {
         frame().backstageView()->open();
-        frame().activateFileMenuPage();
+        if (fileMenu)
+            fileMenu->activateFileMenuPage();
         return;
     }
-    frame().activateFileMenuPage();
+    if (fileMenu)
+        fileMenu->activateFileMenuPage();
     DataFormat::data_eventShence("S_Save_As", "S_Save_Method", "PersonalCloud");
     if (page->metaObject()->indexOfMethod("setCurrentCell(int,int)") >= 0)
         panelcall::callWith(page, byname::RibbonBackstagePage_setCurrentCell, Q_ARG(int, 1), Q_ARG(int, 0));
@@ -298,7 +308,8 @@ JXDocument* DocumentCommands::ribbonDocument() const
 bool DocumentCommands::saveDocumentAs(JXDocument* doc)
 {
     if (!doc || !ribbonView()) {
-        frame().refreshFileMenu();
+        if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+            fileMenu->refreshFileMenu();
         CustomMsgBox::showInformation(window(), tr("Save As"), tr("No document!"));
         return false;
     }
@@ -355,10 +366,12 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
         }
     } else {
         // Every other entry is an export; it adds the suffix of its filter.
-        saved = frame().exportDocumentTo(path, selected);
+        if (ExportsForCanvas* exports = frame().get<ExportsForCanvas>())
+            saved = exports->exportDocumentTo(path, selected);
     }
     window()->setCursor(Qt::ArrowCursor);
-    frame().refreshFileMenu();
+    if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+        fileMenu->refreshFileMenu();
     if (frame().backstageView() && frame().backstageView()->isVisible())
         frame().backstageView()->close();
     return saved;

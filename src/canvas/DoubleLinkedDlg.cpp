@@ -20,6 +20,7 @@
 #include "RotateWgt.h"
 #include "UnitUtil.h"
 #include "../widgets/style/ThemeStyle.h"
+#include "FileMenuForCanvas.h"
 
 namespace {
 
@@ -364,8 +365,8 @@ void DoubleLinkedDlg::activateLink(int page)
             m_frame->startSignIn();
         break;
     case CloudOnlyPage:
-        if (m_frame)
-            m_frame->showFileMenuSaveAs(1);
+        if (FileMenuForCanvas* fileMenu = m_frame ? m_frame->get<FileMenuForCanvas>() : nullptr)
+            fileMenu->showFileMenuSaveAs(1);
         break;
     case NetworkErrorPage:
         m_busy->show();

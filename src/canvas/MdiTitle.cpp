@@ -13,6 +13,7 @@
 #include "PanelCall.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
+#include "WindowForDocuments.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -765,8 +766,8 @@ void MdiTitle::mouseReleaseEvent(QMouseEvent* event)
         stopSlides();
         relayoutTabs();
         if (inRightZone(event->pos())) {
-            if (m_frame)
-                m_frame->openSidePanel();
+            if (WindowForDocuments* host = m_frame ? m_frame->get<WindowForDocuments>() : nullptr)
+                host->openSidePanel();
             return;
         }
         if (m_current >= 0 && m_current < m_tabs.size()) {

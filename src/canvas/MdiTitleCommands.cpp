@@ -18,6 +18,7 @@
 #include "PanelCall.h"
 #include "SensitiveData.h"
 #include "UnitUtil.h"
+#include "FileMenuForCanvas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -414,21 +415,21 @@ void MdiTitle::saveAs()
 
 void MdiTitle::saveAsCloud()
 {
-    if (m_frame)
-        m_frame->showFileMenuSaveAs(1);
+    if (FileMenuForCanvas* fileMenu = m_frame ? m_frame->get<FileMenuForCanvas>() : nullptr)
+        fileMenu->showFileMenuSaveAs(1);
 }
 
 // The Save As page's drive rows: Dropbox 2, Google Drive 3.
 void MdiTitle::saveAsGGDrive()
 {
-    if (m_frame)
-        m_frame->showFileMenuSaveAs(3);
+    if (FileMenuForCanvas* fileMenu = m_frame ? m_frame->get<FileMenuForCanvas>() : nullptr)
+        fileMenu->showFileMenuSaveAs(3);
 }
 
 void MdiTitle::saveAsDropbox()
 {
-    if (m_frame)
-        m_frame->showFileMenuSaveAs(2);
+    if (FileMenuForCanvas* fileMenu = m_frame ? m_frame->get<FileMenuForCanvas>() : nullptr)
+        fileMenu->showFileMenuSaveAs(2);
 }
 
 void MdiTitle::saveAsLocal()
@@ -606,15 +607,15 @@ void MdiTitle::openFileDir()
     const QString path = m_contextDoc->filePath();
     const bool home = JXVersion::s_langPackingID == 4;
     if (m_contextDoc->remotePath.startsWith(QLatin1String("/Personal/"))) {
-        if (m_frame)
-            m_frame->showFileMenuOpen(2);
+        if (FileMenuForCanvas* fileMenu = m_frame ? m_frame->get<FileMenuForCanvas>() : nullptr)
+            fileMenu->showFileMenuOpen(2);
     } else if (!home && path.contains(QLatin1String("/GoogleDrive/"))) {
         // The Open page's drive rows: Dropbox 3, Google Drive 4.
-        if (m_frame)
-            m_frame->showFileMenuOpen(4);
+        if (FileMenuForCanvas* fileMenu = m_frame ? m_frame->get<FileMenuForCanvas>() : nullptr)
+            fileMenu->showFileMenuOpen(4);
     } else if (!home && path.contains(QLatin1String("/Dropbox/"))) {
-        if (m_frame)
-            m_frame->showFileMenuOpen(3);
+        if (FileMenuForCanvas* fileMenu = m_frame ? m_frame->get<FileMenuForCanvas>() : nullptr)
+            fileMenu->showFileMenuOpen(3);
     } else {
         // The folder as a URL: no command line is built from the path.
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "AppFrame.h"
+#include "CanvasCommand.h"
 #include "CanvasViewHost.h"
 #include "JXDocument.h"
 #include "JXView.h"
@@ -299,7 +300,7 @@ private:
     bool editorKeyPress(QObject* watched, QKeyEvent* event);
     bool koreanKeyPress(QKeyEvent* event);
     void startReplacingEdit();
-    void callMain(AppFrame::CanvasCommand command);
+    void callMain(CanvasCommand command);
     QString m_editStartHtml;
     QString m_lastRecordedHtml;
     int m_editCaret = 0;
@@ -519,7 +520,7 @@ private:
     QShortcut* addNavShortcut(const QKeySequence& key, void (MdiView::*slot)(), const QString& id = QString(),
                               int keyIndex = 0);
     QShortcut* addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id = QString());
-    void runFrameCommand(AppFrame::CanvasCommand command, const std::function<void()>& fallback = {});
+    void runFrameCommand(CanvasCommand command, const std::function<void()>& fallback = {});
     QList<class QShortcut*> m_navShortcuts;
     bool m_navShortcutsOff = false;
     QList<class QShortcut*> m_toolShortcuts;

@@ -11,6 +11,7 @@
 #include "JXDocument.h"
 #include "JXPage.h"
 #include "JXVersion.h"
+#include "WindowForDocuments.h"
 
 #include <QTimer>
 
@@ -165,8 +166,8 @@ void MdiView::autoSaveDocument(JXDocument* doc, QTimer* timer)
         return;
     }
     doc->saveBackup(active, true);
-    if (m_frame)
-        m_frame->documentBackupWritten();
+    if (WindowForDocuments* host = m_frame ? m_frame->get<WindowForDocuments>() : nullptr)
+        host->documentBackupWritten();
     doc->backupPending = false;
     stopAutoSave(doc, false);
     saveFileHandOff(doc);
@@ -184,8 +185,8 @@ void MdiView::autoSaveFinished(JXDocument* doc, QTimer* timer)
     if (!doc)
         return;
     JXDocument::s_isBackingUpMap[doc] = false;
-    if (m_frame)
-        m_frame->documentBackupWritten();
+    if (WindowForDocuments* host = m_frame ? m_frame->get<WindowForDocuments>() : nullptr)
+        host->documentBackupWritten();
     if (JXDocument::s_backupDocs.contains(doc)) {
         JXDocument::s_backupDocs.removeAll(doc);
         delete doc;

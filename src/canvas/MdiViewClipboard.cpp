@@ -31,6 +31,7 @@
 #include "OfficeStyle.h"
 #include "PanelCall.h"
 #include "JXViewEvent.h"
+#include "MarkMenusForCanvas.h"
 
 namespace {
 constexpr int kMainIdea = 27;
@@ -294,7 +295,9 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
         // A right-button drag with the space bar moved the map: no menu.
         const bool spaceMoved = tool->m_spaceCount > 1 && tool->m_spaceMoveMode;
         if (m_frame && !spaceMoved && !m_selection) {
-            if (QMenu* menu = m_frame->canvasPageMenu())
+            CanvasMenus* menus = m_frame->commands<CanvasMenus>();
+            menus->buildPageContextMenu();
+            if (QMenu* menu = menus->pageContextMenu())
                 menu->exec(QCursor::pos());
         } else if (m_frame && !spaceMoved) {
             JXMMShape* topic = m_selection->objToMMShape();
@@ -319,12 +322,14 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
                     m_markUnderMouse = mark;
                     tool->setHotObject(hot);
                     viewUpdateTool(hot->outline(79));
-                    if (QMenu* menu = m_frame->canvasMarkMenu(mark, task))
+                    MarkMenusForCanvas* marks = m_frame->get<MarkMenusForCanvas>();
+                    if (QMenu* menu = marks ? marks->markMenuFor(mark, task) : nullptr)
                         menu->exec(QCursor::pos());
                     m_markUnderMouse = nullptr;
                     topic->m_taskMenu = false;
-                } else if (QMenu* menu = m_frame->canvasTopicMenu()) {
-                    menu->exec(QCursor::pos());
+                } else if (CanvasMenus* menus = m_frame->commands<CanvasMenus>(); menus->buildTopicContextMenu()) {
+                    if (QMenu* menu = menus->topicContextMenu())
+                        menu->exec(QCursor::pos());
                 }
             }
             tool->setHotObject(nullptr);

@@ -22,6 +22,7 @@
 #include "QtitanRibbon.h"
 #include "RibbonBar.h"
 #include "UnitUtil.h"
+#include "ImportsForCanvas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,9 +107,10 @@ void MdiView::newDrawing()
 
 void MdiView::openFileDialog()
 {
+    ImportsForCanvas* imports = m_frame ? m_frame->get<ImportsForCanvas>() : nullptr;
     const QString path = QFileDialog::getOpenFileName(
             this, tr("Open File"), startFolder(),
-            m_frame ? m_frame->documentOpenFilters() : QString::fromLatin1(kRmfxFilter));
+            imports ? imports->documentOpenFilters() : QString::fromLatin1(kRmfxFilter));
     if (path.isEmpty())
         return;
     config().recentFileManager().addOpenFileInfo(path, 1, QString());

@@ -34,6 +34,7 @@
 #include "LayoutAction.h"
 #include "DocumentCommands.h"
 #include "TextReplaceAction.h"
+#include "ImportsForCanvas.h"
 
 namespace {
 
@@ -192,6 +193,7 @@ void MdiView::dropOpenDocuments(const QStringList& paths)
 {
     clearDropPreview();
     AppFrame* w = m_frame;
+    ImportsForCanvas* imports = w ? w->get<ImportsForCanvas>() : nullptr;
     const auto entered = [w](bool opened) {
         if (w->backstageView() && w->backstageView()->isVisible())
             w->backstageView()->close();
@@ -220,7 +222,7 @@ void MdiView::dropOpenDocuments(const QStringList& paths)
                 continue;
             DataFormat::data_event2("Import", "SL129_Click_Import", "Drag_to_Import");
             DataFormat::data_eventShence("S_Import", "S_Import_Method", "Drag");
-            if (w->importMapFile(path, QString::fromLatin1(kind->type)) && kind->label) {
+            if (imports && imports->importMapFile(path, QString::fromLatin1(kind->type)) && kind->label) {
                 DataFormat::data_event2("Import", "SL044_Import_Success", "Drag_to_Import");
                 DataFormat::data_eventShence("S_Import_Success", "S_Import_Type", kind->label);
                 entered(false);

@@ -20,6 +20,8 @@
 #include "PanelCall.h"
 #include "TextLabel.h"
 #include "TextTypingAction.h"
+#include "WindowForDocuments.h"
+#include "CanvasCommand.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,7 +36,7 @@
 #include <QTimer>
 #include <cmath>
 
-using Command = AppFrame::CanvasCommand;
+using Command = CanvasCommand;
 
 namespace {
 enum Outcome { PassOn, Consumed, Refuse, Common };
@@ -44,7 +46,7 @@ enum Outcome { PassOn, Consumed, Refuse, Common };
 void MdiView::callMain(Command command)
 {
     if (m_frame)
-        m_frame->runCanvasCommand(command);
+        runCanvasCommand(*m_frame, command);
 }
 
 void MdiView::followHistoryStep()
@@ -258,7 +260,8 @@ bool MdiView::eventFilter(QObject* watched, QEvent* event)
         }
         // At the anchor: the composition starts editing. With Korean arming
         // the armed editor takes the input method instead.
-        const bool zoomMenuShown = m_frame && m_frame->canvasZoomMenu() && m_frame->canvasZoomMenu()->isVisible();
+        WindowForDocuments* host = m_frame ? m_frame->get<WindowForDocuments>() : nullptr;
+        const bool zoomMenuShown = host && host->canvasZoomMenu() && host->canvasZoomMenu()->isVisible();
         if (isEditting() || zoomMenuShown || s_editorShowing || koreanArming())
             return false;
         if (!anchorInputMethod(ime->commitString(), ime->preeditString()))

@@ -37,6 +37,9 @@
 #include "RibbonBar.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
+#include "MarkMenusForCanvas.h"
+#include "MarkPopupForCanvas.h"
+#include "WindowForDocuments.h"
 
 namespace {
 
@@ -70,8 +73,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case JXViewEvent::Probe:
         break;
     default:
-        if (m_frame)
-            m_frame->invalidateTaskPanel();
+        if (WindowForDocuments* host = m_frame ? m_frame->get<WindowForDocuments>() : nullptr)
+            host->invalidateTaskPanel();
     }
     if (!m_tool || !m_frame || s_suppressEvents)
         return false;
@@ -243,8 +246,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
             // The slides view refreshes its panel; without it the dock still opens.
             if (SlidesForCanvas* slides = m_frame->get<SlidesForCanvas>())
                 slides->refreshSlidePanel(showDock);
-            else if (showDock)
-                m_frame->showSlidePreviewDock();
+            else if (WindowForDocuments* host = showDock ? m_frame->get<WindowForDocuments>() : nullptr)
+                host->showSlidePreviewDock();
         }
         refreshActionStates(0x2000);
         break;
@@ -420,7 +423,8 @@ void MdiView::showMarkMenu()
         tool->setHotObject(mark);
         const double zoom = m_page->zoomFactor();
         const QPoint global = viewport()->mapToGlobal(pageToViewport(mark->pos()));
-        const int n = m_frame->fillMarkGroupPopup(group);
+        MarkPopupForCanvas* marks = m_frame->get<MarkPopupForCanvas>();
+        const int n = marks ? marks->fillMarkGroupPopup(group) : 0;
         mark->removeOpeFlag(JXOpeObject::MarkHighlighted);
         const double r = UnitUtil::dpiScale96();
         const double width = 23 * n * r + r;
@@ -438,7 +442,8 @@ void MdiView::showMarkMenu()
             viewUpdateTool(hot->rect().adjusted(-6, -6, 6, 6));
         }
         m_markUnderMouse = mark;
-        if (QMenu* menu = m_frame->canvasMarkMenu(mark, topic->specialState && topic->m_taskMenu))
+        MarkMenusForCanvas* marks = m_frame->get<MarkMenusForCanvas>();
+        if (QMenu* menu = marks ? marks->markMenuFor(mark, topic->specialState && topic->m_taskMenu) : nullptr)
             menu->exec(QCursor::pos());
     }
     tool->setHotObject(nullptr);

@@ -41,6 +41,8 @@
 #include "TipWidget.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
+#include "TopicLinksForCanvas.h"
+#include "WindowForDocuments.h"
 
 namespace {
 
@@ -192,8 +194,8 @@ void MdiView::dispatchFloatButton()
         break;
     case FloatAction::AttachmentEditor:
     case FloatAction::HyperlinkEditor:
-        if (m_frame)
-            m_frame->editTopicLinks(action.kind == FloatAction::AttachmentEditor ? 802 : 803, object);
+        if (TopicLinksForCanvas* links = m_frame ? m_frame->get<TopicLinksForCanvas>() : nullptr)
+            links->editTopicLinks(action.kind == FloatAction::AttachmentEditor ? 802 : 803, object);
         closeMenus = true;
         break;
     case FloatAction::TopicSlide:
@@ -436,6 +438,7 @@ void MdiView::updateCountDisplay(JXPage* page)
         mw->setStatusBarCount(QString());
         return;
     }
+    WindowForDocuments* host = mw->get<WindowForDocuments>();
     int count = 0;
     int characters = 0;
     QString text;
@@ -453,13 +456,14 @@ void MdiView::updateCountDisplay(JXPage* page)
         if (JXText* t = m_selection->text())
             characters = t->plainText().length();
     } else {
-        const bool statisticsVisible = mw->isWordCountShown();
+        const bool statisticsVisible = host && host->isWordCountShown();
         const QPair<int, int> counts = m_page->getShapeCount(statisticsVisible);
         count = counts.first;
         characters = counts.second;
         text = QStringLiteral("%1 %2").arg(tr("Count:")).arg(count);
     }
-    mw->showWordCount(count, characters);
+    if (host)
+        host->showWordCount(count, characters);
     mw->setStatusBarCount(text);
     refreshOutlinePageBar(false);
 }

@@ -28,6 +28,7 @@
 #include "UnitUtil.h"
 #include "ViewCommands.h"
 #include "SlidesForCanvas.h"
+#include "CanvasCommand.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,7 +40,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-using Command = AppFrame::CanvasCommand;
+using Command = CanvasCommand;
 
 namespace {
 QElapsedTimer g_spacePress;

@@ -19,6 +19,7 @@
 #include "QtitanRibbon.h"
 #include "ShortcutCommands.h"
 #include "ViewCommands.h"
+#include "CanvasCommand.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -26,7 +27,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-using Command = AppFrame::CanvasCommand;
+using Command = CanvasCommand;
 
 namespace {
 JXConfig& viewConfig()
@@ -254,9 +255,7 @@ void MdiView::insertPriorityMark(int key)
 
 void MdiView::runFrameCommand(Command command, const std::function<void()>& fallback)
 {
-    if (m_frame)
-        m_frame->runCanvasCommand(command);
-    else if (fallback)
+    if (!(m_frame && runCanvasCommand(*m_frame, command)) && fallback)
         fallback();
 }
 

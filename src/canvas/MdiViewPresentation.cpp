@@ -21,6 +21,7 @@
 #include "QtitanRibbon.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
+#include "WindowForDocuments.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -128,7 +129,8 @@ void MdiView::buildBrainstormingBar()
     zoomButton->setIcon(barIcon(QStringLiteral("3_zoom.png"), QStringLiteral("\u2315")));
     place(zoomButton, 84, 34);
     connect(zoomButton, &QToolButton::clicked, this, [this, zoomButton] {
-        if (QMenu* menu = m_frame ? m_frame->canvasZoomMenu() : nullptr)
+        WindowForDocuments* host = m_frame ? m_frame->get<WindowForDocuments>() : nullptr;
+        if (QMenu* menu = host ? host->canvasZoomMenu() : nullptr)
             menu->popup(zoomButton->mapToGlobal(QPoint(0, 0)));
     });
     m_pageButton = new StyleButton(bar);

@@ -10,6 +10,7 @@
 #include "AppFrame.h"
 #include "OfficeStyle.h"
 #include "WelcomePanel.h"
+#include "FileMenuForCanvas.h"
 
 void MdiView::buildWelcomePanel()
 {
@@ -27,8 +28,8 @@ void MdiView::buildWelcomePanel()
     connect(m_welcomePanel, &WelcomePanel::galleryClicked, this, [this] {
         DataFormat::data_event2("Community", "SL109_Community", "Start_Quick_Community");
         DataFormat::data_eventShence("S_Community", "S_Community_Method", "Start_Quick_Community");
-        if (m_frame)
-            m_frame->showFileMenuNew();
+        if (FileMenuForCanvas* fileMenu = m_frame ? m_frame->get<FileMenuForCanvas>() : nullptr)
+            fileMenu->showFileMenuNew();
     });
 
     auto* box = qobject_cast<QBoxLayout*>(layout());

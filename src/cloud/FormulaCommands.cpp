@@ -64,3 +64,11 @@ void FormulaCommands::showFormulaEditor(QString formula, QString suffix)
     m_formulaDialog->raise();
     m_formulaDialog->exec();
 }
+
+bool FormulaCommands::runCanvasCommand(CanvasCommand command)
+{
+    if (command != CanvasCommand::AddFormula)
+        return false;
+    addFormula();
+    return true;
+}

@@ -4,14 +4,18 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "CanvasCommand.h"
 
 class CefFormulaDialog;
 
-class FormulaCommands : public FrameCommands
+class FormulaCommands : public FrameCommands, public FormulaKeysForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<FormulaKeysForCanvas>;
     explicit FormulaCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // The canvas's key for a new formula.
+    bool runCanvasCommand(CanvasCommand command) override;
 
     // The formula editor, made on first call; owner: the note editor it serves, if any.
     CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);

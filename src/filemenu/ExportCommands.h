@@ -4,14 +4,16 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "ExportsForCanvas.h"
 
 class ExportPage;
 class JXDocument;
 
-class ExportCommands : public FrameCommands
+class ExportCommands : public FrameCommands, public ExportsForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<ExportsForCanvas>;
     explicit ExportCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // Writes the export of that kind (format number) to path; fromCommand
@@ -20,6 +22,7 @@ public:
     // The File menu's Export page (made with the File menu).
     ExportPage* exportPage() const { return m_exportPage; }
     void setExportPage(ExportPage* page) { m_exportPage = page; }
+    bool exportDocumentTo(const QString& path, const QString& filter) override { return exportDocumentAs(path, filter); }
 
 public slots:
     void exportFormat(int format);

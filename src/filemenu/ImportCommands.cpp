@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <iterator>
+#include <memory>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -388,6 +389,18 @@ bool ImportCommands::importOutlineFile(const QString& path, bool markdown)
 bool ImportCommands::importPending() const
 {
     return m_htmlImporter && m_htmlImporter->isPending();
+}
+
+bool ImportCommands::afterPendingImport(QObject* context, std::function<void()> then)
+{
+    if (!importPending())
+        return false;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(this, &ImportCommands::importHandedOver, context, [once, then] {
+        QObject::disconnect(*once);
+        then();
+    });
+    return true;
 }
 
 void ImportCommands::importDataFromHtml(QString html, MdDataSheet& dataSheet, QString fileName, bool isHtml)

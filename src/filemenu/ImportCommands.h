@@ -6,15 +6,17 @@
 #include <functional>
 
 #include "AppFrame.h"
+#include "ImportsForCanvas.h"
 
 class HtmlImporter;
 class JXDocument;
 class MdDataSheet;
 
-class ImportCommands : public FrameCommands
+class ImportCommands : public FrameCommands, public ImportsForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<ImportsForCanvas>;
     explicit ImportCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // The HTML reader of an import in progress.
@@ -43,6 +45,12 @@ public:
     static QString openFilters();
     // The import kind of a file by its suffix in any case ("xmind", "opml"...), "" for none.
     static QString importKindOf(const QString& path);
+
+    QString mapImportKind(const QString& path) const override { return importKindOf(path); }
+    bool importMapFile(const QString& path, const QString& kind) override { return importForeignFile(path, kind); }
+    bool importMarkdownOutline(const QString& path) override { return importOutlineFile(path, true); }
+    bool afterPendingImport(QObject* context, std::function<void()> then) override;
+    QString documentOpenFilters() const override { return openFilters(); }
 
 signals:
     // The document of a pending outline import was built (or given up).

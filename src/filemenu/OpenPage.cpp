@@ -36,6 +36,7 @@
 #include "TableWidget.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
+#include "FileMenuForCanvas.h"
 
 using namespace Qtitan;
 
@@ -563,7 +564,8 @@ void OpenPage::openDriveFileQuick(QString fullPath, QString driveName)
     } else {
         // The saved token was refused: the drive's page signs the user in again.
         m_owner->setCursor(Qt::ArrowCursor);
-        m_frame->showFileMenuOpen(google ? 4 : 3);
+        if (FileMenuForCanvas* fileMenu = m_frame->get<FileMenuForCanvas>())
+            fileMenu->showFileMenuOpen(google ? 4 : 3);
     }
     drives->waitJSCallFinished();
 }

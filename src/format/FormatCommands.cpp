@@ -190,3 +190,16 @@ void FormatCommands::shortCutReduceFontSize()
     if (DKFontSettingPage* page = frame().fontPanel())
         page->reduceFontSize();
 }
+
+bool FormatCommands::runCanvasCommand(CanvasCommand command)
+{
+    switch (command) {
+    case CanvasCommand::FormatPainter: formatPainterSlot(); return true;
+    case CanvasCommand::RecentFontColor: recentFontColorClicked(); return true;
+    case CanvasCommand::RecentHighlightColor: recentFontBkColorClicked(); return true;
+    case CanvasCommand::Bold: shortCutTextBold(); return true;
+    case CanvasCommand::Italic: shortCutTextItalic(); return true;
+    case CanvasCommand::Underline: shortCutTextUnderline(); return true;
+    default: return false;
+    }
+}

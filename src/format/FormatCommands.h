@@ -2,15 +2,19 @@
 // Format commands of the window: the format painter, the recent text colours,
 // the font keys, the mini toolbar and the topic size dialogs.
 #include "AppFrame.h"
+#include "CanvasCommand.h"
 
 class QAction;
 class ShortcutBar;
 
-class FormatCommands : public FrameCommands
+class FormatCommands : public FrameCommands, public FormatKeysForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<FormatKeysForCanvas>;
     explicit FormatCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // The canvas's keys for the format painter, the recent colours and the font.
+    bool runCanvasCommand(CanvasCommand command) override;
 
     // The Home page's Format Painter (made by the ribbon, null before).
     QAction* formatPainterAction() const { return m_actionFormatPainter; }

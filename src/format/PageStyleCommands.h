@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include "AppFrame.h"
+#include "MarkPopupForCanvas.h"
 
 class QAction;
 class JXView;
@@ -18,10 +19,11 @@ class RibbonGalleryItem;
 class RibbonPage;
 }
 
-class PageStyleCommands : public FrameCommands
+class PageStyleCommands : public FrameCommands, public MarkPopupForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<MarkPopupForCanvas>;
     explicit PageStyleCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // ---- Page Style page
@@ -142,6 +144,7 @@ public:
     void updateRecentColorGalleries(bool);
     // Refills the mark group with the marks of groupName; returns the columns.
     int fillMarkGroupGallery(QString groupName, bool withoutRemoveItem);
+    int fillMarkGroupPopup(const QString& group) override { return fillMarkGroupGallery(group, false); }
     void fillBackgroundGallery();
     // The canvas view as the model's view (null without a canvas).
     class JXView* galleryView() const;

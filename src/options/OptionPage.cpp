@@ -31,6 +31,7 @@
 #include "TableWidget.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
+#include "FileMenuForCanvas.h"
 
 using namespace Qtitan;
 
@@ -247,7 +248,8 @@ void OptionPage::openOnPage()
     if (!m_backstage || !m_owner || !m_page)
         return;
     m_backstage->setActivePage(m_page);
-    m_frame->activateFileMenuPage();
+    if (FileMenuForCanvas* fileMenu = m_frame->get<FileMenuForCanvas>())
+        fileMenu->activateFileMenuPage();
     m_backstage->open();
 }
 
@@ -279,9 +281,12 @@ void OptionPage::jumpToFormatPage()
 {
     if (!m_owner || !m_backstage || !m_stack || !m_format || !m_page)
         return;
-    m_frame->refreshFileMenu();
+    FileMenuForCanvas* fileMenu = m_frame->get<FileMenuForCanvas>();
+    if (fileMenu)
+        fileMenu->refreshFileMenu();
     m_backstage->setActivePage(m_page);
-    m_frame->activateFileMenuPage();
+    if (fileMenu)
+        fileMenu->activateFileMenuPage();
     showSection(1);
     m_backstage->open();
     QTimer::singleShot(30, m_format, &OptFormatPage::setTimelineSpinFocus);

@@ -382,3 +382,16 @@ GalleryMenu* TopicCommands::setUpFontSymbolMenu(GalleryMenu* menu, RibbonGallery
     connect(menu, &QMenu::aboutToShow, this, [gallery] { updateFontSymbolGallery(gallery->galleryGroup()); });
     return menu;
 }
+
+bool TopicCommands::runCanvasCommand(CanvasCommand command)
+{
+    switch (command) {
+    case CanvasCommand::InsertHyperlink: insertHyperlink(); return true;
+    case CanvasCommand::InsertAttachment: insertAttachment(); return true;
+    case CanvasCommand::EditNote: shapeEditNote(); return true;
+    case CanvasCommand::AddComment: updateShapeComment(); return true;
+    case CanvasCommand::AddPicture: addPicture(); return true;
+    case CanvasCommand::DefaultNumbering: defaultNumbering(); return true;
+    default: return false;
+    }
+}

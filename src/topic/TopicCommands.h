@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "AppFrame.h"
+#include "CanvasCommand.h"
+#include "TopicLinksForCanvas.h"
 
 class QAction;
 class QKeySequence;
@@ -20,11 +22,15 @@ class RibbonGalleryItem;
 class RibbonGroup;
 }
 
-class TopicCommands : public FrameCommands
+class TopicCommands : public FrameCommands, public TopicKeysForCanvas, public TopicLinksForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<TopicKeysForCanvas, TopicLinksForCanvas>;
     explicit TopicCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // The canvas's keys for the topic's links, note, comment, picture and numbering.
+    bool runCanvasCommand(CanvasCommand command) override;
+    void editTopicLinks(unsigned kind, JXOpeObject* object) override { insertFunctionDialog(kind, object, -1); }
 
     // ---- the Home page's Numbering and More entries, hyperlinks, attachments,
     // notes and font symbols (TopicCommands.cpp)

@@ -151,62 +151,6 @@ public:
     // through commands<T>() without a library cycle.
 
     // -- canvas and documents
-    // Maps of other programs: the import kind of a path ("" for none), the
-    // import of a file of that kind, of a Markdown outline; the Open dialog's filters.
-    virtual QString mapImportKind(const QString& path) const = 0;
-    virtual bool importMapFile(const QString& path, const QString& kind) = 0;
-    virtual bool importMarkdownOutline(const QString& path) = 0;
-    // An outline import builds its document a moment after it was read: then
-    // runs once that document is there (while context lives) and the answer
-    // is true; false, and then is not run, when no import is waiting.
-    virtual bool afterPendingImport(QObject* context, std::function<void()> then) = 0;
-    virtual QString documentOpenFilters() const = 0;
-    // The export of the active document that a Save As filter names.
-    virtual bool exportDocumentTo(const QString& path, const QString& filter) = 0;
-    // The id other instances know this window by.
-    virtual quint64 windowInstanceId() const = 0;
-    // The File menu's entries refreshed; its active page shown.
-    virtual void refreshFileMenu() = 0;
-    virtual void activateFileMenuPage() = 0;
-    // The unsaved-changes reminder starts again after a Save.
-    virtual void restartSaveBubble() = 0;
-    virtual void closeSlidePreviewDock() = 0;
-    // A new document: the New page forgets the template it was about to open.
-    virtual void clearPendingTemplate() = 0;
-    // The File menu opened on its Save As or Open page at that row of places.
-    virtual void showFileMenuSaveAs(int row) = 0;
-    virtual void showFileMenuOpen(int row) = 0;
-    virtual void showFileMenuNew() = 0;
-    // The side panel shown again (the tab strip's right-hand zone).
-    virtual void openSidePanel() = 0;
-    // The canvas wrote a backup of a document.
-    virtual void documentBackupWritten() = 0;
-    // The word-count balloon of the status bar: shown, and its figures.
-    virtual bool isWordCountShown() const = 0;
-    virtual void showWordCount(int topics, int characters) = 0;
-    // The zoom menu of the status bar (the full-screen canvas pops it up too).
-    virtual class QMenu* canvasZoomMenu() const = 0;
-    // The topic's attachment (802) or hyperlink (803) editor.
-    virtual void editTopicLinks(uint kind, class JXOpeObject* object) = 0;
-    // What a model event changes outside the canvas: the task panel's state, the slide dock.
-    virtual void invalidateTaskPanel() = 0;
-    virtual void showSlidePreviewDock() = 0;
-    // The canvas's context menus, built for the selection (null: no menu).
-    virtual class QMenu* canvasPageMenu() = 0;
-    virtual class QMenu* canvasTopicMenu() = 0;
-    virtual class QMenu* canvasMarkMenu(class JXMark* mark, bool task) = 0;
-    // The mark pop-up filled with a mark group's marks (their count).
-    virtual int fillMarkGroupPopup(const QString& group) = 0;
-    // The window's commands that the canvas's keys and shortcuts run.
-    enum class CanvasCommand {
-        Copy, Cut, Paste, PasteSpecial, CopyToSubtopic, Undo, Redo, AddTopic, AddTopicBefore, AddSubtopic,
-        AddParentTopic, AddMultipleTopics, DeleteSelection, DeleteTopicAndSubtopics, AddCallout, AddFloating,
-        AddRelationship, AddStraightRelationship, AddBoundary, AddSummary, InsertHyperlink, InsertAttachment,
-        EditNote, AddComment, AddFormula, AddPicture, DefaultNumbering, FormatPainter, RecentFontColor,
-        RecentHighlightColor, Bold, Italic, Underline, Find, SelectAll, SelectSameType, FitToWidth,
-        FitToWindow, FocusTopic, Drill, ShowOrHideBranch, ZoomIn, ZoomOut, ZoomTo100
-    };
-    virtual void runCanvasCommand(CanvasCommand command) = 0;
 
     // -- editing commands
     // Connects a command by its slot signature to whichever object has it; when

@@ -13,6 +13,9 @@
 #include "JXText.h"
 #include "TextLabel.h"
 #include "canvas_fixture.h"
+#include "CanvasCommand.h"
+#include "FindCommands.h"
+#include "FindReplaceWidget.h"
 
 namespace {
 // Records what the view hands to its tool.
@@ -385,6 +388,49 @@ private slots:
         QTRY_VERIFY(!f.view.m_operationInProgress);
         emit sc->activated();
         QCOMPARE(f.mainTopic()->subShapeNum(), 3);
+    }
+
+    // The window's commands behind the canvas's keys run in the subsystem
+    // that owns each: the canvas's editing and view, the topic, the format,
+    // the find panel and the window's zoom.
+    void keyCommandsRunInTheirSubsystem_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("add topic") << int(CanvasCommand::AddTopic) << "undo";
+        QTest::newRow("zoom in") << int(CanvasCommand::ZoomIn) << "zoom";
+        QTest::newRow("numbering") << int(CanvasCommand::DefaultNumbering) << "undo";
+        QTest::newRow("bold") << int(CanvasCommand::Bold) << "undo";
+        QTest::newRow("find") << int(CanvasCommand::Find) << "find";
+        QTest::newRow("fit to width") << int(CanvasCommand::FitToWidth) << "zoom";
+        QTest::newRow("fit to window") << int(CanvasCommand::FitToWindow) << "zoom";
+    }
+    void keyCommandsRunInTheirSubsystem()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, effect);
+        Shown f;
+        QVERIFY(f.active);
+        f.addSub(f.mainTopic());
+        f.view.selectObject(f.mainTopic(), true);
+        f.view.zoom(3.0, false);
+        const int steps = f.undoSteps();
+        QVERIFY(runCanvasCommand(f.frame, CanvasCommand(command)));
+        if (effect == "undo")
+            QCOMPARE(f.undoSteps(), steps + 1);
+        else if (effect == "zoom")
+            QVERIFY(!qFuzzyCompare(f.page()->zoomFactor(), 3.0));
+        else if (effect == "find")
+            QTRY_VERIFY(f.frame.commands<FindCommands>()->findReplaceWidget()
+                        && f.frame.commands<FindCommands>()->findReplaceWidget()->isVisible());
+    }
+
+    // The commands that open a dialog have their owners in the window too.
+    void dialogKeyCommandsHaveTheirOwner()
+    {
+        CanvasFixture f;
+        QVERIFY(f.frame.get<TopicKeysForCanvas>());
+        QVERIFY(f.frame.get<FormulaKeysForCanvas>());
     }
 
     void reboundCommandKeysReplaceBuiltInOnes()

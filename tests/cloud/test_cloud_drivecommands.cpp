@@ -34,6 +34,7 @@
 #include "OpenPage.h"
 #include "SensitiveData.h"
 #include "TestConfigDir.h"
+#include "FileMenuForCanvas.h"
 
 namespace {
 
@@ -351,7 +352,7 @@ private slots:
         recent().addOpenFileInfo(entry, 0, QString());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_frame->showFileMenuOpen(0);
+        m_frame->get<FileMenuForCanvas>()->showFileMenuOpen(0);
         OpenPage* page = m_frame->commands<FileMenuCommands>()->openPage();
         QVERIFY(page);
         const int before = JXView::s_documents.size();
@@ -365,7 +366,7 @@ private slots:
         QCOMPARE(opened->remotePath, entry);
         QVERIFY(!drive::driveQuickBusy);
         // Open again: the open tab comes to the front, nothing is downloaded.
-        m_frame->showFileMenuOpen(0);
+        m_frame->get<FileMenuForCanvas>()->showFileMenuOpen(0);
         row = qobject_cast<DocBtnItem*>(page->recentFilesList()->itemWidget(page->recentFilesList()->item(0)));
         row->click();
         QCOMPARE(server.requestCount(), 1);

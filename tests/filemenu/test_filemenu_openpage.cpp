@@ -27,6 +27,7 @@
 #include "SensitiveData.h"
 #include "TestSignIn.h"
 #include "../app/app_test_config.h"
+#include "FileMenuForCanvas.h"
 
 using namespace Qtitan;
 
@@ -101,7 +102,7 @@ private:
         w.show();
         if (!QTest::qWaitForWindowExposed(&w))
             return nullptr;
-        frame.showFileMenuOpen(0);
+        frame.get<FileMenuForCanvas>()->showFileMenuOpen(0);
         return frame.commands<FileMenuCommands>()->openPage();
     }
 
@@ -161,9 +162,9 @@ private slots:
         QCOMPARE(page->stack()->currentIndex(), 1);
         QCOMPARE(frame.commands<FileMenuCommands>()->openLocationRow(), 1);
         frame.backstageView()->close();
-        frame.refreshFileMenu();
+        frame.get<FileMenuForCanvas>()->refreshFileMenu();
         frame.backstageView()->setActivePage(page->page());
-        frame.activateFileMenuPage();
+        frame.get<FileMenuForCanvas>()->activateFileMenuPage();
         QCOMPARE(page->locationTable()->currentRow(), 1);
         // Without a service address the personal cloud page says so instead of loading anything.
         QVERIFY(page->stack()->widget(2)->objectName() == "personalCloudMessage");

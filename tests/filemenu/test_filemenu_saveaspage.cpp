@@ -28,6 +28,7 @@
 #include "UnitUtil.h"
 #include "../app/app_test_config.h"
 #include "TipWidget.h"
+#include "FileMenuForCanvas.h"
 
 using namespace Qtitan;
 
@@ -72,7 +73,7 @@ private:
         if (!QTest::qWaitForWindowExposed(&w))
             return nullptr;
         frame.commands<DocumentCommands>()->newMapDocument();
-        frame.showFileMenuSaveAs(0);
+        frame.get<FileMenuForCanvas>()->showFileMenuSaveAs(0);
         return frame.commands<FileMenuCommands>()->saveAsPage();
     }
 
@@ -119,9 +120,9 @@ private slots:
         QCOMPARE(page->itemText(5, 0), QString());
         // Activating again keeps one cloud page and one page per drive.
         frame.backstageView()->close();
-        frame.showFileMenuSaveAs(1);
+        frame.get<FileMenuForCanvas>()->showFileMenuSaveAs(1);
         frame.backstageView()->close();
-        frame.showFileMenuSaveAs(1);
+        frame.get<FileMenuForCanvas>()->showFileMenuSaveAs(1);
         QCOMPARE(page->stack()->count(), 4);
         QCOMPARE(page->stack()->widget(2), page->dropboxPage());
         QCOMPARE(page->stack()->widget(3), page->googleDrivePage());
@@ -232,7 +233,7 @@ private slots:
         frame.commands<DocumentCommands>()->newMapDocument();
         JXDocument* second = frame.mdiView()->document();
         QVERIFY(first != second);
-        frame.showFileMenuSaveAs(0);
+        frame.get<FileMenuForCanvas>()->showFileMenuSaveAs(0);
         ModalResponder responder;
         responder.answer(typeName(target, SaveAsPage::saveFilters().first()));
         responder.answer(QMessageBox::Yes);   // the dialog's replace question

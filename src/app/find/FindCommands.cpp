@@ -242,3 +242,11 @@ void FindCommands::updateHoverWidgetPos()
         comment->move(commentX, y);
     }
 }
+
+bool FindCommands::runCanvasCommand(CanvasCommand command)
+{
+    if (command != CanvasCommand::Find)
+        return false;
+    showFindReplaceWidget();
+    return true;
+}

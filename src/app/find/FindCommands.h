@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include "AppFrame.h"
+#include "CanvasCommand.h"
 #include "TextFindResult.h"
 
 class FindReplaceWidget;
@@ -13,11 +14,14 @@ class JXPage;
 class MdiView;
 class QTimer;
 
-class FindCommands : public FrameCommands
+class FindCommands : public FrameCommands, public FindKeysForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<FindKeysForCanvas>;
     explicit FindCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // The canvas's key for the find panel.
+    bool runCanvasCommand(CanvasCommand command) override;
 
     FindReplaceWidget* findReplaceWidget() const;
     // Makes the (hidden) find panel over the map when there is a map.

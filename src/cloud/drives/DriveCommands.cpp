@@ -26,6 +26,7 @@
 #include "RibbonBackstageView.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
+#include "FileMenuForCanvas.h"
 
 namespace {
 bool drivesOffered()
@@ -226,7 +227,8 @@ void DriveCommands::saveDriveView(const QString& driveName, bool saveAs)
         createGoogleDriveView();
         const QString entry = remote + QStringLiteral("#@#") + local;
         // The drive's place on the Save As page, where its page signs the user in.
-        frame().showFileMenuSaveAs(google ? 3 : 2);
+        if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+            fileMenu->showFileMenuSaveAs(google ? 3 : 2);
         if (google && m_googleDrive) {
             DataFormat::data_event2("Cloud", "Google Drive", "Save File (Reacquire token)");
             m_googleDrive->setFocus();

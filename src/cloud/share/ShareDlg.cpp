@@ -12,6 +12,7 @@
 #include "ShareAddresses.h"
 #include "../../widgets/style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "FileMenuForCanvas.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -434,7 +435,8 @@ QWidget* ShareDlg::makePublishPage()
     connect(m_gallery, &QLabel::linkActivated, this, [this] {
         close();
         if (AppFrame* frame = m_mainWindow ? AppFrame::of(m_mainWindow) : nullptr) {
-            frame->showFileMenuNew();
+            if (FileMenuForCanvas* fileMenu = frame->get<FileMenuForCanvas>())
+                fileMenu->showFileMenuNew();
             DataFormat::data_eventShence("S_Community", "S_Community_Method", "Share_Community");
         }
     });

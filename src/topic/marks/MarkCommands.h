@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "AppFrame.h"
+#include "MarkMenusForCanvas.h"
 
 class QAction;
 class QPoint;
@@ -19,10 +20,11 @@ class RibbonGalleryGroup;
 class RibbonGalleryItem;
 }
 
-class MarkCommands : public FrameCommands
+class MarkCommands : public FrameCommands, public MarkMenusForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<MarkMenusForCanvas>;
     explicit MarkCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // ---- Home page galleries (MarkCommands.cpp); the Home page puts them under its Mark and Tag buttons.
@@ -56,6 +58,7 @@ public:
     CustomRClickMenu* tagRemoveMenu() const;
     CustomCalendarWidget* taskCalendar(bool start) const;
     bool buildMarkContextMenu(JXMark* mark, bool task);
+    QMenu* markMenuFor(JXMark* mark, bool task) override;
     void createMarkMenus();
 
 public slots:

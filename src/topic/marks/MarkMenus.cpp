@@ -82,6 +82,11 @@ void MarkCommands::createMarkMenus()
         connect(markGallery, &RibbonGallery::itemGalleryClick, this, &MarkCommands::galleryClick);
 }
 
+QMenu* MarkCommands::markMenuFor(JXMark* mark, bool task)
+{
+    return buildMarkContextMenu(mark, task) ? markContextMenu() : nullptr;
+}
+
 bool MarkCommands::buildMarkContextMenu(JXMark* mark, bool task)
 {
     if (!m_markMenu || !m_markReplaceMenu || !m_markRemoveAction || !m_markRemoveAllAction)

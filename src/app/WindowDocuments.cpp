@@ -1,0 +1,108 @@
+#include "WindowDocuments.h"
+
+#include "CustomRClickMenu.h"
+#include "FileMenuCommands.h"
+#include "MainWindow.h"
+#include "NewPage.h"
+#include "TipWidget.h"
+#include "WindowFrame.h"
+
+WindowDocuments::WindowDocuments(AppFrame& frame)
+    : FrameCommands(frame), w(static_cast<WindowFrame&>(frame).window())
+{
+}
+
+quint64 WindowDocuments::windowInstanceId() const
+{
+    return w.instanceId();
+}
+
+void WindowDocuments::restartSaveBubble()
+{
+    w.restartBubbleTimer();
+}
+
+void WindowDocuments::documentBackupWritten()
+{
+    w.backupWritten();
+}
+
+bool WindowDocuments::isWordCountShown() const
+{
+    return w.wordCountBalloon() && w.wordCountBalloon()->isVisible();
+}
+
+void WindowDocuments::showWordCount(int topics, int characters)
+{
+    w.showTipAt(topics, characters);
+}
+
+QMenu* WindowDocuments::canvasZoomMenu() const
+{
+    return w.zoomMenu();
+}
+
+void WindowDocuments::invalidateTaskPanel()
+{
+    w.invalidateTaskState();
+}
+
+void WindowDocuments::openSidePanel()
+{
+    w.closeDockWidget(true);
+}
+
+void WindowDocuments::showSlidePreviewDock()
+{
+    w.closeSlideDockWidget(true);
+}
+
+void WindowDocuments::closeSlidePreviewDock()
+{
+    w.closeSlideDockWidget(false);
+}
+
+void WindowDocuments::refreshFileMenu()
+{
+    w.updateBackstageMenu();
+}
+
+void WindowDocuments::activateFileMenuPage()
+{
+    w.changePageActive(true);
+}
+
+void WindowDocuments::clearPendingTemplate()
+{
+    if (NewPage* page = frame().commands<FileMenuCommands>()->newPage())
+        page->setPendingTemplateIndex(-1);
+}
+
+void WindowDocuments::showFileMenuSaveAs(int row)
+{
+    w.jumpToBackstageSaveAs(row);
+}
+
+void WindowDocuments::showFileMenuOpen(int row)
+{
+    w.jumpToBackstageOpen(row);
+}
+
+void WindowDocuments::showFileMenuNew()
+{
+    w.jumpToBackstageNew();
+}
+
+bool WindowDocuments::runCanvasCommand(CanvasCommand command)
+{
+    switch (command) {
+    case CanvasCommand::FitToWidth:
+        w.zoomFitToWidth();
+        return true;
+    case CanvasCommand::FitToWindow:
+        w.fitToWindow();
+        return true;
+    default:
+        return false;
+    }
+}
