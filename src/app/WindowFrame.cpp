@@ -300,11 +300,6 @@ int WindowFrame::countWidth() const
     return w.countWidth();
 }
 
-QByteArray WindowFrame::currentUserIdUtf8() const
-{
-    return w.currentUserIdUtf8();
-}
-
 // ---- calls up the window answers itself
 
 void WindowFrame::runCanvasCommand(CanvasCommand command)
@@ -443,51 +438,6 @@ void WindowFrame::runCanvasCommand(CanvasCommand command)
         commands<ViewCommands>()->zoomToHundred();
         break;
     }
-}
-
-void WindowFrame::onThemeApplied(QObject* context, std::function<void()> slot)
-{
-    QObject::connect(&w, &MainWindow::themeApplied, context, [slot = std::move(slot)] { slot(); });
-}
-
-void WindowFrame::leaveBackstage()
-{
-    w.hideBackstage();
-}
-
-void WindowFrame::activationKeyPressed()
-{
-    w.hotKeyOutline();
-}
-
-void WindowFrame::announceUserLogin(bool signedIn)
-{
-    emit w.userLogin(signedIn);
-}
-
-void WindowFrame::restyleAccountButton()
-{
-    w.styleAccountButton();
-}
-
-QAction* WindowFrame::accountSignInAction() const
-{
-    return w.signInAction();
-}
-
-QMenu* WindowFrame::accountCommandsMenu() const
-{
-    return w.accountMenu();
-}
-
-void WindowFrame::frameActivated()
-{
-    w.windowActivated();
-}
-
-void WindowFrame::onUserLogin(QObject* context, std::function<void(bool)> slot)
-{
-    QObject::connect(&w, &MainWindow::userLogin, context, [slot = std::move(slot)](bool signedIn) { slot(signedIn); });
 }
 
 quint64 WindowFrame::windowInstanceId() const

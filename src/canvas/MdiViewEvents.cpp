@@ -37,6 +37,7 @@
 #include "RibbonBar.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
+#include "FindHighlightsForCanvas.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
             refreshOutlinePageBar(true);
         }
         if (m_document) {
-            m_frame->clearFindHighlights();
+            if (FindHighlightsForCanvas* find = m_frame->get<FindHighlightsForCanvas>())
+                find->clearFindHighlights();
             clearCache();
             fitSceneToIdealSize();
             restorePageScroll();

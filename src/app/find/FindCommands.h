@@ -7,16 +7,18 @@
 
 #include "AppFrame.h"
 #include "TextFindResult.h"
+#include "FindHighlightsForCanvas.h"
 
 class FindReplaceWidget;
 class JXPage;
 class MdiView;
 class QTimer;
 
-class FindCommands : public FrameCommands
+class FindCommands : public FrameCommands, public FindHighlightsForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<FindHighlightsForCanvas>;
     explicit FindCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     FindReplaceWidget* findReplaceWidget() const;
@@ -26,7 +28,7 @@ public:
     void updateHoverWidgetPos();
     // Drops the tag-search highlights of the find panel (another page is
     // shown) and prepares the shown page's texts for a search.
-    void clearFindHighlights();
+    void clearFindHighlights() override;
 
 public slots:
     void showFindReplaceWidget();
