@@ -2,24 +2,19 @@
 // they ask of the window, and the calls of lower folders passed on to them.
 #include "WindowFrame.h"
 #include "FrameParts.h"
-#include "JXCloudManager.h"
 #include "ExportCommands.h"
 #include "FileMenuCommands.h"
 #include "DocumentCommands.h"
 #include "TopicCommands.h"
 
 #include "CommentWidget.h"
-#include "AccountService.h"
 #include "AccountCommands.h"
 #include "DiagnosticsCommands.h"
 #include "FindCommands.h"
 #include "FormulaCommands.h"
 #include "FindReplaceWidget.h"
 #include "ServiceCommands.h"
-#include "ShareCommands.h"
 #include "UpdateCommands.h"
-#include "MessageCentreCommands.h"
-#include "PublishCommands.h"
 
 void WindowFrame::updateHoverWidgetPos()
 {
