@@ -66,8 +66,6 @@ struct FrameParts : QObject
     class QTimer* bubbleTimer = nullptr;
     int bubbleCount = 0;
     class ToolTipWgt* sharedToolTip = nullptr;
-    QPointer<class JXCloudManager> cloudManager;   // made once, with the window
-    bool cloudManagerMade = false;
     class MdiView* mdiView = nullptr;
     QList<class QShortcut*> quickShortcuts;
     class QGraphicsScene* canvasScene = nullptr;

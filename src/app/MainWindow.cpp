@@ -3,6 +3,8 @@
 #include "FrameParts.h"
 #include "PageStyleCommands.h"
 #include "DocumentCommands.h"
+#include "JXCloudManager.h"
+#include "WindowForward.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,7 +76,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_parts(new Fram
     placeWindow();
 
     registerCommands();
-    m_frame->cloudService();
+    new JXCloudManager(this);
     createCentralArea();
     setSplashProgress(25);
     DataFormat::data_event2("Start", "SL001_Start", JXVersion::productName().toUtf8().constData(), 0);
@@ -188,15 +190,12 @@ void MainWindow::placeWindow()
 
 void MainWindow::bringForward()
 {
-    if (!isActiveWindow()) {
-        if (isMaximized())
-            showMaximized();
-        else
-            showNormal();
-        activateWindow();
-        raise();
-    }
-    setFocus(Qt::OtherFocusReason);
+    bringWindowForward(this);
+}
+
+bool MainWindow::isClosing() const
+{
+    return m_parts->closing;
 }
 
 void MainWindow::windowActivated()

@@ -100,6 +100,8 @@ public:
     void jumpToBackstageOpen(int row);
     void jumpToBackstageSaveAs(int row);
     void hotKeyOutline();
+    // True once the window has begun to close.
+    bool isClosing() const;
     void fillQuickExportMenu();
     void hideQuickAccessActions();
     QWidget* showQuickAccessSave();

@@ -300,58 +300,6 @@ int WindowFrame::countWidth() const
     return w.countWidth();
 }
 
-QByteArray WindowFrame::currentUserIdUtf8() const
-{
-    return w.currentUserIdUtf8();
-}
-
-// ---- calls up the window answers itself
-
-void WindowFrame::onThemeApplied(QObject* context, std::function<void()> slot)
-{
-    QObject::connect(&w, &MainWindow::themeApplied, context, [slot = std::move(slot)] { slot(); });
-}
-
-void WindowFrame::leaveBackstage()
-{
-    w.hideBackstage();
-}
-
-void WindowFrame::activationKeyPressed()
-{
-    w.hotKeyOutline();
-}
-
-void WindowFrame::announceUserLogin(bool signedIn)
-{
-    emit w.userLogin(signedIn);
-}
-
-void WindowFrame::restyleAccountButton()
-{
-    w.styleAccountButton();
-}
-
-QAction* WindowFrame::accountSignInAction() const
-{
-    return w.signInAction();
-}
-
-QMenu* WindowFrame::accountCommandsMenu() const
-{
-    return w.accountMenu();
-}
-
-void WindowFrame::frameActivated()
-{
-    w.windowActivated();
-}
-
-void WindowFrame::onUserLogin(QObject* context, std::function<void(bool)> slot)
-{
-    QObject::connect(&w, &MainWindow::userLogin, context, [slot = std::move(slot)](bool signedIn) { slot(signedIn); });
-}
-
 bool WindowFrame::wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name)
 {
     return w.connectCommand(sender, signal, slot, name);

@@ -74,7 +74,6 @@ public:
     void initTaskPanel() override;
     void closeSlideDockWidget(bool show) override;
     int countWidth() const override;
-    QByteArray currentUserIdUtf8() const override;
 
     // ---- calls up
 
@@ -186,29 +185,7 @@ public:
 
     // -- cloud, web views and services
     void updateHoverWidgetPos() override;
-    void clearFindHighlights() override;
-    void onThemeApplied(QObject* context, std::function<void()> slot) override;
-    void leaveBackstage() override;
-    bool isClosing() const override;
-    void activationKeyPressed() override;
-    bool openRecentFile(const QString& path, const QString& other) override;
-    void saveCustomThemesToCloud(const QString& url, bool report) override;
-    QWidget* themeUploadIndicator() const override;
-    void setThemeUploadIndicator(QWidget* indicator) override;
-    void userShareDocument() override;
-    void userPublishDocument() override;
-    void showVuRedeMsg() override;
-    void hideStorePreview() override;
     class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula) override;
-    void announceUserLogin(bool signedIn) override;
-    void restyleAccountButton() override;
-    QAction* accountSignInAction() const override;
-    QMenu* accountCommandsMenu() const override;
-    void frameActivated() override;
-    void onUserLogin(QObject* context, std::function<void(bool)> slot) override;
-    void startSignIn() override;
-    void newCloudMap() override;
-    JXCloudManager* cloudService() const override;
 
     // -- folder layers (frame_layers.cpp)
     void refreshPageThumbnails() override;

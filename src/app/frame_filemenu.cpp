@@ -15,13 +15,13 @@
 
 bool WindowFrame::userSignedIn() const
 {
-    const JXCloudManager* cloud = cloudService();
+    const JXCloudManager* cloud = JXCloudManager::of(this);
     return cloud && cloud->isLogin();
 }
 
 QString WindowFrame::userNickName() const
 {
-    const JXCloudManager* cloud = cloudService();
+    const JXCloudManager* cloud = JXCloudManager::of(this);
     return cloud ? cloud->userInfo().nickName : QString();
 }
 
@@ -80,7 +80,7 @@ AppFrame::MarkdownResult WindowFrame::importMarkdownPage(const QString& path, QS
 
 bool WindowFrame::cloudUser(QString* userName) const
 {
-    const JXCloudManager* cloud = cloudService();
+    const JXCloudManager* cloud = JXCloudManager::of(this);
     if (!cloud || !cloud->isLogin())
         return false;
     if (userName)

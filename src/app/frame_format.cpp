@@ -60,7 +60,7 @@ QWidget* WindowFrame::pageStylePanel() const
 
 bool WindowFrame::userSignedOut() const
 {
-    const JXCloudManager* cloud = cloudService();
+    const JXCloudManager* cloud = JXCloudManager::of(this);
     return cloud && !cloud->userInfo().userId.isEmpty() && !cloud->isLogin();
 }
 

@@ -174,7 +174,7 @@ void MainWindow::createBackstage()
 void MainWindow::restoreSavedSignIn()
 {
     AccountService::install(m_frame.get());
-    JXCloudManager* cloud = commands<DocumentCommands>()->cloudManager();
+    JXCloudManager* cloud = JXCloudManager::of(m_frame.get());
     if (!cloud)
         return;
     commands<AccountCommands>()->install();

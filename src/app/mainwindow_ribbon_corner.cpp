@@ -253,7 +253,7 @@ void MainWindow::createRightTopButtons()
     commands<MessageCentreCommands>()->setMessageAction(message);
     connect(message, &QAction::triggered, this, [this] {
         DataFormat::data_event2("MessageCenter", "SL146_Click_Message_Center");
-        m_frame->showVuRedeMsg();
+        commands<MessageCentreCommands>()->showVuRedeMsg();
     });
     RibbonButton* messageButton = m_parts->backstageView->addRightTopBtns(message, Qt::ToolButtonIconOnly);
     if (messageButton)

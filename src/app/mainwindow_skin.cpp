@@ -2,6 +2,7 @@
 #include "FrameParts.h"
 #include "GanttCommands.h"
 #include "PageStyleCommands.h"
+#include "ThemeCommands.h"
 #include "JXCloudManager.h"
 #include "PageWidgetBar.h"
 
@@ -135,6 +136,8 @@ void MainWindow::ribbonThemeChanged(int theme)
     commands<PageStyleCommands>()->updateColorBarVisibility();
     // Everything else that is skinned (tabs, docks, panels, views) follows this signal.
     emit themeApplied(theme);
+    if (ThemeCommands* themes = commands<ThemeCommands>())
+        themes->announceSkinApplied();
 }
 
 void MainWindow::styleAccountButton()

@@ -8,7 +8,8 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
+#include "CloudRequestKind.h"
 #include "JXDocument.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
@@ -23,9 +24,9 @@ void DocumentCommands::connectCloudOpens()
 {
     if (!m_cloudManager)
         return;
-    connect(m_cloudManager, &JXCloudManager::downloadFinished, this, &DocumentCommands::openDownloadedCloudFile,
+    connect(m_cloudManager, &CloudForCanvas::downloadFinished, this, &DocumentCommands::openDownloadedCloudFile,
             Qt::UniqueConnection);
-    connect(m_cloudManager, &JXCloudManager::requestFinished, this,
+    connect(m_cloudManager, &CloudForCanvas::requestFinished, this,
             [this](uint kind, uint result, const QJsonDocument& reply, const QString&) {
                 if (kind != CAT_OpenPersonalFile && kind != CAT_OpenPersonalFileTemp && kind != CAT_OpenTeamFile)
                     return;

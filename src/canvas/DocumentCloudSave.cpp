@@ -8,7 +8,7 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXRecentFileManager.h"
@@ -35,7 +35,7 @@ void DocumentCommands::connectCloudUploads()
 {
     if (!m_cloudManager || !mdiView())
         return;
-    connect(m_cloudManager, &JXCloudManager::uploadFinished, this, &DocumentCommands::uploadFileFinished,
+    connect(m_cloudManager, &CloudForCanvas::uploadFinished, this, &DocumentCommands::uploadFileFinished,
             Qt::UniqueConnection);
 }
 
@@ -49,12 +49,12 @@ bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
         return false;
     }
     connectCloudUploads();
-    JXCloudManager* cloud = m_cloudManager;
+    CloudForCanvas* cloud = m_cloudManager;
     cloud->addDocument(doc);
     QString name = fileName.isEmpty() ? doc->fileSaveName() : fileName;
     if (!name.endsWith(QLatin1String(".rmfx"), Qt::CaseInsensitive))
         name += QStringLiteral(".rmfx");
-    QString folder = isTeam ? cloud->teamCloudDir : cloud->personalCloudDir;
+    QString folder = cloud->saveFolder(isTeam);
     const QString local = doc->filePath();
     const QString root = cloud->cloudRoot();
     // The folder part: only the trailing name goes ("/Personal/A/Personal/x.rmfx" keeps its folders).

@@ -27,7 +27,7 @@
 #include "ActionManager.h"
 #include "JXRecentFileManager.h"
 #include "SwitchPageAction.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "MdiTitle.h"
 #include "UnitUtil.h"
 #include "ImportsForCanvas.h"
@@ -88,7 +88,7 @@ QString repairedText(const QString& path, const JXDocument::LoadReport& report)
 
 DocumentCommands::DocumentCommands(AppFrame& frame) : FrameCommands(frame)
 {
-    m_cloudManager = frame.cloudService();
+    m_cloudManager = frame.get<CloudForCanvas>();
     connectCloudOpens();
 }
 

@@ -7,7 +7,7 @@
 
 #include "AppFrame.h"
 
-class JXCloudManager;
+class CloudForCanvas;
 class JXDocument;
 class JXOpeObject;
 class QDragEnterEvent;
@@ -56,7 +56,7 @@ public:
     bool dropFiles(QDropEvent* event);
 
     // The cloud file manager (user record, transfers of cloud documents).
-    JXCloudManager* cloudManager() const { return m_cloudManager; }
+    CloudForCanvas* cloudManager() const { return m_cloudManager; }
     bool isSignedIn() const;
     // Waits for a cloud transfer (kind 0 and 3: the document's upload, kind 1:
     // a drive save; kind 2: another Save still running); true when the wait ran out.
@@ -132,7 +132,7 @@ private:
     class JXView* ribbonView() const;
     JXDocument* ribbonDocument() const;
 
-    JXCloudManager* m_cloudManager = nullptr;
+    CloudForCanvas* m_cloudManager = nullptr;
     bool m_isSaving = false;
     bool m_lastCloudSaveOk = false;
 };

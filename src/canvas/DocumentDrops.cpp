@@ -15,6 +15,7 @@
 #include "JXRecentFileManager.h"
 #include "MdiView.h"
 #include "ImportsForCanvas.h"
+#include "RibbonBackstageView.h"
 
 namespace {
 

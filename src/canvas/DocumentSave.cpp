@@ -12,7 +12,7 @@
 
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"

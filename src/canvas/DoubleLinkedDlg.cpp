@@ -1,4 +1,5 @@
 #include "DoubleLinkedDlg.h"
+#include "SignInForCanvas.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 #include <QWheelEvent>
 
 #include "AppFrame.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "MdiView.h"
@@ -362,7 +363,8 @@ void DoubleLinkedDlg::activateLink(int page)
     case SignInPage:
         hide();
         if (m_frame)
-            m_frame->startSignIn();
+            if (SignInForCanvas* account = m_frame->get<SignInForCanvas>())
+                account->startSignIn();
         break;
     case CloudOnlyPage:
         if (FileMenuForCanvas* fileMenu = m_frame ? m_frame->get<FileMenuForCanvas>() : nullptr)
@@ -396,7 +398,7 @@ void DoubleLinkedDlg::updatePage()
         setPage(NetworkErrorPage);
     else if (!view || !view->document())
         setPage(ResultPage);
-    else if (!JXCloudManager::isSignedIn())
+    else if (!CloudForCanvas::isSignedIn())
         setPage(SignInPage);
     else if (view->document()->remotePath.isEmpty())
         setPage(CloudOnlyPage);

@@ -5,7 +5,7 @@
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "InstanceFiles.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
@@ -207,7 +207,7 @@ DocumentCommands* MdiTitle::documents() const
 bool MdiTitle::waitCloudTransfers(JXDocument* doc, bool closeAll)
 {
     DocumentCommands* documents = this->documents();
-    JXCloudManager* cloud = documents ? documents->cloudManager() : nullptr;
+    CloudForCanvas* cloud = documents ? documents->cloudManager() : nullptr;
     if (!cloud)
         return true;
     bool timedOut = false;

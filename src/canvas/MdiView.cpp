@@ -25,7 +25,7 @@
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
 #include "RibbonToolTip.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
@@ -187,8 +187,8 @@ MdiView::~MdiView()
 
 QString MdiView::currentUserName()
 {
-    const UserInfo& user = JXCloudManager::liveUser();
-    if (JXCloudManager::isSignedIn() && !user.userName.isEmpty())
+    const UserInfo& user = CloudForCanvas::liveUser();
+    if (CloudForCanvas::isSignedIn() && !user.userName.isEmpty())
         return user.userName;
     const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QStringList parts = home.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -482,15 +482,15 @@ void MdiView::commitPendingInput()
 
 void MdiView::uploadCoopImage(QByteArray data, QString name)
 {
-    const UserInfo& user = JXCloudManager::liveUser();
-    if (CoopRequestManager* client = JXCloudManager::isSignedIn() ? CoopRequestManager::instance(this, user.token) : nullptr)
+    const UserInfo& user = CloudForCanvas::liveUser();
+    if (CoopRequestManager* client = CloudForCanvas::isSignedIn() ? CoopRequestManager::instance(this, user.token) : nullptr)
         client->uploadCanvasImage(data, name);
 }
 
 void MdiView::createCoopFile(QString name, QByteArray data)
 {
-    const UserInfo& user = JXCloudManager::liveUser();
-    if (CoopRequestManager* client = JXCloudManager::isSignedIn() ? CoopRequestManager::instance(this, user.token) : nullptr)
+    const UserInfo& user = CloudForCanvas::liveUser();
+    if (CoopRequestManager* client = CloudForCanvas::isSignedIn() ? CoopRequestManager::instance(this, user.token) : nullptr)
         client->createCoopFile(name, data);
 }
 

@@ -7,7 +7,7 @@
 #include "CloudRequest.h"
 
 #include "CustomMsgBox.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
@@ -37,7 +37,7 @@ namespace {
 
 QNetworkRequest authorised(const QUrl& url)
 {
-    return CloudRequest::build(url, CloudRequest::Content::Form, JXCloudManager::liveUser().token);
+    return CloudRequest::build(url, CloudRequest::Content::Form, CloudForCanvas::liveUser().token);
 }
 
 QJsonObject replyData(QNetworkReply* reply)
@@ -53,7 +53,7 @@ QJsonObject replyData(QNetworkReply* reply)
 // Waits for the reply (or the time-out) in a local loop; a reply still running is aborted.
 QNetworkReply* MdiView::waitCloudReply(JXDocument* doc, QNetworkAccessManager* manager, QNetworkReply* reply)
 {
-    if (JXCloudManager* cloud = documents() ? documents()->cloudManager() : nullptr)
+    if (CloudForCanvas* cloud = documents() ? documents()->cloudManager() : nullptr)
         cloud->trackReply(doc, reply);
     QEventLoop loop;
     QTimer timer;
@@ -97,7 +97,7 @@ bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
                 this, [&]() { result = saveCloudCopy(doc, localFile); }, Qt::BlockingQueuedConnection);
         return result;
     }
-    if (!doc || !s_documents.contains(doc) || m_cloudShutdown || !JXCloudManager::live() || !JXCloudManager::live()->isTokenValid())
+    if (!doc || !s_documents.contains(doc) || m_cloudShutdown || !CloudForCanvas::live() || !CloudForCanvas::live()->isTokenValid())
         return false;
     // One cloud save of a document at a time (the network waits let events run).
     if (doc->cloudUploading)
@@ -116,7 +116,7 @@ bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
         }
     } done{doc};
 
-    JXCloudManager* cloud = JXCloudManager::live();
+    CloudForCanvas* cloud = CloudForCanvas::live();
     const QString remote = doc->remotePath;
     const int slash = remote.lastIndexOf(QLatin1Char('/'));
     if (remote.isEmpty() || slash < 0)
@@ -132,7 +132,7 @@ bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
     }
     bool uploaded = false;
     const QMetaObject::Connection watch = connect(
-            cloud, &JXCloudManager::uploadFinished, this,
+            cloud, &CloudForCanvas::uploadFinished, this,
             [&uploaded, doc](bool ok, const QString&, bool, JXDocument* finished, int) {
                 if (finished == doc)
                     uploaded = ok;
@@ -156,7 +156,7 @@ void MdiView::resolveCloudLink(const QString& code, QString* url, QString* name)
 {
     if (JXVersion::s_cloud.isEmpty() || !url || !name)
         return;
-    const QString userId = m_frame ? JXCloudManager::liveUser().userId : QString();
+    const QString userId = m_frame ? CloudForCanvas::liveUser().userId : QString();
     const QUrl address(JXVersion::s_cloud
                            + QStringLiteral("api/oss/%1/obj/link?code=")
                                      .arg(QString::fromLatin1(QUrl::toPercentEncoding(userId)))

@@ -1,13 +1,14 @@
 // Canvas view: new and opened documents, the document switch menu and the
 // save question before a document closes.
 #include "MdiView.h"
+#include "WindowForward.h"
 
 #include "AppFrame.h"
 
 #include "CustomMsgBox.h"
 #include "BrainstormingBar.h"
 #include "CustomRClickMenu.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
@@ -307,7 +308,7 @@ bool MdiView::askSaveDocument(JXDocument* doc)
     };
     if (doc->isModified()) {
         if (m_frame)
-            m_frame->frameActivated();
+            bringWindowForward(m_frame->frameWindow());
         QString proposed = startFolder();
         if (!doc->fileName().isEmpty())
             proposed += QLatin1Char('/') + doc->fileName() + QStringLiteral(".rmfx");
@@ -368,7 +369,7 @@ bool MdiView::askSaveDocument(JXDocument* doc)
 bool MdiView::saveCloudDocument(JXDocument* doc)
 {
     DocumentCommands* documents = this->documents();
-    JXCloudManager* cloud = documents ? documents->cloudManager() : nullptr;
+    CloudForCanvas* cloud = documents ? documents->cloudManager() : nullptr;
     if (cloud)
         cloud->setBusy(false);
     doc->m_uploading = false;
@@ -410,7 +411,7 @@ void MdiView::closeEvent(QCloseEvent* event)
         return;
     }
     if (askSaveDocument(m_document)) {
-        JXCloudManager* cloud = documents() ? documents()->cloudManager() : nullptr;
+        CloudForCanvas* cloud = documents() ? documents()->cloudManager() : nullptr;
         if (cloud && m_document) {
             if (m_document->remotePath.contains(QLatin1String("/Personal/")))
                 cloud->waitPendingUploads(false);

@@ -3,6 +3,7 @@
 // commits it or is classified and turned into a drop operation, directly or
 // through the drop menu.
 #include "MdiView.h"
+#include "WindowForward.h"
 
 #include "AppFrame.h"
 
@@ -337,7 +338,7 @@ void MdiView::dropFrom(QDropEvent* e, const QObject* source)
         activateWindow();
         raise();
     } else if (m_frame) {
-        m_frame->frameActivated();
+        bringWindowForward(m_frame->frameWindow());
     }
     setFocus(Qt::OtherFocusReason);
     repaintChanged();

@@ -40,6 +40,7 @@
 #include "MarkMenusForCanvas.h"
 #include "MarkPopupForCanvas.h"
 #include "WindowForDocuments.h"
+#include "FindHighlightsForCanvas.h"
 
 namespace {
 
@@ -156,7 +157,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
             refreshOutlinePageBar(true);
         }
         if (m_document) {
-            m_frame->clearFindHighlights();
+            if (FindHighlightsForCanvas* find = m_frame->get<FindHighlightsForCanvas>())
+                find->clearFindHighlights();
             clearCache();
             fitSceneToIdealSize();
             restorePageScroll();

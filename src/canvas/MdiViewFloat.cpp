@@ -5,7 +5,7 @@
 
 #include "DoubleLinkTextTool.h"
 #include "DoubleLinkedQueryDlg.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -209,7 +209,7 @@ void MdiView::dispatchFloatButton()
             const QPoint global = viewport()->mapToGlobal(pageToViewport(at));
             // Signed in, the service lists the linking topics of every document.
             DoubleLinkTextTool* links = DoubleLinkTextTool::getIns();
-            if (JXCloudManager::isSignedIn() && links->hasController())
+            if (CloudForCanvas::isSignedIn() && links->hasController())
                 links->requestLinkedBy(topic, global);
             else
                 DoubleLinkedQueryDlg::showFor(this, topic, global);

@@ -1,5 +1,6 @@
 // Hyperlinks, attachments and notes followed from the canvas, and the picture preview.
 #include "MdiView.h"
+#include "SignInForCanvas.h"
 
 #include "AppFrame.h"
 
@@ -29,7 +30,7 @@
 #include "JXTool.h"
 #include "LayoutAction.h"
 #include "DocumentCommands.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "DownloadNames.h"
 #include "NoteAction.h"
 #include "NoteEditor.h"
@@ -192,7 +193,8 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
         const QStringList parts = link->cloudRef.split(QLatin1Char('/'));
         if (documents() && documents()->cloudManager()) {
             if (!documents()->isSignedIn()) {
-                m_frame->startSignIn();
+                if (SignInForCanvas* account = m_frame->get<SignInForCanvas>())
+                    account->startSignIn();
                 return false;
             }
             if (parts.size() > 1 && parts.last() != documents()->cloudManager()->userInfo().userId) {

@@ -1,4 +1,5 @@
 #include "CefGeneralView.h"
+#include "WindowForward.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -30,8 +31,8 @@ CefGeneralView::CefGeneralView(QWidget* parent, QWidget* owner, int type, const 
     setObjectName(QStringLiteral("cefGeneralView"));
     loadUrl(address);
     // The cloud document pages list the folder a finished cloud save went to.
-    if ((type == 2 || type == 4) && this->owner() && this->owner()->cloudService())
-        connect(this->owner()->cloudService(), &JXCloudManager::uploadFinished, this,
+    if ((type == 2 || type == 4) && JXCloudManager::of(this->owner()))
+        connect(JXCloudManager::of(this->owner()), &JXCloudManager::uploadFinished, this,
                 [this](bool ok, const QString& remotePath, bool, JXDocument* doc, int) {
                     if (doc && JXView::s_documents.contains(doc))
                         // The saved name: the window may rename the document after this.
@@ -128,7 +129,8 @@ QStringList CefGeneralView::userInfoScripts(const QString& json)
 JXCloudManager* CefGeneralView::cloud() const
 {
     AppFrame* frame = owner();
-    return frame && frame->cloudService() ? frame->cloudService() : JXCloudManager::live();
+    JXCloudManager* cloud = JXCloudManager::of(frame);
+    return cloud ? cloud : JXCloudManager::live();
 }
 
 void CefGeneralView::sendUserInfo()
@@ -264,7 +266,7 @@ bool CefGeneralView::applySignInReply(const QVariant& reply)
         if (JXCloudManager* manager = cloud()) {
             manager->waitIdle(nullptr);
             if (JXCloudManager::isSignedIn()) {
-                owner()->restyleAccountButton();
+                AccountService::restyleAccountButton(owner());
                 manager->waitIdle(nullptr);
             }
         }
@@ -383,7 +385,7 @@ void CefGeneralView::updateJsUserInfo(const QByteArray& data)
         return;
     const QJsonObject o = QJsonDocument::fromJson(data).object();
     if (manager->setNickName(o.value(QStringLiteral("nick_name")).toString()) && owner())
-        owner()->restyleAccountButton();
+        AccountService::restyleAccountButton(owner());
 }
 
 void CefGeneralView::googleLogin(bool inBrowser)
@@ -423,9 +425,9 @@ void CefGeneralView::googleExchanged(const QByteArray& body)
                   + QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)) + QLatin1Char(')'));
     const bool ok = applySignInReply(QVariant(body));
     if (AppFrame* frame = owner()) {
-        frame->frameActivated();
+        bringWindowForward(frame->frameWindow());
         if (ok)
-            frame->restyleAccountButton();
+            AccountService::restyleAccountButton(frame);
     }
     setCursor(Qt::ArrowCursor);
 }

@@ -2,6 +2,8 @@
 // cloud documents, refreshes of the other cloud pages, and the community and
 // template operations (open, clone, download, follow-up commands).
 #include "CefGeneralView.h"
+#include "PublishCommands.h"
+#include "AccountForCloud.h"
 #include "DocumentCommands.h"
 
 #include <QDir>
@@ -104,7 +106,7 @@ void CefGeneralView::newCloudFile(const QString& data)
     const bool right = data == QLatin1String("1");
     DataFormat::data_event2("New", "SL126_Quick_New_Cloudfile", right ? "New_on_Right" : "New_on_Center");
     DataFormat::data_eventShence("S_New", "S_New_Type", right ? "Quick_New_Cloudfile_Right" : "Quick_New_Cloudfile_Center");
-    owner()->newCloudMap();
+    owner()->commands<DocumentCommands>()->newDrawing(true, false);
 }
 
 void CefGeneralView::refreshCloudFolder()
@@ -185,7 +187,7 @@ void CefGeneralView::cloudFileUpload(const QByteArray& data)
     DataFormat::data_eventShence("S_Save", "S_Save_Method", "Personal_Cloud");
     m_cloudUploadData = data;
     JXDocument* doc = activeDocOf(owner());
-    JXCloudManager* cloud = owner() ? owner()->cloudService() : nullptr;
+    JXCloudManager* cloud = JXCloudManager::of(owner());
     if (!doc || !cloud || data.isEmpty())
         return;
     QString folder, name;
@@ -370,7 +372,8 @@ void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTa
     const QString cloneType = m_community->cloneType;
     if (owner()->commands<DocumentCommands>()->openDocumentFile(file.absoluteFilePath(), false, -1, kind == 1)) {
         // The gallery's preview of the opened template closes.
-        owner()->hideStorePreview();
+        if (AccountForCloud* account = owner()->get<AccountForCloud>())
+            account->hideStorePreview();
         if (owner()->backstageView())
             owner()->backstageView()->close();
         if (kind == 1)
@@ -413,7 +416,7 @@ void CefGeneralView::runFollowUp(bool alreadyOpen)
         DataFormat::data_event2("Publish", "SL045_Publish", "Publish_from_Cloud2");
         DataFormat::data_eventShence("S_Publish", "S_Publish_Method", "From_Cloud_Right");
         m_community->publishAfterOpen = false;
-        owner()->userPublishDocument();
+        owner()->commands<PublishCommands>()->userPublishDocument();
     }
     m_community->pendingAction.clear();
     if (action == QLatin1String("rClickShare") || action == QLatin1String("rClickShareHover")) {
@@ -442,7 +445,7 @@ void CefGeneralView::notBuilt(const QString& command)
 
 void CefGeneralView::saveClonedTemplate(JXDocument* doc)
 {
-    JXCloudManager* cloud = owner() ? owner()->cloudService() : nullptr;
+    JXCloudManager* cloud = JXCloudManager::of(owner());
     if (!cloud || !cloud->isLogin() || JXVersion::s_cloud.isEmpty())
         return;
     // The root folder's names, on the manager's request path.
@@ -460,7 +463,7 @@ void CefGeneralView::saveClonedTemplate(JXDocument* doc)
         const QString name = community::freeCloudName(title, names) + kViewRmfx;
         target->setFilePath(QString(), QStringLiteral("/Personal/") + name);
         owner()->commands<DocumentCommands>()->updateDocumentTab(target);
-        if (JXCloudManager* cloud = owner()->cloudService())
+        if (JXCloudManager* cloud = JXCloudManager::of(owner()))
             cloud->personalCloudDir = cloud->cloudRoot() + QStringLiteral("/Personal/");
         owner()->commands<DocumentCommands>()->saveCloudFile(target, false, true, false, name, false, JXDocument::SaveDefault);
     });

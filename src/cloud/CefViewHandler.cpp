@@ -469,7 +469,7 @@ QString CefViewHandler::userInfoJson(bool withToken) const
     WebUserInfo info;
     info.signedIn = JXCloudManager::isSignedIn();
     info.firstUse = JXView::s_isFirstUse;
-    info.vip = !main->currentUserIdUtf8().isEmpty();
+    info.vip = info.signedIn && !r.userId.isEmpty();
     info.langPackingId = JXVersion::s_langPackingID;
     info.lang = JXVersion::langBrev();
     info.userName = r.userName;

@@ -1,4 +1,5 @@
 #include "WebCommands.h"
+#include "AccountForCloud.h"
 
 #include <QStackedWidget>
 
@@ -14,7 +15,8 @@ void WebCommands::createWebPhotoPage()
     auto* page = new WebPhotoPage(window());
     m_webPhotoPage = page;
     stack->insertWidget(5, page);
-    frame().onUserLogin(page, [page](bool) { page->updateLoginState(); });
+    if (AccountForCloud* account = frame().get<AccountForCloud>())
+        account->onUserLogin(page, [page](bool) { page->updateLoginState(); });
     connect(page, &WebPhotoPage::signIn, this, [this] { AccountService::signinCloudClicked(&frame()); });
     page->updateLoginState();
 }

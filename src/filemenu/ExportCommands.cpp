@@ -1,4 +1,6 @@
 #include "ExportCommands.h"
+#include "ShareForFileMenu.h"
+#include "PublishForFileMenu.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -62,11 +64,13 @@ void ExportCommands::exportFormat(int format)
         return;
     }
     if (format == 2) {
-        frame().userPublishDocument();
+        if (PublishForFileMenu* publish = frame().get<PublishForFileMenu>())
+            publish->userPublishDocument();
         return;
     }
     if (format == 3) {
-        frame().userShareDocument();
+        if (ShareForFileMenu* share = frame().get<ShareForFileMenu>())
+            share->userShareDocument();
         return;
     }
     struct Entry

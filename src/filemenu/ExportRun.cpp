@@ -1,4 +1,5 @@
 #include "ExportRun.h"
+#include "PublishForFileMenu.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -84,7 +85,8 @@ void showPublishInvitation(QWidget* mainWindow)
     }
     // The publish command opens its own dialog once the invitation is gone.
     if (publish)
-        frame->userPublishDocument();
+        if (PublishForFileMenu* publisher = frame->get<PublishForFileMenu>())
+            publisher->userPublishDocument();
 }
 
 QString startFolder(bool desktop)

@@ -1,4 +1,5 @@
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
+#include "SignInForCanvas.h"
 #include "FileMenuCommands.h"
 #include "DriveAccess.h"
 
@@ -115,13 +116,13 @@ void FileMenuCommands::initBackstageState()
 
 QString FileMenuCommands::personalCloudFolder() const
 {
-    const JXCloudManager* cloud = frame().cloudService();
+    const CloudForCanvas* cloud = frame().get<CloudForCanvas>();
     return cloud ? cloud->personalRootFolder() : QString();
 }
 
 QString FileMenuCommands::teamCloudFolder() const
 {
-    const JXCloudManager* cloud = frame().cloudService();
+    const CloudForCanvas* cloud = frame().get<CloudForCanvas>();
     return cloud ? cloud->teamRootFolder() : QString();
 }
 
@@ -280,7 +281,8 @@ void FileMenuCommands::createCloudDocumentsView()
     if (m_cloudDocumentsView) {
         // Built once; later visits only ask for a sign-in when nobody is signed in.
         if (!frame().cloudUser(nullptr))
-            frame().startSignIn();
+            if (SignInForCanvas* account = frame().get<SignInForCanvas>())
+                account->startSignIn();
         return;
     }
     const QString address = JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_open : SensitiveData::s_com_open;

@@ -1,4 +1,5 @@
 #include "OpenPage.h"
+#include "SignInForCanvas.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -17,7 +18,8 @@
 #include "DocBtnItem.h"
 #include "FileMenuCommands.h"
 #include "ImportCommands.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
+#include "RecentFilesForFileMenu.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
@@ -458,7 +460,8 @@ void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVec
     }
     DataFormat::data_event2("Open", "SL133_Click_to_Open_Computer_File", "Click_to_Open");
     // A document already open comes to the front instead of loading twice.
-    if (frame()->openRecentFile(path, QString())) {
+    RecentFilesForFileMenu* openFiles = frame()->get<RecentFilesForFileMenu>();
+    if (openFiles && openFiles->openRecentFile(path, QString())) {
         if (m_backstage)
             m_backstage->close();
         return;
@@ -491,9 +494,10 @@ void OpenPage::openRecentFileClicked()
         break;
     case 2:
     case 3: {
-        if (!JXCloudManager::isSignedIn())
-            frame()->startSignIn();
-        if (!JXCloudManager::isSignedIn())
+        if (!CloudForCanvas::isSignedIn())
+            if (SignInForCanvas* account = frame()->get<SignInForCanvas>())
+                account->startSignIn();
+        if (!CloudForCanvas::isSignedIn())
             return;
         // A cloud document already open in a tab is made current; another is downloaded.
         QString path = info.path;

@@ -13,7 +13,7 @@
 #include "DataFormat.h"
 #include "DocBtnItem.h"
 #include "FileMenuCommands.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"

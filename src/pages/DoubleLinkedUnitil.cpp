@@ -32,7 +32,7 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "RuningLog.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "SwitchPageAction.h"
 
 namespace {
@@ -43,7 +43,7 @@ const QColor kLinkColor(0x00, 0x75, 0xFF);
 // The user's root in object keys: the account's object root, else the user name.
 QString userRoot()
 {
-    const JXCloudManager* cloud = JXCloudManager::live();
+    const CloudForCanvas* cloud = CloudForCanvas::live();
     return cloud ? cloud->cloudRoot() : QString();
 }
 
@@ -101,8 +101,8 @@ JXText* DoubleLinkedUnitil::editedText() const
 
 void DoubleLinkedUnitil::refreshUser()
 {
-    const bool signedIn = JXCloudManager::isSignedIn();
-    const UserInfo& user = JXCloudManager::liveUser();
+    const bool signedIn = CloudForCanvas::isSignedIn();
+    const UserInfo& user = CloudForCanvas::liveUser();
     m_userID = signedIn ? user.userId : QString();
     m_token = signedIn ? user.token : QString();
 }
@@ -127,7 +127,7 @@ bool DoubleLinkedUnitil::pageHasLinks(const JXPage* page)
 QString DoubleLinkedUnitil::getCloudObj(const QString& remotePath)
 {
     const QString root = userRoot();
-    if (remotePath.isEmpty() || root.isEmpty() || !JXCloudManager::isSignedIn())
+    if (remotePath.isEmpty() || root.isEmpty() || !CloudForCanvas::isSignedIn())
         return QString();
     QString path = remotePath;
     while (path.startsWith(QLatin1Char('/')))
@@ -546,7 +546,7 @@ void DoubleLinkedUnitil::insertDLinkedText(const QString& rawText, const DLinked
     shiftDLinkedNodes(edited, endPos, 0, endPos - startPos);
     m_inChange = false;
 
-    const UserInfo& user = JXCloudManager::liveUser();
+    const UserInfo& user = CloudForCanvas::liveUser();
     DLinkedNodeInfo node;
     node.linkClass = data.type;
     node.fromID = topic->id();
@@ -1095,7 +1095,7 @@ void DoubleLinkedUnitil::downloadFinished(uint status, const QString& filePath, 
         return;
     target->setETag(eTag);
     // The service's list of recently opened files takes the target.
-    if (JXCloudManager* cloud = JXCloudManager::live())
+    if (CloudForCanvas* cloud = CloudForCanvas::live())
         cloud->recordCloudFileOpen(path);
     const QStringList parts = idStr.split(QLatin1Char('#'));
     if (parts.value(1) != QLatin1String("0"))

@@ -2,6 +2,7 @@
 // kept in step with the cloud service: the package list, the download and
 // merge of the package, and the upload of the local themes.
 #include "ThemeCommands.h"
+#include "ThemeUploadForTheme.h"
 
 #include "CloudRequest.h"
 
@@ -15,7 +16,7 @@
 #include "MdiView.h"
 #include "RuningLog.h"
 #include "SharedNetwork.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "ThemeManager.h"
 #include "ThemePackage.h"
 #include "ThemePackageTransfer.h"
@@ -84,7 +85,7 @@ int s_requestLimitMs = 15000;
 
 QNetworkRequest serviceRequest()
 {
-    const UserInfo& user = JXCloudManager::liveUser();
+    const UserInfo& user = CloudForCanvas::liveUser();
     QNetworkRequest request = CloudRequest::build(
             CloudRequest::address(JXVersion::s_cloud, QStringLiteral("api/oss/")
                                           + QString::fromLatin1(QUrl::toPercentEncoding(user.userId))
@@ -115,21 +116,21 @@ void ThemeCommands::manageCustomThemes()
 
 bool ThemeCommands::canSyncCustomThemes() const
 {
-    return JXCloudManager::isSignedIn() && !JXVersion::s_cloud.isEmpty();
+    return CloudForCanvas::isSignedIn() && !JXVersion::s_cloud.isEmpty();
 }
 
 void ThemeCommands::showThemeSyncDialog()
 {
-    if (frame().themeUploadIndicator())
+    if (themeUploadIndicator())
         return;
     auto* dialog = new CustomLoadingDlg(window(), QString(), tr("正在同步请稍后！！"));
-    frame().setThemeUploadIndicator(dialog);
+    setThemeUploadIndicator(dialog);
     // The sync's own time limit: it ends with the dialog, so a later sync
     // keeps its own.
     auto* limit = new QTimer(dialog);
     limit->setSingleShot(true);
     connect(limit, &QTimer::timeout, this, [this, dialog] {
-        if (frame().themeUploadIndicator() != dialog)
+        if (themeUploadIndicator() != dialog)
             return;
         endThemeSync();
         CustomMsgBox::showInformation(window(), tr(ThemePackageTransfer::kUploadTitle),
@@ -141,8 +142,8 @@ void ThemeCommands::showThemeSyncDialog()
 
 void ThemeCommands::endThemeSync()
 {
-    delete frame().themeUploadIndicator();
-    frame().setThemeUploadIndicator(nullptr);
+    delete themeUploadIndicator();
+    setThemeUploadIndicator(nullptr);
 }
 
 bool ThemeCommands::getCustomThemes(bool, bool isUpPath)
@@ -150,7 +151,7 @@ bool ThemeCommands::getCustomThemes(bool, bool isUpPath)
     if (!canSyncCustomThemes())
         return false;
     showThemeSyncDialog();
-    QPointer<QWidget> dialog = frame().themeUploadIndicator();
+    QPointer<QWidget> dialog = themeUploadIndicator();
     QNetworkReply* reply = sharedNetworkAccessManager()->get(ThemeSync::serviceRequest());
     bool result = false;
     if (waitFor(reply, dialog) && statusOf(reply) == 200) {
@@ -222,7 +223,7 @@ void ThemeCommands::uploadLocalNewZip(bool isUploadPath)
         return;
     if (!isUploadPath)
         showThemeSyncDialog();
-    QPointer<QWidget> dialog = frame().themeUploadIndicator();
+    QPointer<QWidget> dialog = themeUploadIndicator();
     QNetworkRequest request = ThemeSync::serviceRequest();
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded ");
     QNetworkReply* reply = sharedNetworkAccessManager()->put(
@@ -240,7 +241,10 @@ void ThemeCommands::uploadLocalNewZip(bool isUploadPath)
         CustomMsgBox::showInformation(window(), tr(ThemePackageTransfer::kUploadTitle), tr(kNetworkError));
         return;
     }
-    frame().saveCustomThemesToCloud(url, isUploadPath);
+    if (ThemeUploadForTheme* upload = frame().get<ThemeUploadForTheme>())
+        upload->saveCustomThemesToCloud(url, isUploadPath);
+    else
+        endThemeSync();
 }
 
 void ThemeCommands::mergToCloudCustomThemes()
@@ -253,8 +257,13 @@ void ThemeCommands::mergToCloudCustomThemes()
         uploadLocalNewZip(true);
         return;
     }
-    const bool ended = !frame().themeUploadIndicator();
+    const bool ended = !themeUploadIndicator();
     endThemeSync();
     if (!ended)
         CustomMsgBox::showInformation(window(), tr("Custom theme"), tr(ThemePackageTransfer::kUploadFailed));
+}
+
+void ThemeCommands::onSkinApplied(QObject* context, std::function<void()> slot)
+{
+    connect(this, &ThemeCommands::skinApplied, context, [slot = std::move(slot)] { slot(); });
 }

@@ -1,18 +1,32 @@
 #pragma once
 // Custom theme commands: the editor on the document's theme, the theme list
 // and the custom themes kept in step with the cloud service.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "AppFrame.h"
+#include "SkinChangesForPages.h"
 
-class ThemeCommands : public FrameCommands
+class ThemeCommands : public FrameCommands, public SkinChangesForPages
 {
     Q_OBJECT
 public:
+    using Provided = Provides<SkinChangesForPages>;
     explicit ThemeCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // The window applied a skin: whatever follows skin changes updates.
+    void announceSkinApplied() { emit skinApplied(); }
+    void onSkinApplied(QObject* context, std::function<void()> slot) override;
+    // The theme sync's busy notice; the upload drops it when done.
+    QWidget* themeUploadIndicator() const { return m_uploadIndicator; }
+    void setThemeUploadIndicator(QWidget* indicator) { m_uploadIndicator = indicator; }
 
     // A signed-in user with a configured service.
     bool canSyncCustomThemes() const;
+
+signals:
+    void skinApplied();
 
 public slots:
     // Opens the theme editor on the current document's theme.
@@ -30,4 +44,5 @@ private:
     void endThemeSync();
     bool mergeThemePackage(const QString& url);
     bool installThemePackage(const QString& url);
+    QPointer<QWidget> m_uploadIndicator;
 };

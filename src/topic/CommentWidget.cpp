@@ -17,7 +17,7 @@
 #include "CommentListWd.h"
 #include "CustomMsgBox.h"
 #include "CustomToolBtn.h"
-#include "JXCloudManager.h"
+#include "CloudForCanvas.h"
 #include "JXComment.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
@@ -621,8 +621,8 @@ void CommentWidget::updateTheme()
 
 QString CommentWidget::authorName()
 {
-    if (JXCloudManager::isSignedIn()) {
-        const QString name = JXCloudManager::liveUser().userName;
+    if (CloudForCanvas::isSignedIn()) {
+        const QString name = CloudForCanvas::liveUser().userName;
         if (!name.isEmpty())
             return name;
     }

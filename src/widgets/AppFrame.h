@@ -18,7 +18,6 @@ class QWidget;
 class JXDocument;
 class JXView;
 class JXMMShape;
-class JXCloudManager;
 class OpenPage;
 class SaveAsPage;
 class QMenu;
@@ -342,49 +341,6 @@ public:
     virtual void showGuideWidget() = 0;
     virtual void showFirstUseGuide() = 0;
     virtual void guideClicked() = 0;
-
-    // -- cloud, web views and services
-    // Drops the tag-search highlights of the find panel.
-    virtual void clearFindHighlights() = 0;
-    // Runs slot, while context lives, each time the window's skin changes.
-    virtual void onThemeApplied(QObject* context, std::function<void()> slot) = 0;
-    // The File menu closes.
-    virtual void leaveBackstage() = 0;
-    // True once the window has begun to close.
-    virtual bool isClosing() const = 0;
-    // The system-wide key was pressed: the window comes forward.
-    virtual void activationKeyPressed() = 0;
-    // True when the path is an open document, which then becomes active (other: a second file, never open).
-    virtual bool openRecentFile(const QString& path, const QString& other) = 0;
-    // Packs the custom themes and uploads them to url; report tells success too.
-    virtual void saveCustomThemesToCloud(const QString& url, bool report) = 0;
-    // The theme sync's busy notice; the upload drops it when done.
-    virtual QWidget* themeUploadIndicator() const = 0;
-    virtual void setThemeUploadIndicator(QWidget* indicator) = 0;
-
-    // Share, publish, message centre and gallery preview commands, asked for by the
-    // cloud pages, the corner buttons and quick export.
-    virtual void userShareDocument() = 0;
-    virtual void userPublishDocument() = 0;
-    virtual void showVuRedeMsg() = 0;
-    virtual void hideStorePreview() = 0;
-    // The signed-in user's id ("" while signed out).
-    virtual QByteArray currentUserIdUtf8() const = 0;
-    // The user signed in (true) or out: the web pages and the File pages follow.
-    virtual void announceUserLogin(bool signedIn) = 0;
-    virtual void restyleAccountButton() = 0;
-    virtual QAction* accountSignInAction() const = 0;
-    virtual QMenu* accountCommandsMenu() const = 0;
-    // A dialog over the window closed: the window takes the keyboard back.
-    virtual void frameActivated() = 0;
-    // Runs slot, while context lives, each time the user signs in (true) or out.
-    virtual void onUserLogin(QObject* context, std::function<void(bool)> slot) = 0;
-    // The account's sign-in (when the account services provide one).
-    virtual void startSignIn() = 0;
-    // What the cloud pages ask of the documents and the File menu.
-    virtual void newCloudMap() = 0;
-    // The one cloud file manager, a child of the window made with it.
-    virtual JXCloudManager* cloudService() const = 0;
 
     // -- folder layers
     // The page list's thumbnails drawn again; the page bar scrolled to the

@@ -35,8 +35,6 @@
     X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
     X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
-    X(MainWindow_userPublishDocument, PublishCommands, userPublishDocument, 0, Built) \
-    X(MainWindow_userShareDocument, ShareCommands, userShareDocument, 0, Built) \
     X(MdiTitle_applySkin, MdiTitle, applySkin, 0, Built) \
     X(MdiTitle_refreshPixmaps, MdiTitle, refreshPixmaps, 0, Built) \
     X(MdiTitle_setSlideTitleShow, MdiTitle, setSlideTitleShow, 1, Built) \

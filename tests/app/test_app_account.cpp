@@ -81,7 +81,7 @@ private slots:
     {
         auto window = makeMainWindow();
         AppFrame* frame = AppFrame::of(window.get());
-        JXCloudManager* cloud = frame->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(frame);
         AccountCommands::s_signOutLockMs = 300;
         UserInfo user = testUser("u1", "t", "mia@x.org");
         user.nickName = "Mia";
@@ -89,12 +89,12 @@ private slots:
         QToolButton* button = accountButtonOf(frame);
         QVERIFY(button);
         QCOMPARE(button->popupMode(), QToolButton::DelayedPopup);
-        QCOMPARE(button->menu(), frame->accountCommandsMenu());
+        QCOMPARE(button->menu(), frame->commands<AccountCommands>()->accountCommandsMenu());
         QCOMPARE(button->width(), int(34 * UnitUtil::dpiScale()));
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         JXConfig::instance().avatarUrl = "https://pictures.example.com/u1.png";
         QList<bool> login;
-        frame->onUserLogin(this, [&login](bool signedIn) { login << signedIn; });
+        frame->commands<AccountCommands>()->onUserLogin(this, [&login](bool signedIn) { login << signedIn; });
 
         frame->commands<AccountCommands>()->userSignOut();
         QCOMPARE(login, QList<bool>{false});
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(JXConfig::instance().avatarUrl.isEmpty());
         QCOMPARE(cloud->userCloudList(), QJsonValue(QString()));
         QVERIFY(cloud->personalCloudDir.isEmpty());
-        QCOMPARE(frame->accountSignInAction()->text(), QStringLiteral("Sign In"));
+        QCOMPARE(frame->commands<AccountCommands>()->accountSignInAction()->text(), QStringLiteral("Sign In"));
         QVERIFY(!button->menu());
         QCOMPARE(button->popupMode(), QToolButton::DelayedPopup);
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
@@ -136,7 +136,7 @@ private slots:
         pictures.reply("GET", "/profile/u1.png", status, pngBytes(Qt::red), {{"Content-Type", "image/png"}}, delayMs);
         auto window = makeMainWindow();
         AppFrame* frame = AppFrame::of(window.get());
-        JXCloudManager* cloud = frame->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(frame);
         JXCloudManager::s_pictureTimeoutMs = 500;
         UserInfo user = testUser("u1", "t", "mia@x.org");
         user.avatarUrl = pictures.url("/profile/u1.png").toString();
@@ -192,7 +192,7 @@ private slots:
         ModalResponder responder;   // a box where none is expected fails the test
         if (!seen.isEmpty())
             responder.answer(QMessageBox::Ok);
-        emit frame->cloudService()->requestFinished(kind, result, QJsonDocument::fromJson(body), QString());
+        emit JXCloudManager::of(frame)->requestFinished(kind, result, QJsonDocument::fromJson(body), QString());
         // The window answers after the reply's handling.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QVERIFY(responder.waitDone());
@@ -217,7 +217,7 @@ private slots:
             }
             modal->close();
         });
-        emit frame->cloudService()->requestFinished(CAT_SaveFile, 6,
+        emit JXCloudManager::of(frame)->requestFinished(CAT_SaveFile, 6,
                                                     QJsonDocument::fromJson(R"({"space":"You do not have enough space."})"),
                                                     QString());
         QVERIFY(responder.waitDone());
@@ -232,7 +232,7 @@ private slots:
     {
         auto window = makeMainWindow();
         AppFrame* frame = AppFrame::of(window.get());
-        JXCloudManager* cloud = frame->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(frame);
         signInForTest(testUser("u1", "t", "mia@x.org"), cloud);
         // No account site here: the sign-in says it cannot open.
         ModalResponder responder;
@@ -263,9 +263,9 @@ private slots:
         JXVersion::s_accountURL = site.url("/").toString();
         auto window = makeMainWindow();
         AppFrame* frame = AppFrame::of(window.get());
-        JXCloudManager* cloud = frame->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(frame);
         QList<bool> login;
-        frame->onUserLogin(this, [&login](bool signedIn) { login << signedIn; });
+        frame->commands<AccountCommands>()->onUserLogin(this, [&login](bool signedIn) { login << signedIn; });
         QSignalSpy replies(cloud, &JXCloudManager::requestFinished);
         ModalResponder responder;
         responder.answer([accept, cloud](QWidget* modal) {
@@ -277,7 +277,7 @@ private slots:
                 dialog->reject();
             }
         });
-        frame->accountSignInAction()->trigger();
+        frame->commands<AccountCommands>()->accountSignInAction()->trigger();
         QVERIFY(responder.waitDone());
         QCOMPARE(login, accept ? QList<bool>{true} : QList<bool>{});
         QVERIFY(cloud->userInfo().savedText.isEmpty());
@@ -290,9 +290,9 @@ private slots:
             QCOMPARE(cloud->personalRootFolder(), QStringLiteral("ann@x.org/Personal/"));
             QCOMPARE(cloud->teamRootFolder(), QStringLiteral("ann@x.org/Team/"));
             QCOMPARE(cloud->userInfo().accountName, QStringLiteral("ann@x.org"));
-            QTRY_COMPARE(frame->accountSignInAction()->text(), QStringLiteral("ann@x.org"));
+            QTRY_COMPARE(frame->commands<AccountCommands>()->accountSignInAction()->text(), QStringLiteral("ann@x.org"));
         } else {
-            QCOMPARE(frame->accountSignInAction()->text(), QStringLiteral("Sign In"));
+            QCOMPARE(frame->commands<AccountCommands>()->accountSignInAction()->text(), QStringLiteral("Sign In"));
         }
     }
 
@@ -304,17 +304,17 @@ private slots:
         JXVersion::s_accountURL = site.url("/").toString();
         auto window = makeMainWindow();
         AppFrame* frame = AppFrame::of(window.get());
-        signInForTest(testUser("u1", "t", "mia@x.org"), frame->cloudService());
+        signInForTest(testUser("u1", "t", "mia@x.org"), JXCloudManager::of(frame));
         ModalResponder responder;
         bool centre = false;
         responder.answer([&centre](QWidget* modal) {
             centre = qobject_cast<WebUserCenterDialog*>(modal) != nullptr;
             modal->close();
         });
-        frame->accountSignInAction()->trigger();
+        frame->commands<AccountCommands>()->accountSignInAction()->trigger();
         QVERIFY(responder.waitDone());
         QVERIFY(centre);
-        QVERIFY(frame->cloudService()->isLogin());
+        QVERIFY(JXCloudManager::of(frame)->isLogin());
     }
 
     // A sign-in's success reply names the user on the button.
@@ -322,13 +322,13 @@ private slots:
     {
         auto window = makeMainWindow();
         AppFrame* frame = AppFrame::of(window.get());
-        JXCloudManager* cloud = frame->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(frame);
         UserInfo user = testUser("u1", "t", "mia@x.org");
         signInForTest(user, cloud);
-        frame->accountSignInAction()->setText(QStringLiteral("stale"));
+        frame->commands<AccountCommands>()->accountSignInAction()->setText(QStringLiteral("stale"));
         emit cloud->requestFinished(CAT_SignIn, 0, QJsonDocument(), QString());
-        QTRY_COMPARE(frame->accountSignInAction()->text(), QStringLiteral("mia@x.org"));
-        QCOMPARE(accountButtonOf(frame)->menu(), frame->accountCommandsMenu());
+        QTRY_COMPARE(frame->commands<AccountCommands>()->accountSignInAction()->text(), QStringLiteral("mia@x.org"));
+        QCOMPARE(accountButtonOf(frame)->menu(), frame->commands<AccountCommands>()->accountCommandsMenu());
     }
 
     // "More Product" opens the products page of this product and language.

@@ -94,7 +94,7 @@ private slots:
         QFETCH(QString, userId);
         QFETCH(QString, stateLine);
         auto window = makeMainWindow();
-        JXCloudManager* cloud = AppFrame::of(window.get())->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(AppFrame::of(window.get()));
         if (!userId.isEmpty()) {
             signInForTest(testUser(userId, "USERTOKEN", "mia@x.org"), cloud);
             // The sign-in's own personal list goes first.
@@ -236,7 +236,7 @@ private slots:
         QFETCH(bool, sent);
         auto window = makeMainWindow();
         AppFrame* frame = AppFrame::of(window.get());
-        JXCloudManager* cloud = frame->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(frame);
         if (signedIn)
             signInForTest(testUser("u1", "t", "mia@x.org"), cloud);
         m_server->clearRequests();
@@ -271,7 +271,7 @@ private slots:
     void proxyCheck()
     {
         auto window = makeMainWindow();
-        JXCloudManager* cloud = AppFrame::of(window.get())->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(AppFrame::of(window.get()));
         QVERIFY(cloud->networkManager());
         JXCloudManager::s_proxyCheckTimeoutMs = 5000;
         const QNetworkProxy direct(QNetworkProxy::NoProxy);

@@ -126,7 +126,7 @@ private slots:
 
         m_window = makeMainWindow().release();
         m_frame = AppFrame::of(m_window);
-        m_cloud = m_frame->cloudService();
+        m_cloud = JXCloudManager::of(m_frame);
         signInForTest(testUser(QStringLiteral("42"), QStringLiteral("T"), QStringLiteral("jdoe")), m_cloud);
         m_cloud->personalCloudDir = QStringLiteral("jdoe/Personal/Docs/");
         m_frame->commands<DocumentCommands>()->newDrawing();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "AccountApiToken.h"
+#include "AccountCommands.h"
 #include "Analytics.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
@@ -326,7 +327,7 @@ private slots:
         UserInfo user = testUser(QStringLiteral("u1"), QStringLiteral("session"), QStringLiteral("a@b.co"));
         user.vtId = QStringLiteral("55");
         user.accessToken = QStringLiteral("ACC");
-        signInForTest(user, frame->cloudService());
+        signInForTest(user, JXCloudManager::of(frame));
         auto* clients = frame->commands<ServiceClientCommands>();
         clients->createPushClient();
         QTRY_COMPARE(m_library->binds.size(), 1);
@@ -343,17 +344,17 @@ private slots:
         UserInfo user = testUser(QStringLiteral("u1"), QStringLiteral("session"), QStringLiteral("a@b.co"));
         user.vtId = QStringLiteral("55");
         user.accessToken = QStringLiteral("ACC");
-        signInForTest(user, frame->cloudService());
+        signInForTest(user, JXCloudManager::of(frame));
         auto* clients = frame->commands<ServiceClientCommands>();
         clients->createPushClient();
         QTRY_COMPARE(m_library->binds.size(), 1);
         // The same account again: nothing is bound anew.
-        frame->announceUserLogin(true);
+        frame->commands<AccountCommands>()->announceUserLogin(true);
         QCOMPARE(m_library->binds.size(), 1);
         QVERIFY(!m_library->calls.contains(QStringLiteral("unbindToken")));
         // Signed out: unbound, then a client token that refreshes the account's token.
-        signOutForTest(frame->cloudService());
-        frame->announceUserLogin(false);
+        signOutForTest(JXCloudManager::of(frame));
+        frame->commands<AccountCommands>()->announceUserLogin(false);
         QTRY_COMPARE(m_library->binds.size(), 2);
         QCOMPARE(m_library->binds.at(1), qMakePair(0, QByteArray("T1")));
         QVERIFY(m_library->calls.contains(QStringLiteral("unbindToken")));
@@ -527,9 +528,9 @@ private slots:
         frame->commands<ServiceClientCommands>();
         QPointer<CoopRequestManager> client = CoopRequestManager::instance(window.get(), QStringLiteral("tok"));
         QVERIFY(client);
-        frame->announceUserLogin(true);
+        frame->commands<AccountCommands>()->announceUserLogin(true);
         QVERIFY(client);
-        frame->announceUserLogin(false);
+        frame->commands<AccountCommands>()->announceUserLogin(false);
         QVERIFY(!client);
     }
 };

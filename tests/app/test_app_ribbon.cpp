@@ -331,7 +331,7 @@ private slots:
         QVERIFY(!account->menu());   // signed out: the button only signs in
         emit account->enterBtn();
         QVERIFY(!w.accountMenu()->isVisible());
-        JXCloudManager* cloud = AppFrame::of(&w)->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(AppFrame::of(&w));
         signInForTest(testUser("u1", "t", "mia@x.org"), cloud);
         QCOMPARE(account->menu(), static_cast<QMenu*>(w.accountMenu()));
         // A click opens the account centre, a hold or the pointer the menu.
@@ -466,7 +466,7 @@ private slots:
         MainWindow w;
         // The restored token is good for 30 days: signed in without a refresh.
         QVERIFY(AppFrame::of(&w)->commands<DocumentCommands>()->isSignedIn());
-        QCOMPARE(AppFrame::of(&w)->cloudService()->userInfo().userId, QStringLiteral("u7"));
+        QCOMPARE(JXCloudManager::of(AppFrame::of(&w))->userInfo().userId, QStringLiteral("u7"));
         QCOMPARE(w.signInAction()->text(), QStringLiteral("mia"));
         RibbonButton* account = w.ribbonBar()->accountButton();
         QCOMPARE(account->menu(), static_cast<QMenu*>(w.accountMenu()));

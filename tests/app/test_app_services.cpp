@@ -72,11 +72,11 @@ private slots:
         QVERIFY(a != b);
 
         // Not open, or a second text: the caller opens the file.
-        QVERIFY(!frame.openRecentFile(m_tmp->filePath("other.rmfx"), QString()));
-        QVERIFY(!frame.openRecentFile(first, "x"));
+        QVERIFY(!frame.commands<ServiceCommands>()->openRecentFile(m_tmp->filePath("other.rmfx"), QString()));
+        QVERIFY(!frame.commands<ServiceCommands>()->openRecentFile(first, "x"));
         QCOMPARE(frame.mdiView()->document(), b);
 
-        QVERIFY(frame.openRecentFile(first, QString()));
+        QVERIFY(frame.commands<ServiceCommands>()->openRecentFile(first, QString()));
         QCOMPARE(frame.mdiView()->document(), a);
         QCOMPARE(frame.tabStrip()->currentIndex(), frame.tabStrip()->indexOf(a));
     }
@@ -93,7 +93,7 @@ private slots:
         JXDocument* b = frame.mdiView()->document();
         // The modified document is not the active one: it is the one that leaves its file.
         a->setModified(true);
-        QVERIFY(!frame.openRecentFile(first, QString()));
+        QVERIFY(!frame.commands<ServiceCommands>()->openRecentFile(first, QString()));
         QVERIFY(a->filePath().isEmpty());
         QCOMPARE(b->filePath(), second);
         QVERIFY(!b->isModified());

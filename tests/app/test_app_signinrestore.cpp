@@ -107,7 +107,7 @@ private slots:
         saved.token = testJwt(3600);
         QVERIFY(saved.save());
         MainWindow w;
-        JXCloudManager* cloud = AppFrame::of(&w)->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(AppFrame::of(&w));
         QSignalSpy login(&w, &MainWindow::userLogin);
         QSignalSpy checked(cloud, &JXCloudManager::tokenChecked);
         // Built before the answer: not signed in yet.
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(cloud->userInfo().token, signedIn ? QStringLiteral("T2") : saved.token);
         QCOMPARE(w.signInAction()->text(), signedIn ? QStringLiteral("Ann") : QStringLiteral("Sign In"));
         QCOMPARE(AppFrame::of(&w)->userSignedOut(), !signedIn);
-        QCOMPARE(AppFrame::of(&w)->currentUserIdUtf8(), signedIn ? QByteArray("7") : QByteArray());
+        QCOMPARE(w.currentUserIdUtf8(), signedIn ? QByteArray("7") : QByteArray());
     }
 
     // A sign-in works with and without a keyring; without one it lasts for the run,
@@ -144,7 +144,7 @@ private slots:
         const QString token = testJwt(7 * 86400);
         {
             MainWindow w;
-            JXCloudManager* cloud = AppFrame::of(&w)->cloudService();
+            JXCloudManager* cloud = JXCloudManager::of(AppFrame::of(&w));
             AccountCommands* account = AppFrame::of(&w)->commands<AccountCommands>();
             QVERIFY(cloud && account);
             QCOMPARE(SecretStore::read("account/token"), QStringLiteral("OLD-TOKEN"));

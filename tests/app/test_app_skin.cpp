@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(w.makePictureAvatar(photo, 12).size(), QSize(24, 24));
 
         QVERIFY(w.currentUserIdUtf8().isEmpty());
-        JXCloudManager* cloud = AppFrame::of(&w)->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(AppFrame::of(&w));
         signInForTest(testUser(QStringLiteral("u-ä1"), QStringLiteral("t"), QStringLiteral("zoe")), cloud);
         QCOMPARE(w.currentUserIdUtf8(), QStringLiteral("u-ä1").toUtf8());
         cloud->signOut();

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include "FakeHttpServer.h"
+#include "ThemeCommands.h"
 #include "JXFilePathManager.h"
 #include "JXZip.h"
 #include "AppFrame.h"
@@ -168,12 +169,12 @@ private slots:
         QVERIFY(m_config->writeFile("Theme/PresetThemes.xml", "<themes/>"));
         m_server->reply("PUT", "/upload", status, QByteArray());
         QPointer<QWidget> indicator = new QWidget;
-        m_frame->setThemeUploadIndicator(indicator);
+        m_frame->commands<ThemeCommands>()->setThemeUploadIndicator(indicator);
         ModalResponder responder;
         QStringList shown;
         if (!text.isEmpty())
             okAndRecord(responder, &shown);
-        m_frame->saveCustomThemesToCloud(m_server->url("/upload").toString(), report);
+        m_frame->commands<ServiceCommands>()->saveCustomThemesToCloud(m_server->url("/upload").toString(), report);
         QTRY_VERIFY(!indicator);
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().size(), text.isEmpty() ? 0 : 1);
@@ -181,7 +182,7 @@ private slots:
             QVERIFY(shown.first().startsWith("Upload|"));
             QVERIFY2(shown.first().contains(text), qPrintable(shown.first()));
         }
-        QVERIFY(m_frame->themeUploadIndicator() == nullptr);
+        QVERIFY(m_frame->commands<ThemeCommands>()->themeUploadIndicator() == nullptr);
         QCOMPARE(m_server->requestCount(), 1);
         const FakeHttpServer::Request put = m_server->requests().first();
         QCOMPARE(put.header("content-type"), QByteArray("application/octet-stream"));
@@ -192,11 +193,11 @@ private slots:
     void uploadWithoutThemes()
     {
         QPointer<QWidget> indicator = new QWidget;
-        m_frame->setThemeUploadIndicator(indicator);
+        m_frame->commands<ThemeCommands>()->setThemeUploadIndicator(indicator);
         ModalResponder responder;
         QStringList shown;
         okAndRecord(responder, &shown);
-        m_frame->saveCustomThemesToCloud(m_server->url("/upload").toString(), true);
+        m_frame->commands<ServiceCommands>()->saveCustomThemesToCloud(m_server->url("/upload").toString(), true);
         QVERIFY(responder.waitDone());
         QVERIFY(shown.value(0).startsWith("Upload|"));
         QVERIFY(shown.value(0).contains("You haven't made a custom theme yet!"));

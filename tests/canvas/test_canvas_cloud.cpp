@@ -60,7 +60,7 @@ private slots:
         window = makeMainWindow().release();
         w = AppFrame::of(window);
         // The user's cloud root is the user name.
-        signInForTest(testUser("u1", "secret-token", "root"), w->cloudService());
+        signInForTest(testUser("u1", "secret-token", "root"), JXCloudManager::of(w));
         // The sign-in lists the root folder once.
         QVERIFY(server->waitForRequests(1));
         QCOMPARE(server->requests().at(0).path, QByteArray("/api/oss/u1"));
@@ -267,7 +267,7 @@ private slots:
 
     void signedOutDoesNothing()
     {
-        w->cloudService()->signOut();
+        JXCloudManager::of(w)->signOut();
         QVERIFY(!w->mdiView()->saveCloudCopy(doc, local));
         QCOMPARE(server->requestCount(), 0);
     }
@@ -326,7 +326,7 @@ private slots:
     // Signed out: nothing is sent, the document is not left "uploading" and keeps its state.
     void uploadThatCannotStart()
     {
-        w->cloudService()->signOut();
+        JXCloudManager::of(w)->signOut();
         doc->setModified(true, false);
         ModalResponder responder;
         responder.answer("OK");
@@ -355,8 +355,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, asked);
         const QString folder = QStringLiteral("root/Personal/");
-        w->commands<DocumentCommands>()->cloudManager()->personalCloudDir = folder;
-        w->commands<DocumentCommands>()->cloudManager()->fileTree().parseCloudFileList(
+        JXCloudManager::of(w)->personalCloudDir = folder;
+        JXCloudManager::of(w)->fileTree().parseCloudFileList(
             QJsonDocument::fromJson(R"({"data":{"files":[{"key":"root/Personal/Plan.rmfx"}]}})"),
             QStringLiteral("root"));
         doc->setModified(false, false);

@@ -85,7 +85,7 @@ private slots:
         SensitiveData::s_viewerApi = server->url(QStringLiteral("/viewer")).toString();
         window = makeMainWindow().release();
         w = AppFrame::of(window);
-        cloud = w->cloudService();
+        cloud = JXCloudManager::of(w);
         signInForTest(testUser(QStringLiteral("42"), QStringLiteral("T"), QStringLiteral("jdoe")), cloud);
         // The sign-in lists the root folder once.
         QVERIFY(server->waitForRequests(1));

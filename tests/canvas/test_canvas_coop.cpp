@@ -27,9 +27,9 @@ private:
     void signIn(CanvasFixture& f, const QString& token)
     {
         if (token.isEmpty())
-            f.frame.cloudService()->signOut();
+            JXCloudManager::of(&f.frame)->signOut();
         else
-            signInForTest(testUser(QStringLiteral("u1"), token, QStringLiteral("Dana")), f.frame.cloudService());
+            signInForTest(testUser(QStringLiteral("u1"), token, QStringLiteral("Dana")), JXCloudManager::of(&f.frame));
     }
 
 private slots:

@@ -68,7 +68,7 @@ class TestCanvasLinks : public QObject
     void signInAndSettle(AppFrame& frame)
     {
         const int before = server->requestCount();
-        signInForTest(testUser("u1", "t", "root"), frame.cloudService());
+        signInForTest(testUser("u1", "t", "root"), JXCloudManager::of(&frame));
         QVERIFY(server->waitForRequests(before + 1));
         QCOMPARE(server->requests().last().path, QByteArray("/api/oss/u1"));
         server->clearRequests();

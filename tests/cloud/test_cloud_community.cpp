@@ -389,7 +389,7 @@ private slots:
         // Not signed in: the copy is written, no upload starts.
         QFile::remove(JXFilePathManager::templatePath("plan.rmfx"));
         emit handler.cefCloudFileUpload(QByteArray("/docs/plan.rmfx"));
-        QCOMPARE(frame.commands<DocumentCommands>()->cloudManager()->personalCloudDir, frame.commands<DocumentCommands>()->cloudManager()->cloudRoot() + "/Personal/docs/");
+        QCOMPARE(JXCloudManager::of(&frame)->personalCloudDir, frame.commands<DocumentCommands>()->cloudManager()->cloudRoot() + "/Personal/docs/");
         QVERIFY(QFile::exists(JXFilePathManager::templatePath("plan.rmfx")));
         QFile::remove(JXFilePathManager::templatePath("evil.rmfx"));
         emit handler.cefCloudFileUpload(QByteArray("/../../evil.rmfx"));
@@ -404,7 +404,7 @@ private slots:
         FakeHttpServer server(FakeHttpServer::Https);
         server.reply("GET", "/u1/Personal/Shared.rmfx", 200, saved.readAll());
         SensitiveData::s_s3BucketUrl = server.url("/").toString();
-        signInForTest(testUser(QStringLiteral("9"), QStringLiteral("t"), QStringLiteral("u1")), frame.cloudService());
+        signInForTest(testUser(QStringLiteral("9"), QStringLiteral("t"), QStringLiteral("u1")), JXCloudManager::of(&frame));
         const int open = JXView::s_documents.size();
         // A first use: the beginner's guide comes once the file is open.
         const bool firstUse = JXView::s_isFirstUse;
@@ -450,7 +450,7 @@ private slots:
         server.reply("GET", "/api/oss/9", 200,
                      R"({"status":"success","data":{"files":[{"key":"u1/Personal/docs/plan.rmfx",)"
                      R"("lastModified":"2024-01-01T00:00:00Z"}]}})");
-        JXCloudManager* cloud = frame.cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(&frame);
         signInForTest(testUser(QStringLiteral("9"), QStringLiteral("t"), QStringLiteral("u1")), cloud);
         // The sign-in lists the root folder once.
         QVERIFY(server.waitForRequests(1));
@@ -490,7 +490,7 @@ private slots:
         window.show();
         QTemporaryDir dir;
         const QString source = dir.filePath("Mind.rmfx");
-        frame.newCloudMap();
+        frame.commands<DocumentCommands>()->newDrawing(true, false);
         QVERIFY(frame.mdiView()->document());
         QVERIFY(frame.mdiView()->document()->saveTo(source, false, false));
         QFile saved(source);
@@ -506,7 +506,7 @@ private slots:
         server.reply("PUT", "/u1/Personal/Mind2.rmfx", 200, "", {{"ETag", "\"t1\""}});
         SensitiveData::s_s3BucketUrl = server.url("/").toString();
         JXVersion::s_cloud = server.url("/").toString();
-        signInForTest(testUser(QStringLiteral("42"), QStringLiteral("t"), QStringLiteral("u1")), frame.cloudService());
+        signInForTest(testUser(QStringLiteral("42"), QStringLiteral("t"), QStringLiteral("u1")), JXCloudManager::of(&frame));
         QVERIFY(server.waitForRequests(1));
         CefGeneralView page(&window, &window, 3, QString());
         ModalResponder responder;

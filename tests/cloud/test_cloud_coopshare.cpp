@@ -85,7 +85,7 @@ private slots:
         JXDocument::s_config = &JXConfig::instance();
         m_window = makeMainWindow();
         m_frame = AppFrame::of(m_window.get());
-        m_cloud = m_frame->cloudService();
+        m_cloud = JXCloudManager::of(m_frame);
         QVERIFY(m_cloud);
         m_frame->commands<DocumentCommands>()->newDrawing();
         m_doc = m_frame->mdiView()->document();

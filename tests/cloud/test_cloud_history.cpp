@@ -75,7 +75,7 @@ private slots:
         JXDocument::s_config = &JXConfig::instance();
         m_window = makeMainWindow();
         m_frame = AppFrame::of(m_window.get());
-        QVERIFY(m_frame->cloudService());
+        QVERIFY(JXCloudManager::of(m_frame));
         m_frame->commands<DocumentCommands>()->newDrawing();
         const QString path = m_config.filePath(QStringLiteral("served.rmfx"));
         QVERIFY(m_frame->mdiView()->document()->saveToJXMM(path, false, false));
@@ -96,7 +96,7 @@ private slots:
         JXVersion::s_cloud = m_server->url("/").toString();
         HistoryPage::s_waitMs = 8000;
         m_token = testJwt(3600 * 24 * 30);
-        signInForTest(testUser("42", m_token, "ann@example.org"), m_frame->cloudService());
+        signInForTest(testUser("42", m_token, "ann@example.org"), JXCloudManager::of(m_frame));
         m_frame->commands<DocumentCommands>()->newDrawing();
         m_doc = m_frame->mdiView()->document();
         QVERIFY(m_doc);
@@ -106,7 +106,7 @@ private slots:
     }
     void cleanup()
     {
-        signOutForTest(m_frame->cloudService());
+        signOutForTest(JXCloudManager::of(m_frame));
         delete m_server;
         m_server = nullptr;
         JXVersion::s_cloud.clear();
@@ -122,7 +122,7 @@ private slots:
         page.refreshHistory(false);
         QCOMPARE(page.currentPage(), int(HistoryPage::OtherUserDoc));
         QVERIFY(requestsTo("/api/user/42/objver").isEmpty());
-        signOutForTest(m_frame->cloudService());
+        signOutForTest(JXCloudManager::of(m_frame));
         page.refreshHistory(false);
         QCOMPARE(page.currentPage(), int(HistoryPage::NoLogin));
     }

@@ -63,7 +63,7 @@ private slots:
     {
         JXDocument::s_config = &JXConfig::instance();
         m_window = makeMainWindow();
-        m_cloud = AppFrame::of(m_window.get())->cloudService();
+        m_cloud = JXCloudManager::of(AppFrame::of(m_window.get()));
         QVERIFY(m_cloud);
     }
     void cleanupTestCase() { m_window.reset(); }

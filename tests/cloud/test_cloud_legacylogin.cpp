@@ -14,6 +14,7 @@
 #include <QUrlQuery>
 
 #include "AppFrame.h"
+#include "AccountCommands.h"
 #include "AppWindow.h"
 #include "CustomCheckBox.h"
 #include "DataFormat.h"
@@ -94,7 +95,7 @@ private slots:
         JXDocument::s_config = &JXConfig::instance();
         m_window = makeMainWindow();
         m_frame = AppFrame::of(m_window.get());
-        m_cloud = m_frame->cloudService();
+        m_cloud = JXCloudManager::of(m_frame);
         QVERIFY(m_cloud);
     }
     void cleanupTestCase() { m_window.reset(); }
@@ -357,7 +358,7 @@ private slots:
         QCOMPARE(config().googleAccessToken, QStringLiteral("G"));
         QCOMPARE(eventsSince(mark), events);
         // The window's account button names the user.
-        QCOMPARE(m_frame->accountSignInAction()->text(), QStringLiteral("Ann"));
+        QCOMPARE(m_frame->commands<AccountCommands>()->accountSignInAction()->text(), QStringLiteral("Ann"));
     }
 
     void noWindowSignsNobodyIn()

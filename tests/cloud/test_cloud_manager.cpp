@@ -77,7 +77,7 @@ private slots:
         m_window = makeMainWindow();
         m_frame = AppFrame::of(m_window.get());
         QVERIFY(m_frame);
-        m_cloud = m_frame->cloudService();
+        m_cloud = JXCloudManager::of(m_frame);
         QVERIFY(m_cloud);
         m_frame->commands<DocumentCommands>()->newDrawing();
         m_doc = m_frame->mdiView()->document();
@@ -108,8 +108,8 @@ private slots:
     // The window makes one manager, kept for the run; the canvas uses the same.
     void oneManagerInTheWindow()
     {
-        QCOMPARE(m_frame->cloudService(), m_cloud);
-        QCOMPARE(m_frame->commands<DocumentCommands>()->cloudManager(), m_cloud);
+        QCOMPARE(JXCloudManager::of(m_frame), m_cloud);
+        QCOMPARE(m_frame->commands<DocumentCommands>()->cloudManager(), static_cast<CloudForCanvas*>(m_cloud));
         QCOMPARE(m_cloud->parent(), m_window.get());
         QVERIFY(m_cloud->networkManager());
         QVERIFY(m_cloud->shareManager());
@@ -586,7 +586,7 @@ private slots:
         QVERIFY(!QDir(dir.filePath("alone")).exists());
         QVERIFY(!QFile::exists(files.at(1)));
         QVERIFY(QFile::exists(files.at(2)));
-        QCOMPARE(m_frame->cloudService(), m_cloud);
+        QCOMPARE(JXCloudManager::of(m_frame), m_cloud);
     }
 };
 

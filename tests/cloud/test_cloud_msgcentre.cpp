@@ -366,19 +366,19 @@ private slots:
             m_library.bufferSizes.clear();
             commands->pushMessageArrived(QStringLiteral("new"));
             QCOMPARE(m_library.bufferSizes, QList<int>{2048});
-            frame->showVuRedeMsg();
+            frame->commands<MessageCentreCommands>()->showVuRedeMsg();
             whileOpen = openCentres();
             freeWhileOpen = MessageCentreCommands::isPushDialogFree();
             static_cast<QDialog*>(modal)->reject();
         });
-        frame->showVuRedeMsg();
+        frame->commands<MessageCentreCommands>()->showVuRedeMsg();
         QVERIFY(responder.waitDone(10000));
         QCOMPARE(whileOpen, 1);
         QVERIFY(!freeWhileOpen);
         QVERIFY(MessageCentreCommands::isPushDialogFree());
         // Closed, it opens again.
         responder.answer([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-        frame->showVuRedeMsg();
+        frame->commands<MessageCentreCommands>()->showVuRedeMsg();
         QVERIFY(responder.waitDone(10000));
         QCOMPARE(responder.seen().size(), 2);
     }
@@ -389,7 +389,7 @@ private slots:
         JXVersion::s_accountURL.clear();
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
-        AppFrame::of(m_window.get())->showVuRedeMsg();
+        AppFrame::of(m_window.get())->commands<MessageCentreCommands>()->showVuRedeMsg();
         QVERIFY(responder.waitDone(5000));
         QCOMPARE(responder.seen(), QStringList{"Message Center|No message centre address is configured."});
         QVERIFY(MessageCentreCommands::isPushDialogFree());

@@ -72,7 +72,7 @@ private slots:
     }
     void cleanup()
     {
-        signOutForTest(frame()->cloudService());
+        signOutForTest(JXCloudManager::of(frame()));
         SensitiveData::clear();
         JXVersion::s_langID = m_lang;
         JXVersion::s_langPackingID = m_pack;
@@ -174,7 +174,7 @@ private slots:
         // A signed-in account's id goes in as "uid"; "0" counts as none.
         UserInfo user = testUser("u1", "tok", "a@b.co");
         user.vtId = "9001";
-        signInForTest(user, frame()->cloudService());
+        signInForTest(user, JXCloudManager::of(frame()));
         QVERIFY(NpsDialog::sourceJson("d", 1, "t", "9001").contains("\"uid\":\"9001\""));
         QPointer<NpsDialog> second = makeDialog();
         QVERIFY(second->surveyAddress().contains("\"uid\":\"9001\""));
@@ -359,7 +359,7 @@ private slots:
         if (signedIn) {
             UserInfo user = testUser("u1", "tok", "a@b.co");
             user.mobile = 15500000000;
-            signInForTest(user, frame()->cloudService());
+            signInForTest(user, JXCloudManager::of(frame()));
         }
         const QString text = NpsDialog::collectLabel(label, addition, true);
         QCOMPARE(QJsonDocument::fromJson(text.toUtf8()).object(), expected);
@@ -371,7 +371,7 @@ private slots:
 
     void feedbackClickOpensTheSupportPage()
     {
-        signInForTest(testUser("u1", "tok", "a@b.co"), frame()->cloudService());
+        signInForTest(testUser("u1", "tok", "a@b.co"), JXCloudManager::of(frame()));
         QPointer<NpsDialog> dialog = makeDialog();
         UrlSink sink;
         QDesktopServices::setUrlHandler("https", &sink, "open");

@@ -86,7 +86,7 @@ private slots:
         m_market = JXVersion::s_langPackingID;
         m_window = makeMainWindow();
         m_frame = AppFrame::of(m_window.get());
-        m_cloud = m_frame->cloudService();
+        m_cloud = JXCloudManager::of(m_frame);
         QVERIFY(m_cloud);
         // A real map file as the bytes the bucket serves.
         m_frame->commands<DocumentCommands>()->newDrawing();

@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(page.stack()->currentIndex(), 0);
         page.signInButton()->click();
         QCOMPARE(signIn.count(), 1);
-        JXCloudManager* cloud = AppFrame::of(w.get())->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(AppFrame::of(w.get()));
         signInForTest(testUser("7", "tok"), cloud);
         page.updateLoginState();
         QCOMPARE(page.stack()->currentIndex(), 1);
@@ -173,9 +173,9 @@ private slots:
         QCOMPARE(frame->sidePanelStack()->indexOf(page), 5);
         QCOMPARE(page->stack()->currentIndex(), 0);
         // The sign-in state's own change reaches the page.
-        signInForTest(testUser("7", "tok"), frame->cloudService());
+        signInForTest(testUser("7", "tok"), JXCloudManager::of(frame));
         QCOMPARE(page->stack()->currentIndex(), 1);
-        frame->cloudService()->signOut();
+        JXCloudManager::of(frame)->signOut();
         QCOMPARE(page->stack()->currentIndex(), 0);
     }
 };

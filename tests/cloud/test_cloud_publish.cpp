@@ -154,7 +154,7 @@ private slots:
             server->reply("GET", list, 200, R"({"status":"success","data":{"files":[]}})");
         window = makeMainWindow().release();
         w = AppFrame::of(window);
-        cloud = w->cloudService();
+        cloud = JXCloudManager::of(w);
         w->commands<DocumentCommands>()->newDrawing();
         doc = w->mdiView()->document();
         doc->setFileName(QStringLiteral("Plan"));
@@ -581,7 +581,7 @@ private slots:
                 static_cast<QDialog*>(modal)->reject();
         });
         doc->password = QStringLiteral("secret");
-        w->userPublishDocument();
+        w->commands<PublishCommands>()->userPublishDocument();
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen(),
                  QStringList{QStringLiteral("Notice|This file is encrypted, it is recommended to remove encryption and "
@@ -595,7 +595,7 @@ private slots:
         server->clearRequests();
         ModalResponder unset;
         unset.answer(QMessageBox::Ok);
-        w->userPublishDocument();
+        w->commands<PublishCommands>()->userPublishDocument();
         QVERIFY(unset.waitDone());
         JXVersion::s_cloud = gallery;
         QCOMPARE(unset.seen(), QStringList{"Publish|Publishing needs the gallery service's address, and none is set up "
@@ -612,7 +612,7 @@ private slots:
         QCOMPARE(w->mdiView()->document(), copy);
         ModalResponder second;
         second.answer("OK");
-        w->userPublishDocument();
+        w->commands<PublishCommands>()->userPublishDocument();
         QVERIFY(second.waitDone());
         QCOMPARE(second.seen().size(), 1);
         QVERIFY2(second.seen().at(0).startsWith(QStringLiteral("Notice|Publish failed. Your map has a high proportion of "

@@ -137,7 +137,7 @@ private slots:
         m_market = JXVersion::s_langPackingID;
         m_window = makeMainWindow();
         m_frame = AppFrame::of(m_window.get());
-        m_cloud = m_frame->cloudService();
+        m_cloud = JXCloudManager::of(m_frame);
         QVERIFY(m_cloud);
         m_frame->commands<DocumentCommands>()->newDrawing();
         m_doc = m_frame->mdiView()->document();
@@ -626,7 +626,7 @@ private slots:
             }
             w->close();
         });
-        m_frame->userShareDocument();
+        m_frame->commands<ShareCommands>()->userShareDocument();
         QVERIFY(!ShareCommands::s_bShowshareDlg);
         QVERIFY(responder.waitDone(20000));
         QCOMPARE(title, QStringLiteral("Share: Plan.rmfx"));
@@ -669,7 +669,7 @@ private slots:
         m_doc->setModified(true, false);
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
-        m_frame->userShareDocument();
+        m_frame->commands<ShareCommands>()->userShareDocument();
         QVERIFY(responder.waitDone(20000));
         JXCloudManager::s_requestTimeoutMs = timeout;
         QCOMPARE(responder.seen(), QStringList{"Share|The list of your shared maps could not be loaded, so nothing was "
@@ -700,7 +700,7 @@ private slots:
         ModalResponder responder;
         // The failed save says so, once; the share says nothing more.
         responder.answer([](QWidget* box) { box->close(); });
-        m_frame->userShareDocument();
+        m_frame->commands<ShareCommands>()->userShareDocument();
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().size(), 1);
         QVERIFY2(responder.seen().at(0).startsWith(
@@ -745,7 +745,7 @@ private slots:
             }
             w->close();
         });
-        m_frame->userShareDocument();
+        m_frame->commands<ShareCommands>()->userShareDocument();
         QVERIFY2(responder.waitDone(20000), qPrintable(responder.seen().join(" / ") + " | " + responder.errors().join(" / ")));
         QCOMPARE(responder.seen().value(0),
                  QStringLiteral("Share|You have shared a file with the same name before. Do you want to overwrite it?"));
@@ -789,7 +789,7 @@ private slots:
             }
             w->close();
         });
-        m_frame->userShareDocument();
+        m_frame->commands<ShareCommands>()->userShareDocument();
         QVERIFY(responder.waitDone(20000));
         qunsetenv("RAMIFLOW_ENDPOINTS");
         SensitiveData::s_coopEditorUrl.clear();

@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 
 #include "AccountService.h"
+#include "AccountCommands.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
 #include "CefGeneralView.h"
@@ -90,7 +91,7 @@ private slots:
         JXDocument::s_config = &JXConfig::instance();
         m_window = makeMainWindow();
         m_frame = AppFrame::of(m_window.get());
-        m_cloud = m_frame->cloudService();
+        m_cloud = JXCloudManager::of(m_frame);
         QVERIFY(m_cloud);
         QCOMPARE(JXCloudManager::live(), m_cloud);
         for (const char* scheme : {"http", "https"})
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(eventsSince(mark), QStringList({"e2|Signin|SL119_Account_Login_Success||{}",
                                                  "sh||S_Signin_Success||{\"S_Signin_Method\":\"Account\"}"}));
         // The window follows: the account button names the user, the folders root on the user name.
-        QCOMPARE(m_frame->accountSignInAction()->text(), QStringLiteral("Ann"));
+        QCOMPARE(m_frame->commands<AccountCommands>()->accountSignInAction()->text(), QStringLiteral("Ann"));
         QCOMPARE(m_cloud->personalCloudDir, QStringLiteral("ann@x.org/Personal/"));
         QCOMPARE(m_cloud->teamCloudDir, QStringLiteral("ann@x.org/Team/"));
         QCOMPARE(m_cloud->cloudRoot(), QStringLiteral("ann@x.org"));
@@ -480,7 +481,7 @@ private slots:
         view.signInSuccess(kAccount);
         view.updateJsUserInfo(R"({"nick_name":"Zed"})");
         QCOMPARE(m_cloud->userInfo().nickName, QStringLiteral("Zed"));
-        QCOMPARE(m_frame->accountSignInAction()->text(), QStringLiteral("Zed"));
+        QCOMPARE(m_frame->commands<AccountCommands>()->accountSignInAction()->text(), QStringLiteral("Zed"));
         view.updateJsUserInfo(R"({"nick_name":""})");
         view.updateJsUserInfo("not json");
         QCOMPARE(m_cloud->userInfo().nickName, QStringLiteral("Zed"));

@@ -413,10 +413,10 @@ private slots:
         {
             const auto mainWindow = makeMainWindow();
             AppFrame& frame = *AppFrame::of(mainWindow.get());
-            signInForTest(testUser("42", "T", "jdoe"), frame.cloudService());
+            signInForTest(testUser("42", "T", "jdoe"), JXCloudManager::of(&frame));
             OpenPage* page = showOpenPage(*mainWindow);
             QVERIFY(page);
-            QSignalSpy done(frame.cloudService(), &JXCloudManager::downloadFinished);
+            QSignalSpy done(JXCloudManager::of(&frame), &JXCloudManager::downloadFinished);
             rowButton(page->recentFilesList(), 0)->click();
             QVERIFY(done.wait(10000));
             JXDocument* doc = frame.mdiView()->document();
@@ -424,7 +424,7 @@ private slots:
             QCOMPARE(doc->remotePath, remote);
             QCOMPARE(doc->eTag(), QStringLiteral("\"E\""));
             QVERIFY(!frame.backstageView()->isVisible());
-            frame.cloudService()->signOut();
+            JXCloudManager::of(&frame)->signOut();
         }
         JXVersion::s_langPackingID = market;
         JXVersion::s_cloud.clear();

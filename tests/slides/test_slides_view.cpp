@@ -1,6 +1,7 @@
 // The slide view, the Slideshow ribbon page, the preview dock and the slide
 // export and print commands, and the members reached by name.
 #include "AppFrame.h"
+#include "MainWindow.h"
 #include "AppWindow.h"
 #include "slides_fixture.h"
 
@@ -296,7 +297,7 @@ void TestSlidesView::printOpensSlidePrint()
     f.slideExport.printSlideShow();
     QVERIFY(print->isSlidePrint());
     QTRY_VERIFY(f.frame.backstageView()->isVisible());
-    f.frame.leaveBackstage();
+    qobject_cast<MainWindow*>(f.frame.frameWindow())->hideBackstage();
 }
 
 void TestSlidesView::unsavedProposesFolder()

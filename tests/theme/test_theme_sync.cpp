@@ -73,7 +73,7 @@ private slots:
         m_window = makeMainWindow();
         m_frame = AppFrame::of(m_window.get());
         m_themes = m_frame->commands<ThemeCommands>();
-        signInForTest(testUser(QStringLiteral("u1"), QStringLiteral("tok")), m_frame->cloudService());
+        signInForTest(testUser(QStringLiteral("u1"), QStringLiteral("tok")), JXCloudManager::of(m_frame));
     }
     void cleanupTestCase()
     {
@@ -111,7 +111,7 @@ private slots:
         const FakeHttpServer::Request list = m_server->requests().value(0);
         QCOMPARE(list.header("authorization"), QByteArray("Bearer tok"));
         QVERIFY(!list.target.contains("tok"));
-        QVERIFY(!m_frame->themeUploadIndicator());
+        QVERIFY(!m_frame->commands<ThemeCommands>()->themeUploadIndicator());
     }
 
     // No local themes: the package is installed; its small pictures stand in
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(responder.seen(),
                  QStringList({QStringLiteral("|正在同步请稍后！！"),
                               "Upload|" + QStringLiteral("Failed to sync, please check the network and try again!")}));
-        QVERIFY(!m_frame->themeUploadIndicator());
+        QVERIFY(!m_frame->commands<ThemeCommands>()->themeUploadIndicator());
     }
 
     // Deleting the last custom theme removes the cloud copy on OK, and only
@@ -223,7 +223,7 @@ private slots:
         picture.fill(Qt::red);
         for (const char* folder : {"Theme/Icon", "Theme/IconBig"})
             QVERIFY(picture.save(JXFilePathManager::configDir(folder) + QStringLiteral("theme_%1.jpg").arg(id)));
-        JXCloudManager* cloud = m_frame->cloudService();
+        JXCloudManager* cloud = JXCloudManager::of(m_frame);
         const UserInfo keep = cloud->userInfo();
         if (!signedIn)
             cloud->signOut();

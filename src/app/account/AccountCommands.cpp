@@ -13,11 +13,13 @@
 #include <QUrl>
 
 #include "AccountService.h"
+#include "MainWindow.h"
 #include "CefGeneralView.h"
 #include "CloudRequest.h"
 #include "CloudRequestKind.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
+#include "HoveShowMenu.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -63,7 +65,7 @@ void AccountCommands::install()
 {
     if (m_installed)
         return;
-    JXCloudManager* cloud = frame().cloudService();
+    JXCloudManager* cloud = JXCloudManager::of(&frame());
     if (!cloud)
         return;
     m_installed = true;
@@ -180,7 +182,7 @@ void AccountCommands::markDriveViewsForReload()
 void AccountCommands::userSignOut()
 {
     markDriveViewsForReload();
-    JXCloudManager* cloud = frame().cloudService();
+    JXCloudManager* cloud = JXCloudManager::of(&frame());
     if (cloud) {
         cloud->personalCloudDir.clear();
         cloud->clearCloudData();
@@ -200,12 +202,12 @@ void AccountCommands::userSignOut()
 void AccountCommands::updateAccountButton(bool signedIn)
 {
     auto* button = qobject_cast<QToolButton*>(frame().guideTarget(QStringLiteral("Register")));
-    JXCloudManager* cloud = frame().cloudService();
+    JXCloudManager* cloud = JXCloudManager::of(&frame());
     const double s = UnitUtil::dpiScale();
     if (button) {
         button->setPopupMode(QToolButton::DelayedPopup);
         if (signedIn) {
-            button->setMenu(frame().accountCommandsMenu());
+            button->setMenu(accountCommandsMenu());
             button->setFixedWidth(int(34 * s));
             // The initial until the picture arrives.
             applyAccountPicture(QPixmap(), false);
@@ -220,7 +222,7 @@ void AccountCommands::updateAccountButton(bool signedIn)
     }
     if (cloud)
         cloud->updateAccountPicture();
-    frame().restyleAccountButton();
+    restyleAccountButton();
 }
 
 void AccountCommands::applyAccountPicture(const QPixmap& picture, bool fromNetwork)
@@ -352,7 +354,7 @@ void AccountCommands::requestErrorUIProcess(uint kind)
 
 void AccountCommands::showUploadResult(bool ok, JXDocument* doc, bool isNumLimit)
 {
-    JXCloudManager* cloud = frame().cloudService();
+    JXCloudManager* cloud = JXCloudManager::of(&frame());
     const QList<CefGeneralView*> savePages = cloudViews(2);
     bool shown = false;
     for (CefGeneralView* v : savePages)
@@ -406,4 +408,46 @@ void AccountCommands::showProducts()
                                                                  tr("The products page needs the maker's web site, "
                                                                     "and none is set up (endpoints.xml).")));
     DataFormat::data_event2("Halvex_Product", "SL188_Product_Center");
+}
+
+namespace {
+MainWindow* mainWindowOf(QWidget* window)
+{
+    return qobject_cast<MainWindow*>(window);
+}
+} // namespace
+
+void AccountCommands::restyleAccountButton()
+{
+    if (MainWindow* main = mainWindowOf(window()))
+        main->styleAccountButton();
+}
+
+QAction* AccountCommands::accountSignInAction() const
+{
+    MainWindow* main = mainWindowOf(window());
+    return main ? main->signInAction() : nullptr;
+}
+
+QMenu* AccountCommands::accountCommandsMenu() const
+{
+    MainWindow* main = mainWindowOf(window());
+    return main ? main->accountMenu() : nullptr;
+}
+
+void AccountCommands::onUserLogin(QObject* context, std::function<void(bool)> slot)
+{
+    if (MainWindow* main = mainWindowOf(window()))
+        connect(main, &MainWindow::userLogin, context, [slot = std::move(slot)](bool signedIn) { slot(signedIn); });
+}
+
+void AccountCommands::startSignIn()
+{
+    AccountService::userSignIn(&frame());
+}
+
+void AccountCommands::announceUserLogin(bool signedIn)
+{
+    if (MainWindow* main = mainWindowOf(window()))
+        emit main->userLogin(signedIn);
 }

@@ -8,15 +8,18 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "AccountForCloud.h"
+#include "SignInForCanvas.h"
 
 class CefGeneralView;
 class JXCloudManager;
 class JXDocument;
 
-class AccountCommands : public FrameCommands
+class AccountCommands : public FrameCommands, public AccountForCloud, public SignInForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<AccountForCloud, SignInForCanvas>;
     explicit AccountCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // Connects the cloud manager's replies and pictures (once).
@@ -33,6 +36,14 @@ public:
     static QString notRememberedText();
     class TipWidget* notRememberedBalloon() const;
 
+    void restyleAccountButton() override;
+    QAction* accountSignInAction() const override;
+    QMenu* accountCommandsMenu() const override;
+    void onUserLogin(QObject* context, std::function<void(bool)> slot) override;
+    void startSignIn() override;
+    // The user signed in (true) or out: the web pages and the File pages follow.
+    void announceUserLogin(bool signedIn);
+
 public slots:
     void userSignIn();
     void switchUserAccount();
@@ -43,7 +54,7 @@ public slots:
     void requestErrorFromJsonDoc(uint kind, const QJsonDocument& reply);
     void requestErrorUIProcess(uint kind);
     void showUploadResult(bool ok, JXDocument* doc, bool isNumLimit);
-    void hideStorePreview(int mode = 0);
+    void hideStorePreview(int mode = 0) override;
     void showProducts();
 
 signals:

@@ -44,7 +44,7 @@ void DiagnosticsCommands::showNetworkDiagnostics()
 
 bool DiagnosticsCommands::sendUserEvent()
 {
-    JXCloudManager* cloud = frame().cloudService();
+    JXCloudManager* cloud = JXCloudManager::of(&frame());
     if (!cloud || !reportsAllowed())
         return false;
     return cloud->sendThreadUserInfo();
@@ -52,7 +52,7 @@ bool DiagnosticsCommands::sendUserEvent()
 
 bool DiagnosticsCommands::sendUserInfo()
 {
-    JXCloudManager* cloud = frame().cloudService();
+    JXCloudManager* cloud = JXCloudManager::of(&frame());
     bool sent = false;
     if (cloud && reportsAllowed() && !cloud->isLogin())
         sent = cloud->sendUserInfo();

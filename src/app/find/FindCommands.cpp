@@ -1,6 +1,7 @@
 // The find and replace panel's commands and the placement of the floating
 // tool panels.
 #include "FindCommands.h"
+#include "MainWindow.h"
 #include "TopicCommands.h"
 #include "CommentWidget.h"
 #include "GanttCommands.h"
@@ -48,10 +49,11 @@ void FindCommands::ensureFindReplaceWidget()
     connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &FindCommands::updateHoverWidgetPos);
     m_findReplaceWidget->hide();
     m_findReplaceWidget->updateSkin();
-    frame().onThemeApplied(m_findReplaceWidget, [this] {
-        if (m_findReplaceWidget)
-            m_findReplaceWidget->updateSkin();
-    });
+    if (auto* main = qobject_cast<MainWindow*>(window()))
+        connect(main, &MainWindow::themeApplied, m_findReplaceWidget, [this] {
+            if (m_findReplaceWidget)
+                m_findReplaceWidget->updateSkin();
+        });
 }
 
 void FindCommands::showFindReplaceWidget()

@@ -8,17 +8,18 @@
 #include "AppFrame.h"
 #include "CanvasCommand.h"
 #include "TextFindResult.h"
+#include "FindHighlightsForCanvas.h"
 
 class FindReplaceWidget;
 class JXPage;
 class MdiView;
 class QTimer;
 
-class FindCommands : public FrameCommands, public FindKeysForCanvas
+class FindCommands : public FrameCommands, public FindKeysForCanvas, public FindHighlightsForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FindKeysForCanvas>;
+    using Provided = Provides<FindKeysForCanvas, FindHighlightsForCanvas>;
     explicit FindCommands(AppFrame& frame) : FrameCommands(frame) {}
     // The canvas's key for the find panel.
     bool runCanvasCommand(CanvasCommand command) override;
@@ -30,7 +31,7 @@ public:
     void updateHoverWidgetPos();
     // Drops the tag-search highlights of the find panel (another page is
     // shown) and prepares the shown page's texts for a search.
-    void clearFindHighlights();
+    void clearFindHighlights() override;
 
 public slots:
     void showFindReplaceWidget();

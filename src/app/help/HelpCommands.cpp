@@ -1,4 +1,5 @@
 #include "HelpCommands.h"
+#include "MainWindow.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -211,10 +212,11 @@ void HelpCommands::showUserWizardDisplay()
         m_wizardDialog = new UserWizardDisplayDialog(window(), *m_tours);
         connect(m_wizardDialog, &UserWizardDisplayDialog::wizardClick, this, &HelpCommands::showUserWizard);
         UserWizardDisplayDialog* dialog = m_wizardDialog;
-        frame().onThemeApplied(dialog, [dialog] {
-            if (dialog->isVisible())
-                dialog->recolour();
-        });
+        if (auto* main = qobject_cast<MainWindow*>(window()))
+            connect(main, &MainWindow::themeApplied, dialog, [dialog] {
+                if (dialog->isVisible())
+                    dialog->recolour();
+            });
     }
     m_wizardDialog->show();
 }

@@ -1,6 +1,7 @@
 // The system-wide key that brings the window forward. The hot key itself
 // belongs to the shortcut table.
 #include "HotKeys.h"
+#include "MainWindow.h"
 
 #include "GCustomShortcut.h"
 #include "GlobalShortcut.h"
@@ -22,4 +23,10 @@ void HotKeys::applyActivationHotKey()
     m_activationHotKey->unsetShortcut();
     if (e && e->enabled && !e->keys.isEmpty() && !e->keys.first().isEmpty())
         m_activationHotKey->setShortcut(e->keys.first());
+}
+
+void HotKeys::activationPressed()
+{
+    if (auto* main = qobject_cast<MainWindow*>(window()))
+        main->hotKeyOutline();
 }

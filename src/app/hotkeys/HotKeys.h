@@ -17,6 +17,6 @@ public:
     GlobalShortcut* activationHotKey() const { return m_activationHotKey; }
 
 private:
-    void activationPressed() { frame().activationKeyPressed(); }
+    void activationPressed();
     GlobalShortcut* m_activationHotKey = nullptr;
 };

@@ -1,4 +1,6 @@
 #include "RibbonWindow.h"
+#include "PublishCommands.h"
+#include "ShareCommands.h"
 #include "AppFrame.h"
 
 #include <QAction>
@@ -241,7 +243,7 @@ void RibbonWindow::createCornerButtons()
         DataFormat::data_event2("Share", "SL048_Share", "Share_On_Right");
         DataFormat::data_eventShence("S_Share", "S_Share_Method", "On_Right");
         if (AppFrame* frame = AppFrame::ofWindow(this))
-            frame->userShareDocument();
+            frame->commands<ShareCommands>()->userShareDocument();
     });
     share->setObjectName(QStringLiteral(":/skin/image32/share.png"));
     share->setWhatsThis(QStringLiteral("actShare"));
@@ -263,7 +265,7 @@ void RibbonWindow::createCornerButtons()
     followSkin(bar, m_actionPublish);
     connect(m_actionPublish, &QAction::triggered, this, [this]() {
         if (AppFrame* frame = AppFrame::ofWindow(this))
-            frame->userPublishDocument();
+            frame->commands<PublishCommands>()->userPublishDocument();
     });
 
     // Sign in; the account part manages the button it becomes and wires

@@ -1,4 +1,5 @@
 #include "ServiceClientCommands.h"
+#include "AccountCommands.h"
 
 #include "Analytics.h"
 #include "CoopRequestManager.h"
@@ -38,7 +39,7 @@ bool anyNetworkUp()
 ServiceClientCommands::ServiceClientCommands(AppFrame& frame) : FrameCommands(frame)
 {
     // A sign-out drops the collaboration client with its token.
-    frame.onUserLogin(this, [](bool signedIn) {
+    frame.commands<AccountCommands>()->onUserLogin(this, [](bool signedIn) {
         if (!signedIn)
             CoopRequestManager::reset();
     });
@@ -83,7 +84,7 @@ void ServiceClientCommands::createPushClient()
     // An open message centre lists the new message.
     if (MessageCentreCommands* centre = frame().commands<MessageCentreCommands>())
         connect(m_push, &VtMsgPush::vuRedeMsg, centre, &MessageCentreCommands::pushMessageArrived);
-    frame().onUserLogin(m_push, [push = m_push](bool signedIn) {
+    frame().commands<AccountCommands>()->onUserLogin(m_push, [push = m_push](bool signedIn) {
         if (push)
             push->refreshToken(signedIn);
     });
@@ -95,7 +96,7 @@ void ServiceClientCommands::checkUnreadPopup()
 {
     if (m_push && m_push->hasUnreadPopup()) {
         emit messageCentreRequested();
-        frame().showVuRedeMsg();
+        frame().commands<MessageCentreCommands>()->showVuRedeMsg();
     }
 }
 
@@ -116,7 +117,7 @@ void ServiceClientCommands::pushMessageArrived(const QString& json)
     emit vuRedeMsg(json);
     if (m_push && m_push->lastPopType() == 2) {
         emit messageCentreRequested();
-        frame().showVuRedeMsg();
+        frame().commands<MessageCentreCommands>()->showVuRedeMsg();
     }
 }
 

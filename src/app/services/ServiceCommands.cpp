@@ -4,6 +4,8 @@
 #include "ServiceCommands.h"
 #include "DocumentCommands.h"
 #include "GanttCommands.h"
+#include "MainWindow.h"
+#include "ThemeCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +55,8 @@ bool ServiceCommands::openRecentFile(const QString& path, const QString& other)
     const QString currentTitle =
         (tabs && currentTab >= 0 && currentTab < tabs->count()) ? tabs->tabs().at(currentTab)->title : QString();
     frame().commands<DocumentCommands>()->activateDocument(doc);
-    frame().leaveBackstage();
+    if (auto* main = qobject_cast<MainWindow*>(window()))
+        main->hideBackstage();
     // Coming back to the document already shown closes the Gantt chart.
     if (tabs && currentTab >= 0 && currentTab < tabs->count() && index < tabs->count()
         && currentTitle == tabs->tabs().at(index)->title)
@@ -159,7 +162,8 @@ void ServiceCommands::saveCustomThemesToCloud(const QString& url, bool report)
 
 void ServiceCommands::dropThemeUploadIndicator()
 {
-    if (QWidget* indicator = frame().themeUploadIndicator())
+    ThemeCommands* themes = frame().commands<ThemeCommands>();
+    if (QWidget* indicator = themes->themeUploadIndicator())
         indicator->deleteLater();
-    frame().setThemeUploadIndicator(nullptr);
+    themes->setThemeUploadIndicator(nullptr);
 }

@@ -5,19 +5,22 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "RecentFilesForFileMenu.h"
+#include "ThemeUploadForTheme.h"
 
-class ServiceCommands : public FrameCommands
+class ServiceCommands : public FrameCommands, public RecentFilesForFileMenu, public ThemeUploadForTheme
 {
     Q_OBJECT
 public:
+    using Provided = Provides<RecentFilesForFileMenu, ThemeUploadForTheme>;
     explicit ServiceCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // True when the path is an open document, which then becomes active.
-    bool openRecentFile(const QString& path, const QString& other);
+    bool openRecentFile(const QString& path, const QString& other) override;
     void showReportIssueBox(int kind, const QString& title, const QString& text);
     void sendStartupSettingsEvent();
     // Packs the custom themes and uploads them to url; report tells success too.
-    void saveCustomThemesToCloud(const QString& url, bool report);
+    void saveCustomThemesToCloud(const QString& url, bool report) override;
     bool downloadThemeZip(const QString& url);
     bool downloadCustomThemeZip(const QString& url, QString& folder);
 

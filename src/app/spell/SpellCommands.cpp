@@ -1,6 +1,7 @@
 // The spelling panel's command: opens the panel at the top right of the map
 // and checks the page or the text the editor passed.
 #include "SpellCommands.h"
+#include "MainWindow.h"
 
 
 #include "DataFormat.h"
@@ -29,7 +30,8 @@ SpellCheckWidget* SpellCommands::spellCheckPanel()
         connect(m_spellPanel, &SpellCheckWidget::closeClicked, this,
                 [this] { frame().commands<FindCommands>()->updateHoverWidgetPos(); });
         SpellCheckWidget* panel = m_spellPanel;
-        frame().onThemeApplied(panel, [panel] { panel->updateSkin(); });
+        if (auto* main = qobject_cast<MainWindow*>(window()))
+            connect(main, &MainWindow::themeApplied, panel, [panel] { panel->updateSkin(); });
     }
     return m_spellPanel;
 }

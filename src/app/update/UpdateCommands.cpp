@@ -1,6 +1,7 @@
 // The update check and the rules of the update prompt: when, how and how
 // often a new version is announced, and what declining a mandatory one does.
 #include "UpdateCommands.h"
+#include "MainWindow.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -177,7 +178,7 @@ void UpdateCommands::showUpdateReminder(const QString& version)
 
 void UpdateCommands::popupUpgradeBox(bool isClick)
 {
-    if (frame().isClosing())
+    if (auto* main = qobject_cast<MainWindow*>(window()); main && main->isClosing())
         return;
     ViVarurirTool* tool = m_updateTool;
     if (!tool) {

@@ -1,4 +1,5 @@
 #include "AccountService.h"
+#include "AccountForCloud.h"
 
 #include <QAction>
 #include <QJsonDocument>
@@ -20,7 +21,8 @@ namespace AccountService {
 
 void install(AppFrame* window)
 {
-    if (QAction* signIn = window->accountSignInAction()) {
+    AccountForCloud* account = window->get<AccountForCloud>();
+    if (QAction* signIn = account ? account->accountSignInAction() : nullptr) {
         signIn->setEnabled(true);
         // Signed in, the button's click opens the account centre (its menu drops on a hold).
         QObject::connect(signIn, &QAction::triggered, window->frameWindow(), [window] {
@@ -30,7 +32,7 @@ void install(AppFrame* window)
                 userSignIn(window);
         });
     }
-    if (QMenu* menu = window->accountCommandsMenu()) {
+    if (QMenu* menu = account ? account->accountCommandsMenu() : nullptr) {
         for (QAction* a : menu->actions()) {
             if (a->objectName() != QLatin1String("myAccount"))
                 continue;
@@ -40,10 +42,16 @@ void install(AppFrame* window)
     }
 }
 
+void restyleAccountButton(AppFrame* window)
+{
+    if (AccountForCloud* account = window ? window->get<AccountForCloud>() : nullptr)
+        account->restyleAccountButton();
+}
+
 void accountSignedIn(AppFrame* window)
 {
     // The state itself and its announcement come from the cloud manager.
-    window->restyleAccountButton();
+    restyleAccountButton(window);
 }
 
 void userSignIn(AppFrame* window)
@@ -55,7 +63,7 @@ void userSignIn(AppFrame* window)
 void signinCloudClicked(AppFrame* window)
 {
     if (!loginAliCloud(window, LoginDialog::NormalLogin))
-        window->restyleAccountButton();
+        restyleAccountButton(window);
 }
 
 bool loginAliCloud(AppFrame* window, LoginDialog::LoginType type)
@@ -81,7 +89,7 @@ bool loginAliCloud(AppFrame* window, LoginDialog::LoginType type)
 bool openSignInDialog(AppFrame* window, int type)
 {
     Q_UNUSED(type)
-    JXCloudManager* cloud = window ? window->cloudService() : nullptr;
+    JXCloudManager* cloud = JXCloudManager::of(window);
     if (!cloud)
         return false;
     const bool signedInBefore = cloud->isLogin();
@@ -96,7 +104,7 @@ bool openSignInDialog(AppFrame* window, int type)
         // A cancelled first sign-in leaves no typed-in text behind.
         if (!signedInBefore)
             cloud->clearSavedText();
-        window->restyleAccountButton();
+        restyleAccountButton(window);
         return false;
     }
     cloud->setAccountName(cloud->userInfo().userName);

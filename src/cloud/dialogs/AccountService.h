@@ -25,5 +25,7 @@ void signinCloudClicked(AppFrame* window);
 void displayUserInfo(AppFrame* window, int switchPage);
 // The account button follows the user record.
 void accountSignedIn(AppFrame* window);
+// The account button drawn again (when the window's account commands are there).
+void restyleAccountButton(AppFrame* window);
 
 } // namespace AccountService

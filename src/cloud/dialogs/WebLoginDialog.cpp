@@ -1,4 +1,5 @@
 #include "WebLoginDialog.h"
+#include "WindowForward.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -211,5 +212,5 @@ void WebLoginDialog::googleLoginSuccess(const QVariant& reply)
 {
     if (m_view && m_view->applySignInReply(reply))
         if (AppFrame* frame = AppFrame::ofWindow(m_mainWindow.data()))
-            frame->frameActivated();
+            bringWindowForward(frame->frameWindow());
 }

@@ -302,7 +302,7 @@ void DriveCommands::saveDriveFile(int replyCode, QString remotePath, JXDocument*
         doc->m_keepModified = true;
         doc->m_uploading = false;
     }
-    if (JXCloudManager* cloud = frame().cloudService())
+    if (JXCloudManager* cloud = JXCloudManager::of(&frame()))
         cloud->clearBusyFlags();
     m_isDriveSaveAs = false;
 }

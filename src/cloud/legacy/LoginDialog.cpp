@@ -535,9 +535,9 @@ bool LoginDialog::acceptAfter(const QJsonObject& object)
 
 bool LoginDialog::parseLoginReply(const QJsonObject& data)
 {
-    if (!m_frame || !m_frame->cloudService())
+    if (!JXCloudManager::of(m_frame))
         return false;
-    JXCloudManager* cloud = m_frame->cloudService();
+    JXCloudManager* cloud = JXCloudManager::of(m_frame);
     UserInfo info;
     CefGeneralView::SignInExtras extras;
     if (!CefGeneralView::parseSignInReply(QJsonDocument(data).toJson(QJsonDocument::Compact), info, &extras))

@@ -46,7 +46,7 @@ void PublishCommands::restoreCursors()
 
 bool PublishCommands::lookUpPublished(JXDocument* doc)
 {
-    JXCloudManager* cloud = frame().cloudService();
+    JXCloudManager* cloud = JXCloudManager::of(&frame());
     const QString path = doc->remotePath;
     const bool personal = path.startsWith(QLatin1String("/Personal/"));
     const bool team = path.startsWith(QLatin1String("/Team/"));
@@ -95,7 +95,7 @@ void PublishCommands::userPublishDocument()
             tr("OK"));
         return;
     }
-    JXCloudManager* cloud = frame().cloudService();
+    JXCloudManager* cloud = JXCloudManager::of(&frame());
     if (!cloud)
         return;
     // Tags, the policy and the publication itself all come from the gallery service.

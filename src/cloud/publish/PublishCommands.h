@@ -4,14 +4,16 @@
 #include <QPointer>
 
 #include "AppFrame.h"
+#include "PublishForFileMenu.h"
 
 class JXDocument;
 class PublishNetWorkManager;
 
-class PublishCommands : public FrameCommands
+class PublishCommands : public FrameCommands, public PublishForFileMenu
 {
     Q_OBJECT
 public:
+    using Provided = Provides<PublishForFileMenu>;
     explicit PublishCommands(AppFrame& frame);
 
     // The window's publish client (made with the commands).
@@ -20,7 +22,7 @@ public:
     static QString s_lastPublishedName;
 
 public slots:
-    void userPublishDocument();
+    void userPublishDocument() override;
     // The gallery accepted the work.
     void showPublishMsg(bool isPay);
     // The gallery or the network refused a publish request.

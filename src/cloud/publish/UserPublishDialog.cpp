@@ -1,4 +1,5 @@
 #include "UserPublishDialog.h"
+#include "AccountService.h"
 
 #include "AppFrame.h"
 #include "CloudRequest.h"
@@ -389,7 +390,7 @@ void UserPublishDialogTest::publishClicked()
     }
     AppFrame* frame = m_dialog->mainWindow();
     if (frame && !JXCloudManager::isSignedIn())
-        frame->startSignIn();
+        AccountService::userSignIn(frame);
     if (!frame || JXCloudManager::isSignedIn())
         m_dialog->accept();
 }

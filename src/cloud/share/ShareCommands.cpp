@@ -33,7 +33,7 @@ ShareCommands::ShareCommands(AppFrame& frame) : FrameCommands(frame)
 
 JXCloudManager* ShareCommands::cloud() const
 {
-    return frame().cloudService();
+    return JXCloudManager::of(&frame());
 }
 
 void ShareCommands::setCursors(Qt::CursorShape windowShape, Qt::CursorShape viewShape)

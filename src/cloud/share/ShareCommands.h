@@ -8,15 +8,17 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "ShareForFileMenu.h"
 
 class JXCloudManager;
 class JXDocument;
 class ShareDlg;
 
-class ShareCommands : public FrameCommands
+class ShareCommands : public FrameCommands, public ShareForFileMenu
 {
     Q_OBJECT
 public:
+    using Provided = Provides<ShareForFileMenu>;
     explicit ShareCommands(AppFrame& frame);
 
     // A share command runs (from its start until its requests are sent, or a failed reply).
@@ -25,7 +27,7 @@ public:
     QString shareFileName() const { return m_shareFileName; }
 
 public slots:
-    void userShareDocument();
+    void userShareDocument() override;
     // A new share of the document (path unused).
     void shareDocument(JXDocument* doc, const QString& path);
     // Renews the share of a cloud file for the active document.

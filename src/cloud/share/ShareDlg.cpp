@@ -1,4 +1,5 @@
 #include "ShareDlg.h"
+#include "PublishCommands.h"
 
 #include "AppFrame.h"
 #include "CoopSharePage.h"
@@ -422,7 +423,7 @@ QWidget* ShareDlg::makePublishPage()
     connect(m_publish, &QToolButton::clicked, this, [this] {
         close();
         if (AppFrame* frame = m_mainWindow ? AppFrame::of(m_mainWindow) : nullptr) {
-            frame->userPublishDocument();
+            frame->commands<PublishCommands>()->userPublishDocument();
             DataFormat::data_event2("Publish", "SL045_Publish", "Publish_from_Share");
             DataFormat::data_eventShence("S_Publish", "S_Publish_Method", "From_Share");
         }

@@ -1,4 +1,5 @@
 #include "LinkCommands.h"
+#include "SkinChangesForPages.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -46,7 +47,8 @@ LinkCommands::LinkCommands(AppFrame& frame) : FrameCommands(frame)
         connect(editor->document(), &QTextDocument::contentsChange, controller, &DoubleLinkedUnitil::textContentsChange);
 
     wireWorker();
-    frame.onThemeApplied(this, [this]() { updateStyle(); });
+    if (SkinChangesForPages* skins = frame.get<SkinChangesForPages>())
+        skins->onSkinApplied(this, [this]() { updateStyle(); });
 }
 
 LinkCommands::~LinkCommands()

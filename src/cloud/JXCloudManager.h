@@ -26,6 +26,7 @@
 #include "CloudRequestKind.h"
 #include "CloudServerStrings.h"
 #include "UserInfo.h"
+#include "CloudForCanvas.h"
 
 class AppFrame;
 class JXDocument;
@@ -41,15 +42,18 @@ class QPixmap;
 class QTimer;
 struct SignInRecord;
 
-class JXCloudManager : public QObject
+class JXCloudManager : public CloudForCanvas
 {
     Q_OBJECT
 public:
     // With the main window's frame as parent the manager gets its network
-    // managers, timers and download file; with any other parent it has none
-    // and its requests are refused.
+    // managers, timers and download file, and provides itself to the frame
+    // as CloudForCanvas; with any other parent it has none and its requests
+    // are refused.
     explicit JXCloudManager(QObject* parent = nullptr);
     ~JXCloudManager() override;
+    // The manager the frame's window was made with (null without one).
+    static JXCloudManager* of(const AppFrame* frame);
 
     // ---- request frame
     enum class Verb { Get, Post, Put, Delete };
@@ -89,10 +93,10 @@ public:
     void waitShareIdle();
     // While 1 or 2 sub-uploads of a team save (1 of a personal save) have
     // finished, waits in 100 ms steps (at most 51); then forgets the count.
-    void waitPendingUploads(bool coop);
+    void waitPendingUploads(bool coop) override;
     // Clears the manager's running flag and the running and upload flags of
     // the canvas view's document.
-    void clearBusyFlags();
+    void clearBusyFlags() override;
     // Forgets the listed cloud files and the team members (sign-out).
     void clearCloudData();
     // The shared package's document name without ".rmfx", and its address part.
@@ -100,12 +104,12 @@ public:
     QString shareAddress() const;
 
     bool isBusy() const { return m_isOpeAsking; }
-    void setBusy(bool busy) { m_isOpeAsking = busy; }
+    void setBusy(bool busy) override { m_isOpeAsking = busy; }
     bool isSharing() const { return m_isSharing; }
     bool isProxyOk() const { return m_isProxyOk; }
     int runningKind() const { return m_opeAskType; }
     int uploadCount(bool coop) const { return coop ? m_coopUploadCount : m_uploadCount; }
-    void setUploadCount(bool coop, int count) { (coop ? m_coopUploadCount : m_uploadCount) = count; }
+    void setUploadCount(bool coop, int count) override { (coop ? m_coopUploadCount : m_uploadCount) = count; }
     QNetworkAccessManager* networkManager() const { return m_netManager; }
     QNetworkAccessManager* shareManager() const { return m_shareManager; }
     QTimer* requestTimer() const { return m_requestTimer; }
@@ -116,30 +120,29 @@ public:
 
     // ---- the canvas's cloud saves
     // Documents with cloud transfers.
-    void addDocument(JXDocument* doc);
-    void removeDocument(JXDocument* doc);
+    void addDocument(JXDocument* doc) override;
+    void removeDocument(JXDocument* doc) override;
     void clearDocuments() { m_documents.clear(); }
-    QList<JXDocument*> documents() const { return m_documents; }
+    QList<JXDocument*> documents() const override { return m_documents; }
     // The drives' one busy flag (drive::driveQuickBusy).
-    bool isDriveSaving() const;
-    void setDriveSaving(bool saving);
+    bool isDriveSaving() const override;
+    void setDriveSaving(bool saving) override;
 
     // The signed-in user's token is usable for uploads.
-    bool isTokenValid() const;
+    bool isTokenValid() const override;
     // The folders the cloud pages chose for personal and team saves (the
     // user's root folders at each sign-in change, "" while signed out).
     QString personalCloudDir;
     QString teamCloudDir;
     // True when the listed folder holds the name, or the name without ".rmfx" (any case).
-    bool findCloudFile(const QString& folder, const QString& name) const;
+    bool findCloudFile(const QString& folder, const QString& name) const override;
+    QString saveFolder(bool team) const override { return team ? teamCloudDir : personalCloudDir; }
 
     // Requests made for a document; cancelTransfers aborts those still running.
-    void trackReply(JXDocument* doc, QNetworkReply* reply);
-    void cancelTransfers(JXDocument* doc);
+    void trackReply(JXDocument* doc, QNetworkReply* reply) override;
+    void cancelTransfers(JXDocument* doc) override;
 
 signals:
-    // kind, result (CloudResult), the reply's JSON, an error text.
-    void requestFinished(uint kind, uint result, const QJsonDocument& reply, const QString& err);
     void transfersCancelled(JXDocument* doc);
 
 public slots:
@@ -153,20 +156,16 @@ public slots:
 public:
     // The program's cloud manager: the first one made that still lives (null before).
     static JXCloudManager* live();
-    // The one signed-in state: the live manager's m_isLogin.
-    static bool isSignedIn();
-    // The live manager's user record (an empty record without one).
-    static const UserInfo& liveUser();
-    const UserInfo& userInfo() const { return m_userInfo; }
-    bool isLogin() const { return m_isLogin; }
+    const UserInfo& userInfo() const override { return m_userInfo; }
+    bool isLogin() const override { return m_isLogin; }
     // The manager's own network access (the token refresh and the account requests).
     QNetworkAccessManager* netManager();
 
     // Prefix of the user's cloud paths in object keys and folder names: the user name.
-    QString cloudRoot() const;
+    QString cloudRoot() const override;
     // The user's root folders ("" while signed out).
-    QString personalRootFolder() const;
-    QString teamRootFolder() const;
+    QString personalRootFolder() const override;
+    QString teamRootFolder() const override;
 
     // A sign-in reply was read into `info`: it becomes the record, the user is
     // signed in, the sign-in is saved and siginSuccess is emitted.
@@ -206,8 +205,6 @@ signals:
     void tokenChecked(bool signedIn, bool refreshed);
 
 private:
-    void enterLive();
-    void leaveLive();
     void setLogin(bool signedIn);
     void resetCloudFolders();
     void saveSignIn() const;
@@ -237,10 +234,10 @@ public:
     // The personal listing request of a folder ("" for the root), token in the header.
     QNetworkRequest personalListRequest(const QString& path) const;
     // Tells the service that the object was opened; nothing is reported.
-    void recordCloudFileOpen(const QString& objectPath);
+    void recordCloudFileOpen(const QString& objectPath) override;
     // Signed address of a cloud file, then its download (kinds 22/23 and 24).
-    bool openPersonalFile(const QString& remotePath, const QString& localPath);
-    bool openTeamFile(const QString& remotePath);
+    bool openPersonalFile(const QString& remotePath, const QString& localPath) override;
+    bool openTeamFile(const QString& remotePath) override;
     void startSignedDownload(const QJsonDocument& reply);
     bool downloadFromOss(qint64 expires, const QString& signature);
     bool downloadFromS3(const QString& query);
@@ -249,7 +246,7 @@ public:
     QString openingCloudPath() const { return m_cloudPath; }
     QString openingLocalPath() const { return m_localFilePath; }
     // The last download arrived whole and replaced its local file.
-    bool lastDownloadOk() const { return m_lastDownloadOk; }
+    bool lastDownloadOk() const override { return m_lastDownloadOk; }
 
 public slots:
     void userCloudListRequestFinished();
@@ -260,7 +257,6 @@ public slots:
 signals:
     void userCloudFileListFinish();
     void downloadProgress(uint kind, qint64 received);
-    void downloadFinished(uint kind, const QString& localPath, const QString& remotePath);
 
 private:
     void registerOpenSteps();
@@ -281,7 +277,7 @@ public:
     void parseTeamMessge(const QJsonDocument& reply);
     // Tells the collaboration service the active team document's object;
     // false without an active document.
-    bool requestTeamFileNext();
+    bool requestTeamFileNext() override;
     CloudFileTree& fileTree() { return m_fileTree; }
     const QMap<int, TeamMembers>& teamMembers() const { return m_teamMembers; }
     const QList<RequestInfo>& teamMessages() const { return m_teamMessages; }
@@ -301,9 +297,9 @@ public:
     // upload signature (or the document's cached one) and the upload. True
     // when the upload was carried out; its outcome comes with uploadFinished.
     bool saveCloudFile(const QString& copy, const QString& folder, JXDocument* doc, bool skipETagCheck,
-                       int saveType = 4);
+                       int saveType = 4) override;
     // A team document: its own signature when it holds one, else as above.
-    bool saveTeamFile(const QString& copy, const QString& folder, JXDocument* doc);
+    bool saveTeamFile(const QString& copy, const QString& folder, JXDocument* doc) override;
     bool saveCoopDocument(const QString& copy);
     bool uploadToOss(const QString& expires, const QString& signature, JXDocument* doc, int saveType);
     bool uploadToS3(const QString& query, JXDocument* doc, int saveType);
@@ -312,26 +308,26 @@ public:
     void checkObjectETag(const QJsonDocument& reply, JXDocument* doc);
     void startSignedUpload(const QJsonDocument& reply, JXDocument* doc, int saveType);
     void startCoopUpload(const QJsonDocument& reply);
-    bool recordVersion(JXDocument* doc, bool manual);
-    bool recordCoopVersion();
+    bool recordVersion(JXDocument* doc, bool manual) override;
+    bool recordCoopVersion() override;
     bool uploadVersionPreviews(const QJsonDocument& reply, JXDocument* doc);
-    bool uploadCover(JXDocument* doc);
-    bool uploadActiveCover();
+    bool uploadCover(JXDocument* doc) override;
+    bool uploadActiveCover() override;
     // Posts one file of JXDocument::svg_tempFolder as the share form.
     bool uploadSVGImages(const QString& fileName, JXDocument* doc);
     // The multipart share form of a file (boundary JXATA170414).
     QHttpMultiPart* buildImageForm(const QString& key, const QString& fileName, const QByteArray& bytes) const;
     // The latest conflict answer: 1 keep both, 2 overwrite, 3 cancel, -1 closed.
-    int conflictAnswer() const { return m_conflictAnswer; }
-    bool isCachedUpload() const { return m_isCachedUpload; }
+    int conflictAnswer() const override { return m_conflictAnswer; }
+    bool isCachedUpload() const override { return m_isCachedUpload; }
     // The last save's failure was already shown to the user.
-    bool failureShown() const { return m_failureShown; }
+    bool failureShown() const override { return m_failureShown; }
     // Why the last request failed when the user is to be told more than that it did
     // (an answer cut off at its cap); cleared when a save starts.
-    QString lastFailureText() const { return m_failureText; }
+    QString lastFailureText() const override { return m_failureText; }
     // What failed in the last document upload (None after a success).
     CloudFailure uploadFailure() const { return m_uploadFailure; }
-    void clearCachedUpload() { m_isCachedUpload = false; }
+    void clearCachedUpload() override { m_isCachedUpload = false; }
     // When each document's cloud copy was last compared (seconds since 1970).
     static QHash<const JXDocument*, quint64> s_lastETagCheck;
 public slots:
@@ -342,8 +338,6 @@ public slots:
     void updateUploadProgress(double percent);
     void uploadFileFinished(quint16 code, const QString& eTag = QString());
 signals:
-    void uploadFinished(bool ok, const QString& remotePath, bool isNumLimit = false, JXDocument* doc = nullptr,
-                        int saveType = 4);
     void uploadProgress(uint kind, qint64 value);
 private:
     void registerSaveSteps();

@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include "AppFrame.h"
 #include "CloudRequest.h"
 #include "JXConfig.h"
 #include "JXVersion.h"
@@ -22,42 +23,14 @@
 
 int JXCloudManager::s_refreshTimeoutMs = 30000;
 
-namespace {
-
-QList<JXCloudManager*>& liveManagers()
-{
-    static QList<JXCloudManager*> managers;
-    return managers;
-}
-
-} // namespace
-
-void JXCloudManager::enterLive()
-{
-    liveManagers().append(this);
-}
-
-void JXCloudManager::leaveLive()
-{
-    liveManagers().removeAll(this);
-}
-
 JXCloudManager* JXCloudManager::live()
 {
-    return liveManagers().isEmpty() ? nullptr : liveManagers().first();
+    return static_cast<JXCloudManager*>(CloudForCanvas::live());
 }
 
-bool JXCloudManager::isSignedIn()
+JXCloudManager* JXCloudManager::of(const AppFrame* frame)
 {
-    const JXCloudManager* m = live();
-    return m && m->m_isLogin;
-}
-
-const UserInfo& JXCloudManager::liveUser()
-{
-    static const UserInfo none;
-    const JXCloudManager* m = live();
-    return m ? m->m_userInfo : none;
+    return frame ? static_cast<JXCloudManager*>(frame->get<CloudForCanvas>()) : nullptr;
 }
 
 QNetworkAccessManager* JXCloudManager::netManager()

@@ -510,7 +510,7 @@ void JXCloudManager::finishOssUpload(QNetworkReply* reply, JXDocument* doc, int 
     const QString space = json.object().value(QStringLiteral("space")).toString();
     if (!msg.isEmpty())
         emit uploadFinished(false, remote, msg == QLatin1String("file num is over limit"), doc, saveType);
-    const bool noUser = m_mainWindow && m_mainWindow->currentUserIdUtf8().isEmpty();
+    const bool noUser = m_mainWindow && (!isSignedIn() || liveUser().userId.isEmpty());
     emit uploadFinished(false, remote, !space.isEmpty() && noUser, doc, saveType);
 }
 
@@ -658,7 +658,7 @@ int JXCloudManager::parseUploadError(const QJsonDocument& reply, JXDocument* doc
     if (!msg.isEmpty())
         emit uploadFinished(false, remote, msg == QLatin1String("file num is over limit"), doc,
                             JXDocument::SaveDefault);
-    const bool noUser = m_mainWindow && m_mainWindow->currentUserIdUtf8().isEmpty();
+    const bool noUser = m_mainWindow && (!isSignedIn() || liveUser().userId.isEmpty());
     emit uploadFinished(false, remote, !space.isEmpty() && noUser, doc, JXDocument::SaveDefault);
     RuningLog::log(QStringLiteral("File upload failed, but can access server."));
     return 0;

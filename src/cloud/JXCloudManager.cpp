@@ -42,7 +42,7 @@ void runEvents(int ms)
 }
 } // namespace
 
-JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
+JXCloudManager::JXCloudManager(QObject* parent) : CloudForCanvas(parent)
 {
     setObjectName(QStringLiteral("cloudManager"));
     enterLive();
@@ -53,6 +53,9 @@ JXCloudManager::JXCloudManager(QObject* parent) : QObject(parent)
     registerShareSteps();
     if (!m_mainWindow)
         return;
+    // The window's manager is the first one made with it.
+    if (!m_mainWindow->get<CloudForCanvas>())
+        m_mainWindow->provide<CloudForCanvas>(this);
     m_netManager = new CappedNetworkAccessManager(this);
     m_shareManager = new CappedNetworkAccessManager(this, cloudReplyLimit(CAT_ShareList));
     m_requestTimer = new QTimer(this);
@@ -69,6 +72,8 @@ JXCloudManager::~JXCloudManager()
         m_downloadFile->close();
         delete m_downloadFile;
     }
+    if (m_mainWindow && m_mainWindow->get<CloudForCanvas>() == this)
+        m_mainWindow->provide<CloudForCanvas>(nullptr);
     m_mainWindow = nullptr;
     removeSharePackage();
     for (const QString& path : qAsConst(m_localCopies)) {
