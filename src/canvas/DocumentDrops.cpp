@@ -14,6 +14,7 @@
 #include "JXDocument.h"
 #include "JXRecentFileManager.h"
 #include "MdiView.h"
+#include "RibbonBackstageView.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "BackupFileThread.h"
 
 #include "BrainstormingBar.h"
+#include "CanvasClipboard.h"
 #include "CoopRequestManager.h"
 #include "CustomRClickMenu.h"
 #include "DocumentCommands.h"
@@ -193,6 +194,26 @@ QString MdiView::currentUserName()
     const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QStringList parts = home.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return parts.isEmpty() ? QString() : parts.last();
+}
+
+QStringList MdiView::pasteSpecialFormats(QStringList* keys, bool forNoteEditor)
+{
+    return CanvasClipboard::pasteFormats(keys, forNoteEditor);
+}
+
+void MdiView::setClipboardData(QMimeData* data)
+{
+    CanvasClipboard::setData(data);
+}
+
+QMimeData* MdiView::clipboardData()
+{
+    return CanvasClipboard::data();
+}
+
+bool MdiView::isOutlineMode()
+{
+    return Qtitan::OfficeStyle::s_isOutlineMode;
 }
 
 void MdiView::showHintToolTip(QPointF globalPos, QString text)

@@ -134,7 +134,8 @@ public:
     void deleteSelectionOrIdeas();
     void deleteSelectedTopics();
 
-    // ---- clipboard, deletion questions, right-button release (MdiViewClipboard.cpp)
+    // ---- clipboard (CanvasClipboard), deletion questions (MdiViewDelete.cpp),
+    // right-button release (MdiViewInput.cpp)
     void setClipboardData(QMimeData* data) override;
     QMimeData* clipboardData() override;
     bool confirmDeleteObjects(QVector<JXItem*> items, bool skipSlideQuestion) override;

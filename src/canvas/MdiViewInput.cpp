@@ -1,10 +1,13 @@
 // Canvas view: mouse, key and wheel events handed to the model's current tool,
-// the space key, edge scrolling and the cursor table.
+// the space key, edge scrolling, the cursor table and the dispatch of a
+// right-button release.
 #include "MdiView.h"
 
 #include <optional>
 
 #include "AppFrame.h"
+
+#include "CanvasMenus.h"
 
 #include "DoubleLinkTextTool.h"
 #include "DoubleLinkedQueryDlg.h"
@@ -15,8 +18,10 @@
 #include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "JXDocument.h"
+#include "JXFloat.h"
 #include "JXVersion.h"
 #include "JXImage.h"
+#include "JXMark.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSelectTool.h"
@@ -698,4 +703,116 @@ void MdiView::autoScrollAtEdge()
     }
     if (dl > 0 || dr > 0 || dt > 0 || db > 0)
         m_tool->mouseMove(eventPagePoint(c), 0);
+}
+
+void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
+{
+    JXTool* tool = m_tool;
+    if (!tool)
+        return;
+    const unsigned mods = unsigned(modifiers);
+    const int state = isEditting() ? JXTool::MouseEditing : tool->mouseState();
+    if (state == JXTool::MouseIdle) {
+        // The wheel zooms with a held right button; the release ends that.
+        tool->clearRightMouseStatus();
+        return;
+    }
+    auto releaseToTool = [&] {
+        tool->clearRightMouseStatus();
+        tool->setHotObject(nullptr);
+        tool->mouseRelease(pagePoint, mods);
+        setToolCursor(tool->cursorAt(pagePoint, mods));
+    };
+
+    if (tool->mode() == JXTool::ModePencil) {
+        releaseToTool();
+        onViewEvent(JXViewEvent::MiniToolbarRefresh, NOPOS, NOPOS);
+    } else if (m_formatPainterSource || tool->kind() == JXTool::ModeFormatPainter) {
+        // The right button ends the format painter.
+        m_formatPainterSource = nullptr;
+        setActiveTool(0);
+        releaseToTool();
+    } else if (tool->isDrawingTrace()) {
+        tool->clearRightMouseStatus();
+        tool->setHotObject(nullptr);
+        if (m_traceMenu)
+            m_traceMenu->exec(QCursor::pos());
+    } else if (tool->isToolOperating() || tool->kind() == JXTool::ModeRelationship) {
+        setActiveTool(0);
+        tool->mouseRelease(pagePoint, mods);
+        viewUpdateClient(true);
+    } else if (state != JXTool::MouseOnObject && state != JXTool::MouseOnPage) {
+        tool->clearRightMouseStatus();
+        if (state == JXTool::MouseEditing)
+            endEditing();
+    } else {
+        selectContextTarget(pagePoint);
+        tool->clearRightMouseStatus();
+        // A right-button drag with the space bar moved the map: no menu.
+        const bool spaceMoved = tool->m_spaceCount > 1 && tool->m_spaceMoveMode;
+        if (m_frame && !spaceMoved && !m_selection) {
+            if (QMenu* menu = m_frame->canvasPageMenu())
+                menu->exec(QCursor::pos());
+        } else if (m_frame && !spaceMoved) {
+            JXMMShape* topic = m_selection->objToMMShape();
+            if (topic)
+                topic->m_taskMenu = false;
+            tool->pickClickedStaticBtn();
+            if (m_floatButtonCode > 0) {
+                const int code = m_floatButtonCode;
+                if (m_float)
+                    m_float->clearFloatingMenus();
+                m_floatButtonCode = 0;
+                m_floatPressedObject = nullptr;
+                if (code != 6000)
+                    if (QMenu* menu = m_frame->commands<CanvasMenus>()->infoIconMenu())
+                        menu->exec(QCursor::pos());
+            } else {
+                JXOpeObject* hit = topic ? tool->getTopObjectAt(pagePoint, true) : nullptr;
+                JXMark* mark = hit ? hit->objToMark() : nullptr;
+                const bool task = topic && topic->m_taskMenu;
+                if (topic && (mark || topic->specialState || task)) {
+                    JXOpeObject* hot = mark ? static_cast<JXOpeObject*>(mark) : m_selection;
+                    m_markUnderMouse = mark;
+                    tool->setHotObject(hot);
+                    viewUpdateTool(hot->outline(79));
+                    if (QMenu* menu = m_frame->canvasMarkMenu(mark, task))
+                        menu->exec(QCursor::pos());
+                    m_markUnderMouse = nullptr;
+                    topic->m_taskMenu = false;
+                } else if (QMenu* menu = m_frame->canvasTopicMenu()) {
+                    menu->exec(QCursor::pos());
+                }
+            }
+            tool->setHotObject(nullptr);
+        }
+    }
+    repaintChanged();
+}
+
+// The object under a right click becomes the selection the menu acts on.
+void MdiView::selectContextTarget(QPointF pagePoint)
+{
+    JXTool* tool = m_tool;
+    JXOpeObject* selection = m_selection;
+    if (selection && selection->objToMMShape()) {
+        JXOpeObject* top = tool->getTopObjectAt(pagePoint, false);
+        if (!top) {
+            // The empty page: nothing selected, so the page menu opens.
+            selectObject(nullptr, true);
+            return;
+        }
+        const bool picture = top->objToImage() != nullptr;
+        if ((picture && !top->isGrouped())
+            || (!picture && top != selection && tool->getTopObjectAt(pagePoint, true) != selection))
+            selectObject(top, true);
+        return;
+    }
+    if (selection && !selection->objToMultiSel() && selection->rect().contains(pagePoint)) {
+        JXOpeObject* top = tool->getTopObjectAt(pagePoint, true);
+        if (top && !top->isGrouped() && top != selection)
+            selectObject(top, true);
+        return;
+    }
+    selectObject(tool->getTopObjectAt(pagePoint, false), true);
 }
