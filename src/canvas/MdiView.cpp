@@ -4,7 +4,6 @@
 #include <QScopedValueRollback>
 
 #include "ActionManager.h"
-#include "BackupFileThread.h"
 
 #include "BrainstormingBar.h"
 #include "CanvasClipboard.h"
@@ -171,12 +170,7 @@ MdiView::~MdiView()
 {
     if (m_miniToolbarTimer)
         m_miniToolbarTimer->stop();
-    delete m_autoSaveRetryTimer;
-    // Backup threads still running are left to end with the process.
-    stopBackupThreads(3000);
-    for (BackupFileThread* t : qAsConst(m_backupThreads))
-        if (t && t->isFinished())
-            delete t;
+    m_cloudShutdown = true;
     // Compared, never called: the window may be half destroyed by now.
     if (JXDocument::s_mainWindow == m_frameWindow)
         JXDocument::s_mainWindow = nullptr;

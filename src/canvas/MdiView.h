@@ -322,20 +322,16 @@ private:
 public:
     // ---- end model events
 
-    // ---- auto-save and cloud auto-save (MdiViewAutoSave.cpp, MdiViewCloud.cpp)
+    // ---- auto-save (DocumentAutoSave) and cloud auto-save (MdiViewCloud.cpp)
     void armAutoSave(JXDocument* doc) override;
     void stopAutoSave(JXDocument* doc, bool remove) override;
-    // The user dropped the document's changes: its pending backup is stopped and its backup file removed.
-    void dropBackup(JXDocument* doc);
     bool saveCloudCopy(JXDocument* doc, QString localFile) override;
-    // Auto-save interval in ms: the configured seconds, at least 30 (stored back).
-    static int autoSaveIntervalMs();
-    // Large documents are backed up on a thread of their own.
-    static bool isLargeForBackup(JXDocument* doc);
-    const QVector<class BackupFileThread*>& backupThreads() const { return m_backupThreads; }
-    QTimer* autoSaveRetryTimer() const { return m_autoSaveRetryTimer; }
-    // Quits the backup threads (cloud questions are answered "Cancel"), each waited for at most msEach.
-    void stopBackupThreads(int msEach);
+    // The auto-save of the window's documents; null for a view of its own.
+    class DocumentAutoSave* autoSave() const;
+    const QVector<class BackupFileThread*>& backupThreads() const;
+    QTimer* autoSaveRetryTimer() const;
+    // From now on the cloud questions of backup threads are answered "Cancel".
+    void cancelCloudWaits() { m_cloudShutdown = true; }
     void resolveCloudLink(const QString& code, QString* url, QString* name);
     // "Keep both" name of a cloud copy: base (an earlier "-PC-" stamp cut off, at most 38
     // of more than 50 characters) + "-PC-" + the local date and time, safe in file names
@@ -348,15 +344,8 @@ public Q_SLOTS:
     void autoSaveDocument(JXDocument* doc, QTimer* timer);
     void autoUpdateHistoryPageSlot() {}
 private:
-    void autoSaveRetry();
-    void autoSaveFollowUp();
-    void autoSaveFinished(JXDocument* doc, QTimer* timer);
-    void saveFileHandOff(JXDocument* doc);
     class QNetworkReply* waitCloudReply(JXDocument* doc, class QNetworkAccessManager* manager,
                                         class QNetworkReply* reply);
-    QTimer* m_autoSaveRetryTimer = nullptr;
-    QVector<class BackupFileThread*> m_backupThreads;
-    bool m_skipFollowUpAutoSave = false;
     std::atomic<bool> m_cloudShutdown{false};
 public:
 
