@@ -515,24 +515,19 @@ private:
     QList<class QShortcut*> m_toolShortcuts;
     // ---- end keyboard tables
 
-    // ---- drops from other programs and panels (MdiViewDrop.cpp, MdiViewDropOps.cpp)
+    // ---- drops from other programs and panels (DropsForCanvas, MdiViewInput.cpp);
+    // the pictures of topics (MdiViewLinks.cpp)
 public:
-    // What the lines of a text drop hold.
-    struct DropKinds
-    {
-        bool document = false;  // a map document to open or import
-        bool picture = false;   // a picture file
-        bool web = false;       // a web address (or the drag carried HTML)
-        bool plain = true;      // no line was an address
-    };
-    static DropKinds classifyDroppedLines(const QStringList& lines, bool hasHtml);
-    // Suggested size of a large picture: about 720 x 720 pixels, aspect kept, no side below 8.
-    static QSize suggestedPictureSize(const QSize& size);
     QPixmap checkInsertPicture(QPixmap picture) override;
     void clearDropPreview();
-    CustomRClickMenu* dropMenu() const { return m_dropMenu; }
-    QString droppedText() const { return m_droppedText; }
-    QPointF dragPagePosition() const { return m_dragPos; }
+    CustomRClickMenu* dropMenu() const;
+    QString droppedText() const;
+    QPointF dragPagePosition() const;
+    // Classifies the dropped text: a drop operation, or the drop menu.
+    void handleUrlDrop(QDropEvent* event);
+    // Gives the topic the picture (replacing the one it has) inside the running
+    // undo step; the new picture object, or null.
+    JXImage* putPictureOnTopic(JXMMShape* topic, const QPixmap& picture, const QString& suffix, const QString& name);
     // Content and library name of the clip-art item being dragged from the library panel.
     static QString s_libraryDragContent;
     static QString s_libraryDragName;
@@ -546,25 +541,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 private:
-    void handleUrlDrop(QDropEvent* event);
-    void dropOpenDocuments(const QStringList& paths);
-    void dropTextTopics(const QStringList& lines, JXMMShape* curShape, const QVector<JXMMShape*>& targets);
-    void dropPagePictures(const QStringList& paths);
-    bool dropTopicPictures(const QStringList& paths, JXMMShape* curShape, const QVector<JXMMShape*>& targets);
-public:
-    // Gives the topic the picture (replacing the one it has) inside the running
-    // undo step; the new picture object, or null.
-    JXImage* putPictureOnTopic(JXMMShape* topic, const QPixmap& picture, const QString& suffix, const QString& name);
-private:
-    void dropLinks(const QStringList& paths, JXMMShape* curShape, const QVector<JXMMShape*>& targets, bool attachments);
-    void closeDropRecord(const QVector<JXMMShape*>& targets);
-    // Forgets the multi-selection a drag made to hold its preview.
-    void releaseDropSelection();
-    class JXMultiSel* m_dropSelection = nullptr;
-    QString m_droppedText;
-    bool m_ideaDropFromPanel = false;
-    QPointF m_dragPos;
-    CustomRClickMenu* m_dropMenu = nullptr;
+    // What the import side does with drops; null for a view of its own.
+    class DropsForCanvas* drops() const;
     // ---- end drops
 
     // ---- presentation pens, timer and brainstorming (MdiViewPresentation.cpp)

@@ -1,6 +1,6 @@
 // Canvas view: mouse, key and wheel events handed to the model's current tool,
-// the space key, edge scrolling, the cursor table and the dispatch of a
-// right-button release.
+// the space key, edge scrolling, the cursor table, the dispatch of a
+// right-button release, and drags handed to the import side.
 #include "MdiView.h"
 
 #include <optional>
@@ -15,8 +15,10 @@
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "DropsForCanvas.h"
 #include "EditCommands.h"
 #include "GCustomShortcut.h"
+#include "IdeaPanel.h"
 #include "JXDocument.h"
 #include "JXFloat.h"
 #include "JXVersion.h"
@@ -815,4 +817,104 @@ void MdiView::selectContextTarget(QPointF pagePoint)
         return;
     }
     selectObject(tool->getTopObjectAt(pagePoint, false), true);
+}
+
+// ---- drops: the import side handles them ---------------------------------------
+
+QString MdiView::s_libraryDragContent;
+QString MdiView::s_libraryDragName;
+
+DropsForCanvas* MdiView::drops() const
+{
+    return m_frame ? m_frame->get<DropsForCanvas>() : nullptr;
+}
+
+void MdiView::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->dragEnter(*this, e, [this, e] { QGraphicsView::dragEnterEvent(e); });
+    else
+        QGraphicsView::dragEnterEvent(e);
+}
+
+void MdiView::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->dragMove(*this, e, [this, e] { QGraphicsView::dragMoveEvent(e); });
+    else
+        QGraphicsView::dragMoveEvent(e);
+}
+
+void MdiView::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->dragLeave(*this);
+    QGraphicsView::dragLeaveEvent(e);
+}
+
+void MdiView::dropEvent(QDropEvent* e)
+{
+    dropFrom(e, e->source());
+}
+
+void MdiView::dropFrom(QDropEvent* e, const QObject* source)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->drop(*this, e, source, [this, e] { QGraphicsView::dropEvent(e); });
+    else
+        QGraphicsView::dropEvent(e);
+}
+
+bool MdiView::isOwnIdeaDrag(const QObject* source) const
+{
+    const auto* panel = qobject_cast<const IdeaPanel*>(m_ideaPanel.data());
+    return panel && panel->isOwnCardDrag(source);
+}
+
+void MdiView::handleUrlDrop(QDropEvent* e)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->handleUrlDrop(*this, e);
+}
+
+void MdiView::dragMenuTriggered(QAction* act)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->dropMenuTriggered(*this, act);
+}
+
+void MdiView::dragOprationHandle(QStringList paths, JXMMShape* curShape, int opeType)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->runDropOperation(*this, paths, curShape, opeType);
+}
+
+void MdiView::clearDropPreview()
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->clearDropPreview(*this);
+}
+
+QPixmap MdiView::checkInsertPicture(QPixmap picture)
+{
+    DropsForCanvas* drops = this->drops();
+    return drops ? drops->checkInsertPicture(*this, picture) : picture;
+}
+
+CustomRClickMenu* MdiView::dropMenu() const
+{
+    DropsForCanvas* drops = this->drops();
+    return drops ? drops->dropMenu() : nullptr;
+}
+
+QString MdiView::droppedText() const
+{
+    DropsForCanvas* drops = this->drops();
+    return drops ? drops->droppedText() : QString();
+}
+
+QPointF MdiView::dragPagePosition() const
+{
+    DropsForCanvas* drops = this->drops();
+    return drops ? drops->dragPagePosition() : QPointF();
 }
