@@ -2,6 +2,7 @@
 #include "WindowFrame.h"
 #include "FrameParts.h"
 #include "PageStyleCommands.h"
+#include "DocumentAutoSave.h"
 #include "DocumentCommands.h"
 #include "JXCloudManager.h"
 #include "WindowForward.h"
@@ -319,8 +320,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
     // Housekeeping threads get a bounded wait; the close never hangs on them.
     stopWorkerThreads(3000);
-    if (m_parts->mdiView)
-        m_parts->mdiView->stopBackupThreads(3000);
+    if (DocumentCommands* documents = commands<DocumentCommands>())
+        documents->autoSave()->stopBackupThreads(3000);
 
     if (m_parts->restartRequested) {
         // Absolute program path: never a program found through the working folder.

@@ -43,6 +43,7 @@
 #include "DocumentCommands.h"
 #include "WindowDocuments.h"
 // -- file menu, import, export and options
+#include "CanvasDropHandler.h"
 #include "ExportCommands.h"
 #include "DriveCommands.h"
 #include "FileMenuCommands.h"
@@ -86,6 +87,7 @@ void MainWindow::registerCommands()
     // -- file menu, import, export and options
     m_commands->add<FileMenuCommands>(*m_frame);
     m_commands->add<ImportCommands>(*m_frame);
+    m_commands->add<CanvasDropHandler>(*m_frame);
     m_commands->add<ExportCommands>(*m_frame);
     m_commands->add<OptionsCommands>(*m_frame);
 

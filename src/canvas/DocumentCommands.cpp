@@ -2,6 +2,7 @@
 #include "DocumentCommands.h"
 
 #include "CustomMsgBox.h"
+#include "DocumentAutoSave.h"
 #include "HugePages.h"
 #include "InstanceFiles.h"
 #include "JXConfig.h"
@@ -89,6 +90,7 @@ QString repairedText(const QString& path, const JXDocument::LoadReport& report)
 DocumentCommands::DocumentCommands(AppFrame& frame) : FrameCommands(frame)
 {
     m_cloudManager = frame.get<CloudForCanvas>();
+    m_autoSave = new DocumentAutoSave(frame, this);
     connectCloudOpens();
 }
 

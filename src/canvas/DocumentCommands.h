@@ -8,6 +8,7 @@
 #include "AppFrame.h"
 
 class CloudForCanvas;
+class DocumentAutoSave;
 class JXDocument;
 class JXOpeObject;
 class QDragEnterEvent;
@@ -54,6 +55,9 @@ public:
     // true when a file opened or was imported (the event is then accepted).
     void dragEnter(QDragEnterEvent* event);
     bool dropFiles(QDropEvent* event);
+
+    // The documents' local auto-save.
+    DocumentAutoSave* autoSave() const { return m_autoSave; }
 
     // The cloud file manager (user record, transfers of cloud documents).
     CloudForCanvas* cloudManager() const { return m_cloudManager; }
@@ -133,6 +137,7 @@ private:
     JXDocument* ribbonDocument() const;
 
     CloudForCanvas* m_cloudManager = nullptr;
+    DocumentAutoSave* m_autoSave = nullptr;
     bool m_isSaving = false;
     bool m_lastCloudSaveOk = false;
 };

@@ -9,6 +9,7 @@
 #include "ActionManager.h"
 #include "AddMultiTopicDialog.h"
 #include "AttachmentAction.h"
+#include "CanvasClipboard.h"
 #include "ClipbdManager.h"
 #include "CommentAction.h"
 #include "CustomMsgBox.h"
@@ -138,7 +139,7 @@ void EditCommands::pasteSlot()
     if (!view || view->isCopyOrPasteBusy())
         return;
     view->setCopyOrPasteBusy(true);
-    const QMimeData* data = view->clipboardData();
+    const QMimeData* data = CanvasClipboard::data();
     if (!data || isBackstageShown()) {
         view->copyOrPasteFinishedLater();
         return;
@@ -185,7 +186,7 @@ void EditCommands::pasteSpecial()
     const double s = UnitUtil::dpiScale96();
     dialog.setDialogMinimumSize(int(350 * s), int(234 * s));
     QStringList keys;
-    dialog.setPasteFormats(view->pasteSpecialFormats(&keys, false));
+    dialog.setPasteFormats(CanvasClipboard::pasteFormats(&keys, false));
     if (dialog.exec() == QDialog::Accepted && view->document()) {
         view->document()->pasteMarker = true;
         const int index = dialog.selectedIndex();

@@ -4,9 +4,9 @@
 #include <QScopedValueRollback>
 
 #include "ActionManager.h"
-#include "BackupFileThread.h"
 
 #include "BrainstormingBar.h"
+#include "CanvasClipboard.h"
 #include "CoopRequestManager.h"
 #include "CustomRClickMenu.h"
 #include "DocumentCommands.h"
@@ -170,12 +170,7 @@ MdiView::~MdiView()
 {
     if (m_miniToolbarTimer)
         m_miniToolbarTimer->stop();
-    delete m_autoSaveRetryTimer;
-    // Backup threads still running are left to end with the process.
-    stopBackupThreads(3000);
-    for (BackupFileThread* t : qAsConst(m_backupThreads))
-        if (t && t->isFinished())
-            delete t;
+    m_cloudShutdown = true;
     // Compared, never called: the window may be half destroyed by now.
     if (JXDocument::s_mainWindow == m_frameWindow)
         JXDocument::s_mainWindow = nullptr;
@@ -193,6 +188,26 @@ QString MdiView::currentUserName()
     const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QStringList parts = home.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return parts.isEmpty() ? QString() : parts.last();
+}
+
+QStringList MdiView::pasteSpecialFormats(QStringList* keys, bool forNoteEditor)
+{
+    return CanvasClipboard::pasteFormats(keys, forNoteEditor);
+}
+
+void MdiView::setClipboardData(QMimeData* data)
+{
+    CanvasClipboard::setData(data);
+}
+
+QMimeData* MdiView::clipboardData()
+{
+    return CanvasClipboard::data();
+}
+
+bool MdiView::isOutlineMode()
+{
+    return Qtitan::OfficeStyle::s_isOutlineMode;
 }
 
 void MdiView::showHintToolTip(QPointF globalPos, QString text)

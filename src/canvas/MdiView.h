@@ -135,7 +135,8 @@ public:
     void deleteSelectionOrIdeas();
     void deleteSelectedTopics();
 
-    // ---- clipboard, deletion questions, right-button release (MdiViewClipboard.cpp)
+    // ---- clipboard (CanvasClipboard), deletion questions (MdiViewDelete.cpp),
+    // right-button release (MdiViewInput.cpp)
     void setClipboardData(QMimeData* data) override;
     QMimeData* clipboardData() override;
     bool confirmDeleteObjects(QVector<JXItem*> items, bool skipSlideQuestion) override;
@@ -322,20 +323,16 @@ private:
 public:
     // ---- end model events
 
-    // ---- auto-save and cloud auto-save (MdiViewAutoSave.cpp, MdiViewCloud.cpp)
+    // ---- auto-save (DocumentAutoSave) and cloud auto-save (MdiViewCloud.cpp)
     void armAutoSave(JXDocument* doc) override;
     void stopAutoSave(JXDocument* doc, bool remove) override;
-    // The user dropped the document's changes: its pending backup is stopped and its backup file removed.
-    void dropBackup(JXDocument* doc);
     bool saveCloudCopy(JXDocument* doc, QString localFile) override;
-    // Auto-save interval in ms: the configured seconds, at least 30 (stored back).
-    static int autoSaveIntervalMs();
-    // Large documents are backed up on a thread of their own.
-    static bool isLargeForBackup(JXDocument* doc);
-    const QVector<class BackupFileThread*>& backupThreads() const { return m_backupThreads; }
-    QTimer* autoSaveRetryTimer() const { return m_autoSaveRetryTimer; }
-    // Quits the backup threads (cloud questions are answered "Cancel"), each waited for at most msEach.
-    void stopBackupThreads(int msEach);
+    // The auto-save of the window's documents; null for a view of its own.
+    class DocumentAutoSave* autoSave() const;
+    const QVector<class BackupFileThread*>& backupThreads() const;
+    QTimer* autoSaveRetryTimer() const;
+    // From now on the cloud questions of backup threads are answered "Cancel".
+    void cancelCloudWaits() { m_cloudShutdown = true; }
     void resolveCloudLink(const QString& code, QString* url, QString* name);
     // "Keep both" name of a cloud copy: base (an earlier "-PC-" stamp cut off, at most 38
     // of more than 50 characters) + "-PC-" + the local date and time, safe in file names
@@ -348,15 +345,8 @@ public Q_SLOTS:
     void autoSaveDocument(JXDocument* doc, QTimer* timer);
     void autoUpdateHistoryPageSlot() {}
 private:
-    void autoSaveRetry();
-    void autoSaveFollowUp();
-    void autoSaveFinished(JXDocument* doc, QTimer* timer);
-    void saveFileHandOff(JXDocument* doc);
     class QNetworkReply* waitCloudReply(JXDocument* doc, class QNetworkAccessManager* manager,
                                         class QNetworkReply* reply);
-    QTimer* m_autoSaveRetryTimer = nullptr;
-    QVector<class BackupFileThread*> m_backupThreads;
-    bool m_skipFollowUpAutoSave = false;
     std::atomic<bool> m_cloudShutdown{false};
 public:
 
@@ -526,24 +516,19 @@ private:
     QList<class QShortcut*> m_toolShortcuts;
     // ---- end keyboard tables
 
-    // ---- drops from other programs and panels (MdiViewDrop.cpp, MdiViewDropOps.cpp)
+    // ---- drops from other programs and panels (DropsForCanvas, MdiViewInput.cpp);
+    // the pictures of topics (MdiViewLinks.cpp)
 public:
-    // What the lines of a text drop hold.
-    struct DropKinds
-    {
-        bool document = false;  // a map document to open or import
-        bool picture = false;   // a picture file
-        bool web = false;       // a web address (or the drag carried HTML)
-        bool plain = true;      // no line was an address
-    };
-    static DropKinds classifyDroppedLines(const QStringList& lines, bool hasHtml);
-    // Suggested size of a large picture: about 720 x 720 pixels, aspect kept, no side below 8.
-    static QSize suggestedPictureSize(const QSize& size);
     QPixmap checkInsertPicture(QPixmap picture) override;
     void clearDropPreview();
-    CustomRClickMenu* dropMenu() const { return m_dropMenu; }
-    QString droppedText() const { return m_droppedText; }
-    QPointF dragPagePosition() const { return m_dragPos; }
+    CustomRClickMenu* dropMenu() const;
+    QString droppedText() const;
+    QPointF dragPagePosition() const;
+    // Classifies the dropped text: a drop operation, or the drop menu.
+    void handleUrlDrop(QDropEvent* event);
+    // Gives the topic the picture (replacing the one it has) inside the running
+    // undo step; the new picture object, or null.
+    JXImage* putPictureOnTopic(JXMMShape* topic, const QPixmap& picture, const QString& suffix, const QString& name);
     // Content and library name of the clip-art item being dragged from the library panel.
     static QString s_libraryDragContent;
     static QString s_libraryDragName;
@@ -557,25 +542,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 private:
-    void handleUrlDrop(QDropEvent* event);
-    void dropOpenDocuments(const QStringList& paths);
-    void dropTextTopics(const QStringList& lines, JXMMShape* curShape, const QVector<JXMMShape*>& targets);
-    void dropPagePictures(const QStringList& paths);
-    bool dropTopicPictures(const QStringList& paths, JXMMShape* curShape, const QVector<JXMMShape*>& targets);
-public:
-    // Gives the topic the picture (replacing the one it has) inside the running
-    // undo step; the new picture object, or null.
-    JXImage* putPictureOnTopic(JXMMShape* topic, const QPixmap& picture, const QString& suffix, const QString& name);
-private:
-    void dropLinks(const QStringList& paths, JXMMShape* curShape, const QVector<JXMMShape*>& targets, bool attachments);
-    void closeDropRecord(const QVector<JXMMShape*>& targets);
-    // Forgets the multi-selection a drag made to hold its preview.
-    void releaseDropSelection();
-    class JXMultiSel* m_dropSelection = nullptr;
-    QString m_droppedText;
-    bool m_ideaDropFromPanel = false;
-    QPointF m_dragPos;
-    CustomRClickMenu* m_dropMenu = nullptr;
+    // What the import side does with drops; null for a view of its own.
+    class DropsForCanvas* drops() const;
     // ---- end drops
 
     // ---- presentation pens, timer and brainstorming (MdiViewPresentation.cpp)

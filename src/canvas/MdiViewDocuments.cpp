@@ -16,6 +16,7 @@
 #include "JXPage.h"
 #include "JXRecentFileManager.h"
 #include "JXSelectTool.h"
+#include "DocumentAutoSave.h"
 #include "DocumentCommands.h"
 #include "DriveAccess.h"
 #include "PageEncryptDialog.h"
@@ -33,6 +34,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 int g_newMapCounter = 1;
@@ -317,7 +319,12 @@ bool MdiView::askSaveDocument(JXDocument* doc)
                 tr("Do you want to save %1?").arg(QLatin1Char('"') + doc->fileName() + QLatin1Char('"')),
                 tr("Save"), tr("Don't Save"), tr("Cancel"), 1);
         if (answer == 2) {
-            dropBackup(doc);
+            if (DocumentAutoSave* save = autoSave()) {
+                save->dropBackup(doc);
+            } else {
+                doc->backupPending = false;
+                doc->removeAutoSaveFile(true);
+            }
             return true;
         }
         if (answer == 3 || answer < 1 || answer > 3) {
@@ -459,4 +466,49 @@ bool MdiView::askDocumentPassword(QString filePath, QString* password)
         return false;
     *password = dialog.takeAcceptedPassword();
     return true;
+}
+
+// ---- auto-save: the window's documents run it ------------------------------
+
+DocumentAutoSave* MdiView::autoSave() const
+{
+    DocumentCommands* documents = this->documents();
+    return documents ? documents->autoSave() : nullptr;
+}
+
+void MdiView::armAutoSave(JXDocument* doc)
+{
+    if (DocumentAutoSave* save = autoSave())
+        save->armAutoSave(doc);
+}
+
+void MdiView::stopAutoSave(JXDocument* doc, bool remove)
+{
+    if (DocumentAutoSave* save = autoSave())
+        save->stopAutoSave(doc, remove);
+}
+
+void MdiView::autoSaveTimeOut()
+{
+    if (DocumentAutoSave* save = autoSave())
+        save->autoSaveTimeOut(qobject_cast<QTimer*>(sender()));
+}
+
+void MdiView::autoSaveDocument(JXDocument* doc, QTimer* timer)
+{
+    if (DocumentAutoSave* save = autoSave())
+        save->autoSaveDocument(doc, timer);
+}
+
+const QVector<BackupFileThread*>& MdiView::backupThreads() const
+{
+    static const QVector<BackupFileThread*> none;
+    DocumentAutoSave* save = autoSave();
+    return save ? save->backupThreads() : none;
+}
+
+QTimer* MdiView::autoSaveRetryTimer() const
+{
+    DocumentAutoSave* save = autoSave();
+    return save ? save->autoSaveRetryTimer() : nullptr;
 }

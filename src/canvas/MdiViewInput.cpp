@@ -1,10 +1,14 @@
 // Canvas view: mouse, key and wheel events handed to the model's current tool,
-// the space key, edge scrolling and the cursor table.
+// the space key, edge scrolling, the cursor table, the dispatch of a
+// right-button release, and drags handed to the import side.
 #include "MdiView.h"
+#include "MarkMenusForCanvas.h"
 
 #include <optional>
 
 #include "AppFrame.h"
+
+#include "CanvasMenus.h"
 
 #include "DoubleLinkTextTool.h"
 #include "DoubleLinkedQueryDlg.h"
@@ -12,11 +16,15 @@
 #include "CustomMsgBox.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
+#include "DropsForCanvas.h"
 #include "EditCommands.h"
 #include "GCustomShortcut.h"
+#include "IdeaPanel.h"
 #include "JXDocument.h"
+#include "JXFloat.h"
 #include "JXVersion.h"
 #include "JXImage.h"
+#include "JXMark.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSelectTool.h"
@@ -699,4 +707,220 @@ void MdiView::autoScrollAtEdge()
     }
     if (dl > 0 || dr > 0 || dt > 0 || db > 0)
         m_tool->mouseMove(eventPagePoint(c), 0);
+}
+
+void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
+{
+    JXTool* tool = m_tool;
+    if (!tool)
+        return;
+    const unsigned mods = unsigned(modifiers);
+    const int state = isEditting() ? JXTool::MouseEditing : tool->mouseState();
+    if (state == JXTool::MouseIdle) {
+        // The wheel zooms with a held right button; the release ends that.
+        tool->clearRightMouseStatus();
+        return;
+    }
+    auto releaseToTool = [&] {
+        tool->clearRightMouseStatus();
+        tool->setHotObject(nullptr);
+        tool->mouseRelease(pagePoint, mods);
+        setToolCursor(tool->cursorAt(pagePoint, mods));
+    };
+
+    if (tool->mode() == JXTool::ModePencil) {
+        releaseToTool();
+        onViewEvent(JXViewEvent::MiniToolbarRefresh, NOPOS, NOPOS);
+    } else if (m_formatPainterSource || tool->kind() == JXTool::ModeFormatPainter) {
+        // The right button ends the format painter.
+        m_formatPainterSource = nullptr;
+        setActiveTool(0);
+        releaseToTool();
+    } else if (tool->isDrawingTrace()) {
+        tool->clearRightMouseStatus();
+        tool->setHotObject(nullptr);
+        if (m_traceMenu)
+            m_traceMenu->exec(QCursor::pos());
+    } else if (tool->isToolOperating() || tool->kind() == JXTool::ModeRelationship) {
+        setActiveTool(0);
+        tool->mouseRelease(pagePoint, mods);
+        viewUpdateClient(true);
+    } else if (state != JXTool::MouseOnObject && state != JXTool::MouseOnPage) {
+        tool->clearRightMouseStatus();
+        if (state == JXTool::MouseEditing)
+            endEditing();
+    } else {
+        selectContextTarget(pagePoint);
+        tool->clearRightMouseStatus();
+        // A right-button drag with the space bar moved the map: no menu.
+        const bool spaceMoved = tool->m_spaceCount > 1 && tool->m_spaceMoveMode;
+        if (m_frame && !spaceMoved && !m_selection) {
+            CanvasMenus* menus = m_frame->commands<CanvasMenus>();
+            menus->buildPageContextMenu();
+            if (QMenu* menu = menus->pageContextMenu())
+                menu->exec(QCursor::pos());
+        } else if (m_frame && !spaceMoved) {
+            JXMMShape* topic = m_selection->objToMMShape();
+            if (topic)
+                topic->m_taskMenu = false;
+            tool->pickClickedStaticBtn();
+            if (m_floatButtonCode > 0) {
+                const int code = m_floatButtonCode;
+                if (m_float)
+                    m_float->clearFloatingMenus();
+                m_floatButtonCode = 0;
+                m_floatPressedObject = nullptr;
+                if (code != 6000)
+                    if (QMenu* menu = m_frame->commands<CanvasMenus>()->infoIconMenu())
+                        menu->exec(QCursor::pos());
+            } else {
+                JXOpeObject* hit = topic ? tool->getTopObjectAt(pagePoint, true) : nullptr;
+                JXMark* mark = hit ? hit->objToMark() : nullptr;
+                const bool task = topic && topic->m_taskMenu;
+                if (topic && (mark || topic->specialState || task)) {
+                    JXOpeObject* hot = mark ? static_cast<JXOpeObject*>(mark) : m_selection;
+                    m_markUnderMouse = mark;
+                    tool->setHotObject(hot);
+                    viewUpdateTool(hot->outline(79));
+                    MarkMenusForCanvas* marks = m_frame->get<MarkMenusForCanvas>();
+                    if (QMenu* menu = marks ? marks->markMenuFor(mark, task) : nullptr)
+                        menu->exec(QCursor::pos());
+                    m_markUnderMouse = nullptr;
+                    topic->m_taskMenu = false;
+                } else if (CanvasMenus* menus = m_frame->commands<CanvasMenus>(); menus->buildTopicContextMenu()) {
+                    if (QMenu* menu = menus->topicContextMenu())
+                        menu->exec(QCursor::pos());
+                }
+            }
+            tool->setHotObject(nullptr);
+        }
+    }
+    repaintChanged();
+}
+
+// The object under a right click becomes the selection the menu acts on.
+void MdiView::selectContextTarget(QPointF pagePoint)
+{
+    JXTool* tool = m_tool;
+    JXOpeObject* selection = m_selection;
+    if (selection && selection->objToMMShape()) {
+        JXOpeObject* top = tool->getTopObjectAt(pagePoint, false);
+        if (!top) {
+            // The empty page: nothing selected, so the page menu opens.
+            selectObject(nullptr, true);
+            return;
+        }
+        const bool picture = top->objToImage() != nullptr;
+        if ((picture && !top->isGrouped())
+            || (!picture && top != selection && tool->getTopObjectAt(pagePoint, true) != selection))
+            selectObject(top, true);
+        return;
+    }
+    if (selection && !selection->objToMultiSel() && selection->rect().contains(pagePoint)) {
+        JXOpeObject* top = tool->getTopObjectAt(pagePoint, true);
+        if (top && !top->isGrouped() && top != selection)
+            selectObject(top, true);
+        return;
+    }
+    selectObject(tool->getTopObjectAt(pagePoint, false), true);
+}
+
+// ---- drops: the import side handles them ---------------------------------------
+
+QString MdiView::s_libraryDragContent;
+QString MdiView::s_libraryDragName;
+
+DropsForCanvas* MdiView::drops() const
+{
+    return m_frame ? m_frame->get<DropsForCanvas>() : nullptr;
+}
+
+void MdiView::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->dragEnter(*this, e, [this, e] { QGraphicsView::dragEnterEvent(e); });
+    else
+        QGraphicsView::dragEnterEvent(e);
+}
+
+void MdiView::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->dragMove(*this, e, [this, e] { QGraphicsView::dragMoveEvent(e); });
+    else
+        QGraphicsView::dragMoveEvent(e);
+}
+
+void MdiView::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->dragLeave(*this);
+    QGraphicsView::dragLeaveEvent(e);
+}
+
+void MdiView::dropEvent(QDropEvent* e)
+{
+    dropFrom(e, e->source());
+}
+
+void MdiView::dropFrom(QDropEvent* e, const QObject* source)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->drop(*this, e, source, [this, e] { QGraphicsView::dropEvent(e); });
+    else
+        QGraphicsView::dropEvent(e);
+}
+
+bool MdiView::isOwnIdeaDrag(const QObject* source) const
+{
+    const auto* panel = qobject_cast<const IdeaPanel*>(m_ideaPanel.data());
+    return panel && panel->isOwnCardDrag(source);
+}
+
+void MdiView::handleUrlDrop(QDropEvent* e)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->handleUrlDrop(*this, e);
+}
+
+void MdiView::dragMenuTriggered(QAction* act)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->dropMenuTriggered(*this, act);
+}
+
+void MdiView::dragOprationHandle(QStringList paths, JXMMShape* curShape, int opeType)
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->runDropOperation(*this, paths, curShape, opeType);
+}
+
+void MdiView::clearDropPreview()
+{
+    if (DropsForCanvas* drops = this->drops())
+        drops->clearDropPreview(*this);
+}
+
+QPixmap MdiView::checkInsertPicture(QPixmap picture)
+{
+    DropsForCanvas* drops = this->drops();
+    return drops ? drops->checkInsertPicture(*this, picture) : picture;
+}
+
+CustomRClickMenu* MdiView::dropMenu() const
+{
+    DropsForCanvas* drops = this->drops();
+    return drops ? drops->dropMenu() : nullptr;
+}
+
+QString MdiView::droppedText() const
+{
+    DropsForCanvas* drops = this->drops();
+    return drops ? drops->droppedText() : QString();
+}
+
+QPointF MdiView::dragPagePosition() const
+{
+    DropsForCanvas* drops = this->drops();
+    return drops ? drops->dragPagePosition() : QPointF();
 }

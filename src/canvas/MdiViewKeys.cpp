@@ -214,6 +214,11 @@ void MdiView::copySameShape(bool up)
     }
 }
 
+void MdiView::copyOrPasteFinishedLater()
+{
+    QTimer::singleShot(30, this, &MdiView::copyOrPasteFinished);
+}
+
 void MdiView::copyOrPasteFinished()
 {
     m_operationInProgress = false;

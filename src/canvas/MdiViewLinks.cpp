@@ -1,4 +1,5 @@
-// Hyperlinks, attachments and notes followed from the canvas, and the picture preview.
+// Hyperlinks, attachments and notes followed from the canvas, the picture
+// preview, and the pictures of topics.
 #include "MdiView.h"
 #include "SignInForCanvas.h"
 
@@ -17,6 +18,7 @@
 #include "ActionManager.h"
 #include "CustomMsgBox.h"
 #include "JXAttachment.h"
+#include "JXCallout.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
@@ -574,4 +576,70 @@ void MdiView::prevPictureOrEditFormula(JXImage* image)
     m_preview->setImage(image->bitmapOriginal(200000000, UnitUtil::dpiAndPixel()));
     m_preview->show();
     m_preview->raise();
+}
+
+// ---- pictures of topics ------------------------------------------------------
+
+JXImage* MdiView::putPictureOnTopic(JXMMShape* t, const QPixmap& picture, const QString& suffix, const QString& name)
+{
+    QSizeF kept;
+    if (t->isImageBackMode()) {
+        if (JXImage* old = t->lastChildPicture())
+            kept = old->size();
+    }
+    // A topic holds one picture: a new one replaces it.
+    if (t->lastChildPicture())
+        t->removePictures();
+    JXObject* o = m_page->createObjectByType(25, true);
+    JXImage* image = o ? o->objToImage() : nullptr;
+    if (!image) {
+        delete o;
+        return nullptr;
+    }
+    if (kept.isEmpty()) {
+        image->setBitmap(picture, suffix, name);
+    } else {
+        image->setSize(kept);
+        image->changeBitmap(picture, suffix, name);
+    }
+    t->appendChild(image, true);
+    if (!kept.isEmpty())
+        t->setImageBackMode(true);
+    else if (JXDocument::s_config)
+        t->setImagePos(JXDocument::s_config->pictureInsertPosition, false);
+    t->calcLayout();
+    t->markLayoutDirty();
+    if (JXCallout* callout = t->objToCallout()) {
+        JXLayoutMindmap::reLayoutMindMap(m_page);
+        callout->updateCalloutFromShape();
+    }
+    return image;
+}
+
+void MdiView::resetImageSize()
+{
+    JXImage* picture = m_selection ? m_selection->objToImage() : nullptr;
+    if (!m_page || !picture)
+        return;
+    ActionManager::preUndoAction(m_page, JXUndoKind::ResizeShape);
+    JXMMShape* topic = picture->parentObj() ? picture->parentObj()->objToMMShape() : nullptr;
+    if (topic) {
+        ActionManager::backupLayoutWithShape(2, topic, 0x2000);
+        ActionManager::addChangedItem(picture, 0x2002);
+    } else {
+        ActionManager::backupLayoutWithShape(2, picture, 0x2010);
+    }
+    const QSizeF s = picture->getResetSize();
+    if (s.width() != 0 || s.height() != 0)
+        picture->scaleToSize(s.width(), s.height(), false);
+    updateOperatingCpts(false);
+    if (topic) {
+        topic->layoutForShapeChanged();
+        topic->calcLayout();
+    } else {
+        picture->updateOutline(true);
+        m_page->extendPage();
+    }
+    raiseEvent(JXViewEvent::PicturesChanged, NOPOS, NOPOS);
+    finishCommand(2, false);
 }

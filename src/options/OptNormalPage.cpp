@@ -14,6 +14,7 @@
 #include "DataFormat.h"
 #include "FormatCommands.h"
 #include "JXConfig.h"
+#include "DocumentAutoSave.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
 #include "PixLabel.h"
@@ -315,7 +316,7 @@ void OptNormalPage::generalSaveAutoChanged(int minutes)
     MdiView* view = m_frame && m_frame->mdiView() ? m_frame->mdiView() : m_canvasView;
     if (!view)
         return;
-    const int interval = MdiView::autoSaveIntervalMs();
+    const int interval = DocumentAutoSave::autoSaveIntervalMs();
     for (QTimer* timer : qAsConst(view->autoSaveTimers)) {
         // Only timers due later than the new interval start again.
         if (timer && timer->isActive() && timer->remainingTime() > interval) {

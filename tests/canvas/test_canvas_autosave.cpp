@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "BackupFileThread.h"
+#include "DocumentAutoSave.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
@@ -16,6 +17,7 @@
 #include "JXPage.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
+#include "ScopedRestore.h"
 #include "TestSupport.h"
 #include "canvas_fixture.h"
 
@@ -23,9 +25,11 @@ class TestCanvasAutoSave : public QObject
 {
     Q_OBJECT
 private:
-    TestConfigDir m_config;
     QTemporaryDir m_tmp;
-    StandaloneCanvas m_canvas;
+    // The program's configuration: "Automatically save file" is read from it.
+    ScopedRestore<JXConfig*> m_configInUse{JXDocument::s_config, &JXConfig::instance()};
+    // The window's documents run the auto-save of its canvas.
+    std::unique_ptr<CanvasFixture> m_window;
     MdiView* view = nullptr;
 
     QTimer* timerOf(JXDocument* doc) { return view->autoSaveTimers.value(doc); }
@@ -39,13 +43,24 @@ private:
 private slots:
     void init()
     {
-        QVERIFY(m_canvas.open(640, 480));
-        view = m_canvas.view;
+        m_window = std::make_unique<CanvasFixture>();
+        view = &m_window->view;
         JXConfig::instance().autoSaveSeconds = 600;
         JXConfig::instance().autoSaveFile = false;
         QDir(JXFilePathManager::configDir(QStringLiteral("autosave"))).removeRecursively();
     }
-    void cleanup() { m_canvas.close(); }
+    // Drops the documents a test opened unsaved, then the window.
+    void cleanup()
+    {
+        const QList<JXDocument*> docs = JXView::s_documents;
+        for (JXDocument* d : docs)
+            if (d != m_window->doc) {
+                d->setModified(false, false);
+                view->removeDocument(d);
+            }
+        m_window->doc->setModified(false, false);
+        m_window.reset();
+    }
 
     void intervals_data()
     {
@@ -127,7 +142,7 @@ private slots:
         JXDocument* doc = view->newDocument(QString());
         addFloating(doc, children - doc->firstPage()->childCount());
         QCOMPARE(doc->firstPage()->childCount(), children);
-        QCOMPARE(MdiView::isLargeForBackup(doc), threaded);
+        QCOMPARE(DocumentAutoSave::isLargeForBackup(doc), threaded);
         doc->setModified(true, false);
         const int threads = view->backupThreads().size();
         view->autoSaveDocument(doc, timerOf(doc));

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "ActionManager.h"
+#include "CanvasDropHandler.h"
 #include "JXAttachment.h"
 #include "JXHyperlink.h"
 #include "JXImage.h"
@@ -203,7 +204,7 @@ void TestCanvasDrop::classification()
     QVERIFY(img.save(png));
     for (QString& l : lines)
         l.replace(QStringLiteral("PICTURE"), png);
-    const MdiView::DropKinds k = MdiView::classifyDroppedLines(lines, html);
+    const CanvasDropHandler::DropKinds k = CanvasDropHandler::classifyDroppedLines(lines, html);
     QString got;
     if (k.document)
         got += 'D';
@@ -542,7 +543,7 @@ void TestCanvasDrop::suggestedSize()
 {
     QFETCH(QSize, size);
     QFETCH(QSize, expected);
-    QCOMPARE(MdiView::suggestedPictureSize(size), expected);
+    QCOMPARE(CanvasDropHandler::suggestedPictureSize(size), expected);
 }
 
 QTEST_MAIN(TestCanvasDrop)
