@@ -58,7 +58,7 @@ bool WindowFrame::exportDocumentTo(const QString& path, const QString& filter)
 
 void WindowFrame::closeSlidePreviewDock()
 {
-    closeSlideDockWidget(false);
+    w.closeSlideDockWidget(false);
 }
 
 
@@ -88,7 +88,7 @@ void WindowFrame::editTopicLinks(uint kind, JXOpeObject* object)
 
 void WindowFrame::showSlidePreviewDock()
 {
-    closeSlideDockWidget(true);
+    w.closeSlideDockWidget(true);
 }
 
 

@@ -7,6 +7,7 @@
 #include "CommandsRegistry.h"
 #include "GanttCommands.h"
 #include "OutlineCommands.h"
+#include "WindowPartsCommands.h"
 // -- topic content
 #include "MarkCommands.h"
 #include "TableCommands.h"
@@ -80,6 +81,7 @@ void MainWindow::registerCommands()
     // -- outline, Gantt, tasks and pages
     m_commands->add<OutlineCommands>(*m_frame);
     m_commands->add<GanttCommands>(*m_frame);
+    m_commands->add<WindowPartsCommands>(*m_frame);
 
     // -- file menu, import, export and options
     m_commands->add<FileMenuCommands>(*m_frame);

@@ -30,6 +30,8 @@
 #include "JXCloudManager.h"
 #include "MdiTitle.h"
 #include "UnitUtil.h"
+#include "PresentForCanvas.h"
+#include "OutlineForCanvas.h"
 
 namespace {
 // The window title's document part: the name, with " *" while unsaved.
@@ -416,7 +418,8 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
     const int before = JXView::s_documents.indexOf(mdiView()->document());
     hideWelcomePage();
     if (mdiView()->isFullScreen())
-        frame().showNormalView();
+        if (PresentForCanvas* present = frame().get<PresentForCanvas>())
+            present->showNormalView();
     JXDocument* doc = mdiView()->newDocument(QString());
     addFirstMapHints(isOutline, isOutline ? !config().outlineUsed : isShowTest && JXView::s_isFirstShowTest);
     if (!Qtitan::OfficeStyle::s_isOutlineMode)
@@ -436,7 +439,10 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
     }
     if (isOutline) {
         DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_New");
-        QMetaObject::invokeMethod(this, [this] { frame().turnToOutline(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] {
+            if (OutlineForCanvas* outline = frame().get<OutlineForCanvas>())
+                outline->turnToOutline();
+        }, Qt::QueuedConnection);
     }
     frame().updateActionStates(0xFFFF);
 }

@@ -22,6 +22,7 @@
 #include "QtitanRibbon.h"
 #include "RibbonBar.h"
 #include "UnitUtil.h"
+#include "PresentForCanvas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -404,7 +405,8 @@ void MdiView::closeEvent(QCloseEvent* event)
 {
     if (isFullScreen() && m_frame) {
         event->ignore();
-        m_frame->showNormalView();
+        if (PresentForCanvas* present = m_frame->get<PresentForCanvas>())
+            present->showNormalView();
         return;
     }
     if (askSaveDocument(m_document)) {

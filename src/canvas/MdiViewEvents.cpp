@@ -37,6 +37,7 @@
 #include "RibbonBar.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
+#include "GanttForCanvas.h"
 
 namespace {
 
@@ -339,8 +340,8 @@ void MdiView::refreshSidePanels(int code, int first, int second)
 void MdiView::refreshGantt(bool full)
 {
     // Whole chart after an edit, only the current row after a selection.
-    if (m_frame)
-        m_frame->refreshGanttView(full);
+    if (GanttForCanvas* gantt = m_frame ? m_frame->get<GanttForCanvas>() : nullptr)
+        gantt->refreshGanttView(full);
 }
 
 void MdiView::refreshActionStates(unsigned mask)

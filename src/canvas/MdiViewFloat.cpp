@@ -41,6 +41,7 @@
 #include "TipWidget.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
+#include "OutlineForCanvas.h"
 
 namespace {
 
@@ -415,8 +416,8 @@ bool MdiView::askMemoryRestart(qint64 usedKB)
 
 void MdiView::refreshOutlinePageBar(bool showOutline)
 {
-    if (m_frame)
-        m_frame->refreshOutlinePage(showOutline);
+    if (OutlineForCanvas* outline = m_frame ? m_frame->get<OutlineForCanvas>() : nullptr)
+        outline->refreshOutlinePage(showOutline);
 }
 
 void MdiView::updateCountDisplay(JXPage* page)

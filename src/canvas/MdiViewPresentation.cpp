@@ -21,6 +21,7 @@
 #include "QtitanRibbon.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
+#include "PresentForCanvas.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -678,8 +679,8 @@ void MdiView::closeBrainstorming()
     // Each run starts with a new panel built from the settings.
     delete m_ideaPanel.data();
     if (isViewFullScreen()) {
-        if (m_frame)
-            m_frame->redockCanvasView();
+        if (PresentForCanvas* present = m_frame ? m_frame->get<PresentForCanvas>() : nullptr)
+            present->redockCanvasView();
         if (!s_documents.isEmpty() && s_documents.size() == m_savedZooms.size()) {
             for (int i = 0; i < s_documents.size(); ++i) {
                 JXPage* p = s_documents.at(i)->page();

@@ -55,7 +55,6 @@ private slots:
         QFETCH(bool, brainstorming);
         BrainstormFixture f(false);
         QVERIFY(f.ready);
-        f.frame.previewDockStack(true);
         f.view.selectObject(f.view.page()->centerTopic(true), true);
         SlidesCommands& slides = *f.frame.commands<SlidesCommands>();
         slides.slidePreview()->addSlidePage(f.view.page(), false);
@@ -126,7 +125,7 @@ private slots:
         QVERIFY(!f.present.canvasPlaceholder());
         QVERIFY(!f.present.isFullScreenActive());
         // Leaving again does nothing.
-        f.frame.redockCanvasView();
+        f.frame.commands<PresentCommands>()->redockCanvasView();
         QCOMPARE(area->indexOf(&f.view), index);
         QCOMPARE(area->count(), count);
     }

@@ -357,7 +357,7 @@ private slots:
         QVERIFY(f.exposed);
         QVERIFY(f.enter(true));
         QVERIFY(f.hasToolKey(QKeySequence(Qt::CTRL | Qt::Key_L)));
-        f.frame.showNormalView();
+        f.frame.commands<PresentCommands>()->showNormalView();
         QVERIFY(!f.view.isViewFullScreen());
         QVERIFY(f.view.toolShortcuts().isEmpty());
         for (QShortcut* s : f.view.findChildren<QShortcut*>())

@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(units->itemText(0), QStringLiteral("Year"));
         QCOMPARE(units->itemText(6), QStringLiteral("Minute"));
         QCOMPARE(units->currentIndex(), 4);
-        QCOMPARE(f.frame.taskPanelPage(), static_cast<QWidget*>(f.panel));
+        QCOMPARE(f.frame.get<TaskinFmtWidget>(), f.panel);
     }
 
     void dateFormatFailures_data()

@@ -5,6 +5,7 @@
 #include "CommentWidget.h"
 #include "GanttCommands.h"
 #include "PageStyleCommands.h"
+#include "PresentCommands.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -48,6 +49,12 @@ void FindCommands::ensureFindReplaceWidget()
     connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &FindCommands::updateHoverWidgetPos);
     m_findReplaceWidget->hide();
     m_findReplaceWidget->updateSkin();
+    // It would stay behind the canvas going full screen.
+    if (PresentCommands* present = frame().commands<PresentCommands>())
+        connect(present, &PresentCommands::canvasFullScreenChanged, m_findReplaceWidget, [this] {
+            if (m_findReplaceWidget && m_findReplaceWidget->isVisible())
+                m_findReplaceWidget->hide();
+        });
     frame().onThemeApplied(m_findReplaceWidget, [this] {
         if (m_findReplaceWidget)
             m_findReplaceWidget->updateSkin();
