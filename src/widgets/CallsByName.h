@@ -9,7 +9,6 @@
     X(CommentWidget_clearShape, CommentWidget, clearShape, 0, Built) \
     X(DKFontSettingPage_plusFontSize, DKFontSettingPage, plusFontSize, 0, Built) \
     X(DKFontSettingPage_reduceFontSize, DKFontSettingPage, reduceFontSize, 0, Built) \
-    X(DragWidget_deleteIdeaLabels, DragWidget, deleteIdeaLabels, 0, Built) \
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
     X(FormatCommands_setTopicTextWidth, FormatCommands, setTopicTextWidth, 0, Built) \
@@ -23,8 +22,6 @@
     X(GroupMarkPage_restoreTree, GroupMarkPage, restoreTree, 0, Built) \
     X(GroupMarkPage_setDocument, GroupMarkPage, setDocument, 1, Built) \
     X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
-    X(IdeaTotalFrame_setIdeaSheet, IdeaTotalFrame, setIdeaSheet, 2, Built) \
-    X(IdeaTotalFrame_updateMarkedIdeas, IdeaTotalFrame, updateMarkedIdeas, 0, Built) \
     X(JXFullScreenView_dropStalePointers, JXFullScreenView, dropStalePointers, 0, Built) \
     X(JXPlaySlideView_dropStalePointers, JXPlaySlideView, dropStalePointers, 0, Built) \
     X(LibrariesPage_closeDocLibraries, LibrariesPage, closeDocLibraries, 1, Built) \
@@ -68,7 +65,6 @@
     X(CommentWidget, Built) \
     X(DKFontSettingPage, Built) \
     X(DoubleLinkedDlg, Built) \
-    X(DragWidget, Built) \
     X(FindReplaceWidget, Built) \
     X(LibrariesPage, Built) \
     X(MdiTitle, Built) \
