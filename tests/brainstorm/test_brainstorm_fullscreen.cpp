@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include "CallsByName.h"
+#include "FindCommands.h"
+#include "FindReplaceWidget.h"
 #include "JXSlideView.h"
 #include "MainWindow.h"
 #include "ModalResponder.h"
@@ -92,6 +94,31 @@ private slots:
         QTRY_VERIFY(f.view.isViewFullScreen());
         QTRY_VERIFY(f.panel());
         QCOMPARE(f.panel()->isVisible(), brainstorming);
+    }
+
+    // The find panel would stay behind the full-screen canvas: it closes.
+    void theFindPanelStepsAside_data()
+    {
+        QTest::addColumn<bool>("onlyFullScreen");
+        QTest::newRow("full screen") << true;
+        QTest::newRow("brainstorming") << false;
+    }
+    void theFindPanelStepsAside()
+    {
+        QFETCH(bool, onlyFullScreen);
+        BrainstormFixture f(false);
+        QVERIFY(f.ready);
+        FindCommands& find = *f.frame.commands<FindCommands>();
+        find.showFindReplaceWidget();
+        QWidget* panel = find.findReplaceWidget();
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        if (onlyFullScreen)
+            mainWindow(f).startFullScreen();
+        else
+            f.present.startBrainstormingMode();
+        QTRY_VERIFY(f.view.isViewFullScreen());
+        QVERIFY(!panel->isVisible());
     }
 
     // The canvas leaves its slot in the view area and comes back to the same one.
