@@ -572,15 +572,6 @@ void DocumentCommands::saveAllDoc()
 
 void DocumentCommands::dropStalePointers()
 {
-    // The traversal view, the task panel and the slide player each forget
-    // what the model removed; absent ones are skipped. One walk finds them all.
-    static const panelcall::Member* const calls[] = {&byname::JXFullScreenView_dropStalePointers,
-                                                     &byname::TaskinFmtWidget_dropStalePointers,
-                                                     &byname::JXPlaySlideView_dropStalePointers};
-    const char* const classes[] = {calls[0]->receiver, calls[1]->receiver, calls[2]->receiver};
-    QObject* panels[3] = {};
-    panelcall::findByClasses(window(), classes, 3, panels);
-    for (int i = 0; i < 3; ++i)
-        if (panels[i])
-            panelcall::call(panels[i], *calls[i]);
+    // The traversal view, the task panel and the slide player follow it.
+    emit modelObjectsRemoved();
 }

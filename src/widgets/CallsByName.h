@@ -22,8 +22,6 @@
     X(GroupMarkPage_restoreTree, GroupMarkPage, restoreTree, 0, Built) \
     X(GroupMarkPage_setDocument, GroupMarkPage, setDocument, 1, Built) \
     X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
-    X(JXFullScreenView_dropStalePointers, JXFullScreenView, dropStalePointers, 0, Built) \
-    X(JXPlaySlideView_dropStalePointers, JXPlaySlideView, dropStalePointers, 0, Built) \
     X(LibrariesPage_closeDocLibraries, LibrariesPage, closeDocLibraries, 1, Built) \
     X(LibrariesPage_initPage, LibrariesPage, initPage, 0, Built) \
     X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \
@@ -54,7 +52,6 @@
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
     X(TableCommands_reEditTable, TableCommands, reEditTable, 1, Built) \
     X(SpellCommands_startSpellCheck, SpellCommands, startSpellCheck, 1, Built) \
-    X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
     X(TopicCommands_deletePassword, TopicCommands, deletePassword, 0, Built) \
     X(TopicCommands_pageEncrypt, TopicCommands, pageEncrypt, 0, Built) \
 
