@@ -13,6 +13,7 @@
 #include "TableCommands.h"
 #include "TopicCommands.h"
 #include "PresentCommands.h"
+#include "BrainstormCommands.h"
 #include "SlideExportCommands.h"
 #include "SlidesCommands.h"
 #include "FormatCommands.h"
@@ -77,6 +78,7 @@ void MainWindow::registerCommands()
     m_commands->add<SlidesCommands>(*m_frame);
     m_commands->add<PresentCommands>(*m_frame);
     m_commands->add<SlideExportCommands>(*m_frame);
+    m_commands->add<BrainstormCommands>(*m_frame);
 
     // -- outline, Gantt, tasks and pages
     m_commands->add<OutlineCommands>(*m_frame);
