@@ -313,7 +313,7 @@ void BM_OutlineFirstRows(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        w.frame.turnToOutline();
+        w.frame.commands<OutlineCommands>()->turnToOutline();
         CefOutlineView* view = w.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         const bool shown = waitForRows(view, timer);
         state.SetIterationTime(timer.elapsed() / 1000.0);
@@ -357,7 +357,7 @@ BENCHMARK(BM_OutlineFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->
 void BM_OutlineFarJump(benchmark::State& state)
 {
     OutlineWindow& w = outlineWindow();
-    w.frame.turnToOutline();
+    w.frame.commands<OutlineCommands>()->turnToOutline();
     CefOutlineView* view = w.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
     const int topics = w.frame.mdiView()->page()->topicCount();
     if (!waitForWholeTree(view, topics)) {
@@ -390,7 +390,7 @@ void BM_OutlineReenterFirstRows(benchmark::State& state)
 {
     OutlineWindow& w = outlineWindow();
     for (auto _ : state) {
-        w.frame.turnToOutline();
+        w.frame.commands<OutlineCommands>()->turnToOutline();
         CefOutlineView* view = w.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         // The whole tree is in the page (a large tree's first rows go ahead of it).
         runUntil([&] { return !view->isFirstLoad() && view->lastTreeScriptSize() > 1000000; }, 60000);
@@ -401,7 +401,7 @@ void BM_OutlineReenterFirstRows(benchmark::State& state)
         w.frame.commands<OutlineCommands>()->changeMapMode();
         QElapsedTimer timer;
         timer.start();
-        w.frame.turnToOutline();
+        w.frame.commands<OutlineCommands>()->turnToOutline();
         const bool shown = waitForRows(view, timer);
         state.SetIterationTime(timer.elapsed() / 1000.0);
         if (!shown)
@@ -416,7 +416,7 @@ void BM_OutlineSwitchBack(benchmark::State& state)
     OutlineWindow& w = outlineWindow();
     for (auto _ : state) {
         state.PauseTiming();
-        w.frame.turnToOutline();
+        w.frame.commands<OutlineCommands>()->turnToOutline();
         state.ResumeTiming();
         w.frame.commands<OutlineCommands>()->changeMapMode();
     }

@@ -24,6 +24,8 @@
 #include "PageOps.h"
 #include "PagePreview.h"
 #include "PageWidgetBar.h"
+#include "DockWidthAnimation.h"
+#include "PreviewDock.h"
 
 namespace {
 
@@ -51,8 +53,8 @@ struct PagedWindow
         view.setActivePage(doc->pageByIndex(0), true, true);
         window.resize(1600, 1000);
         window.show();
-        frame.closeSlideDockWidget(true);
-        while (frame.dockAnimating())
+        frame.get<PreviewDock>()->closeSlideDockWidget(true);
+        while (DockWidthAnimation::isLocked())
             QApplication::processEvents();
         doc->actionManager()->clear();
     }

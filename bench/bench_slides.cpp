@@ -20,6 +20,7 @@
 #include "SlideAction.h"
 #include "SlidePreview.h"
 #include "SlidesCommands.h"
+#include "DockWidthAnimation.h"
 
 namespace {
 
@@ -50,9 +51,8 @@ struct DeckWindow
         window->resize(1600, 1000);
         window->show();
         window->activateWindow();
-        frame.previewDockStack(true);
         frame.commands<SlidesCommands>()->slideUIShow(true, 0);
-        while (frame.dockAnimating())
+        while (DockWidthAnimation::isLocked())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         doc->actionManager()->clear();
     }

@@ -280,6 +280,8 @@ public:
     class QStackedWidget* previewStack() const;
     // True while a dock width animation runs (process-wide).
     static bool isDockAnimating();
+    // Animates the preview dock open to width (show) or shut; the Gantt view gives way.
+    void animatePreviewDock(bool show, int width);
 
 public slots:
     void setRWidgetShowOrHide();

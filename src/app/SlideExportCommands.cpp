@@ -21,6 +21,7 @@
 #include "SlidesCommands.h"
 #include "SlideshowIcons.h"
 #include "UnitUtil.h"
+#include "MainWindow.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -208,5 +209,6 @@ void SlideExportCommands::printSlideShow()
     }
     ensureSlideListInStep(page);
     print->setSlidePrint(true);
-    frame().openBackstagePrint();
+    if (auto* main = qobject_cast<MainWindow*>(window()))
+        main->jumpToBackstagePrint();
 }

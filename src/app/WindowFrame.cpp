@@ -270,35 +270,6 @@ void WindowFrame::closeDockWidget(bool show)
     w.closeDockWidget(show);
 }
 
-void WindowFrame::hideQuickAccessActions()
-{
-    w.hideQuickAccessActions();
-}
-
-int WindowFrame::outlineHiddenQuickAccess() const
-{
-    return w.outlineHiddenQuickAccess();
-}
-
-void WindowFrame::showOutlineHiddenQuickAccess()
-{
-    w.showOutlineHiddenQuickAccess();
-}
-
-void WindowFrame::initTaskPanel()
-{
-    w.initTaskPanel();
-}
-
-void WindowFrame::closeSlideDockWidget(bool show)
-{
-    w.closeSlideDockWidget(show);
-}
-
-int WindowFrame::countWidth() const
-{
-    return w.countWidth();
-}
 
 bool WindowFrame::wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name)
 {
@@ -387,42 +358,4 @@ DKFontSettingPage* WindowFrame::fontPanel(bool make)
 void WindowFrame::whenThemeApplied(QObject* context, std::function<void()> slot)
 {
     QObject::connect(&w, &MainWindow::themeApplied, context, std::move(slot));
-}
-
-int WindowFrame::currentTheme() const
-{
-    return w.RibbonWindow::currentTheme();
-}
-
-void WindowFrame::onThemeApplied(QObject* context, const std::function<void(int)>& slot)
-{
-    QObject::connect(&w, &MainWindow::themeApplied, context, slot);
-}
-
-bool WindowFrame::dockAnimating() const
-{
-    return w.isDockAnimating();
-}
-
-QStackedWidget* WindowFrame::previewDockStack(bool create)
-{
-    if (create)
-        w.createPreviewDock();
-    return m_parts.previewStack;
-}
-
-void WindowFrame::refreshSlideDock()
-{
-    w.slidePreviewRefresh();
-}
-
-
-void WindowFrame::openBackstagePrint()
-{
-    w.jumpToBackstagePrint();
-}
-
-void WindowFrame::fitCanvasForBrainstorming()
-{
-    w.fitToWindow(true);
 }

@@ -68,12 +68,6 @@ public:
     void initMarkPanel() override;
     void setSidePanelSinglePage(bool on) override;
     void closeDockWidget(bool show) override;
-    void hideQuickAccessActions() override;
-    int outlineHiddenQuickAccess() const override;
-    void showOutlineHiddenQuickAccess() override;
-    void initTaskPanel() override;
-    void closeSlideDockWidget(bool show) override;
-    int countWidth() const override;
 
     // ---- calls up
 
@@ -137,29 +131,11 @@ public:
 
     // -- slides, presentation and brainstorming
     QStackedWidget* viewArea() const override;
-    QStackedWidget* previewDockStack(bool create) override;
-    void openSlideDock(bool show) override;
-    void refreshSlideDock() override;
-    void animateSlideDock(bool show, int width) override;
-    void openBackstagePrint() override;
-    void fitCanvasForBrainstorming() override;
-    void hideFloatingPanels(bool comments) override;
-    void showNormalView() override;
-    void redockCanvasView() override;
 
     // -- outline, Gantt, tasks and pages
     void updateOutlineView(const QString& notice) override;
-    void refreshOutlinePage(bool showOutline) override;
-    void refreshOutlineDocumentTab() override;
-    void turnToOutline() override;
-    int currentTheme() const override;
-    void onThemeApplied(QObject* context, const std::function<void(int)>& slot) override;
-    class CommentWidget* makeCommentWidget(QWidget* parent) override;
     bool isGanttShown() const override;
-    void refreshGanttView(bool full) override;
     void updateGanttMarkColumns(const QVector<class JXMMShape*>& topics, const QString& groupName) override;
-    QWidget* taskPanelPage() const override;
-    bool dockAnimating() const override;
 
     // -- file menu, import, export and options
     bool userSignedIn() const override;

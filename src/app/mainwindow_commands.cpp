@@ -7,11 +7,13 @@
 #include "CommandsRegistry.h"
 #include "GanttCommands.h"
 #include "OutlineCommands.h"
+#include "WindowPartsCommands.h"
 // -- topic content
 #include "MarkCommands.h"
 #include "TableCommands.h"
 #include "TopicCommands.h"
 #include "PresentCommands.h"
+#include "BrainstormCommands.h"
 #include "SlideExportCommands.h"
 #include "SlidesCommands.h"
 #include "FormatCommands.h"
@@ -79,10 +81,12 @@ void MainWindow::registerCommands()
     m_commands->add<SlidesCommands>(*m_frame);
     m_commands->add<PresentCommands>(*m_frame);
     m_commands->add<SlideExportCommands>(*m_frame);
+    m_commands->add<BrainstormCommands>(*m_frame);
 
     // -- outline, Gantt, tasks and pages
     m_commands->add<OutlineCommands>(*m_frame);
     m_commands->add<GanttCommands>(*m_frame);
+    m_commands->add<WindowPartsCommands>(*m_frame);
 
     // -- file menu, import, export and options
     m_commands->add<FileMenuCommands>(*m_frame);

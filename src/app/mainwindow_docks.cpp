@@ -33,6 +33,7 @@
 #include "WebCommands.h"
 #include "WebPhotoPage.h"
 #include "TaskinFmtWidget.h"
+#include "GanttCommands.h"
 #include "PagePreview.h"
 #include "SlidePreview.h"
 #include "PresentCommands.h"
@@ -210,7 +211,10 @@ void MainWindow::createSidePanels()
     auto* markPage = new GroupMarkPage(m_frame.get(), m_parts->sideStack);
     m_parts->markPage = markPage;
     m_parts->libraryPage = new LibrariesPage(m_frame.get(), this);
-    m_parts->taskPanel = new TaskinFmtWidget(this);
+    auto* taskPanel = new TaskinFmtWidget(this);
+    m_parts->taskPanel = taskPanel;
+    // The Gantt commands find it; it lives as long as the window.
+    m_frame->provide<TaskinFmtWidget>(taskPanel);
     // a click in a scrolled panel or on a mark gives the keys back to the map
     for (QWidget* panel : {m_parts->pageFormatPanel, m_parts->stylePanel}) {
         ScrollArea* area = scrolled(panel, m_parts->sideStack);
@@ -261,7 +265,7 @@ void MainWindow::initTaskPanel()
         return;
     // Contents that could not be built are tried again at the next use.
     TaskinFmtWidget* panel = taskPanel();
-    if (panel)
+    if (panel && !panel->isBuilt())
         panel->initPage();
     m_parts->taskPanelReady = panel && panel->isBuilt();
 }
@@ -783,6 +787,37 @@ void MainWindow::showPreviewDockAnimated(bool show)
         anim->setEndValue(0);
     }
     anim->start();
+}
+
+void MainWindow::animatePreviewDock(bool isShow, int width)
+{
+    if (!m_parts->previewDock || isShow == m_parts->previewDock->isVisible())
+        return;
+    DockWidthAnimation* anim = isShow ? m_parts->previewOpenAnim : m_parts->previewCloseAnim;
+    DockWidthAnimation::setLocked(true);
+    m_parts->previewFrames = 0;
+    anim->stop();
+    anim->setDuration(kAnimationMs);
+    anim->setEasingCurve(QEasingCurve::OutCubic);
+    if (isShow) {
+        // The Gantt view gives way to the opening dock.
+        if (GanttCommands* gantt = commands<GanttCommands>(); gantt && gantt->isGanttShown()) {
+            gantt->closeGanttView();
+            gantt->setGanttActionChecked(false);
+        }
+        m_parts->previewTitleBar->dockOpen = true;
+        m_parts->previewDock->showNormal();
+        anim->setStartValue(0);
+        anim->setEndValue(width);
+    } else {
+        m_parts->previewTitleBar->dockOpen = false;
+        anim->setStartValue(width);
+        anim->setEndValue(0);
+    }
+    anim->start();
+    QEasingCurve curve = anim->easingCurve();
+    curve.setAmplitude(1);
+    anim->setEasingCurve(curve);
 }
 
 void MainWindow::closeSlideDockWidget(bool isShow)

@@ -116,7 +116,8 @@ void MainWindow::createModeGroup(QWidget* page)
                 return;
             }
             DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Ribbon");
-            m_frame->turnToOutline();
+            if (OutlineCommands* outline = commands<OutlineCommands>())
+                outline->turnToOutline();
         },
         Qt::QueuedConnection);
     group->addAction(m_parts->actionOutliner, Qt::ToolButtonTextUnderIcon, nullptr,

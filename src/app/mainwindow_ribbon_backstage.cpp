@@ -320,7 +320,10 @@ void MainWindow::hotKeyOutline()
         return;
     }
     DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Shortcut");
-    QMetaObject::invokeMethod(this, [this] { m_frame->turnToOutline(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] {
+        if (OutlineCommands* outline = commands<OutlineCommands>())
+            outline->turnToOutline();
+    }, Qt::QueuedConnection);
 }
 
 void MainWindow::jumpToExamplePage()

@@ -233,6 +233,12 @@ void IdeaTotalFrame::updateMarkedIdeas()
         m_cards->clearSelection();
 }
 
+void IdeaTotalFrame::deleteSelectedIdeas()
+{
+    if (m_cards)
+        m_cards->deleteIdeaLabels();
+}
+
 void IdeaTotalFrame::colorGroupChanged(int index)
 {
     if (!m_view || !m_groups || !m_input)

@@ -34,6 +34,8 @@
 #include "ImportsForCanvas.h"
 #include "FileMenuForCanvas.h"
 #include "WindowForDocuments.h"
+#include "PresentForCanvas.h"
+#include "OutlineForCanvas.h"
 
 namespace {
 // The window title's document part: the name, with " *" while unsaved.
@@ -424,7 +426,8 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
     const int before = JXView::s_documents.indexOf(mdiView()->document());
     hideWelcomePage();
     if (mdiView()->isFullScreen())
-        frame().showNormalView();
+        if (PresentForCanvas* present = frame().get<PresentForCanvas>())
+            present->showNormalView();
     JXDocument* doc = mdiView()->newDocument(QString());
     addFirstMapHints(isOutline, isOutline ? !config().outlineUsed : isShowTest && JXView::s_isFirstShowTest);
     if (!Qtitan::OfficeStyle::s_isOutlineMode)
@@ -445,7 +448,10 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
     }
     if (isOutline) {
         DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_New");
-        QMetaObject::invokeMethod(this, [this] { frame().turnToOutline(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] {
+            if (OutlineForCanvas* outline = frame().get<OutlineForCanvas>())
+                outline->turnToOutline();
+        }, Qt::QueuedConnection);
     }
     frame().updateActionStates(0xFFFF);
 }
@@ -581,15 +587,6 @@ void DocumentCommands::saveAllDoc()
 
 void DocumentCommands::dropStalePointers()
 {
-    // The traversal view, the task panel and the slide player each forget
-    // what the model removed; absent ones are skipped. One walk finds them all.
-    static const panelcall::Member* const calls[] = {&byname::JXFullScreenView_dropStalePointers,
-                                                     &byname::TaskinFmtWidget_dropStalePointers,
-                                                     &byname::JXPlaySlideView_dropStalePointers};
-    const char* const classes[] = {calls[0]->receiver, calls[1]->receiver, calls[2]->receiver};
-    QObject* panels[3] = {};
-    panelcall::findByClasses(window(), classes, 3, panels);
-    for (int i = 0; i < 3; ++i)
-        if (panels[i])
-            panelcall::call(panels[i], *calls[i]);
+    // The traversal view, the task panel and the slide player follow it.
+    emit modelObjectsRemoved();
 }

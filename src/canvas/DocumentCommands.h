@@ -125,6 +125,10 @@ public slots:
     void closeCurrentDoc();
     void saveAllDoc();
 
+signals:
+    // The model removed objects: the views and panels that hold them forget them.
+    void modelObjectsRemoved();
+
 private:
     class MdiView* mdiView() const { return frame().mdiView(); }
     class MdiTitle* tabStrip() const { return frame().tabStrip(); }

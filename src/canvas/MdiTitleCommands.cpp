@@ -19,6 +19,7 @@
 #include "SensitiveData.h"
 #include "UnitUtil.h"
 #include "FileMenuForCanvas.h"
+#include "OutlineForCanvas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,7 +159,8 @@ void MdiTitle::updateDocumentTab(JXDocument* doc, bool select)
     if (select)
         setCurrentDocument(doc);
     if (Qtitan::OfficeStyle::s_isOutlineMode && m_view && doc == m_view->document() && m_frame)
-        m_frame->refreshOutlineDocumentTab();
+        if (OutlineForCanvas* outline = m_frame->get<OutlineForCanvas>())
+            outline->refreshOutlineDocumentTab();
 }
 
 void MdiTitle::setTabEncrypted(int index, bool encrypted)

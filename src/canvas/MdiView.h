@@ -555,16 +555,12 @@ public:
     CustomRClickMenu* pageMenu() const { return m_pageMenu; }
     class StyleButton* pageButton() const { return m_pageButton; }
     Qtitan::RibbonGallery* penGallery() const { return m_penGallery; }
-    QFrame* timerPanel() const { return m_timerPanel; }
-    QLabel* todayLabel() const { return m_todayLabel; }
-    QLabel* elapsedLabel() const { return m_elapsedLabel; }
-    int elapsedSeconds() const { return m_elapsedSeconds; }
+    QFrame* timerPanel() const;
+    QLabel* todayLabel() const;
+    QLabel* elapsedLabel() const;
+    int elapsedSeconds() const;
     QAction* displayTimerAction() const { return m_displayTimerAction; }
     void refreshPageMenu();
-    // Text of today's use for a count of seconds ("59 minutes", "1.01667 hours").
-    static QString todayUseText(int seconds);
-    // True when a usage stamp (seconds since the epoch) is of another day than now.
-    static bool isOtherDay(qint64 stamp, const QDateTime& now);
     bool isOnlyFullScreen() const { return m_onlyFullScreen; }
     // The colour group new ideas go to (an entry of the idea panel's colour list).
     int ideaColorGroupIndex() const { return m_ideaColorGroup; }
@@ -610,10 +606,7 @@ private:
     class StyleButton* m_pageButton = nullptr;
     CustomRClickMenu* m_pageMenu = nullptr;
     QAction* m_displayTimerAction = nullptr;
-    QFrame* m_timerPanel = nullptr;
-    QLabel* m_todayLabel = nullptr;
-    QLabel* m_elapsedLabel = nullptr;
-    int m_elapsedSeconds = 0;
+    QPointer<class UsageTimerPanel> m_timerPanel;
     bool m_barBuilt = false;
     bool m_onlyFullScreen = false;
     bool m_savedIdeaOption = false;

@@ -25,6 +25,7 @@
 #include "RibbonBar.h"
 #include "UnitUtil.h"
 #include "ImportsForCanvas.h"
+#include "PresentForCanvas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -414,7 +415,8 @@ void MdiView::closeEvent(QCloseEvent* event)
 {
     if (isFullScreen() && m_frame) {
         event->ignore();
-        m_frame->showNormalView();
+        if (PresentForCanvas* present = m_frame->get<PresentForCanvas>())
+            present->showNormalView();
         return;
     }
     if (askSaveDocument(m_document)) {

@@ -33,6 +33,7 @@
 #include "DocumentCommands.h"
 #include "OfficeStyle.h"
 #include "PanelCall.h"
+#include "IdeaPanel.h"
 #include "PreviewImageLabel.h"
 #include "RibbonBar.h"
 #include "UnitUtil.h"
@@ -41,6 +42,7 @@
 #include "MarkPopupForCanvas.h"
 #include "WindowForDocuments.h"
 #include "FindHighlightsForCanvas.h"
+#include "GanttForCanvas.h"
 
 namespace {
 
@@ -301,8 +303,9 @@ bool MdiView::onViewEvent(int code, int first, int second)
         if (m_tool)
             m_tool->updateScaleEdgeAreas(QVector<QRectF>());
         refreshActionStates(0x8020);
-        if (first == 0 && isViewFullScreen() && m_ideaPanel)
-            panelcall::callWith(m_ideaPanel.data(), byname::IdeaTotalFrame_setIdeaSheet, Q_ARG(JXDocument*, m_document), Q_ARG(int, 0));
+        if (first == 0 && isViewFullScreen())
+            if (auto* panel = qobject_cast<IdeaPanel*>(m_ideaPanel.data()))
+                panel->setIdeaSheet(m_document, 0);
         s_pagePreviewStale = true;
         if (second != 1)
             s_contentChanged = true;
@@ -338,14 +341,15 @@ void MdiView::refreshSidePanels(int code, int first, int second)
     m_frame->updateSidePanel(code);
     m_frame->updateSidePanelButtons();
     if (code == JXViewEvent::SelectionChanged && m_selection && isViewFullScreen() && m_ideaPanel && m_ideaPanel->isVisible())
-        panelcall::call(m_ideaPanel.data(), byname::IdeaTotalFrame_updateMarkedIdeas);
+        if (auto* panel = qobject_cast<IdeaPanel*>(m_ideaPanel.data()))
+            panel->updateMarkedIdeas();
 }
 
 void MdiView::refreshGantt(bool full)
 {
     // Whole chart after an edit, only the current row after a selection.
-    if (m_frame)
-        m_frame->refreshGanttView(full);
+    if (GanttForCanvas* gantt = m_frame ? m_frame->get<GanttForCanvas>() : nullptr)
+        gantt->refreshGanttView(full);
 }
 
 void MdiView::refreshActionStates(unsigned mask)

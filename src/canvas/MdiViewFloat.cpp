@@ -43,6 +43,7 @@
 #include "SlidesForCanvas.h"
 #include "TopicLinksForCanvas.h"
 #include "WindowForDocuments.h"
+#include "OutlineForCanvas.h"
 
 namespace {
 
@@ -417,8 +418,8 @@ bool MdiView::askMemoryRestart(qint64 usedKB)
 
 void MdiView::refreshOutlinePageBar(bool showOutline)
 {
-    if (m_frame)
-        m_frame->refreshOutlinePage(showOutline);
+    if (OutlineForCanvas* outline = m_frame ? m_frame->get<OutlineForCanvas>() : nullptr)
+        outline->refreshOutlinePage(showOutline);
 }
 
 void MdiView::updateCountDisplay(JXPage* page)

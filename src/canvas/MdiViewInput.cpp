@@ -30,6 +30,7 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "PanelCall.h"
+#include "IdeaPanel.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
 #include "TextLabel.h"
@@ -396,8 +397,8 @@ void MdiView::deleteSelectionOrIdeas()
         return;
     }
     if (m_ideaPanel && m_ideaPanel->isVisible())
-        if (QObject* cards = panelcall::findByClass(m_ideaPanel, byclass::DragWidget))
-            panelcall::call(cards, byname::DragWidget_deleteIdeaLabels);
+        if (auto* panel = qobject_cast<IdeaPanel*>(m_ideaPanel.data()))
+            panel->deleteSelectedIdeas();
 }
 
 void MdiView::keyPressEvent(QKeyEvent* e)

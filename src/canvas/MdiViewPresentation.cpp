@@ -1,5 +1,6 @@
 // Canvas view: full-screen and brainstorming mode with the presentation bar,
-// pens and traces, the page menu, the usage timer and the sector-weight keys.
+// pens and traces, the page menu, the usage timer (brainstorming builds its
+// panel) and the sector-weight keys.
 #include "MdiView.h"
 
 #include "AppFrame.h"
@@ -22,13 +23,14 @@
 #include "StyleButton.h"
 #include "UnitUtil.h"
 #include "WindowForDocuments.h"
+#include "PresentForCanvas.h"
+#include "BrainstormForCanvas.h"
+#include "UsageTimerPanel.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QFontMetrics>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +38,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,13 +76,6 @@ QIcon barIcon(const QString& name, const QString& glyph)
     p.setPen(Qtitan::OfficeStyle::s_isOffice2013Dark ? QColor(230, 230, 230) : QColor(60, 60, 60));
     p.drawText(pm.rect(), Qt::AlignCenter, glyph);
     return QIcon(pm);
-}
-
-QFont menuFontAt(int points)
-{
-    QFont f = JXVersion::menuFont();
-    f.setPointSize(points);
-    return f;
 }
 }
 
@@ -460,99 +454,37 @@ int MdiView::indexFromStandColor(const QString& clrName)
 
 void MdiView::buildTimerPanel()
 {
-    const double s = UnitUtil::dpiScale();
-    const bool dark = Qtitan::OfficeStyle::s_isOffice2013Dark;
-    m_timerPanel = new QFrame(this);
-    m_timerPanel->setAutoFillBackground(true);
-    m_timerPanel->hide();
-    QPalette pal = m_timerPanel->palette();
-    const QColor back = dark ? QColor(53, 55, 56) : QColor(Qt::white);
-    pal.setColor(QPalette::Base, back);
-    pal.setColor(QPalette::Window, back);
-    m_timerPanel->setPalette(pal);
-    auto* shadow = new QGraphicsDropShadowEffect(m_timerPanel);
-    shadow->setBlurRadius(10 * s);
-    shadow->setColor(dark ? QColor(255, 255, 255, 140) : QColor(0, 0, 0, 110));
-    shadow->setOffset(-0.6 * s, 0.6 * s);
-    m_timerPanel->setGraphicsEffect(shadow);
-
-    auto* caption = new QLabel(tr("Today's use:"), m_timerPanel);
-    caption->setFont(menuFontAt(10));
-    m_todayLabel = new QLabel(m_timerPanel);
-    m_todayLabel->setFont(menuFontAt(10));
-    auto* row1 = new QHBoxLayout;
-    row1->setSpacing(int(6 * s));
-    row1->addWidget(caption);
-    row1->addWidget(m_todayLabel);
-    m_elapsedLabel = new QLabel(m_timerPanel);
-    m_elapsedLabel->setFont(menuFontAt(16));
-    auto* row2 = new QHBoxLayout;
-    row2->addStretch();
-    row2->addWidget(m_elapsedLabel);
-    row2->addStretch();
-    auto* outer = new QVBoxLayout(m_timerPanel);
-    outer->setContentsMargins(int(5 * s), int(5 * s), int(5 * s), int(5 * s));
-    outer->setSpacing(int(6 * s));
-    outer->addLayout(row1);
-    outer->addLayout(row2);
-
-    m_elapsedSeconds = 0;
-    updateTimerLabel();
-    auto* timer = new QTimer(m_timerPanel);
-    connect(timer, &QTimer::timeout, this, &MdiView::updateTimerLabel);
-    timer->start(1000);
+    // The panel is brainstorming's; without it the mode runs without a timer.
+    BrainstormForCanvas* brainstorm = m_frame ? m_frame->get<BrainstormForCanvas>() : nullptr;
+    m_timerPanel = brainstorm ? brainstorm->makeUsageTimer(this) : nullptr;
 }
 
-QString MdiView::todayUseText(int t)
+QFrame* MdiView::timerPanel() const
 {
-    const int m = t / 60;
-    if (m <= 60)
-        return QStringLiteral("%1%2").arg(m).arg(tr(" minutes"));
-    const int wholeHours = t / 3600;
-    const float hours = float(wholeHours) + float(m - wholeHours * 60) / 60.0f;
-    return QStringLiteral("%1%2").arg(double(hours)).arg(tr(" hours"));
+    return m_timerPanel.data();
 }
 
-bool MdiView::isOtherDay(qint64 stamp, const QDateTime& now)
+QLabel* MdiView::todayLabel() const
 {
-    // The whole date: the same day of an earlier year is another day too.
-    return QDateTime::fromSecsSinceEpoch(stamp).date() != now.date();
+    return m_timerPanel ? m_timerPanel->todayLabel() : nullptr;
+}
+
+QLabel* MdiView::elapsedLabel() const
+{
+    return m_timerPanel ? m_timerPanel->elapsedLabel() : nullptr;
+}
+
+int MdiView::elapsedSeconds() const
+{
+    return m_timerPanel ? m_timerPanel->elapsedSeconds() : 0;
 }
 
 void MdiView::updateTimerLabel()
 {
     if (m_frame && m_frame->frameWindow()->isActiveWindow() && isWindow())
         activateWindow();
-    if (!m_todayLabel || !m_elapsedLabel)
-        return;
-    QWidget* note = m_frame ? m_frame->frameWindow()->findChild<QWidget*>(QStringLiteral("NoteDialog")) : nullptr;
-    const bool working = m_elapsedSeconds == 0 || isActiveWindow() || (note && note->isActiveWindow());
-    if (!working)
-        return;
-    JXConfig& c = cfg();
-    const QDateTime now = QDateTime::currentDateTime();
-    if (isOtherDay(c.todayUsageDay, now)) {
-        c.todayUsageSeconds = 0;
-        c.todayUsageDay = now.toSecsSinceEpoch();
-    }
-    if (c.showTimerPanel && m_timerPanel) {
-        const int e = m_elapsedSeconds;
-        m_elapsedLabel->setText(QTime(e / 3600, (e % 3600) / 60, e % 60).toString());
-        const QString today = todayUseText(c.todayUsageSeconds);
-        m_todayLabel->setText(today);
-        const double s = UnitUtil::dpiScale();
-        const QFontMetrics fm(menuFontAt(10));
-        const int w = fm.horizontalAdvance(tr("Today's use:") + today) + int(18 * s);
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        int x = (screen ? screen->geometry().right() : width()) - (w + int(5 * s));
-        if (verticalScrollBar()->isVisible())
-            x -= int(16 * s);
-        m_timerPanel->setGeometry(x, int(5 * s), w, int(62 * s));
-        if (m_timerPanel->isHidden())
-            m_timerPanel->show();
-    }
-    ++m_elapsedSeconds;
-    ++c.todayUsageSeconds;
+    if (m_timerPanel)
+        m_timerPanel->countSecond();
 }
 
 void MdiView::displayTimer()
@@ -565,19 +497,9 @@ void MdiView::displayTimer()
         m_displayTimerAction->setChecked(true);
         m_savedTimerOption = true;
         c.showTimerPanel = true;
-        // Show the counters without counting a second for the switch itself
-        // (a new day still resets today's use).
-        const int elapsed = m_elapsedSeconds;
-        const int today = c.todayUsageSeconds;
-        const qint64 day = c.todayUsageDay;
-        m_elapsedSeconds = 0; // refresh the labels even while another window is active
-        updateTimerLabel();
-        m_elapsedSeconds = elapsed;
-        m_elapsedLabel->setText(QTime(elapsed / 3600, (elapsed % 3600) / 60, elapsed % 60).toString());
-        if (c.todayUsageDay == day)
-            c.todayUsageSeconds = today;
-        else
-            c.todayUsageSeconds = 0;
+        if (m_frame && m_frame->frameWindow()->isActiveWindow() && isWindow())
+            activateWindow();
+        m_timerPanel->showCounters();
     } else {
         m_timerPanel->hide();
         m_displayTimerAction->setChecked(false);
@@ -680,8 +602,8 @@ void MdiView::closeBrainstorming()
     // Each run starts with a new panel built from the settings.
     delete m_ideaPanel.data();
     if (isViewFullScreen()) {
-        if (m_frame)
-            m_frame->redockCanvasView();
+        if (PresentForCanvas* present = m_frame ? m_frame->get<PresentForCanvas>() : nullptr)
+            present->redockCanvasView();
         if (!s_documents.isEmpty() && s_documents.size() == m_savedZooms.size()) {
             for (int i = 0; i < s_documents.size(); ++i) {
                 JXPage* p = s_documents.at(i)->page();
@@ -708,10 +630,7 @@ void MdiView::closeBrainstorming()
     c.showIdeaPanel = m_savedIdeaOption;
     c.showTimerPanel = m_savedTimerOption;
 
-    delete m_timerPanel;
-    m_timerPanel = nullptr;
-    m_todayLabel = nullptr;
-    m_elapsedLabel = nullptr;
+    delete m_timerPanel.data();
     makeSwitchDocHost();
     qDeleteAll(m_toolShortcuts);
     m_toolShortcuts.clear();

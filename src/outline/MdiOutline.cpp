@@ -9,6 +9,7 @@
 #include "AppFrame.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
+#include "WindowTheme.h"
 
 using Qtitan::OfficeStyle;
 
@@ -141,7 +142,8 @@ void MdiOutline::paintEvent(QPaintEvent* event)
     }
     const double s = UnitUtil::dpiScale();
     const bool dark = OfficeStyle::s_isOffice2013Dark;
-    const QColor background = themeBackground(AppFrame::of(m_mainWindow)->currentTheme());
+    const WindowTheme* theme = AppFrame::of(m_mainWindow)->get<WindowTheme>();
+    const QColor background = themeBackground(theme ? theme->currentTheme() : -1);
     const MdiButton* tab = m_tabs.first();
     const QRect r = tab->layoutRect;
     QPainter p(this);

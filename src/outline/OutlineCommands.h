@@ -5,18 +5,20 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "OutlineForCanvas.h"
 
 class OutlineWidget;
 
-class OutlineCommands : public FrameCommands
+class OutlineCommands : public FrameCommands, public OutlineForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<OutlineForCanvas>;
     explicit OutlineCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     OutlineWidget* outlineWidget() const { return m_outlineWidget; }
     // The outline's page bar fitted again; showOutline also shows the outline again.
-    void refreshOutlinePage(bool showOutline);
+    void refreshOutlinePage(bool showOutline) override;
     // In outline mode the zoom keys ("+", "-" or "0") zoom the outline page; false otherwise.
     bool zoomOutline(const QString& step);
     // Passes a model notice to the outline view when it shows.
@@ -24,10 +26,10 @@ public:
 
 public slots:
     // Shows the active document as an outline; changeMapMode goes back to the map.
-    void turnToOutline();
+    void turnToOutline() override;
     void changeMapMode();
     // The outline's document tab after the tab of the outlined document changed.
-    void refreshOutlineDocumentTab();
+    void refreshOutlineDocumentTab() override;
 
 private:
     OutlineWidget* m_outlineWidget = nullptr;

@@ -47,6 +47,8 @@
 #include "UnitUtil.h"
 #include "TopicCommands.h"
 #include "MarkCommands.h"
+#include "WindowTheme.h"
+#include "QuickAccessForOutline.h"
 
 using Qtitan::OfficeStyle;
 
@@ -98,7 +100,8 @@ AppFrame* OutlineWidget::frame() const
 
 int OutlineWidget::themeCode() const
 {
-    return frame() ? frame()->currentTheme() : 8;
+    WindowTheme* theme = frame() ? frame()->get<WindowTheme>() : nullptr;
+    return theme ? theme->currentTheme() : 8;
 }
 
 OutlineToolBtn* OutlineWidget::makeButton(const char* caption, const QString& icon, const char* tip, bool enabled)
@@ -367,7 +370,8 @@ void OutlineWidget::connectSignals()
     connect(v, &CefOutlineView::updateStatusBarCountStrSignal, this, &OutlineWidget::updateStatusBarText);
 
     // The signal's theme: the window's style may not have taken it yet.
-    m_frame->onThemeApplied(v, [v](int theme) { v->setWebTheme(theme); });
+    if (WindowTheme* theme = m_frame->get<WindowTheme>())
+        theme->onThemeApplied(v, [v](int number) { v->setWebTheme(number); });
     connect(m_mindMapButton, &QAbstractButton::clicked, this, &OutlineWidget::changeMapMode);
     connect(m_outlinerButton, &QAbstractButton::clicked, m_outlinerButton, [this] { m_outlinerButton->setChecked(true); });
     connect(m_indentButton, &QAbstractButton::clicked, this, &OutlineWidget::indent);
@@ -407,8 +411,10 @@ void OutlineWidget::showOutline()
         m_documentTab->addDocumentTab(view->document());
         m_documentTab->applyTheme();
     }
-    m_frame->hideQuickAccessActions();
-    m_hiddenQuickAccessMask = m_frame->outlineHiddenQuickAccess();
+    if (QuickAccessForOutline* quickAccess = m_frame->get<QuickAccessForOutline>()) {
+        quickAccess->hideQuickAccessActions();
+        m_hiddenQuickAccessMask = quickAccess->outlineHiddenQuickAccess();
+    }
     switch (themeCode()) {
     case 8: setStyleSheet(QStringLiteral("background-color:rgb(242, 242, 247);")); break;
     case 10: setStyleSheet(QStringLiteral("background-color:rgb(24, 24, 26);")); break;
@@ -448,7 +454,8 @@ void OutlineWidget::changeMapMode()
         return;
     if (MdiView* view = m_frame->mdiView())
         view->selectObject(nullptr, true);
-    m_frame->showOutlineHiddenQuickAccess();
+    if (QuickAccessForOutline* quickAccess = m_frame->get<QuickAccessForOutline>())
+        quickAccess->showOutlineHiddenQuickAccess();
     m_hiddenQuickAccessMask = 0;
     m_frame->setViewFocus();
 }
@@ -564,7 +571,7 @@ void OutlineWidget::updateShapeComment()
 {
     if (!m_mainWindow)
         return;
-    std::unique_ptr<CommentWidget> made(m_frame->makeCommentWidget(this));
+    auto made = std::make_unique<CommentWidget>(m_frame, this);
     CommentWidget& dialog = *made;
     MdiView* view = m_frame->mdiView();
     JXOpeObject* selection = view ? view->selection() : nullptr;

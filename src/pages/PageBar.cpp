@@ -20,6 +20,7 @@
 #include "OfficeStyle.h"
 #include "PageOps.h"
 #include "UnitUtil.h"
+#include "WindowTheme.h"
 
 using Qtitan::OfficeStyle;
 
@@ -653,8 +654,9 @@ void PageBar::paintEvent(QPaintEvent*)
         return;
     const PageTabItem* t = m_items[m_currentIndex];
     const int X = t->displayRect.left() + m_scrollOffset + m_dragOffset;
+    const WindowTheme* theme = m_mainWindow->get<WindowTheme>();
     p.fillRect(QRect(int(X - s), outline ? 4 : 0, t->width, int(26 * s)),
-               currentTabBackground(m_mainWindow->currentTheme()));
+               currentTabBackground(theme ? theme->currentTheme() : -1));
     p.setPen(separator);
     if (m_dragOffset != 0)
         p.drawLine(int(X - s), lineTop, int(X - s), lineBottom);

@@ -24,6 +24,9 @@
 #include "UnitUtil.h"
 #include "style/StyleParams.h"
 #include "style/ThemeStyle.h"
+#include "WindowTheme.h"
+#include "DockWidthAnimation.h"
+#include "PreviewDock.h"
 
 using Qtitan::OfficeStyle;
 
@@ -464,7 +467,7 @@ void PagePreview::updateScrollBar()
     if (m_items.isEmpty() || !m_scrollBar)
         return;
     const double s = sScreen();
-    if (m_mainWindow->isPagePreviewShown() && !m_mainWindow->dockAnimating()) {
+    if (m_mainWindow->isPagePreviewShown() && !DockWidthAnimation::isLocked()) {
         if (needsScrollBar()) {
             setFixedWidth(stripWidth(true, s));
             m_scrollBar->show();
@@ -495,7 +498,7 @@ void PagePreview::addPageItem(bool isDobClicked)
     if (!pageops::addPage(view(), m_currentIndex, isDobClicked, false))
         return;
     rebuildPageItems();
-    if (!m_mainWindow->dockAnimating() && m_mainWindow->isPagePreviewShown())
+    if (!DockWidthAnimation::isLocked() && m_mainWindow->isPagePreviewShown())
         updateHostWidth();
     update();
 }
@@ -525,8 +528,8 @@ void PagePreview::switchPos(int oldIndex, int newIndex)
 
 void PagePreview::closeSvgPreview()
 {
-    if (m_mainWindow)
-        m_mainWindow->closeSlideDockWidget(false);
+    if (PreviewDock* dock = m_mainWindow ? m_mainWindow->get<PreviewDock>() : nullptr)
+        dock->closeSlideDockWidget(false);
 }
 
 // ---- scrolling
@@ -565,7 +568,7 @@ void PagePreview::resizeEvent(QResizeEvent* event)
     m_scrollY = 0;
     if (m_mainWindow->isPagePreviewShown()) {
         updateScrollBar();
-        if (!m_mainWindow->dockAnimating())
+        if (!DockWidthAnimation::isLocked())
             updateHostWidth();
     }
 }
@@ -746,8 +749,8 @@ void PagePreview::mouseDoubleClickEvent(QMouseEvent* event)
     if (!m_items.isEmpty()) {
         if (event->pos().y() > m_items.last()->layoutRect.bottom())
             addPageItem(true);
-        else
-            m_mainWindow->closeSlideDockWidget(false);
+        else if (PreviewDock* dock = m_mainWindow->get<PreviewDock>())
+            dock->closeSlideDockWidget(false);
     }
     QWidget::mouseDoubleClickEvent(event);
 }
@@ -839,9 +842,10 @@ void PagePreview::paintEvent(QPaintEvent* event)
     const PageThumbItem* current = m_items[m_currentIndex];
     const int x = current->displayRect.left();
     const double y = m_scrollY + current->displayRect.top() + m_dragOffset;
+    const WindowTheme* theme = current->isSelected ? m_mainWindow->get<WindowTheme>() : nullptr;
     if (current->isSelected)
         p.fillRect(QRect(x, int(y), current->displayRect.width(), current->displayRect.height()),
-                   m_mainWindow->currentTheme() == 10 ? QColor(50, 51, 52) : QColor(QStringLiteral("#d2d2d2")));
+                   theme && theme->currentTheme() == 10 ? QColor(50, 51, 52) : QColor(QStringLiteral("#d2d2d2")));
     p.drawPixmap(int(5 * t + x), int(5 * t + y), current->thumbnail);
     p.setPen(border);
     p.drawLine(0, 0, int(width() - t), 0);

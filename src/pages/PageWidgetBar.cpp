@@ -15,6 +15,7 @@
 #include "PageBar.h"
 #include "PageOps.h"
 #include "UnitUtil.h"
+#include "StatusCountForPages.h"
 
 namespace {
 
@@ -123,8 +124,9 @@ void PageWidgetBar::fitWidth()
 {
     if (!m_mainWindow)
         return;
-    const int w =
-        containerWidth(m_mainWindow->frameWindow()->width(), m_mainWindow->countWidth(), UnitUtil::dpiScale());
+    const StatusCountForPages* count = m_mainWindow->get<StatusCountForPages>();
+    const int w = containerWidth(m_mainWindow->frameWindow()->width(), count ? count->countWidth() : 0,
+                                 UnitUtil::dpiScale());
     if (w == m_width && maximumWidth() == w)
         return;
     m_width = w;

@@ -15,6 +15,7 @@
 #include "SlidesCommands.h"
 #include "SlideshowIcons.h"
 #include "UnitUtil.h"
+#include "DocumentCommands.h"
 
 #include <QAction>
 #include <QGraphicsScene>
@@ -42,6 +43,14 @@ PresentCommands::PresentCommands(AppFrame& frame) : FrameCommands(frame)
         connect(slides, &SlidesCommands::playRequested, this, &PresentCommands::playSlideShow);
         connect(slides, &SlidesCommands::traverseTopicRequested, this, &PresentCommands::startTraverseCurrentTopic);
     }
+    // The traversal view and the slide player forget what the model removed.
+    if (DocumentCommands* documents = frame.commands<DocumentCommands>())
+        connect(documents, &DocumentCommands::modelObjectsRemoved, this, [this] {
+            if (m_fullScreenView)
+                m_fullScreenView->dropStalePointers();
+            if (m_slidePlayer)
+                m_slidePlayer->dropStalePointers();
+        });
 }
 
 void PresentCommands::startTraverse(bool branchMode, bool fromSelection)

@@ -3,16 +3,18 @@
 // Slideshow ribbon's Traverse group, and the canvas full screen for the
 // full-screen command and brainstorming.
 #include "AppFrame.h"
+#include "PresentForCanvas.h"
 
 class JXFullScreenView;
 class JXPage;
 class JXPlaySlideView;
 class MdiView;
 
-class PresentCommands : public FrameCommands
+class PresentCommands : public FrameCommands, public PresentForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<PresentForCanvas>;
     explicit PresentCommands(AppFrame& frame);
 
     void createTraverseGroup(Qtitan::RibbonPage* page);
@@ -24,7 +26,7 @@ public:
 
     // The full-screen command sent by trigger (an action's command key names where it was chosen).
     void startFullScreen(const QObject* trigger);
-    void redockCanvasView();
+    void redockCanvasView() override;
     // A modal dialog closed: the full-screen canvas takes the keyboard back.
     void modalDialogClosed();
     QWidget* canvasPlaceholder() const { return m_canvasPlaceholder; }
@@ -48,7 +50,12 @@ public slots:
     // leaves the window after 10 ms, once the command's own event is done.
     void startBrainstormingMode();
     void showFullScreenView();
-    void showNormalView();
+    void showNormalView() override;
+
+signals:
+    // The canvas leaves the window for full screen (true) or comes back (false):
+    // floating panels of the window hide.
+    void canvasFullScreenChanged(bool fullScreen);
 
 private:
     // The frame's canvas and its page (null without a document).
@@ -60,6 +67,8 @@ private:
     void detachCanvasView(bool onlyFullScreen);
     bool hasCanvasDocument(const QString& title);
     void leaveSlideTitleMode();
+    void hideFloatingPanels(bool comments);
+    void zoomForBrainstorming();
     JXFullScreenView* m_fullScreenView = nullptr;
     JXPlaySlideView* m_slidePlayer = nullptr;
     QWidget* m_canvasPlaceholder = nullptr;

@@ -11,6 +11,8 @@
 #include "MdiView.h"
 #include "QtitanRibbon.h"
 #include "SlidesCommands.h"
+#include "TopicCommands.h"
+#include "CommentWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,16 +35,36 @@ void PresentCommands::detachCanvasView(bool onlyFullScreen)
     frame().viewArea()->insertWidget(qMax(0, index), m_canvasPlaceholder);
     frame().viewArea()->setCurrentWidget(m_canvasPlaceholder);
     frame().viewArea()->removeWidget(canvas());
-    frame().hideFloatingPanels(true);
+    hideFloatingPanels(true);
     const Qt::WindowFlags flags =
         onlyFullScreen ? Qt::WindowFlags(Qt::Window) : (Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     canvas()->setParent(window(), flags);
     // The full-screen canvas is a window of its own, titled like the main window.
     canvas()->setWindowTitle(window()->windowTitle());
     canvas()->startBrainstorming(onlyFullScreen);
-    frame().fitCanvasForBrainstorming();
+    zoomForBrainstorming();
     canvas()->scrollToMainTopic(canvas()->page());
     QApplication::restoreOverrideCursor();
+}
+
+// The floating panels that would stay behind the full-screen canvas.
+void PresentCommands::hideFloatingPanels(bool comments)
+{
+    emit canvasFullScreenChanged(comments);
+    if (comments)
+        if (QWidget* c = frame().commands<TopicCommands>()->commentWidget(); c && c->isWindow() && c->isVisible())
+            c->hide();
+}
+
+// The brainstorming zoom: the map at 150 %, its middle in view.
+void PresentCommands::zoomForBrainstorming()
+{
+    JXPage* page = canvas() ? canvas()->page() : nullptr;
+    if (!page)
+        return;
+    DataFormat::data_event2("View", "Whole Page");
+    canvas()->zoom(1.5, true);
+    canvas()->scrollToPt(page->getOutline2(0x4F).center(), true);
 }
 
 bool PresentCommands::hasCanvasDocument(const QString& title)
@@ -110,7 +132,7 @@ void PresentCommands::redockCanvasView()
 {
     if (!canvas() || !canvas()->isWindow())
         return;
-    frame().hideFloatingPanels(false);
+    hideFloatingPanels(false);
     const int index = m_canvasPlaceholder ? frame().viewArea()->indexOf(m_canvasPlaceholder) : -1;
     canvas()->setWindowFlags(canvas()->windowFlags() & ~Qt::Window);
     frame().viewArea()->insertWidget(qMax(0, index), canvas());

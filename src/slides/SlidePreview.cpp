@@ -27,6 +27,8 @@
 #include "SlidesCommands.h"
 #include "UnitUtil.h"
 #include "DockWidget.h"
+#include "DockWidthAnimation.h"
+#include "PreviewDock.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -862,7 +864,8 @@ void SlidePreview::deleteSlide()
     updateSlideList(m_page, visibleListHeight(), false, true, true);
     updateButtonStates(canvas() && canvas()->selection() ? canvas()->selection()->objToItem() : nullptr);
     if (sheet.slideCount() == 0)
-        m_frame->openSlideDock(false);
+        if (PreviewDock* dock = m_frame->get<PreviewDock>())
+            dock->closeSlideDockWidget(false);
     startOrStopTimer(activeDeck());
     m_list->adjustSize();
     m_frame->updateActionStates(0x2000);
@@ -1130,7 +1133,8 @@ void SlidePreview::reloadFromModel()
         updateDeckCombo(m_page);
         setSlideTitleShow(false, nullptr);
         if (m_page->slideSheet().slideCount() < 2)
-            m_frame->openSlideDock(false);
+            if (PreviewDock* dock = m_frame->get<PreviewDock>())
+                dock->closeSlideDockWidget(false);
     }
 }
 
@@ -1249,13 +1253,12 @@ void SlidePreview::updateVerScrollBar(slideItem* item)
 void SlidePreview::updatePanelWidth()
 {
     JXView* view = canvas();
-    if (!view || !view->page() || !m_frame || !m_frame->isSlidePreviewShown() || m_frame->dockAnimating())
+    if (!view || !view->page() || !m_frame || !m_frame->isSlidePreviewShown() || DockWidthAnimation::isLocked())
         return;
     JXSlideShow* deck = view->page()->slideSheet().actSlideShow();
     const int width = panelWidthFor(deck ? deck->count() : 0, height());
     // the preview dock holds the stack of its lists
-    QStackedWidget* stack = m_frame->previewDockStack(false);
-    if (QWidget* dock = stack ? stack->parentWidget() : nullptr)
+    if (DockWidget* dock = m_frame->previewDock())
         dock->setFixedWidth(width);
     setFixedWidth(width);
 }
@@ -1268,7 +1271,7 @@ void SlidePreview::slideScrollVisible(bool)
     const bool shown = m_frame && m_frame->isSlidePreviewShown();
     JXSlideShow* deck = view->page()->slideSheet().actSlideShow();
     setFixedWidth(shown ? panelWidthFor(deck ? deck->count() : 0, height()) : spx(220) + spx(11));
-    if (shown && !m_frame->dockAnimating())
+    if (shown && !DockWidthAnimation::isLocked())
         if (QWidget* stack = parentWidget())
             if (stack->width() != width())
                 stack->setFixedWidth(width());

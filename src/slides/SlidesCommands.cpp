@@ -18,6 +18,10 @@
 #include "SlidePreview.h"
 #include "SlideshowIcons.h"
 #include "UnitUtil.h"
+#include "DockWidget.h"
+#include "DockWidthAnimation.h"
+#include "PreviewDock.h"
+#include "SlideDockFrame.h"
 
 #include <QGraphicsScene>
 #include <QStackedWidget>
@@ -53,9 +57,27 @@ JXSlideView* SlidesCommands::createSlideView(QWidget* parent)
     return m_slideView;
 }
 
+QStackedWidget* SlidesCommands::previewStack() const
+{
+    DockWidget* dock = frame().previewDock();
+    return dock ? qobject_cast<QStackedWidget*>(dock->widget()) : nullptr;
+}
+
+void SlidesCommands::openSlideDock(bool show)
+{
+    if (PreviewDock* dock = frame().get<PreviewDock>())
+        dock->closeSlideDockWidget(show);
+}
+
+void SlidesCommands::refreshSlideDock()
+{
+    if (SlideDockFrame* dock = frame().get<SlideDockFrame>())
+        dock->refreshSlideDock();
+}
+
 SlidePreview* SlidesCommands::slidePreview() const
 {
-    QStackedWidget* stack = frame().previewDockStack(false);
+    QStackedWidget* stack = previewStack();
     for (int i = 0; stack && i < stack->count(); ++i)
         if (auto* panel = qobject_cast<SlidePreview*>(stack->widget(i)))
             return panel;
@@ -85,7 +107,7 @@ void SlidesCommands::createSlideGroup(RibbonPage* page)
     QAction* preview = add(tr("Slide Preview"), tr("Show or hide the slide preview panel."), QStringLiteral("4_slide-editing.png"), nullptr);
     preview->setObjectName(QStringLiteral("Slide Preview"));
     preview->setCheckable(true);
-    connect(preview, &QAction::triggered, this, [this] { frame().refreshSlideDock(); });
+    connect(preview, &QAction::triggered, this, [this] { refreshSlideDock(); });
     QAction* autoCreate = add(tr("Auto Create"), tr("Create slides automatically."), QStringLiteral("5_autocreate.png"), "CreateSlideAuto");
     connect(autoCreate, &QAction::triggered, this, &SlidesCommands::createSlideShowAuto);
     QAction* addSlide = add(tr("Add Slide"), tr("Add slide from topic."), QStringLiteral("5_addtopic.png"), "CreateSlidePage");
@@ -111,14 +133,14 @@ void SlidesCommands::createSlideGroup(RibbonPage* page)
 void SlidesCommands::createSlideFromTopic()
 {
     if (++m_slideAddCount == 1)
-        frame().refreshSlideDock();
+        refreshSlideDock();
     JXPage* page = canvasPage();
     if (!page)
         return;
     DataFormat::data_event2("Slideshow", "SL080_Add_Slide");
     if (!canvas()->activeMMShape())
         return;
-    frame().openSlideDock(true);
+    openSlideDock(true);
     SlidePreview* panel = slidePreview();
     if (!panel)
         return;
@@ -142,10 +164,10 @@ void SlidesCommands::createSlideShowAuto()
         return;
     DataFormat::data_event2("Slideshow", "SL079_Auto_Create");
     if (!frame().isSlidePreviewShown())
-        frame().refreshSlideDock();
+        refreshSlideDock();
     if (SlidePreview* panel = slidePreview())
         panel->createSlideAuto(page, true);
-    frame().openSlideDock(true);
+    openSlideDock(true);
 }
 
 void SlidesCommands::addNewSlide()
@@ -204,7 +226,9 @@ void SlidesCommands::activeSlideChanged(int index)
 
 void SlidesCommands::slideUIShow(bool index, int oldIdx)
 {
-    QStackedWidget* stack = frame().previewDockStack(true);
+    QStackedWidget* stack = previewStack();
+    if (!stack)
+        return;
     const int wanted = index ? 1 : 0;
     JXPage* page = canvasPage();
     SlidePreview* panel = slidePreview();
@@ -212,7 +236,7 @@ void SlidesCommands::slideUIShow(bool index, int oldIdx)
     stack->setCurrentIndex(wanted);
     if (frame().isPagePreviewShown() || frame().isSlidePreviewShown()) {
         if (wanted == oldIdx)
-            frame().openSlideDock(false);
+            openSlideDock(false);
         if (wanted == 0) {
             frame().pagePreview()->rebuildPageItems();
         } else if (panel && page && !page->slideSheet().isVisible()) {
@@ -220,7 +244,7 @@ void SlidesCommands::slideUIShow(bool index, int oldIdx)
             panel->updateSlideList(page, visibleHeight, false, true, false);
         }
     } else if (wanted == 0) {
-        frame().openSlideDock(true);
+        openSlideDock(true);
         frame().pagePreview()->updateScrollBar();
     } else {
         QAction* start = frame().findRibbonAction(QStringLiteral("Start Slideshow"));
@@ -234,7 +258,7 @@ void SlidesCommands::slideUIShow(bool index, int oldIdx)
             JXSlideShow* deck = page->slideSheet().actSlideShow();
             if (start)
                 start->setEnabled(deck && deck->count() > 0);
-            frame().openSlideDock(true);
+            openSlideDock(true);
         } else if (start) {
             start->setEnabled(false);
         }
@@ -248,7 +272,7 @@ int SlidesCommands::previewDockTargetWidth() const
 {
     const double s = ms96();
     bool scroll = false;
-    QStackedWidget* stack = frame().previewDockStack(false);
+    QStackedWidget* stack = previewStack();
     if (stack && stack->currentIndex() == 0) {
         scroll = frame().pagePreview() && frame().pagePreview()->needsScrollBar();
     } else if (canvas() && canvas()->page()) {
@@ -260,9 +284,13 @@ int SlidesCommands::previewDockTargetWidth() const
 
 void SlidesCommands::slideDockShowOrHide(bool isShow)
 {
-    if (!canvas() || !frame().pagePreview() || !frame().previewDockStack(false) || frame().dockAnimating())
+    DockWidget* dock = frame().previewDock();
+    if (!canvas() || !frame().pagePreview() || !previewStack() || DockWidthAnimation::isLocked())
         return;
-    frame().animateSlideDock(isShow, previewDockTargetWidth());
+    if (isShow == dock->isVisible())
+        return;
+    if (SlideDockFrame* frameDock = frame().get<SlideDockFrame>())
+        frameDock->animateSlideDock(isShow, previewDockTargetWidth());
 }
 
 // ---- slide mode ---------------------------------------------------------------
@@ -291,8 +319,9 @@ void SlidesCommands::showTopicSlide(int index, JXMMShape* topic)
     }
     bool opened = false;
     if (!frame().isSlidePreviewShown()) {
-        frame().previewDockStack(true)->setCurrentIndex(1);
-        frame().openSlideDock(true);
+        if (QStackedWidget* stack = previewStack())
+            stack->setCurrentIndex(1);
+        openSlideDock(true);
         opened = true;
     }
     SlidePreview* panel = slidePreview();
@@ -369,7 +398,7 @@ void SlidesCommands::refreshSlideList(int height)
 void SlidesCommands::refreshSlidePanel(bool openDock)
 {
     if (openDock)
-        frame().openSlideDock(true);
+        openSlideDock(true);
     if (SlidePreview* panel = slidePreview())
         panel->reloadFromModel();
 }

@@ -11,6 +11,7 @@ class JXSlideShow;
 class JXSlideView;
 class MdiView;
 class QGraphicsScene;
+class QStackedWidget;
 class SlidePreview;
 
 class SlidesCommands : public FrameCommands, public SlidesForCanvas
@@ -25,6 +26,8 @@ public:
     JXSlideView* slideView() const { return m_slideView; }
     // The deck panel of the preview dock (null before the dock is made).
     SlidePreview* slidePreview() const;
+    // The preview dock's stack: the page list (0) and the slide list (1); null before the dock is made.
+    QStackedWidget* previewStack() const;
     // Width of the preview dock for the list it shows (231 or, with a scroll bar, 239 x s96).
     int previewDockTargetWidth() const;
     void createSlideGroup(Qtitan::RibbonPage* page);
@@ -60,6 +63,9 @@ signals:
     void traverseTopicRequested();
 
 private:
+    // Opens or closes the preview dock on the list it shows; the dock on the slide list, refreshed.
+    void openSlideDock(bool show);
+    void refreshSlideDock();
     // The frame's canvas and its page (null without a document).
     MdiView* canvas() const { return frame().mdiView(); }
     JXPage* canvasPage() const;

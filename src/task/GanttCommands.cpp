@@ -35,6 +35,7 @@
 #include "UnitUtil.h"
 #include "PanelCall.h"
 #include "MarkCommands.h"
+#include "PreviewDock.h"
 
 QString GanttCommands::ganttPdfPath(const QString& chosen)
 {
@@ -174,7 +175,8 @@ void GanttCommands::createGanttChart()
     m_ganttChart->refreshGantt();
     setGanttActionChecked(true);
     setTaskActionEnabled(view->m_page->hasTaskInPage());
-    frame().closeSlideDockWidget(false);
+    if (PreviewDock* dock = frame().get<PreviewDock>())
+        dock->closeSlideDockWidget(false);
     QStackedWidget* side = frame().sidePanelStack();
     const bool taskPageShown = frame().isSidePanelOpen() && side && side->currentIndex() == 4;
     if (!taskPageShown)
@@ -247,15 +249,13 @@ void GanttCommands::taskDateClicked(bool start, const QDate& date)
         calendar->hide();
     // The task panel's date editors take the day, with their undo step.
     JXView* view = frame().actionStateView();
-    if (frame().taskPanelPage() && view && view->m_selection) {
-        frame().initTaskPanel();
-        if (TaskinFmtWidget* panel = taskPanel()) {
-            panel->updateFromSelection(false);
-            if (start)
-                panel->startDateEditChanged(date);
-            else
-                panel->finishDateEditChanged(date);
-        }
+    if (TaskinFmtWidget* panel = taskPanel(); panel && view && view->m_selection) {
+        builtTaskPanel();
+        panel->updateFromSelection(false);
+        if (start)
+            panel->startDateEditChanged(date);
+        else
+            panel->finishDateEditChanged(date);
     }
     refreshGanttView(true);
     frame().setViewFocus();
@@ -302,13 +302,15 @@ void GanttCommands::adjustGanttSplitter()
 
 TaskinFmtWidget* GanttCommands::taskPanel() const
 {
-    return qobject_cast<TaskinFmtWidget*>(frame().taskPanelPage());
+    return frame().get<TaskinFmtWidget>();
 }
 
 TaskinFmtWidget* GanttCommands::builtTaskPanel()
 {
-    frame().initTaskPanel();
     TaskinFmtWidget* panel = taskPanel();
+    // Contents that could not be built are tried again at the next use.
+    if (panel && !panel->isBuilt())
+        panel->initPage();
     return panel && panel->isBuilt() ? panel : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include "AppFrame.h"
+#include "GanttForCanvas.h"
 
 class QDate;
 class QGraphicsScene;
@@ -13,10 +14,11 @@ class GtTreeWidget;
 class JXMMShape;
 class TaskinFmtWidget;
 
-class GanttCommands : public FrameCommands
+class GanttCommands : public FrameCommands, public GanttForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<GanttForCanvas>;
     explicit GanttCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // Stretch factors of the task table, the chart and the splitter handle.
@@ -65,7 +67,7 @@ public slots:
     void showGanttOption();
     void createGanttChart();
     // Whole chart anew (full) or only the current row's highlight; nothing while hidden.
-    void refreshGanttView(bool full);
+    void refreshGanttView(bool full) override;
     void startDateClicked(const QDate& date);
     void endDateClicked(const QDate& date);
     void closeGanttView();

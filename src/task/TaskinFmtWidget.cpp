@@ -43,6 +43,7 @@
 #include "TaskAction.h"
 #include "UnitUtil.h"
 #include "MarkCommands.h"
+#include "DocumentCommands.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ TaskinFmtWidget::TaskinFmtWidget(QWidget* parent) : QWidget(parent)
     m_mainWindow = AppFrame::ofWindow(parent);
     if (m_mainWindow)
         setFont(JXVersion::menuFont());
+    // It forgets the topics the model removed.
+    if (DocumentCommands* documents = m_mainWindow ? m_mainWindow->commands<DocumentCommands>() : nullptr)
+        connect(documents, &DocumentCommands::modelObjectsRemoved, this, &TaskinFmtWidget::dropStalePointers);
 }
 
 GanttCommands* TaskinFmtWidget::gantt() const

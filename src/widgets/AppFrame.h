@@ -256,50 +256,8 @@ public:
     // -- slides, presentation and brainstorming
     // The stack that holds the canvas (or its full-screen placeholder) beside the slide view.
     virtual QStackedWidget* viewArea() const = 0;
-    // The preview dock's stack: the page list (0) and the slide list (1);
-    // create makes the dock first. Null when it is not made.
-    virtual QStackedWidget* previewDockStack(bool create) = 0;
-    // Opens or closes the preview dock on the list it shows.
-    virtual void openSlideDock(bool show) = 0;
-    // The preview dock on the slide list, its thumbnails refreshed.
-    virtual void refreshSlideDock() = 0;
-    // Animates the preview dock to width (show) or shut; the Gantt view gives way.
-    virtual void animateSlideDock(bool show, int width) = 0;
-    // The File menu on its Print page.
-    virtual void openBackstagePrint() = 0;
-    // The brainstorming zoom on the canvas's map.
-    virtual void fitCanvasForBrainstorming() = 0;
-    // Hides the find panel (and the floating comment panel) behind a full-screen canvas.
-    virtual void hideFloatingPanels(bool comments) = 0;
-    // The canvas's full-screen window closes or comes back.
-    virtual void showNormalView() = 0;
-    virtual void redockCanvasView() = 0;
 
     // -- outline, Gantt, tasks and pages
-    // Outline mode: the canvas passes on model notices, page and tab changes.
-    virtual void refreshOutlinePage(bool showOutline) = 0;
-    virtual void refreshOutlineDocumentTab() = 0;
-    virtual void turnToOutline() = 0;
-    // The skin's theme number (8 white, 9 gray, 10 dark); slot runs after each
-    // change of skin, with the new number, while context lives.
-    virtual int currentTheme() const = 0;
-    virtual void onThemeApplied(QObject* context, const std::function<void(int)>& slot) = 0;
-    // The quick-access commands outline mode hides (their bits) and shows again.
-    virtual void hideQuickAccessActions() = 0;
-    virtual int outlineHiddenQuickAccess() const = 0;
-    virtual void showOutlineHiddenQuickAccess() = 0;
-    // The comment editor of the selected topic, parented to parent.
-    virtual CommentWidget* makeCommentWidget(QWidget* parent) = 0;
-    // The Gantt chart: the canvas and the marks panel refresh it while it shows.
-    virtual void refreshGanttView(bool full) = 0;
-    // The side panel's task page (null before the side panel is made); initTaskPanel builds its contents.
-    virtual QWidget* taskPanelPage() const = 0;
-    virtual void initTaskPanel() = 0;
-    // The preview dock shown or hidden with its animation; true while a dock animation runs.
-    virtual void closeSlideDockWidget(bool show) = 0;
-    virtual bool dockAnimating() const = 0;
-    // Width of the status bar's count button.
-    virtual int countWidth() const = 0;
 
     // -- file menu, import, export and options
     // The signed-in user (the author of an HTML export).

@@ -9,7 +9,6 @@
     X(CommentWidget_clearShape, CommentWidget, clearShape, 0, Built) \
     X(DKFontSettingPage_plusFontSize, DKFontSettingPage, plusFontSize, 0, Built) \
     X(DKFontSettingPage_reduceFontSize, DKFontSettingPage, reduceFontSize, 0, Built) \
-    X(DragWidget_deleteIdeaLabels, DragWidget, deleteIdeaLabels, 0, Built) \
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
     X(FormatCommands_setTopicTextWidth, FormatCommands, setTopicTextWidth, 0, Built) \
@@ -23,10 +22,6 @@
     X(GroupMarkPage_restoreTree, GroupMarkPage, restoreTree, 0, Built) \
     X(GroupMarkPage_setDocument, GroupMarkPage, setDocument, 1, Built) \
     X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
-    X(IdeaTotalFrame_setIdeaSheet, IdeaTotalFrame, setIdeaSheet, 2, Built) \
-    X(IdeaTotalFrame_updateMarkedIdeas, IdeaTotalFrame, updateMarkedIdeas, 0, Built) \
-    X(JXFullScreenView_dropStalePointers, JXFullScreenView, dropStalePointers, 0, Built) \
-    X(JXPlaySlideView_dropStalePointers, JXPlaySlideView, dropStalePointers, 0, Built) \
     X(LibrariesPage_closeDocLibraries, LibrariesPage, closeDocLibraries, 1, Built) \
     X(LibrariesPage_initPage, LibrariesPage, initPage, 0, Built) \
     X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \
@@ -55,7 +50,6 @@
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
     X(TableCommands_reEditTable, TableCommands, reEditTable, 1, Built) \
     X(SpellCommands_startSpellCheck, SpellCommands, startSpellCheck, 1, Built) \
-    X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
     X(TopicCommands_deletePassword, TopicCommands, deletePassword, 0, Built) \
     X(TopicCommands_pageEncrypt, TopicCommands, pageEncrypt, 0, Built) \
 
@@ -66,7 +60,6 @@
     X(CommentWidget, Built) \
     X(DKFontSettingPage, Built) \
     X(DoubleLinkedDlg, Built) \
-    X(DragWidget, Built) \
     X(FindReplaceWidget, Built) \
     X(LibrariesPage, Built) \
     X(MdiTitle, Built) \

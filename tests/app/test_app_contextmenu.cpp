@@ -302,7 +302,7 @@ private slots:
         QTRY_VERIFY(view->isViewFullScreen());
         m_menus->buildPageContextMenu();
         const QStringList menu = texts(m_menus->pageContextMenu());
-        m_frame->showNormalView();
+        m_frame->commands<PresentCommands>()->showNormalView();
         for (const char* tool : {"Draw Trace", "Collect Ideas Window", "Display Timer", "New Document", "Open Document"})
             QVERIFY2(menu.contains(QLatin1String(tool)), tool);
         QVERIFY(!menu.contains(QStringLiteral("Clipart")));

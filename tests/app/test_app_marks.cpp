@@ -34,6 +34,7 @@
 #include "UnitUtil.h"
 #include "app_fixtures.h"
 #include "MarkCommands.h"
+#include "DockWidthAnimation.h"
 
 using namespace Qtitan;
 
@@ -524,15 +525,15 @@ private slots:
 
         if (map.frame.isSidePanelOpen()) {
             map.frame.closeDockWidget(false);
-            QTRY_VERIFY(!map.frame.dockAnimating());
+            QTRY_VERIFY(!DockWidthAnimation::isLocked());
         }
         mark->trigger();
         QTRY_VERIFY(map.frame.isSidePanelOpen());
         QCOMPARE(map.frame.sidePanelStack()->currentIndex(), 2);
-        QTRY_VERIFY(!map.frame.dockAnimating());
+        QTRY_VERIFY(!DockWidthAnimation::isLocked());
         mark->trigger();
         QTRY_VERIFY(!map.frame.isSidePanelOpen());
-        QTRY_VERIFY(!map.frame.dockAnimating());
+        QTRY_VERIFY(!DockWidthAnimation::isLocked());
     }
 
     void layoutGallery()

@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include "CallsByName.h"
+#include "FindCommands.h"
+#include "FindReplaceWidget.h"
 #include "JXSlideView.h"
 #include "MainWindow.h"
 #include "ModalResponder.h"
@@ -55,7 +57,6 @@ private slots:
         QFETCH(bool, brainstorming);
         BrainstormFixture f(false);
         QVERIFY(f.ready);
-        f.frame.previewDockStack(true);
         f.view.selectObject(f.view.page()->centerTopic(true), true);
         SlidesCommands& slides = *f.frame.commands<SlidesCommands>();
         slides.slidePreview()->addSlidePage(f.view.page(), false);
@@ -95,6 +96,31 @@ private slots:
         QCOMPARE(f.panel()->isVisible(), brainstorming);
     }
 
+    // The find panel would stay behind the full-screen canvas: it closes.
+    void theFindPanelStepsAside_data()
+    {
+        QTest::addColumn<bool>("onlyFullScreen");
+        QTest::newRow("full screen") << true;
+        QTest::newRow("brainstorming") << false;
+    }
+    void theFindPanelStepsAside()
+    {
+        QFETCH(bool, onlyFullScreen);
+        BrainstormFixture f(false);
+        QVERIFY(f.ready);
+        FindCommands& find = *f.frame.commands<FindCommands>();
+        find.showFindReplaceWidget();
+        QWidget* panel = find.findReplaceWidget();
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        if (onlyFullScreen)
+            mainWindow(f).startFullScreen();
+        else
+            f.present.startBrainstormingMode();
+        QTRY_VERIFY(f.view.isViewFullScreen());
+        QVERIFY(!panel->isVisible());
+    }
+
     // The canvas leaves its slot in the view area and comes back to the same one.
     void theCanvasComesBackToItsSlot_data()
     {
@@ -126,7 +152,7 @@ private slots:
         QVERIFY(!f.present.canvasPlaceholder());
         QVERIFY(!f.present.isFullScreenActive());
         // Leaving again does nothing.
-        f.frame.redockCanvasView();
+        f.frame.commands<PresentCommands>()->redockCanvasView();
         QCOMPARE(area->indexOf(&f.view), index);
         QCOMPARE(area->count(), count);
     }
@@ -178,15 +204,11 @@ private slots:
         QVERIFY2(index >= 0, signature.constData());
     }
 
-    // The rows the canvas calls through find the live panel.
-    void rowsReachTheLivePanel()
+    // The canvas's notices reach the live panel.
+    void noticesReachTheLivePanel()
     {
         BrainstormFixture f;
         QVERIFY(f.ready);
-        for (const panelcall::Member* m : {&byname::IdeaTotalFrame_setIdeaSheet, &byname::IdeaTotalFrame_updateMarkedIdeas})
-            QVERIFY2(f.panel()->metaObject()->className() == QByteArray(m->receiver), m->name);
-        QCOMPARE(QByteArray(byname::DragWidget_deleteIdeaLabels.receiver),
-                 QByteArray(f.cards()->metaObject()->className()));
         // A map selection takes the cards' selection away.
         f.type(QStringLiteral("idea"));
         QVERIFY(f.cards()->cards().first()->isSelected());

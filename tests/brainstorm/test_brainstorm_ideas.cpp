@@ -384,7 +384,7 @@ private slots:
         QVERIFY(f.ready);
         addIdeas(f, 6);
         f.select(selected);
-        // The canvas's Delete key reaches the card area by name.
+        // The canvas's Delete key reaches the card area.
         f.view.deleteSelectionOrIdeas();
         QCOMPARE(f.cardTexts(), left);
         QCOMPARE(f.selectedRows(), QList<int>{nowSelected});

@@ -12,6 +12,8 @@
 #include "PagePreview.h"
 #include "TestConfigDir.h"
 #include "canvas_fixture.h"
+#include "DockWidthAnimation.h"
+#include "PreviewDock.h"
 
 class TestCanvasBackground : public QObject
 {
@@ -59,8 +61,8 @@ private slots:
         f.window.resize(800, 600);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.frame.closeSlideDockWidget(false);
-        QTRY_VERIFY(!f.frame.dockAnimating());
+        f.frame.get<PreviewDock>()->closeSlideDockWidget(false);
+        QTRY_VERIFY(!DockWidthAnimation::isLocked());
         JXMMShape* root = f.page()->centerTopic(true);
         for (int i = 0; i < 4; ++i)
             root->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Topic %1").arg(i));
@@ -76,8 +78,8 @@ private slots:
         QCoreApplication::processEvents();
         const QRect before = mapInView(view);
         if (dock) {
-            f.frame.closeSlideDockWidget(true);
-            QTRY_VERIFY(!f.frame.dockAnimating());
+            f.frame.get<PreviewDock>()->closeSlideDockWidget(true);
+            QTRY_VERIFY(!DockWidthAnimation::isLocked());
             QVERIFY(f.frame.pagePreview() && f.frame.pagePreview()->isVisible());
         } else {
             // Steps smaller than the map, the way a drag or the wheel moves it.

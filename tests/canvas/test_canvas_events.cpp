@@ -238,7 +238,7 @@ private slots:
         CanvasFixture f;
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         QVERIFY(f.frame.commands<OutlineCommands>()->outlineWidget());
         CefOutlineView* outline = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QVERIFY(outline);
@@ -291,10 +291,9 @@ private slots:
         CanvasFixture f;
         f.window.show();
         QApplication::setActiveWindow(&f.window);
-        f.frame.previewDockStack(true);
         PagePreview* panel = f.frame.pagePreview();
-        QCOMPARE(f.frame.previewDockStack(false)->widget(0), panel);
-        f.frame.previewDockStack(false)->setCurrentIndex(0);
+        QCOMPARE(qobject_cast<QStackedWidget*>(f.frame.previewDock()->widget())->widget(0), panel);
+        qobject_cast<QStackedWidget*>(f.frame.previewDock()->widget())->setCurrentIndex(0);
         f.frame.previewDock()->setVisible(visible);
         panel->rebuildPageItems();
         // The first pictures are drawn in the background.

@@ -21,6 +21,7 @@
 #include "QtitanRibbon.h"
 #include "JXText.h"
 #include "ModalResponder.h"
+#include "UsageTimerFrame.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
 #include "canvas_fixture.h"
@@ -95,7 +96,7 @@ private slots:
     {
         QFETCH(int, seconds);
         QFETCH(QString, text);
-        QCOMPARE(MdiView::todayUseText(seconds), text);
+        QCOMPARE(UsageTimerFrame::todayUseText(seconds), text);
     }
 
     void usageDayComparesTheWholeDate_data()
@@ -111,7 +112,7 @@ private slots:
     {
         QFETCH(QDateTime, stamp);
         QFETCH(bool, otherDay);
-        QCOMPARE(MdiView::isOtherDay(stamp.toSecsSinceEpoch(), QDateTime(QDate(2026, 12, 16), QTime(10, 0))), otherDay);
+        QCOMPARE(UsageTimerFrame::isOtherDay(stamp.toSecsSinceEpoch(), QDateTime(QDate(2026, 12, 16), QTime(10, 0))), otherDay);
     }
 
     void fullScreenOnlyHidesPanelsAndRestoresOptions()
@@ -357,7 +358,7 @@ private slots:
         QVERIFY(f.exposed);
         QVERIFY(f.enter(true));
         QVERIFY(f.hasToolKey(QKeySequence(Qt::CTRL | Qt::Key_L)));
-        f.frame.showNormalView();
+        f.frame.commands<PresentCommands>()->showNormalView();
         QVERIFY(!f.view.isViewFullScreen());
         QVERIFY(f.view.toolShortcuts().isEmpty());
         for (QShortcut* s : f.view.findChildren<QShortcut*>())

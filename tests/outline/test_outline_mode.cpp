@@ -26,6 +26,8 @@
 #include "TipWidget.h"
 #include "UnitUtil.h"
 #include "outline_fixture.h"
+#include "OutlineCommands.h"
+#include "QuickAccessForOutline.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ class TestOutlineMode : public QObject
 private:
     OutlineWidget* enter(OutlineFixture& f)
     {
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         return f.frame.commands<OutlineCommands>()->outlineWidget();
     }
     // The window shown and active: its shortcuts take keys.
@@ -119,7 +121,7 @@ private slots:
         QCOMPARE(during.value("Save"), before.value("Save"));
         f.frame.commands<OutlineCommands>()->changeMapMode();
         QCOMPARE(quickAccessVisibility(f.frame), before);
-        QCOMPARE(f.frame.outlineHiddenQuickAccess(), 0);
+        QCOMPARE(f.frame.get<QuickAccessForOutline>()->outlineHiddenQuickAccess(), 0);
     }
 
     void leavingClearsTheCanvasSelection()

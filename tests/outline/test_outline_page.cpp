@@ -43,6 +43,7 @@
 #include "JXZip.h"
 #include "SensitiveData.h"
 #include "outline_fixture.h"
+#include "OutlineCommands.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ private:
     {
         f.window.resize(1000, 700);
         f.window.show();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         if (!QTest::qWaitFor([view] { return !view->isFirstLoad() && !view->lastTreeScript().isEmpty(); }, 20000))
             return nullptr;
@@ -739,7 +740,7 @@ private slots:
         QVERIFY(!f.addFormulaToRoot(Qt::white).isNull());
         f.window.resize(1000, 700);
         f.window.show();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_COMPARE(js(view, "document.querySelectorAll('.root .pictures img').length").toInt(), 1);
@@ -759,7 +760,7 @@ private slots:
         OutlineFixture f;
         f.window.resize(1000, 700);
         f.window.show();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         OutlineWidget* w = f.frame.commands<OutlineCommands>()->outlineWidget();
         QVERIFY(w);
         CefOutlineView* view = w->outlineView();
@@ -767,7 +768,7 @@ private slots:
         QVERIFY(view->lastTreeScript().startsWith("window.initDataManager(`"));
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 1);
         f.frame.commands<OutlineCommands>()->changeMapMode();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         QVERIFY(view->lastTreeScript().endsWith(", `showEvent`)"));
         w->zoomSpinBox()->setValue(1000);
         emit w->zoomSpinBox()->editingFinished();
@@ -787,7 +788,7 @@ private slots:
         JXToggleDrill::drill(a, true);
         f.window.resize(1000, 700);
         f.window.show();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 2, 20000);
@@ -812,7 +813,7 @@ private slots:
         const int topics = 1 + 40 * 41;
         f.window.resize(1000, 700);
         f.window.show();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().startsWith("DataManager.updateDataByPC("), 20000);
@@ -821,7 +822,7 @@ private slots:
         js(view, "document.scrollingElement.scrollTop = 0; true");
         QTRY_COMPARE(js(view, "document.querySelectorAll('.topic')[2].textContent").toString(), QString("\u2022t0.0"));
         f.frame.commands<OutlineCommands>()->changeMapMode();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         QVERIFY(view->lastTreeScript().size() < 100000);
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
         QVERIFY(view->lastTreeScript().endsWith(", `showEvent`)"));
@@ -852,7 +853,7 @@ private slots:
         js(view, tells ? "window.told = 0; var tell = $qt.jsCallRowsShown;"
                          " $qt.jsCallRowsShown = function () { ++window.told; tell(); }; true"
                        : "window.told = 0; window.DataManager.tellWhenShown = function () {}; true");
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         QVERIFY(view->lastTreeTopics() < 1000);
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeTopics() == 1 + 40 * 41, 20000);
         QCOMPARE(js(view, "window.told").toInt(), tells ? 1 : 0);
@@ -885,7 +886,7 @@ private slots:
         QTRY_COMPARE(pictureCount(), 3);
 
         f.frame.commands<OutlineCommands>()->changeMapMode();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         QCOMPARE(view->picturesMade(), 3);
         QTRY_COMPARE(pictureCount(), 3);
 
@@ -895,7 +896,7 @@ private slots:
         pictures[1]->setBitmap(blue, "png");
         f.view.selectObject(f.root()->subShapeAt(2), false);
         f.view.deleteShape();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         QCOMPARE(view->picturesMade(), 4);
         QTRY_COMPARE(pictureCount(), 2);
         QFile cache(CefOutlineView::pictureCachePath());
@@ -919,7 +920,7 @@ private slots:
         }
         f.window.resize(1000, 700);
         f.window.show();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "Object.keys(window.DataManager.topicIds()).length").toInt(), 1641, 20000);
         js(view, "var s = document.scrollingElement; s.scrollTop = s.scrollHeight * 0.7; true");
@@ -932,7 +933,7 @@ private slots:
                                                 ".map(function (t) { return t.dataset.id; }).join(',')");
 
         f.frame.commands<OutlineCommands>()->changeMapMode();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
         QTRY_COMPARE(rowInView(view), shown);
         QTRY_COMPARE(js(view, selected).toString(), QString());
@@ -940,7 +941,7 @@ private slots:
         // A topic selected on the map is the page's selection, shown in the window.
         f.frame.commands<OutlineCommands>()->changeMapMode();
         f.view.selectObject(branches[2], false);
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript().size() > 100000, 20000);
         QTRY_COMPARE(js(view, selected).toString(), QString::number(branches[2]->id()));
         QVERIFY(js(view, "var r = " + row.arg(branches[2]->id()) + ".getBoundingClientRect();"
@@ -1105,7 +1106,7 @@ private slots:
             subs << f.addSub(f.root(), QStringLiteral("s%1").arg(i));
         f.window.resize(1000, 700);
         f.window.show();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')").arg(subs[1]->id());
@@ -1293,7 +1294,7 @@ private slots:
         JXMMShape* b = f.addSub(f.root(), "beta");
         f.window.resize(1000, 700);
         f.window.show();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         OutlineWidget* w = f.frame.commands<OutlineCommands>()->outlineWidget();
         CefOutlineView* view = w->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
@@ -1320,7 +1321,7 @@ private slots:
         f.window.show();
         f.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 1, 20000);
@@ -1359,7 +1360,7 @@ private slots:
 
         JXMMShape* b = f.addSub(f.root(), "B");
         if (left)
-            f.frame.turnToOutline();
+            f.frame.commands<OutlineCommands>()->turnToOutline();
         else
             view->cefOutlineSlot(QStringLiteral("byOnline"));
         QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 3, 20000);
@@ -1380,7 +1381,7 @@ private slots:
         a->attachmentSheet()->appendAttachment(attachment);
         f.window.resize(1000, 700);
         f.window.show();
-        f.frame.turnToOutline();
+        f.frame.commands<OutlineCommands>()->turnToOutline();
         CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
         QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
         const QString chip = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] .chip.attach')").arg(a->id());

@@ -150,7 +150,6 @@ private slots:
     void deleteNeedsTwoPages()
     {
         PagesFixture f(1);
-        f.frame.previewDockStack(true);
         PagePreview* strip = f.frame.pagePreview();
         strip->rebuildPageItems();
         QVERIFY(!pageops::deletePage(&f.view, 0, nullptr));

@@ -12,6 +12,8 @@
 #include "NoteDialog.h"
 #include "UnitUtil.h"
 #include "pages_fixture.h"
+#include "StatusCountForPages.h"
+#include "WindowTheme.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ private slots:
     {
         PagesFixture f(2, 1200);
         QTRY_COMPARE(f.bar()->width(),
-                     PageWidgetBar::containerWidth(f.window.width(), f.frame.countWidth(), UnitUtil::dpiScale()));
+                     PageWidgetBar::containerWidth(f.window.width(), f.frame.get<StatusCountForPages>()->countWidth(), UnitUtil::dpiScale()));
         QCOMPARE(f.bar()->objectName(), QStringLiteral("pageWidgetBar"));
     }
 
@@ -188,7 +190,7 @@ private slots:
         shot.fill(Qt::black);
         f.tabs()->render(&shot);
         const QRect r = f.tabs()->items().at(0)->layoutRect;
-        QCOMPARE(QColor(shot.pixel(r.left() + 3, 2)), PageBar::currentTabBackground(f.frame.currentTheme()));
+        QCOMPARE(QColor(shot.pixel(r.left() + 3, 2)), PageBar::currentTabBackground(f.frame.get<WindowTheme>()->currentTheme()));
     }
 
     void scrollButtons()

@@ -22,6 +22,7 @@
 #include "DockWidget.h"
 #include "JXSlideView.h"
 #include "UnitUtil.h"
+#include "DockWidthAnimation.h"
 
 struct SlidesFixture
 {
@@ -51,7 +52,6 @@ struct SlidesFixture
         window->resize(1400, 900);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        frame.previewDockStack(true);
     }
     ~SlidesFixture()
     {
@@ -76,7 +76,7 @@ struct SlidesFixture
     void showPanel()
     {
         slides.slideUIShow(true, 0);
-        QTRY_VERIFY(!frame.dockAnimating());
+        QTRY_VERIFY(!DockWidthAnimation::isLocked());
         window->activateWindow();
         QTRY_VERIFY(window->isActiveWindow());
         QTRY_VERIFY(!panel()->isDrawingThumbnails());

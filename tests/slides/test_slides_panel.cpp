@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include "DockWidthAnimation.h"
+#include "PreviewDock.h"
 
 class TestSlidesPanel : public QObject
 {
@@ -166,8 +168,8 @@ void TestSlidesPanel::deletingDecks()
 
     // the last deck of the page closes the dock
     f.panel()->activeSlideChanged(0);
-    f.frame.openSlideDock(true);
-    QTRY_VERIFY(!f.frame.dockAnimating());
+    f.frame.get<PreviewDock>()->closeSlideDockWidget(true);
+    QTRY_VERIFY(!DockWidthAnimation::isLocked());
     QVERIFY(f.frame.previewDock()->isVisible());
     {
         ModalResponder responder;
@@ -573,7 +575,7 @@ void TestSlidesPanel::followsActiveDocument()
         f.select(t);
         f.slides.createSlideFromTopic();
     }
-    QTRY_VERIFY(!f.frame.dockAnimating());
+    QTRY_VERIFY(!DockWidthAnimation::isLocked());
     QCOMPARE(p->items().size(), 2);
     JXSlideShow* bDeck = f.view.page()->slideSheet().actSlideShow();
     p->items()[1]->click();

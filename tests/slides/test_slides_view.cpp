@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QWheelEvent>
+#include "DockWidget.h"
+#include "DockWidthAnimation.h"
 
 namespace {
 
@@ -240,15 +242,15 @@ void TestSlidesView::dockWidthAndAnimation()
     SlidesFixture f;
     f.addSlides({f.root});
     f.slides.slideUIShow(true, 0);
-    QVERIFY(f.frame.dockAnimating());
+    QVERIFY(DockWidthAnimation::isLocked());
     // a second request while it opens is dropped
     f.slides.slideDockShowOrHide(false);
-    QTRY_VERIFY(!f.frame.dockAnimating());
+    QTRY_VERIFY(!DockWidthAnimation::isLocked());
     QVERIFY(f.frame.isSlidePreviewShown());
     QCOMPARE(f.frame.previewDock()->width(), int(231 * UnitUtil::dpiScale96()));
     // the slide list chosen again closes the dock
     f.slides.slideUIShow(true, 1);
-    QTRY_VERIFY(!f.frame.dockAnimating());
+    QTRY_VERIFY(!DockWidthAnimation::isLocked());
     QVERIFY(!f.frame.previewDock()->isVisible());
 }
 
@@ -257,8 +259,8 @@ void TestSlidesView::firstAddSwitchesDock()
     SlidesFixture f;
     f.view.selectObject(nullptr, true);
     f.slides.createSlideFromTopic();
-    QTRY_VERIFY(!f.frame.dockAnimating());
-    QCOMPARE(f.frame.previewDockStack(false)->currentIndex(), 1);
+    QTRY_VERIFY(!DockWidthAnimation::isLocked());
+    QCOMPARE(qobject_cast<QStackedWidget*>(f.frame.previewDock()->widget())->currentIndex(), 1);
     QVERIFY(!f.deck());
 }
 

@@ -25,6 +25,7 @@
 #include "DataFormat.h"
 #include "DocumentCommands.h"
 #include "MdiView.h"
+#include "JXViewEvent.h"
 #include "Menu.h"
 #include "ModalResponder.h"
 #include "TaskinFmtWidget.h"
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(units->itemText(0), QStringLiteral("Year"));
         QCOMPARE(units->itemText(6), QStringLiteral("Minute"));
         QCOMPARE(units->currentIndex(), 4);
-        QCOMPARE(f.frame.taskPanelPage(), static_cast<QWidget*>(f.panel));
+        QCOMPARE(f.frame.get<TaskinFmtWidget>(), f.panel);
     }
 
     void dateFormatFailures_data()
@@ -230,6 +231,20 @@ private slots:
         QTEST(f.panel->addTaskButton()->isEnabled(), "add");
         QTEST(f.panel->deleteTaskButton()->isEnabled(), "del");
         QCOMPARE(f.steps(), 0);
+    }
+
+    // A topic the model removed leaves the panel when the canvas tells of it.
+    void removedTopicLeavesThePanel()
+    {
+        PanelFixture f;
+        QVERIFY(f.panel && f.panel->isBuilt());
+        JXMMShape* t = f.topic(f.root, 2);
+        f.select(t);
+        QCOMPARE(f.panel->shape(), t);
+        f.view.selectObject(nullptr, false);
+        QCOMPARE(f.panel->shape(), t);
+        f.view.onViewEvent(JXViewEvent::ObjectsRemoved, JXView::NOPOS, JXView::NOPOS);
+        QVERIFY(!f.panel->shape());
     }
 
     void floatingTopicKeepsPageUsable()

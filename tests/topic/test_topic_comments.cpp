@@ -400,7 +400,7 @@ private slots:
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->pos(), QPoint((f.view.width() - panel->width()) / 2,
                                       int((f.view.height() - panel->height()) / 2.0 - 100)));
-        f.frame.showNormalView();
+        f.frame.commands<PresentCommands>()->showNormalView();
         f.frame.commands<TopicCommands>()->updateShapeComment(f.page()->centerTopic());
         QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(&f.window));
         f.frame.commands<TopicCommands>()->updateShapeComment(nullptr, false, true);

@@ -6,6 +6,7 @@
 #include "CommentWidget.h"
 #include "GanttCommands.h"
 #include "PageStyleCommands.h"
+#include "PresentCommands.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -53,6 +54,12 @@ void FindCommands::ensureFindReplaceWidget()
         connect(main, &MainWindow::themeApplied, m_findReplaceWidget, [this] {
             if (m_findReplaceWidget)
                 m_findReplaceWidget->updateSkin();
+        });
+    // It would stay behind the canvas going full screen.
+    if (PresentCommands* present = frame().commands<PresentCommands>())
+        connect(present, &PresentCommands::canvasFullScreenChanged, m_findReplaceWidget, [this] {
+            if (m_findReplaceWidget && m_findReplaceWidget->isVisible())
+                m_findReplaceWidget->hide();
         });
 }
 

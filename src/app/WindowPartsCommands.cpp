@@ -1,0 +1,62 @@
+#include "WindowPartsCommands.h"
+
+#include "MainWindow.h"
+
+MainWindow* WindowPartsCommands::mainWindow() const
+{
+    return qobject_cast<MainWindow*>(window());
+}
+
+int WindowPartsCommands::currentTheme() const
+{
+    MainWindow* w = mainWindow();
+    return w ? w->RibbonWindow::currentTheme() : -1;
+}
+
+void WindowPartsCommands::onThemeApplied(QObject* context, const std::function<void(int)>& slot)
+{
+    if (MainWindow* w = mainWindow())
+        connect(w, &MainWindow::themeApplied, context, slot);
+}
+
+void WindowPartsCommands::hideQuickAccessActions()
+{
+    if (MainWindow* w = mainWindow())
+        w->hideQuickAccessActions();
+}
+
+int WindowPartsCommands::outlineHiddenQuickAccess() const
+{
+    MainWindow* w = mainWindow();
+    return w ? w->outlineHiddenQuickAccess() : 0;
+}
+
+void WindowPartsCommands::showOutlineHiddenQuickAccess()
+{
+    if (MainWindow* w = mainWindow())
+        w->showOutlineHiddenQuickAccess();
+}
+
+void WindowPartsCommands::closeSlideDockWidget(bool show)
+{
+    if (MainWindow* w = mainWindow())
+        w->closeSlideDockWidget(show);
+}
+
+void WindowPartsCommands::refreshSlideDock()
+{
+    if (MainWindow* w = mainWindow())
+        w->slidePreviewRefresh();
+}
+
+void WindowPartsCommands::animateSlideDock(bool show, int width)
+{
+    if (MainWindow* w = mainWindow())
+        w->animatePreviewDock(show, width);
+}
+
+int WindowPartsCommands::countWidth() const
+{
+    MainWindow* w = mainWindow();
+    return w ? w->countWidth() : 0;
+}
