@@ -14,6 +14,7 @@
 #include "PresentCommands.h"
 #include "SlideExportCommands.h"
 #include "SlidesCommands.h"
+#include "BrainstormCommands.h"
 #include "FormatCommands.h"
 #include "PageStyleCommands.h"
 #include "ThemeCommands.h"
@@ -41,6 +42,7 @@
 #include "ViewCommands.h"
 // -- canvas and documents
 #include "DocumentCommands.h"
+#include "PagesCommands.h"
 // -- file menu, import, export and options
 #include "ExportCommands.h"
 #include "DriveCommands.h"
@@ -76,10 +78,12 @@ void MainWindow::registerCommands()
     m_commands->add<SlidesCommands>(*m_frame);
     m_commands->add<PresentCommands>(*m_frame);
     m_commands->add<SlideExportCommands>(*m_frame);
+    m_commands->add<BrainstormCommands>(*m_frame);
 
     // -- outline, Gantt, tasks and pages
     m_commands->add<OutlineCommands>(*m_frame);
     m_commands->add<GanttCommands>(*m_frame);
+    m_commands->add<PagesCommands>(*m_frame);
 
     // -- file menu, import, export and options
     m_commands->add<FileMenuCommands>(*m_frame);

@@ -30,6 +30,7 @@
 #include "JXCloudManager.h"
 #include "MdiTitle.h"
 #include "UnitUtil.h"
+#include "PageListForCanvas.h"
 
 namespace {
 // The window title's document part: the name, with " *" while unsaved.
@@ -265,7 +266,8 @@ void DocumentCommands::activeDocChanged(JXDocument* doc)
             mdiView()->onViewEvent(JXViewEvent::ViewReset, JXView::NOPOS, JXView::NOPOS);
         mdiView()->repaintView();
         frame().refreshPageBar();
-        frame().revealCurrentPageTab();
+        if (PageListForCanvas* pages = frame().get<PageListForCanvas>())
+            pages->revealCurrentPageTab();
     }
     if (doc) {
         if (mdiView()->isFullScreen()) {

@@ -37,6 +37,7 @@
 #include "RibbonBar.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
+#include "PageListForCanvas.h"
 
 namespace {
 
@@ -400,7 +401,8 @@ void MdiView::refreshVisiblePagePreview()
     // The page previews are the first page of the left dock's stack.
     if (!m_frame || !m_frame->isPagePreviewShown())
         return;
-    m_frame->refreshPageThumbnails();
+    if (PageListForCanvas* pages = m_frame->get<PageListForCanvas>())
+        pages->refreshPageThumbnails();
 }
 
 // ---- marks ---------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "QtitanRibbon.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
+#include "IdeaPanelForCanvas.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -592,7 +593,8 @@ void MdiView::createIdeaPanel()
     if (panel) {
         panel->setIdeaSheet(m_document, 0);
     } else {
-        panel = m_frame ? m_frame->makeIdeaPanel(this) : nullptr;
+        IdeaPanelForCanvas* ideas = m_frame ? m_frame->get<IdeaPanelForCanvas>() : nullptr;
+        panel = ideas ? ideas->makeIdeaPanel(this) : nullptr;
         if (!panel)
             return;
         m_ideaPanel = panel;

@@ -4,19 +4,21 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "FormulaForNotes.h"
 
 class CefFormulaDialog;
 
-class FormulaCommands : public FrameCommands
+class FormulaCommands : public FrameCommands, public FormulaForNotes
 {
     Q_OBJECT
 public:
+    using Provided = Provides<FormulaForNotes>;
     explicit FormulaCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // The formula editor, made on first call; owner: the note editor it serves, if any.
     CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);
     // The editor shown empty for the note editor, at the note's formula font size.
-    void showNoteFormulaEditor(QWidget* note, int fontSize);
+    void showNoteFormulaEditor(QWidget* note, int fontSize) override;
 
 public slots:
     void addFormula();

@@ -2,19 +2,25 @@
 // Format commands of the window: the format painter, the recent text colours,
 // the font keys, the mini toolbar and the topic size dialogs.
 #include "AppFrame.h"
+#include "FormatForEditing.h"
 
 class QAction;
 class ShortcutBar;
 
-class FormatCommands : public FrameCommands
+class FormatCommands : public FrameCommands, public FormatForEditing
 {
     Q_OBJECT
 public:
+    using Provided = Provides<FormatForEditing>;
     explicit FormatCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // The Home page's Format Painter (made by the ribbon, null before).
     QAction* formatPainterAction() const { return m_actionFormatPainter; }
     void setFormatPainterAction(QAction* action) { m_actionFormatPainter = action; }
+    // The Clipboard group's Format Painter and the recent text colour key.
+    void createFormatPainterEntries(Qtitan::RibbonGroup* group) override;
+    // The format panel's line menus, for the canvas menus.
+    QMenu* formatPanelMenu(const QString& objectName) override;
 
     // The mini toolbar: held by the style panel, present while option bit
     // 0x20000 is set; placed next to the selection.
@@ -29,7 +35,7 @@ public slots:
     void recentFontBkColorClicked();
     void showShortBar(bool on);
     // The format page of the side panel for the selection.
-    void styleShapeFormatDialog();
+    void styleShapeFormatDialog() override;
     void mapPageStyle();
     // Topic size dialogs: margins and text width of the active topic's scope (one undo step each).
     void setTopicTextWidth();

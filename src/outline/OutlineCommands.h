@@ -5,20 +5,22 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "OutlineZoomForCanvas.h"
 
 class OutlineWidget;
 
-class OutlineCommands : public FrameCommands
+class OutlineCommands : public FrameCommands, public OutlineZoomForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<OutlineZoomForCanvas>;
     explicit OutlineCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     OutlineWidget* outlineWidget() const { return m_outlineWidget; }
     // The outline's page bar fitted again; showOutline also shows the outline again.
     void refreshOutlinePage(bool showOutline);
     // In outline mode the zoom keys ("+", "-" or "0") zoom the outline page; false otherwise.
-    bool zoomOutline(const QString& step);
+    bool zoomOutline(const QString& step) override;
     // Passes a model notice to the outline view when it shows.
     void updateOutlineView(const QString& notice);
 

@@ -36,6 +36,11 @@
 #include "PanelCall.h"
 #include "MarkCommands.h"
 
+void GanttCommands::setGanttRefreshEnabled(bool on)
+{
+    s_ganttRefreshEnabled = on;
+}
+
 QString GanttCommands::ganttPdfPath(const QString& chosen)
 {
     return chosen.endsWith(QLatin1String(".pdf")) ? chosen : chosen + QStringLiteral(".pdf");

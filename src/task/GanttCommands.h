@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include "AppFrame.h"
+#include "GanttRefreshForMarks.h"
 
 class QDate;
 class QGraphicsScene;
@@ -13,11 +14,15 @@ class GtTreeWidget;
 class JXMMShape;
 class TaskinFmtWidget;
 
-class GanttCommands : public FrameCommands
+class GanttCommands : public FrameCommands, public GanttRefreshForMarks
 {
     Q_OBJECT
 public:
+    using Provided = Provides<GanttRefreshForMarks>;
     explicit GanttCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // The chart's refresh off while a panel changes task data, and on again.
+    void setGanttRefreshEnabled(bool on) override;
 
     // Stretch factors of the task table, the chart and the splitter handle.
     struct GanttStretch

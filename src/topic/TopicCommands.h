@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "AppFrame.h"
+#include "TopicContentForCanvas.h"
 
 class QAction;
 class QKeySequence;
@@ -20,10 +21,11 @@ class RibbonGalleryItem;
 class RibbonGroup;
 }
 
-class TopicCommands : public FrameCommands
+class TopicCommands : public FrameCommands, public TopicContentForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<TopicContentForCanvas>;
     explicit TopicCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // ---- the Home page's Numbering and More entries, hyperlinks, attachments,
@@ -41,6 +43,10 @@ public:
     QAction* hyperlinkAction() const { return m_hyperlinkAction; }
     QAction* attachmentAction() const { return m_attachmentAction; }
     QAction* noteAction() const { return m_noteAction; }
+    // The canvas: a topic's link editors, its menu's link and note actions, its note editor.
+    void editTopicLink(int code, JXMMShape* topic) override;
+    QList<QAction*> linkNoteActions() override;
+    NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) override;
     // Font symbol gallery item index -> character code (33..126, 161..254).
     static int fontSymbolCode(int index);
     // Draws the 188 symbol cells into the gallery group.

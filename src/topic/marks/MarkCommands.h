@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "AppFrame.h"
+#include "MarkMenusForCanvas.h"
 
 class QAction;
 class QPoint;
@@ -19,10 +20,11 @@ class RibbonGalleryGroup;
 class RibbonGalleryItem;
 }
 
-class MarkCommands : public FrameCommands
+class MarkCommands : public FrameCommands, public MarkMenusForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<MarkMenusForCanvas>;
     explicit MarkCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // ---- Home page galleries (MarkCommands.cpp); the Home page puts them under its Mark and Tag buttons.
@@ -32,6 +34,8 @@ public:
     GalleryMenu* createTagGallery();
     GalleryMenu* markGalleryMenu() const { return m_markGalleryMenu; }
     GalleryMenu* tagGalleryMenu() const { return m_tagPopup; }
+    QMenu* contextMarkMenu() const override;
+    QMenu* contextTagMenu() const override;
     Qtitan::RibbonGallery* homeMarkGallery() const { return m_homeMarkGallery; }
     Qtitan::RibbonGalleryGroup* tagGroup() const { return m_tagGroup; }
     Qtitan::RibbonGallery* tagGallery() const { return m_tagGallery; }
@@ -56,7 +60,7 @@ public:
     CustomRClickMenu* tagRemoveMenu() const;
     CustomCalendarWidget* taskCalendar(bool start) const;
     bool buildMarkContextMenu(JXMark* mark, bool task);
-    void createMarkMenus();
+    void createMarkMenus() override;
 
 public slots:
     void itemClickedMark(Qtitan::RibbonGalleryItem* item);

@@ -1,0 +1,8 @@
+#include "BrainstormCommands.h"
+
+#include "IdeaTotalFrame.h"
+
+IdeaPanel* BrainstormCommands::makeIdeaPanel(MdiView* view)
+{
+    return new IdeaTotalFrame(view, &frame());
+}
