@@ -37,7 +37,7 @@ public slots:
     void setColorGroupIndex(int index, bool focus) override;
     void removeDroppedIdeas(const QStringList& texts) override;
     // Called when the map selection changes: the cards give up theirs.
-    void updateMarkedIdeas();
+    void updateMarkedIdeas() override;
     void colorGroupChanged(int index);
     void ideaEditFinished();
     void ideaFontSizeChanged(QAction* action);

@@ -19,4 +19,6 @@ public:
     virtual void removeDroppedIdeas(const QStringList& texts) = 0;
     // True when a drag comes from this panel's own idea cards.
     virtual bool isOwnCardDrag(const QObject* source) const = 0;
+    // The map selection changed: the cards give up theirs.
+    virtual void updateMarkedIdeas() = 0;
 };

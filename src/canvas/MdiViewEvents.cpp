@@ -38,6 +38,7 @@
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
 #include "PageListForCanvas.h"
+#include "IdeaPanel.h"
 
 namespace {
 
@@ -297,8 +298,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
         if (m_tool)
             m_tool->updateScaleEdgeAreas(QVector<QRectF>());
         refreshActionStates(0x8020);
-        if (first == 0 && isViewFullScreen() && m_ideaPanel)
-            panelcall::callWith(m_ideaPanel.data(), byname::IdeaTotalFrame_setIdeaSheet, Q_ARG(JXDocument*, m_document), Q_ARG(int, 0));
+        if (auto* ideas = qobject_cast<IdeaPanel*>(m_ideaPanel.data()); ideas && first == 0 && isViewFullScreen())
+            ideas->setIdeaSheet(m_document, 0);
         s_pagePreviewStale = true;
         if (second != 1)
             s_contentChanged = true;
@@ -333,8 +334,9 @@ void MdiView::refreshSidePanels(int code, int first, int second)
         return;
     m_frame->updateSidePanel(code);
     m_frame->updateSidePanelButtons();
-    if (code == JXViewEvent::SelectionChanged && m_selection && isViewFullScreen() && m_ideaPanel && m_ideaPanel->isVisible())
-        panelcall::call(m_ideaPanel.data(), byname::IdeaTotalFrame_updateMarkedIdeas);
+    auto* ideas = qobject_cast<IdeaPanel*>(m_ideaPanel.data());
+    if (code == JXViewEvent::SelectionChanged && m_selection && isViewFullScreen() && ideas && ideas->isVisible())
+        ideas->updateMarkedIdeas();
 }
 
 void MdiView::refreshGantt(bool full)

@@ -23,8 +23,6 @@
     X(GroupMarkPage_restoreTree, GroupMarkPage, restoreTree, 0, Built) \
     X(GroupMarkPage_setDocument, GroupMarkPage, setDocument, 1, Built) \
     X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
-    X(IdeaTotalFrame_setIdeaSheet, IdeaTotalFrame, setIdeaSheet, 2, Built) \
-    X(IdeaTotalFrame_updateMarkedIdeas, IdeaTotalFrame, updateMarkedIdeas, 0, Built) \
     X(JXFullScreenView_dropStalePointers, JXFullScreenView, dropStalePointers, 0, Built) \
     X(JXPlaySlideView_dropStalePointers, JXPlaySlideView, dropStalePointers, 0, Built) \
     X(LibrariesPage_closeDocLibraries, LibrariesPage, closeDocLibraries, 1, Built) \

@@ -178,13 +178,11 @@ private slots:
         QVERIFY2(index >= 0, signature.constData());
     }
 
-    // The rows the canvas calls through find the live panel.
+    // The row the canvas calls through finds the live cards.
     void rowsReachTheLivePanel()
     {
         BrainstormFixture f;
         QVERIFY(f.ready);
-        for (const panelcall::Member* m : {&byname::IdeaTotalFrame_setIdeaSheet, &byname::IdeaTotalFrame_updateMarkedIdeas})
-            QVERIFY2(f.panel()->metaObject()->className() == QByteArray(m->receiver), m->name);
         QCOMPARE(QByteArray(byname::DragWidget_deleteIdeaLabels.receiver),
                  QByteArray(f.cards()->metaObject()->className()));
         // A map selection takes the cards' selection away.
