@@ -334,9 +334,9 @@ void MdiView::refreshSidePanels(int code, int first, int second)
         return;
     m_frame->updateSidePanel(code);
     m_frame->updateSidePanelButtons();
-    auto* ideas = qobject_cast<IdeaPanel*>(m_ideaPanel.data());
-    if (code == JXViewEvent::SelectionChanged && m_selection && isViewFullScreen() && ideas && ideas->isVisible())
-        ideas->updateMarkedIdeas();
+    if (code == JXViewEvent::SelectionChanged && m_selection && isViewFullScreen())
+        if (auto* ideas = qobject_cast<IdeaPanel*>(m_ideaPanel.data()); ideas && ideas->isVisible())
+            ideas->updateMarkedIdeas();
 }
 
 void MdiView::refreshGantt(bool full)
