@@ -45,9 +45,6 @@ struct FrameParts : QObject
     QAction* actionExport = nullptr;
     QAction* actionImport = nullptr;
     QAction* actionCustomize = nullptr;
-    class GalleryMenu* undoMenu = nullptr;
-    Qtitan::RibbonGalleryGroup* undoGalleryGroup = nullptr;
-    class WidgetGalleryUndo* undoGallery = nullptr;
     class CustomRClickMenu* quickExportMenu = nullptr;
     int outlineQuickAccessMask = 0;
     QStringList unconnectedCommands;
@@ -119,7 +116,6 @@ struct FrameParts : QObject
     QList<QPointer<class QThread>> dataThreads;
     QPointer<class SingleClient> guard;
     class CustomRClickMenu* formulaMenu = nullptr;
-    QHash<QString, QPointer<QWidget>> guideAnchors;
     QPointer<Qtitan::RibbonGroup> topicSizeGroup;
     QPointer<Qtitan::RibbonGroup> fileGroup;
     QPointer<Qtitan::RibbonGroup> ganttGroup;

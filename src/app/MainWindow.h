@@ -399,5 +399,6 @@ public:
     QAction* ganttAction() const;
     QAction* ganttExportAction() const;
 private:
-    void createInsertMenus(Qtitan::RibbonGroup* insert);
+    // The Insert group's entries after the Topic group's: Note, Mark, Picture, Formula, Numbering, More.
+    void createInsertMenus(Qtitan::RibbonGroup* insert, QAction* picture, class QMenu* pictureMenu);
 };

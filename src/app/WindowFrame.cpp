@@ -276,59 +276,6 @@ bool WindowFrame::wireCommand(QObject* sender, const char* signal, const char* s
     return w.connectCommand(sender, signal, slot, name);
 }
 
-void WindowFrame::createFormatPainterEntries(RibbonGroup* group)
-{
-    FormatCommands* format = commands<FormatCommands>();
-    QAction* painter = EditCommands::makeClipboardAction(
-        &w, MainWindow::tr("Format Painter"), QStringLiteral("1_format.png"), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_C),
-        MainWindow::tr("Copy formatting from one place and apply to another."), QStringLiteral("FormatBrush"));
-    format->setFormatPainterAction(painter);
-    painter->setEnabled(false);
-    QObject::connect(painter, &QAction::triggered, format, &FormatCommands::formatPainterSlot);
-    group->addAction(painter, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeHomeIcon(QStringLiteral("1_format.png")));
-
-    // The most recent text colour, on a key of its own (no button).
-    auto* recentColor = new QAction(MainWindow::tr("Text Recent Color"), &w);
-    recentColor->setObjectName(QStringLiteral("FontColor"));
-    recentColor->setWhatsThis(QStringLiteral("FontColor"));
-    recentColor->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_D));
-    recentColor->setShortcutContext(Qt::WindowShortcut);
-    w.addAction(recentColor);
-    QObject::connect(recentColor, &QAction::triggered, format, &FormatCommands::recentFontColorClicked);
-}
-
-void WindowFrame::createInsertContentEntries(RibbonGroup* insert, QAction* picture, QMenu* pictureMenu)
-{
-    TopicCommands* topic = commands<TopicCommands>();
-    topic->createHyperlinkAttachmentActions();
-    QAction* note = topic->noteAction();
-    note->setIcon(QIcon(homeIcon(QStringLiteral("5_note.png"))));
-    note->setToolTip(MainWindow::tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
-    insert->addAction(note, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                      largeHomeIcon(QStringLiteral("5_note.png")));
-    MarkCommands* marks = commands<MarkCommands>();
-    QAction* mark = marks->createMarkAction();
-    insert->addAction(mark, Qt::ToolButtonTextUnderIcon, marks->markGalleryMenu(), QToolButton::MenuButtonPopup,
-                      largeHomeIcon(QStringLiteral("1_mark.png")));
-    insert->addAction(picture, Qt::ToolButtonTextUnderIcon, pictureMenu, QToolButton::MenuButtonPopup,
-                      largeHomeIcon(QStringLiteral("1_picture.png")));
-    w.createInsertMenus(insert);
-}
-
-void WindowFrame::zoomCanvasTo(int percent)
-{
-    w.zoomSliderPane(percent);
-}
-
-QMenu* WindowFrame::formatPanelMenu(const QString& objectName)
-{
-    // The menus belong to the format panel, built on first use.
-    if (NewMapStyle* panel = w.mapStyle())
-        panel->ensureBuilt();
-    return w.findChild<QMenu*>(objectName);
-}
-
 JXView* WindowFrame::commandView() const
 {
     return w.ribbonView();

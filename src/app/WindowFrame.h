@@ -76,20 +76,6 @@ public:
     // -- editing commands
     bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) override;
     QStringList unwiredCommands() const override;
-    void createFormatPainterEntries(Qtitan::RibbonGroup* group) override;
-    void createInsertContentEntries(Qtitan::RibbonGroup* group, QAction* picture, class QMenu* pictureMenu) override;
-    void setGuideAnchor(const QString& name, QWidget* anchor) override;
-    void editTopicLink(int code, class JXMMShape* topic) override;
-    class QMenu* undoHistoryMenu() const override;
-    void openFormatPanel() override;
-    class QMenu* statusZoomMenu() const override;
-    bool zoomOutlineStep(const QString& step) override;
-    void zoomCanvasTo(int percent) override;
-    class QMenu* contextMarkMenu() const override;
-    class QMenu* contextTagMenu() const override;
-    class QMenu* formatPanelMenu(const QString& objectName) override;
-    QList<QAction*> linkNoteActions() const override;
-    void createCanvasMarkMenus() override;
 
     // -- format, page style and themes
     void openThemeEditor() override;
@@ -163,13 +149,6 @@ public:
     void updateHoverWidgetPos() override;
     class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula) override;
 
-    // -- folder layers (frame_layers.cpp)
-    void refreshPageThumbnails() override;
-    void revealCurrentPageTab() override;
-    class IdeaPanel* makeIdeaPanel(MdiView* view) override;
-    class NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) override;
-    void showNoteFormulaEditor(QWidget* note, int fontSize) override;
-    void setGanttRefreshEnabled(bool on) override;
     void showReportIssueBox(int kind, const QString& title, const QString& text) override;
 
 private:

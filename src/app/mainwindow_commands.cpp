@@ -44,6 +44,7 @@
 // -- canvas and documents
 #include "DocumentCommands.h"
 #include "WindowDocuments.h"
+#include "PagesCommands.h"
 // -- file menu, import, export and options
 #include "CanvasDropHandler.h"
 #include "ExportCommands.h"
@@ -87,6 +88,7 @@ void MainWindow::registerCommands()
     m_commands->add<OutlineCommands>(*m_frame);
     m_commands->add<GanttCommands>(*m_frame);
     m_commands->add<WindowPartsCommands>(*m_frame);
+    m_commands->add<PagesCommands>(*m_frame);
 
     // -- file menu, import, export and options
     m_commands->add<FileMenuCommands>(*m_frame);

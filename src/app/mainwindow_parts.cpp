@@ -1,6 +1,7 @@
 // The window's accessors of its own state.
 #include "MainWindow.h"
 #include "FrameParts.h"
+#include "EditCommands.h"
 
 Qtitan::RibbonBar* MainWindow::ribbonBar() const { return m_parts->ribbon; }
 Qtitan::RibbonSliderPane* MainWindow::zoomSlider() const { return m_parts->zoomSlider; }
@@ -9,7 +10,7 @@ QSplitter* MainWindow::centralSplitter() const { return m_parts->splitter; }
 QWidget* MainWindow::colorStrip() const { return m_parts->colorStrip; }
 Qtitan::RibbonBackstageView* MainWindow::backstageView() const { return m_parts->backstageView; }
 class CustomRClickMenu* MainWindow::quickExportMenu() const { return m_parts->quickExportMenu; }
-class GalleryMenu* MainWindow::undoMenu() const { return m_parts->undoMenu; }
+class GalleryMenu* MainWindow::undoMenu() const { return commands<EditCommands>()->undoHistoryMenu(); }
 int MainWindow::outlineHiddenQuickAccess() const { return m_parts->outlineQuickAccessMask; }
 QStringList MainWindow::unconnectedRibbonCommands() const { return m_parts->unconnectedCommands; }
 class CustomRClickMenu* MainWindow::skinMenu() const { return m_parts->skinMenu; }
@@ -49,7 +50,7 @@ bool MainWindow::isCloseRequested() const { return m_parts->closeRequested; }
 bool MainWindow::isRestartRequested() const { return m_parts->restartRequested; }
 void MainWindow::setInstallPending(bool pending) { m_parts->installPending = pending; }
 class CustomRClickMenu* MainWindow::formulaMenu() const { return m_parts->formulaMenu; }
-QWidget* MainWindow::guideAnchor(const QString& name) const { return m_parts->guideAnchors.value(name); }
+QWidget* MainWindow::guideAnchor(const QString& name) const { return commands<EditCommands>()->guideAnchor(name); }
 Qtitan::RibbonGroup* MainWindow::fileGroup() const { return m_parts->fileGroup; }
 QAction* MainWindow::encryptAction() const { return m_parts->encryptAction; }
 QAction* MainWindow::changePasswordAction() const { return m_parts->changePasswordAction; }

@@ -45,7 +45,9 @@ void MainWindow::createRibbonPages()
     m_parts->homePage->setEnabled(false);
     createModeGroup(m_parts->homePage);
     commands<EditCommands>()->createClipboardGroup(m_parts->homePage);
-    commands<EditCommands>()->createTopicGroup(m_parts->homePage);
+    const EditCommands::InsertGroup insert = commands<EditCommands>()->createTopicGroup(m_parts->homePage);
+    if (insert.group)
+        createInsertMenus(insert.group, insert.picture, insert.pictureMenu);
     createFindGroup(m_parts->homePage);
 
     m_parts->pageStylePage = bar->addPage(tr("Page Style"));
@@ -72,7 +74,7 @@ void MainWindow::createRibbonPages()
     m_parts->viewPage->setEnabled(false);
     commands<ViewCommands>()->createSelectGroup(m_parts->viewPage);
     commands<ViewCommands>()->createDisplayGroup(m_parts->viewPage);
-    commands<ViewCommands>()->createZoomGroup(m_parts->viewPage);
+    commands<ViewCommands>()->createZoomGroup(m_parts->viewPage, m_parts->zoomMenu);
 
     bar->setCurrentPage(0);
 }

@@ -1,13 +1,17 @@
-// Home page: the Find group and the Insert group's Formula entry; Numbering and
-// More come from the topic content commands.
+// Home page: the Find group and the Insert group's entries after the Topic
+// group's: Note, Mark and Picture, Formula; Numbering and More come from the
+// topic content commands.
 #include "MainWindow.h"
 #include "FrameParts.h"
 #include "PageStyleCommands.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QToolButton>
 
 #include "CustomRClickMenu.h"
 #include "FormulaCommands.h"
+#include "MarkCommands.h"
 #include "GCustomShortcut.h"
 #include "GalleryItemTable.h"
 #include "GalleryItemTableLabel.h"
@@ -42,8 +46,22 @@ void MainWindow::createFindGroup(RibbonPage* page)
                      largeHomeIcon(QStringLiteral("2_find.png")));
 }
 
-void MainWindow::createInsertMenus(RibbonGroup* insert)
+void MainWindow::createInsertMenus(RibbonGroup* insert, QAction* picture, QMenu* pictureMenu)
 {
+    TopicCommands* topic = commands<TopicCommands>();
+    topic->createHyperlinkAttachmentActions();
+    QAction* note = topic->noteAction();
+    note->setIcon(QIcon(homeIcon(QStringLiteral("5_note.png"))));
+    note->setToolTip(tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
+    insert->addAction(note, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                      largeHomeIcon(QStringLiteral("5_note.png")));
+    MarkCommands* marks = commands<MarkCommands>();
+    QAction* mark = marks->createMarkAction();
+    insert->addAction(mark, Qt::ToolButtonTextUnderIcon, marks->markGalleryMenu(), QToolButton::MenuButtonPopup,
+                      largeHomeIcon(QStringLiteral("1_mark.png")));
+    insert->addAction(picture, Qt::ToolButtonTextUnderIcon, pictureMenu, QToolButton::MenuButtonPopup,
+                      largeHomeIcon(QStringLiteral("1_picture.png")));
+
     const auto menuOf = [this](int itemHeight = 0, int padding = 0) {
         auto* m = new CustomRClickMenu(this, itemHeight, padding);
         m->setDataAsShortcut(true);

@@ -148,32 +148,7 @@ void MainWindow::createQuickAccess()
     }
 
     // Undo history drop-down.
-    const double d = UnitUtil::dpiScale();
-    m_parts->undoMenu = new GalleryMenu(this);
-    m_parts->undoMenu->setObjectName(QStringLiteral("undoHistoryMenu"));
-    auto* layout = new QVBoxLayout;
-    layout->setSpacing(0);
-    layout->addStretch(1);
-    m_parts->undoGalleryGroup = RibbonGalleryGroup::createGalleryGroup(this);
-    // One entry a row, as wide as the list.
-    m_parts->undoGalleryGroup->setSize(QSize(int(120 * d), int(20 * d)));
-    m_parts->undoGallery = new WidgetGalleryUndo;
-    m_parts->undoGallery->setGalleryGroup(m_parts->undoGalleryGroup);
-    m_parts->undoGallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_parts->undoGallery->setBaseSize(int(120 * d), int(20 * d));
-    m_parts->undoGallery->setMaximumWidth(int(135 * d));
-    layout->addWidget(m_parts->undoGallery);
-    auto* undoCount = new QLabel(tr("Cancel"));
-    undoCount->setObjectName(QStringLiteral("undoCountLabel"));
-    undoCount->setAlignment(Qt::AlignCenter);
-    layout->addWidget(undoCount);
-    m_parts->undoMenu->setMenuLayout(layout);
-    m_parts->undoMenu->setGallery(m_parts->undoGallery);
-    connect(m_parts->undoGallery, &RibbonGallery::itemClicked, commands<EditCommands>(), &EditCommands::undoItemPressed);
-    connect(m_parts->undoGallery, &RibbonGallery::itemGalleryClick, m_parts->undoMenu, &GalleryMenu::galleryClick);
-    connect(m_parts->undoMenu, &QMenu::aboutToShow, this,
-            [this] { commands<EditCommands>()->refreshUndoHistory(m_parts->undoGalleryGroup, m_parts->undoGallery, m_parts->undoMenu); });
-    m_parts->actionUndo->setMenu(m_parts->undoMenu);
+    m_parts->actionUndo->setMenu(commands<EditCommands>()->undoHistoryMenu());
 
     // Visibility from the configured list; a hidden command keeps its key
     // through a window shortcut (showQuickAction makes it).

@@ -26,6 +26,9 @@
 #include "OwningTopic.h"
 #include "UnitUtil.h"
 #include "ViewCommands.h"
+#include "FormatForEditing.h"
+#include "MarkMenusForCanvas.h"
+#include "TopicContentForCanvas.h"
 
 namespace {
 
@@ -157,8 +160,10 @@ void CanvasMenus::createTopicEditActions()
     }
     m_contextActions.value(QStringLiteral("Mark"))->setProperty("missingSlot", false);
     m_contextActions.value(QStringLiteral("Mark"))->setEnabled(true);
-    m_contextActions.value(QStringLiteral("Mark"))->setMenu(frame().contextMarkMenu());
-    m_contextActions.value(QStringLiteral("Tag"))->setMenu(frame().contextTagMenu());
+    if (MarkMenusForCanvas* marks = frame().get<MarkMenusForCanvas>()) {
+        m_contextActions.value(QStringLiteral("Mark"))->setMenu(marks->contextMarkMenu());
+        m_contextActions.value(QStringLiteral("Tag"))->setMenu(marks->contextTagMenu());
+    }
 
     m_insertMenu = createInsertMenu();
     m_shapeMenu = new CustomRClickMenu(window);
@@ -202,12 +207,13 @@ void CanvasMenus::createLineStyleMenus()
         {QT_TR_NOOP("Weight"), "1_weight.png", "lineWeightMenu"},
         {QT_TR_NOOP("Dashes"), "1_dashes.png", "lineDashMenu"},
     };
+    FormatForEditing* format = frame().get<FormatForEditing>();
     for (const LineStyle& style : styles) {
         auto* a = new QAction(QIcon(QStringLiteral(":/dock/image/dock/") + QLatin1String(style.icon)), tr(style.text),
                               window());
         a->setObjectName(QStringLiteral(":/dock/image32/dock/") + QLatin1String(style.icon));
         // The menus belong to the format panel; without it the entry is disabled.
-        QMenu* menu = frame().formatPanelMenu(QLatin1String(style.menu));
+        QMenu* menu = format ? format->formatPanelMenu(QLatin1String(style.menu)) : nullptr;
         a->setMenu(menu);
         a->setEnabled(menu != nullptr);
         m_lineStyleActions << a;
@@ -220,7 +226,8 @@ void CanvasMenus::rebuildContextMenus()
         return;
     createFoldActions();
     createInfoIconMenu();
-    frame().createCanvasMarkMenus();
+    if (MarkMenusForCanvas* marks = frame().get<MarkMenusForCanvas>())
+        marks->createMarkMenus();
 }
 
 void CanvasMenus::createFoldActions()
@@ -336,13 +343,14 @@ bool CanvasMenus::buildTopicContextMenu()
         }
         m_shapeMenu->addSeparator();
         // The gallery under it works whatever became of the Mark command.
+        MarkMenusForCanvas* marks = frame().get<MarkMenusForCanvas>();
         if (QAction* mark = contextAction(QStringLiteral("Mark"))) {
-            if (!mark->menu())
-                mark->setMenu(frame().contextMarkMenu());
+            if (!mark->menu() && marks)
+                mark->setMenu(marks->contextMarkMenu());
             mark->setEnabled(true);
         }
-        if (QAction* tag = contextAction(QStringLiteral("Tag")); tag && !tag->menu())
-            tag->setMenu(frame().contextTagMenu());
+        if (QAction* tag = contextAction(QStringLiteral("Tag")); tag && !tag->menu() && marks)
+            tag->setMenu(marks->contextTagMenu());
         add(contextAction(QStringLiteral("Mark")));
         add(contextAction(QStringLiteral("Tag")));
         add(contextAction(QStringLiteral("Add Task")));
@@ -351,8 +359,9 @@ bool CanvasMenus::buildTopicContextMenu()
         if (!full)
             add(contextAction(QStringLiteral("Clipart")));
         add(contextAction(QStringLiteral("Picture")));
-        for (QAction* a : frame().linkNoteActions())
-            add(a);
+        if (TopicContentForCanvas* content = frame().get<TopicContentForCanvas>())
+            for (QAction* a : content->linkNoteActions())
+                add(a);
         add(contextAction(QStringLiteral("Comment")));
         if (!full) {
             m_shapeMenu->addSeparator();

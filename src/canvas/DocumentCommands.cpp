@@ -36,6 +36,7 @@
 #include "WindowForDocuments.h"
 #include "PresentForCanvas.h"
 #include "OutlineForCanvas.h"
+#include "PageListForCanvas.h"
 
 namespace {
 // The window title's document part: the name, with " *" while unsaved.
@@ -274,7 +275,8 @@ void DocumentCommands::activeDocChanged(JXDocument* doc)
             mdiView()->onViewEvent(JXViewEvent::ViewReset, JXView::NOPOS, JXView::NOPOS);
         mdiView()->repaintView();
         frame().refreshPageBar();
-        frame().revealCurrentPageTab();
+        if (PageListForCanvas* pages = frame().get<PageListForCanvas>())
+            pages->revealCurrentPageTab();
     }
     if (doc) {
         if (mdiView()->isFullScreen()) {

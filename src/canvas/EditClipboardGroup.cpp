@@ -7,6 +7,7 @@
 #include <QShortcut>
 
 #include "CustomRClickMenu.h"
+#include "FormatForEditing.h"
 #include "GCustomShortcut.h"
 #include "MdiView.h"
 #include "HomeIcons.h"
@@ -88,7 +89,8 @@ void EditCommands::createClipboardGroup(RibbonPage* page)
                      largeHomeIcon(QStringLiteral("1_copy.png")));
 
     // Format Painter and the recent text colour key.
-    frame().createFormatPainterEntries(group);
+    if (FormatForEditing* format = frame().get<FormatForEditing>())
+        format->createFormatPainterEntries(group);
 
     // Paste follows what other programs put on the clipboard.
     if (QClipboard* clipboard = QGuiApplication::clipboard())

@@ -35,6 +35,7 @@
 #include "UnitUtil.h"
 #include "JXViewEvent.h"
 #include "SlidesForCanvas.h"
+#include "TopicContentForCanvas.h"
 
 namespace {
 enum ClipboardCommand { Copy, CopyInsert, Cut };
@@ -222,7 +223,8 @@ void EditCommands::editingStaticInfo()
         break;
     case 802:
     case 803:
-        frame().editTopicLink(view->m_clickedCode, topic);
+        if (TopicContentForCanvas* content = frame().get<TopicContentForCanvas>())
+            content->editTopicLink(view->m_clickedCode, topic);
         break;
     case 805:
         if (SlidesForCanvas* slides = frame().get<SlidesForCanvas>())

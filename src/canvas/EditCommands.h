@@ -2,6 +2,7 @@
 // The canvas's editing commands: clipboard, delete, paste, multiple topics,
 // undo and redo, and the commands that add topics, with the Home page's
 // Clipboard, Topic and Insert groups that run them.
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -12,6 +13,7 @@ class QAction;
 class QKeySequence;
 class QShortcut;
 class GalleryMenu;
+class WidgetGalleryUndo;
 class JXPage;
 class MdiView;
 namespace Qtitan {
@@ -40,15 +42,28 @@ public:
                                         const QKeySequence& key, const QString& toolTip, const QString& command);
     void createClipboardGroup(Qtitan::RibbonPage* page);
 
-    void createTopicGroup(Qtitan::RibbonPage* page);
+    // The Insert group as the Topic group leaves it: the content commands'
+    // entries (Note, Mark), then Picture with its menu, come after it.
+    struct InsertGroup
+    {
+        Qtitan::RibbonGroup* group = nullptr;
+        QAction* picture = nullptr;
+        QMenu* pictureMenu = nullptr;
+    };
+    InsertGroup createTopicGroup(Qtitan::RibbonPage* page);
     QAction* createRelationshipAction(QObject* owner, bool withShortcut);
     QAction* createCalloutAction(QObject* owner, bool withShortcut);
     QAction* createBoundaryAction(QObject* owner, bool withShortcut);
     QAction* createSummaryAction(QObject* owner, bool withShortcut);
     QList<QShortcut*> topicShortcuts() const { return m_topicShortcuts; }
+    // The buttons of the Topic group the beginner guide points at ("Topic",
+    // "Subtopic", "Multiple Topics"); null when missing.
+    QWidget* guideAnchor(const QString& name) const { return m_guideAnchors.value(name); }
     // The quick-access undo pop-up: its gallery lists the steps, most recent
     // first (a click on entry i undoes i + 1 steps).
     void refreshUndoHistory(Qtitan::RibbonGalleryGroup* group, Qtitan::RibbonGallery* gallery, GalleryMenu* menu);
+    // That pop-up, made on first use, refreshed each time it opens.
+    GalleryMenu* undoHistoryMenu();
 
 public slots:
     void copySlot();
@@ -90,6 +105,10 @@ private:
     QAction* m_actionCut = nullptr;
     QAction* m_actionCopy = nullptr;
     QList<QShortcut*> m_topicShortcuts;
+    QHash<QString, QPointer<QWidget>> m_guideAnchors;
+    QPointer<GalleryMenu> m_undoMenu;
+    Qtitan::RibbonGalleryGroup* m_undoGalleryGroup = nullptr;
+    WidgetGalleryUndo* m_undoGallery = nullptr;
     // Pages above the node limit that were warned about.
     QList<QPointer<JXPage>> m_pagesOverLimit;
 };

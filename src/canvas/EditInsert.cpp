@@ -14,6 +14,7 @@
 #include "JXVersion.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
+#include "FormatForEditing.h"
 
 bool EditCommands::insertGuard() const
 {
@@ -168,6 +169,7 @@ void EditCommands::addSummary()
     if (!insertGuard())
         return;
     view()->insertBoundary(true);
-    frame().openFormatPanel();
+    if (FormatForEditing* format = frame().get<FormatForEditing>())
+        format->styleShapeFormatDialog();
     DataFormat::data_event2("Home", "Summary");
 }

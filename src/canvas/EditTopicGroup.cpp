@@ -102,10 +102,10 @@ QAction* EditCommands::createSummaryAction(QObject* owner, bool withShortcut)
     return a;
 }
 
-void EditCommands::createTopicGroup(RibbonPage* page)
+EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
 {
     if (!page)
-        return;
+        return {};
     QWidget* window = this->window();
     const auto menuOf = [window] {
         auto* m = new CustomRClickMenu(window);
@@ -174,18 +174,18 @@ void EditCommands::createTopicGroup(RibbonPage* page)
                                        "parent topic for a selected topic."));
         markSkinIcon(topic, QStringLiteral("1_topic.png"));
         connect(topic, &QAction::triggered, this, &EditCommands::addTopic);
-        frame().setGuideAnchor(QStringLiteral("Topic"),
-                               group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu,
-                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_topic.png"))));
+        m_guideAnchors.insert(QStringLiteral("Topic"),
+                              group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu,
+                                               QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_topic.png"))));
 
         QAction* sub = makeAction(window, QStringLiteral("1_subtopic.png"), tr("Subtopic"),
                                   tr("<b>(Tab, Ins, Ctrl+Enter)</b> <br />Insert a child topic of the selected topic."));
         markSkinIcon(sub, QStringLiteral("1_subtopic.png"));
         applyCommandKeys(sub, QStringLiteral("AddSubTopic"));
         connect(sub, &QAction::triggered, this, &EditCommands::addSubTopic);
-        frame().setGuideAnchor(QStringLiteral("Subtopic"),
-                               group->addAction(sub, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                                                largeHomeIcon(QStringLiteral("1_subtopic.png"))));
+        m_guideAnchors.insert(QStringLiteral("Subtopic"),
+                              group->addAction(sub, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                                               largeHomeIcon(QStringLiteral("1_subtopic.png"))));
 
         QAction* floating = makeAction(
             window, QStringLiteral("1_insertshape.png"), tr("Floating Topic"),
@@ -204,15 +204,15 @@ void EditCommands::createTopicGroup(RibbonPage* page)
         multiple->setObjectName(largeHomeIcon(QStringLiteral("1_multiple.png")));
         setCommandKeys(multiple, QStringLiteral("AddMutipleTopic"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
         connect(multiple, &QAction::triggered, this, &EditCommands::addMultipleTopic);
-        frame().setGuideAnchor(QStringLiteral("Multiple Topics"),
-                               group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr,
-                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_multiple.png"))));
+        m_guideAnchors.insert(QStringLiteral("Multiple Topics"),
+                              group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr,
+                                               QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_multiple.png"))));
     }
 
     // Insert group: the topic kinds first.
     RibbonGroup* insert = page->addGroup(QIcon(homeIcon(QStringLiteral("1_relationship.png"))), tr("Insert"));
     if (!insert)
-        return;
+        return {};
     insert->setObjectName(QStringLiteral(":/home/image32/home/1_relationship.png"));
 
     QAction* relationship = createRelationshipAction(window, true);
@@ -240,5 +240,5 @@ void EditCommands::createTopicGroup(RibbonPage* page)
     CustomRClickMenu* pictureMenu = menuOf();
     pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
     pictureMenu->addAction(picture);
-    frame().createInsertContentEntries(insert, picture, pictureMenu);
+    return {insert, picture, pictureMenu};
 }

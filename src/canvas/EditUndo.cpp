@@ -2,7 +2,9 @@
 // quick-access history pop-up, and the pop-up's list of steps.
 #include "EditCommands.h"
 
+#include <QLabel>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include "ActionManager.h"
 #include "DockWidthAnimation.h"
@@ -15,6 +17,7 @@
 #include "MdiView.h"
 #include "RibbonGallery.h"
 #include "UnitUtil.h"
+#include "WidgetGalleryUndo.h"
 
 using namespace Qtitan;
 
@@ -89,8 +92,40 @@ void EditCommands::undoItemPressed(RibbonGalleryItem* item)
         doc->m_wasUndone = true;
         afterHistoryStep(view);
     }
-    if (QMenu* menu = frame().undoHistoryMenu())
-        menu->hide();
+    if (m_undoMenu)
+        m_undoMenu->hide();
+}
+
+GalleryMenu* EditCommands::undoHistoryMenu()
+{
+    if (m_undoMenu)
+        return m_undoMenu;
+    const double d = UnitUtil::dpiScale();
+    m_undoMenu = new GalleryMenu(frame().frameWindow());
+    m_undoMenu->setObjectName(QStringLiteral("undoHistoryMenu"));
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    m_undoGalleryGroup = RibbonGalleryGroup::createGalleryGroup(m_undoMenu);
+    // One entry a row, as wide as the list.
+    m_undoGalleryGroup->setSize(QSize(int(120 * d), int(20 * d)));
+    m_undoGallery = new WidgetGalleryUndo;
+    m_undoGallery->setGalleryGroup(m_undoGalleryGroup);
+    m_undoGallery->setScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_undoGallery->setBaseSize(int(120 * d), int(20 * d));
+    m_undoGallery->setMaximumWidth(int(135 * d));
+    layout->addWidget(m_undoGallery);
+    auto* undoCount = new QLabel(tr("Cancel"));
+    undoCount->setObjectName(QStringLiteral("undoCountLabel"));
+    undoCount->setAlignment(Qt::AlignCenter);
+    layout->addWidget(undoCount);
+    m_undoMenu->setMenuLayout(layout);
+    m_undoMenu->setGallery(m_undoGallery);
+    connect(m_undoGallery, &RibbonGallery::itemClicked, this, &EditCommands::undoItemPressed);
+    connect(m_undoGallery, &RibbonGallery::itemGalleryClick, m_undoMenu.data(), &GalleryMenu::galleryClick);
+    connect(m_undoMenu.data(), &QMenu::aboutToShow, this,
+            [this] { refreshUndoHistory(m_undoGalleryGroup, m_undoGallery, m_undoMenu); });
+    return m_undoMenu;
 }
 
 void EditCommands::refreshUndoHistory(RibbonGalleryGroup* group, RibbonGallery* gallery, GalleryMenu* menu)

@@ -1,6 +1,6 @@
 #pragma once
 // The idea panel of brainstorming mode as the canvas drives it; the
-// brainstorming folder builds it (AppFrame::makeIdeaPanel).
+// brainstorming folder builds it (IdeaPanelForCanvas).
 #include <QFrame>
 
 class JXDocument;

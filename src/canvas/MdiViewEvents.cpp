@@ -43,6 +43,7 @@
 #include "WindowForDocuments.h"
 #include "FindHighlightsForCanvas.h"
 #include "GanttForCanvas.h"
+#include "PageListForCanvas.h"
 
 namespace {
 
@@ -303,9 +304,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
         if (m_tool)
             m_tool->updateScaleEdgeAreas(QVector<QRectF>());
         refreshActionStates(0x8020);
-        if (first == 0 && isViewFullScreen())
-            if (auto* panel = qobject_cast<IdeaPanel*>(m_ideaPanel.data()))
-                panel->setIdeaSheet(m_document, 0);
+        if (auto* ideas = qobject_cast<IdeaPanel*>(m_ideaPanel.data()); ideas && first == 0 && isViewFullScreen())
+            ideas->setIdeaSheet(m_document, 0);
         s_pagePreviewStale = true;
         if (second != 1)
             s_contentChanged = true;
@@ -340,9 +340,9 @@ void MdiView::refreshSidePanels(int code, int first, int second)
         return;
     m_frame->updateSidePanel(code);
     m_frame->updateSidePanelButtons();
-    if (code == JXViewEvent::SelectionChanged && m_selection && isViewFullScreen() && m_ideaPanel && m_ideaPanel->isVisible())
-        if (auto* panel = qobject_cast<IdeaPanel*>(m_ideaPanel.data()))
-            panel->updateMarkedIdeas();
+    if (code == JXViewEvent::SelectionChanged && m_selection && isViewFullScreen())
+        if (auto* ideas = qobject_cast<IdeaPanel*>(m_ideaPanel.data()); ideas && ideas->isVisible())
+            ideas->updateMarkedIdeas();
 }
 
 void MdiView::refreshGantt(bool full)
@@ -409,7 +409,8 @@ void MdiView::refreshVisiblePagePreview()
     // The page previews are the first page of the left dock's stack.
     if (!m_frame || !m_frame->isPagePreviewShown())
         return;
-    m_frame->refreshPageThumbnails();
+    if (PageListForCanvas* pages = m_frame->get<PageListForCanvas>())
+        pages->refreshPageThumbnails();
 }
 
 // ---- marks ---------------------------------------------------------------------------

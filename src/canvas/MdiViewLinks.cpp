@@ -44,6 +44,7 @@
 #include "JXUndoKind.h"
 #include "OwningTopic.h"
 #include "SlidesForCanvas.h"
+#include "TopicContentForCanvas.h"
 
 namespace {
 
@@ -447,7 +448,8 @@ void MdiView::openNoteEditor(JXOpeObject* object)
             dialog->setParent(parent, flags);
         }
     } else {
-        dialog = m_frame->makeNoteEditor(m_keptNoteText, parent);
+        TopicContentForCanvas* content = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr;
+        dialog = content ? content->makeNoteEditor(m_keptNoteText, parent) : nullptr;
         if (!dialog)
             return;
         dialog->setTopic(topic);

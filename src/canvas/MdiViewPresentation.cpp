@@ -26,6 +26,7 @@
 #include "PresentForCanvas.h"
 #include "BrainstormForCanvas.h"
 #include "UsageTimerPanel.h"
+#include "IdeaPanelForCanvas.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -516,7 +517,8 @@ void MdiView::createIdeaPanel()
     if (panel) {
         panel->setIdeaSheet(m_document, 0);
     } else {
-        panel = m_frame ? m_frame->makeIdeaPanel(this) : nullptr;
+        IdeaPanelForCanvas* ideas = m_frame ? m_frame->get<IdeaPanelForCanvas>() : nullptr;
+        panel = ideas ? ideas->makeIdeaPanel(this) : nullptr;
         if (!panel)
             return;
         m_ideaPanel = panel;

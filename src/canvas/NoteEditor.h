@@ -1,7 +1,7 @@
 #pragma once
 // The note editor of a topic as the canvas drives it: the canvas opens it on
 // a topic and stores its text when it closes. The topic folder builds it
-// (AppFrame::makeNoteEditor).
+// (TopicContentForCanvas).
 #include "CustomDialog.h"
 
 class JXMMShape;

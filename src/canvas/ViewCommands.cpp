@@ -18,6 +18,7 @@
 #include "JXTool.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
+#include "OutlineZoomForCanvas.h"
 
 namespace {
 
@@ -264,12 +265,21 @@ int ViewCommands::zoomStep(int v, bool plus)
 
 void ViewCommands::zoomOneStep(bool plus)
 {
-    if (frame().zoomOutlineStep(plus ? QStringLiteral("+") : QStringLiteral("-")))
+    OutlineZoomForCanvas* outline = frame().get<OutlineZoomForCanvas>();
+    if (outline && outline->zoomOutline(plus ? QStringLiteral("+") : QStringLiteral("-")))
         return;
     RibbonSliderPane* slider = frame().zoomSlider();
     const int next = slider ? zoomStep(slider->value(), plus) : -1;
     if (next > 0)
-        frame().zoomCanvasTo(next);
+        zoomCanvasTo(next);
+}
+
+void ViewCommands::zoomCanvasTo(int percent)
+{
+    if (RibbonSliderPane* slider = frame().zoomSlider()) {
+        slider->setValue(percent);
+        emit slider->valueChanged(percent);
+    }
 }
 
 void ViewCommands::zoomPlus()
@@ -284,9 +294,10 @@ void ViewCommands::zoomMinus()
 
 void ViewCommands::zoomToHundred()
 {
-    if (frame().zoomOutlineStep(QStringLiteral("0")))
+    OutlineZoomForCanvas* outline = frame().get<OutlineZoomForCanvas>();
+    if (outline && outline->zoomOutline(QStringLiteral("0")))
         return;
-    frame().zoomCanvasTo(100);
+    zoomCanvasTo(100);
 }
 
 void ViewCommands::selectSameTypeAll()

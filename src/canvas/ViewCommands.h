@@ -8,6 +8,7 @@
 #include "AppFrame.h"
 
 class QAction;
+class QMenu;
 class CustomRClickMenu;
 class MdiView;
 
@@ -19,7 +20,8 @@ public:
 
     void createSelectGroup(Qtitan::RibbonPage* page);
     void createDisplayGroup(Qtitan::RibbonPage* page);
-    void createZoomGroup(Qtitan::RibbonPage* page);
+    // zoomMenu: the status bar's zoom menu, under the group's Zoom button.
+    void createZoomGroup(Qtitan::RibbonPage* page, QMenu* zoomMenu);
     CustomRClickMenu* selectMenu() const { return m_selectMenu; }
     CustomRClickMenu* displayLevelMenu() const { return m_displayLevelMenu; }
     QAction* drillAction() const { return m_drillAction; }
@@ -54,6 +56,8 @@ private:
     MdiView* view() const { return frame().mdiView(); }
     // A zoom key: the outline in outline mode, else the canvas by one step.
     void zoomOneStep(bool plus);
+    // The status bar's slider moved to percent: the status bar follows and the canvas zooms.
+    void zoomCanvasTo(int percent);
 
     QAction* m_selectSameTypeAction = nullptr;
     QAction* m_selectAllAction = nullptr;

@@ -259,7 +259,7 @@ void ViewCommands::createDisplayGroup(RibbonPage* page)
     detail->hide();
 }
 
-void ViewCommands::createZoomGroup(RibbonPage* page)
+void ViewCommands::createZoomGroup(RibbonPage* page, QMenu* zoomMenu)
 {
     if (!page)
         return;
@@ -277,7 +277,7 @@ void ViewCommands::createZoomGroup(RibbonPage* page)
                                   "                                you can also use the zoom control in the status "
                                   "bar at the bottom of the window to quickly zoom the document."));
     zoom->setObjectName(largeHomeIcon(QStringLiteral("4_zoom.png")) + QStringLiteral("-Action"));
-    group->addAction(zoom, Qt::ToolButtonTextUnderIcon, frame().statusZoomMenu(), QToolButton::InstantPopup,
+    group->addAction(zoom, Qt::ToolButtonTextUnderIcon, zoomMenu, QToolButton::InstantPopup,
                      largeHomeIcon(QStringLiteral("4_zoom.png")));
 
     QAction* whole = makeViewAction(window, QStringLiteral("4_whole-page.png"), tr("Whole Page"),

@@ -5,14 +5,15 @@
 
 #include "AppFrame.h"
 #include "CanvasCommand.h"
+#include "FormulaForNotes.h"
 
 class CefFormulaDialog;
 
-class FormulaCommands : public FrameCommands, public FormulaKeysForCanvas
+class FormulaCommands : public FrameCommands, public FormulaKeysForCanvas, public FormulaForNotes
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FormulaKeysForCanvas>;
+    using Provided = Provides<FormulaKeysForCanvas, FormulaForNotes>;
     explicit FormulaCommands(AppFrame& frame) : FrameCommands(frame) {}
     // The canvas's key for a new formula.
     bool runCanvasCommand(CanvasCommand command) override;
@@ -20,7 +21,7 @@ public:
     // The formula editor, made on first call; owner: the note editor it serves, if any.
     CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);
     // The editor shown empty for the note editor, at the note's formula font size.
-    void showNoteFormulaEditor(QWidget* note, int fontSize);
+    void showNoteFormulaEditor(QWidget* note, int fontSize) override;
 
 public slots:
     void addFormula();

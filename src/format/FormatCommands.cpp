@@ -4,10 +4,17 @@
 #include "FormatCommands.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolButton>
 #include <QBrush>
 #include <QTextFormat>
 
 #include "DKFontSettingPage.h"
+#include "EditCommands.h"
+#include "HomeIcons.h"
+#include "QtitanRibbon.h"
 #include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -31,6 +38,36 @@ bool fontPanelOption(QObject* window)
 }
 
 } // namespace
+
+void FormatCommands::createFormatPainterEntries(Qtitan::RibbonGroup* group)
+{
+    QMainWindow* window = frame().frameWindow();
+    QAction* painter = EditCommands::makeClipboardAction(
+        window, tr("Format Painter"), QStringLiteral("1_format.png"), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_C),
+        tr("Copy formatting from one place and apply to another."), QStringLiteral("FormatBrush"));
+    setFormatPainterAction(painter);
+    painter->setEnabled(false);
+    connect(painter, &QAction::triggered, this, &FormatCommands::formatPainterSlot);
+    group->addAction(painter, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                     largeHomeIcon(QStringLiteral("1_format.png")));
+
+    // The most recent text colour, on a key of its own (no button).
+    auto* recentColor = new QAction(tr("Text Recent Color"), window);
+    recentColor->setObjectName(QStringLiteral("FontColor"));
+    recentColor->setWhatsThis(QStringLiteral("FontColor"));
+    recentColor->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_D));
+    recentColor->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(recentColor);
+    connect(recentColor, &QAction::triggered, this, &FormatCommands::recentFontColorClicked);
+}
+
+QMenu* FormatCommands::formatPanelMenu(const QString& objectName)
+{
+    // The menus belong to the format panel, built on first use.
+    if (NewMapStyle* panel = frame().stylePanel(false))
+        panel->ensureBuilt();
+    return frame().frameWindow()->findChild<QMenu*>(objectName);
+}
 
 void FormatCommands::formatPainterSlot()
 {

@@ -3,15 +3,16 @@
 // the font keys, the mini toolbar and the topic size dialogs.
 #include "AppFrame.h"
 #include "CanvasCommand.h"
+#include "FormatForEditing.h"
 
 class QAction;
 class ShortcutBar;
 
-class FormatCommands : public FrameCommands, public FormatKeysForCanvas
+class FormatCommands : public FrameCommands, public FormatKeysForCanvas, public FormatForEditing
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FormatKeysForCanvas>;
+    using Provided = Provides<FormatKeysForCanvas, FormatForEditing>;
     explicit FormatCommands(AppFrame& frame) : FrameCommands(frame) {}
     // The canvas's keys for the format painter, the recent colours and the font.
     bool runCanvasCommand(CanvasCommand command) override;
@@ -19,6 +20,10 @@ public:
     // The Home page's Format Painter (made by the ribbon, null before).
     QAction* formatPainterAction() const { return m_actionFormatPainter; }
     void setFormatPainterAction(QAction* action) { m_actionFormatPainter = action; }
+    // The Clipboard group's Format Painter and the recent text colour key.
+    void createFormatPainterEntries(Qtitan::RibbonGroup* group) override;
+    // The format panel's line menus, for the canvas menus.
+    QMenu* formatPanelMenu(const QString& objectName) override;
 
     // The mini toolbar: held by the style panel, present while option bit
     // 0x20000 is set; placed next to the selection.
@@ -33,7 +38,7 @@ public slots:
     void recentFontBkColorClicked();
     void showShortBar(bool on);
     // The format page of the side panel for the selection.
-    void styleShapeFormatDialog();
+    void styleShapeFormatDialog() override;
     void mapPageStyle();
     // Topic size dialogs: margins and text width of the active topic's scope (one undo step each).
     void setTopicTextWidth();

@@ -6,21 +6,22 @@
 
 #include "AppFrame.h"
 #include "OutlineForCanvas.h"
+#include "OutlineZoomForCanvas.h"
 
 class OutlineWidget;
 
-class OutlineCommands : public FrameCommands, public OutlineForCanvas
+class OutlineCommands : public FrameCommands, public OutlineForCanvas, public OutlineZoomForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<OutlineForCanvas>;
+    using Provided = Provides<OutlineForCanvas, OutlineZoomForCanvas>;
     explicit OutlineCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     OutlineWidget* outlineWidget() const { return m_outlineWidget; }
     // The outline's page bar fitted again; showOutline also shows the outline again.
     void refreshOutlinePage(bool showOutline) override;
     // In outline mode the zoom keys ("+", "-" or "0") zoom the outline page; false otherwise.
-    bool zoomOutline(const QString& step);
+    bool zoomOutline(const QString& step) override;
     // Passes a model notice to the outline view when it shows.
     void updateOutlineView(const QString& notice);
 

@@ -37,6 +37,11 @@
 #include "MarkCommands.h"
 #include "PreviewDock.h"
 
+void GanttCommands::setGanttRefreshEnabled(bool on)
+{
+    s_ganttRefreshEnabled = on;
+}
+
 QString GanttCommands::ganttPdfPath(const QString& chosen)
 {
     return chosen.endsWith(QLatin1String(".pdf")) ? chosen : chosen + QStringLiteral(".pdf");

@@ -5,6 +5,7 @@
 
 #include "AppFrame.h"
 #include "GanttForCanvas.h"
+#include "GanttRefreshForMarks.h"
 
 class QDate;
 class QGraphicsScene;
@@ -14,12 +15,15 @@ class GtTreeWidget;
 class JXMMShape;
 class TaskinFmtWidget;
 
-class GanttCommands : public FrameCommands, public GanttForCanvas
+class GanttCommands : public FrameCommands, public GanttForCanvas, public GanttRefreshForMarks
 {
     Q_OBJECT
 public:
-    using Provided = Provides<GanttForCanvas>;
+    using Provided = Provides<GanttForCanvas, GanttRefreshForMarks>;
     explicit GanttCommands(AppFrame& frame) : FrameCommands(frame) {}
+
+    // The chart's refresh off while a panel changes task data, and on again.
+    void setGanttRefreshEnabled(bool on) override;
 
     // Stretch factors of the task table, the chart and the splitter handle.
     struct GanttStretch

@@ -61,6 +61,7 @@
 #include "MdiView.h"
 #include "TextEdit.h"
 #include "UnitUtil.h"
+#include "FormulaForNotes.h"
 
 using namespace Qtitan;
 
@@ -1007,9 +1008,8 @@ void NoteDialog::insertPicture()
 
 void NoteDialog::showFormulaEditor()
 {
-    if (!m_frame)
-        return;
-    m_frame->showNoteFormulaEditor(this, noteConfig() ? noteConfig()->formulaFontSize : 16);
+    if (FormulaForNotes* formulas = m_frame ? m_frame->get<FormulaForNotes>() : nullptr)
+        formulas->showNoteFormulaEditor(this, noteConfig() ? noteConfig()->formulaFontSize : 16);
 }
 
 void NoteDialog::insertFormulaImage(const QString& formula, const QString& imgData, const QString& suffix)

@@ -38,6 +38,8 @@
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
 #include "ContentIcons.h"
+#include "JXMMShape.h"
+#include "NoteDialog.h"
 
 using namespace Qtitan;
 
@@ -87,6 +89,21 @@ int TopicCommands::fontSymbolCode(int index)
     if (index < 0 || index >= 188)
         return -1;
     return index < 94 ? index + 33 : index + 67;
+}
+
+void TopicCommands::editTopicLink(int code, JXMMShape* topic)
+{
+    insertFunctionDialog(uint(code), topic, -1);
+}
+
+QList<QAction*> TopicCommands::linkNoteActions()
+{
+    return {m_hyperlinkAction, m_attachmentAction, m_noteAction};
+}
+
+NoteEditor* TopicCommands::makeNoteEditor(const QString& html, QWidget* parent)
+{
+    return new NoteDialog(html, &frame(), parent);
 }
 
 void TopicCommands::createHyperlinkAttachmentActions()

@@ -7,6 +7,7 @@
 #include "AppFrame.h"
 #include "CanvasCommand.h"
 #include "TopicLinksForCanvas.h"
+#include "TopicContentForCanvas.h"
 
 class QAction;
 class QKeySequence;
@@ -22,11 +23,11 @@ class RibbonGalleryItem;
 class RibbonGroup;
 }
 
-class TopicCommands : public FrameCommands, public TopicKeysForCanvas, public TopicLinksForCanvas
+class TopicCommands : public FrameCommands, public TopicKeysForCanvas, public TopicLinksForCanvas, public TopicContentForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<TopicKeysForCanvas, TopicLinksForCanvas>;
+    using Provided = Provides<TopicKeysForCanvas, TopicLinksForCanvas, TopicContentForCanvas>;
     explicit TopicCommands(AppFrame& frame) : FrameCommands(frame) {}
     // The canvas's keys for the topic's links, note, comment, picture and numbering.
     bool runCanvasCommand(CanvasCommand command) override;
@@ -47,6 +48,10 @@ public:
     QAction* hyperlinkAction() const { return m_hyperlinkAction; }
     QAction* attachmentAction() const { return m_attachmentAction; }
     QAction* noteAction() const { return m_noteAction; }
+    // The canvas: a topic's link editors, its menu's link and note actions, its note editor.
+    void editTopicLink(int code, JXMMShape* topic) override;
+    QList<QAction*> linkNoteActions() override;
+    NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) override;
     // Font symbol gallery item index -> character code (33..126, 161..254).
     static int fontSymbolCode(int index);
     // Draws the 188 symbol cells into the gallery group.

@@ -157,31 +157,6 @@ public:
     virtual bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) = 0;
     // The ribbon commands whose slots are not in the program.
     virtual class QStringList unwiredCommands() const = 0;
-    // The Clipboard group's Format Painter and recent-colour entries; the
-    // Insert group's Note, Mark, the given Picture button and the menus after it.
-    virtual void createFormatPainterEntries(Qtitan::RibbonGroup* group) = 0;
-    virtual void createInsertContentEntries(Qtitan::RibbonGroup* group, QAction* picture, class QMenu* pictureMenu) = 0;
-    // A button the beginner guide points at ("Topic", "Multiple Topics").
-    virtual void setGuideAnchor(const QString& name, QWidget* anchor) = 0;
-    // A topic's information icons: the link editors (802 attachment, 803 hyperlink).
-    virtual void editTopicLink(int code, class JXMMShape* topic) = 0;
-    // The Undo button's history menu.
-    virtual class QMenu* undoHistoryMenu() const = 0;
-    // The format page of the side panel; the mini toolbar placed again.
-    virtual void openFormatPanel() = 0;
-    // The status bar's zoom menu; in outline mode a zoom key ("+", "-", "0")
-    // zooms the outline (true); the canvas zoomed to a percentage.
-    virtual class QMenu* statusZoomMenu() const = 0;
-    virtual bool zoomOutlineStep(const QString& step) = 0;
-    virtual void zoomCanvasTo(int percent) = 0;
-    // What the canvas menus show of other groups: the mark and tag galleries,
-    // the format panel's line menus (by object name), the hyperlink,
-    // attachment and note actions; the mark menus made once.
-    virtual class QMenu* contextMarkMenu() const = 0;
-    virtual class QMenu* contextTagMenu() const = 0;
-    virtual class QMenu* formatPanelMenu(const QString& objectName) = 0;
-    virtual QList<QAction*> linkNoteActions() const = 0;
-    virtual void createCanvasMarkMenus() = 0;
 
     // -- format, page style and themes
     // The theme editor on the document's theme and the custom theme list.
@@ -299,21 +274,6 @@ public:
     virtual void showGuideWidget() = 0;
     virtual void showFirstUseGuide() = 0;
     virtual void guideClicked() = 0;
-
-    // -- folder layers
-    // The page list's thumbnails drawn again; the page bar scrolled to the
-    // current page's tab, its move buttons enabled to match.
-    virtual void refreshPageThumbnails() = 0;
-    virtual void revealCurrentPageTab() = 0;
-    // The panels the canvas shows but folders above it build: the idea
-    // panel of brainstorming over view, a topic's note editor on html.
-    virtual class IdeaPanel* makeIdeaPanel(MdiView* view) = 0;
-    virtual class NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) = 0;
-    // The formula editor shown empty for a note editor, at that font size.
-    virtual void showNoteFormulaEditor(QWidget* note, int fontSize) = 0;
-    // The Gantt chart's refresh off while a panel changes task data (it
-    // refreshes the chart once afterwards), and on again.
-    virtual void setGanttRefreshEnabled(bool on) = 0;
 
     // -- issue report
     // A failure box; OK offers the issue report of that kind (0 an open

@@ -383,9 +383,9 @@ private slots:
         QVERIFY(names.size() >= 3);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.frame.undoHistoryMenu()->popup(f.window.mapToGlobal(QPoint(20, 20)));
-        QTRY_VERIFY(f.frame.undoHistoryMenu()->isVisible());
-        auto* gallery = f.frame.undoHistoryMenu()->findChild<Qtitan::RibbonGallery*>();
+        f.frame.commands<EditCommands>()->undoHistoryMenu()->popup(f.window.mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(f.frame.commands<EditCommands>()->undoHistoryMenu()->isVisible());
+        auto* gallery = f.frame.commands<EditCommands>()->undoHistoryMenu()->findChild<Qtitan::RibbonGallery*>();
         QVERIFY(gallery);
         Qtitan::RibbonGalleryGroup* group = gallery->galleryGroup();
         QVERIFY(group);
@@ -395,7 +395,7 @@ private slots:
         QVERIFY(gallery->height() >= names.size() * group->getSize().height());
         for (int i = 0; i < names.size(); ++i)
             QCOMPARE(group->item(i)->caption(), names.at(i));
-        f.frame.undoHistoryMenu()->hide();
+        f.frame.commands<EditCommands>()->undoHistoryMenu()->hide();
     }
 
     void historyEntryUndoesSeveralSteps()
@@ -404,13 +404,13 @@ private slots:
         f.add(QStringLiteral("C"));
         const int steps = f.steps();
         QVERIFY(steps >= 3);
-        f.frame.undoHistoryMenu()->show();
+        f.frame.commands<EditCommands>()->undoHistoryMenu()->show();
         GalleryItemUndo item(QStringLiteral("third"));
         item.setIndex(2);
         f.frame.commands<EditCommands>()->undoItemPressed(&item);
         QCOMPARE(f.steps(), steps - 3);
         QVERIFY(f.doc->m_wasUndone);
-        QVERIFY(!f.frame.undoHistoryMenu()->isVisible());
+        QVERIFY(!f.frame.commands<EditCommands>()->undoHistoryMenu()->isVisible());
     }
 
     void multipleTopics()

@@ -2,6 +2,7 @@
 // user-keyed commands, and the zoom steps.
 #include <QPointer>
 #include <QShortcut>
+#include <QToolButton>
 #include <QtTest>
 
 #include "ActionManager.h"
@@ -99,14 +100,19 @@ private slots:
             QVERIFY2(owners == 1, qPrintable(mine->key().toString()));
         }
 
-        // The zoom keys move the status-bar slider.
+        // The zoom keys move the status-bar slider; its percent button follows.
+        auto* percent = w.findChild<QToolButton*>(QStringLiteral("zoompercent"));
+        QVERIFY(percent);
         w.zoomSliderPane(95);
         AppFrame::of(&w)->commands<ViewCommands>()->zoomPlus();
         QCOMPARE(w.zoomSlider()->value(), 100);
+        QCOMPARE(percent->text(), QStringLiteral("100%"));
         AppFrame::of(&w)->commands<ViewCommands>()->zoomMinus();
         QCOMPARE(w.zoomSlider()->value(), 90);
+        QCOMPARE(percent->text(), QStringLiteral("90%"));
         AppFrame::of(&w)->commands<ViewCommands>()->zoomToHundred();
         QCOMPARE(w.zoomSlider()->value(), 100);
+        QCOMPARE(percent->text(), QStringLiteral("100%"));
 
         // With no document the keys do nothing.
         AppFrame::of(&w)->commands<DocumentCommands>()->closeCurrentDoc();

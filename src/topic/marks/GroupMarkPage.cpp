@@ -42,6 +42,7 @@
 #include "TaskAction.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "GanttRefreshForMarks.h"
 
 
 namespace {
@@ -781,12 +782,13 @@ void GroupMarkPage::toggleMark(JXMarkGroup* group, JXMarkData* mark, bool taskBy
     if (!view || !group || !mark)
         return;
     // The Gantt chart is refreshed once below, not at each step of the change.
-    if (appFrame)
-        appFrame->setGanttRefreshEnabled(false);
+    GanttRefreshForMarks* gantt = appFrame ? appFrame->get<GanttRefreshForMarks>() : nullptr;
+    if (gantt)
+        gantt->setGanttRefreshEnabled(false);
     if (!view->removeSameMark(group->name, mark->name))
         view->insertMark(group->name, mark->name, true);
-    if (appFrame)
-        appFrame->setGanttRefreshEnabled(true);
+    if (gantt)
+        gantt->setGanttRefreshEnabled(true);
     const bool task = taskByName ? isTaskGroupName(group->name) : group->isFixGroup();
     if (task && view->m_selection && appFrame && appFrame->isGanttShown())
         appFrame->updateGanttMarkColumns(view->allMMShapesActive(), group->name);

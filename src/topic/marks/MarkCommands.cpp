@@ -130,6 +130,16 @@ MarkCommands::TagGallerySize MarkCommands::tagGallerySize(int rows, int groups, 
     return size;
 }
 
+QMenu* MarkCommands::contextMarkMenu() const
+{
+    return m_markGalleryMenu;
+}
+
+QMenu* MarkCommands::contextTagMenu() const
+{
+    return m_tagPopup;
+}
+
 QAction* MarkCommands::createMarkAction()
 {
     auto* mark = new QAction(QIcon(homeIcon(QStringLiteral("1_mark.png"))), tr("Mark"), window());

@@ -34,6 +34,8 @@ public:
     GalleryMenu* createTagGallery();
     GalleryMenu* markGalleryMenu() const { return m_markGalleryMenu; }
     GalleryMenu* tagGalleryMenu() const { return m_tagPopup; }
+    QMenu* contextMarkMenu() const override;
+    QMenu* contextTagMenu() const override;
     Qtitan::RibbonGallery* homeMarkGallery() const { return m_homeMarkGallery; }
     Qtitan::RibbonGalleryGroup* tagGroup() const { return m_tagGroup; }
     Qtitan::RibbonGallery* tagGallery() const { return m_tagGallery; }
@@ -59,7 +61,7 @@ public:
     CustomCalendarWidget* taskCalendar(bool start) const;
     bool buildMarkContextMenu(JXMark* mark, bool task);
     QMenu* markMenuFor(JXMark* mark, bool task) override;
-    void createMarkMenus();
+    void createMarkMenus() override;
 
 public slots:
     void itemClickedMark(Qtitan::RibbonGalleryItem* item);

@@ -1,0 +1,23 @@
+#pragma once
+// What the canvas asks of the topic content commands: the link editors of
+// a topic's information icons, the hyperlink, attachment and note actions of
+// the topic menu, and the note editor.
+#include <QList>
+
+class JXMMShape;
+class NoteEditor;
+class QAction;
+class QString;
+class QWidget;
+
+class TopicContentForCanvas
+{
+public:
+    virtual ~TopicContentForCanvas() = default;
+    // The attachment (802) or hyperlink (803) editor of the topic.
+    virtual void editTopicLink(int code, JXMMShape* topic) = 0;
+    // Hyperlink, attachment and note, in that order.
+    virtual QList<QAction*> linkNoteActions() = 0;
+    // A note editor on html, a child of parent.
+    virtual NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) = 0;
+};
