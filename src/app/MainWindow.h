@@ -70,6 +70,7 @@ private:
     struct FrameParts* m_parts = nullptr;   // the window's last child: outlives the other children
     std::unique_ptr<class WindowFrame> m_frame;   // made first, gone with the last child
     friend class WindowFrame;
+    friend class WindowPartsCommands;
     // ---- resize and temporary files (mainwindow_effects.cpp)
 public:
     static void removeTempFiles();

@@ -250,26 +250,6 @@ void WindowFrame::refreshPageBar()
     w.refreshPageBar();
 }
 
-void WindowFrame::updateEncryptAction()
-{
-    w.updateEncryptAction();
-}
-
-void WindowFrame::initMarkPanel()
-{
-    w.initMarkPanel();
-}
-
-void WindowFrame::setSidePanelSinglePage(bool on)
-{
-    w.setSidePanelSinglePage(on);
-}
-
-void WindowFrame::closeDockWidget(bool show)
-{
-    w.closeDockWidget(show);
-}
-
 void WindowFrame::hideQuickAccessActions()
 {
     w.hideQuickAccessActions();
@@ -371,22 +351,22 @@ void WindowFrame::runCanvasCommand(CanvasCommand command)
         commands<EditCommands>()->addSummary();
         break;
     case CanvasCommand::InsertHyperlink:
-        insertHyperlink();
+        commands<TopicCommands>()->insertHyperlink();
         break;
     case CanvasCommand::InsertAttachment:
-        insertAttachment();
+        commands<TopicCommands>()->insertAttachment();
         break;
     case CanvasCommand::EditNote:
-        shapeEditNote();
+        commands<TopicCommands>()->shapeEditNote();
         break;
     case CanvasCommand::AddComment:
-        updateShapeComment();
+        commands<TopicCommands>()->updateShapeComment();
         break;
     case CanvasCommand::AddFormula:
         commands<FormulaCommands>()->addFormula();
         break;
     case CanvasCommand::AddPicture:
-        addPicture();
+        commands<TopicCommands>()->addPicture();
         break;
     case CanvasCommand::DefaultNumbering:
         commands<TopicCommands>()->defaultNumbering();
@@ -621,23 +601,6 @@ QWidget* WindowFrame::makeWebView(int type, const QString& address)
     auto* view = new CefGeneralView(&w, &w, type, address);
     QObject::connect(&w, &MainWindow::userLogin, view, &CefGeneralView::refresh);
     return view;
-}
-
-NewMapStyle* WindowFrame::stylePanel(bool make)
-{
-    if (make)
-        w.createSidePanels();
-    return w.mapStyle();
-}
-
-DKFontSettingPage* WindowFrame::fontPanel(bool make)
-{
-    return make ? w.ensureFontSettingPage() : w.fontSettingPage();
-}
-
-void WindowFrame::whenThemeApplied(QObject* context, std::function<void()> slot)
-{
-    QObject::connect(&w, &MainWindow::themeApplied, context, std::move(slot));
 }
 
 int WindowFrame::currentTheme() const

@@ -64,10 +64,6 @@ public:
     PageWidgetBar* pageWidgetBar() const override;
     void setStatusBarCount(const QString& text) override;
     void refreshPageBar() override;
-    void updateEncryptAction() override;
-    void initMarkPanel() override;
-    void setSidePanelSinglePage(bool on) override;
-    void closeDockWidget(bool show) override;
     void hideQuickAccessActions() override;
     int outlineHiddenQuickAccess() const override;
     void showOutlineHiddenQuickAccess() override;
@@ -126,44 +122,6 @@ public:
     QList<QAction*> linkNoteActions() const override;
     void createCanvasMarkMenus() override;
 
-    // -- format, page style and themes
-    void openThemeEditor() override;
-    void openThemeList() override;
-    class NewMapStyle* stylePanel(bool make) override;
-    class DKFontSettingPage* fontPanel(bool make = true) override;
-    void showMiniToolbarOption(bool on) override;
-    QWidget* miniToolbarWidget() const override;
-    void updateMiniToolbar() override;
-    QWidget* pageStylePanel() const override;
-    bool userSignedOut() const override;
-    void refreshFontSymbolGallery() override;
-    void refreshRecentColors(bool recent) override;
-    void whenThemeApplied(QObject* context, std::function<void()> slot) override;
-    class QMenu* topicInsertMenu(bool make) override;
-
-    // -- topic content (frame_topic.cpp); the topic's other calls up are
-    // members the window has of its own (updateEncryptAction, galleryView, ...)
-    void updateShapeComment(class JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) override;
-    void insertHyperlink(int outlineEditIndex = -1) override;
-    void insertAttachment(int outlineEditIndex = -1) override;
-    void shapeEditNote() override;
-    void addPicture() override;
-    bool removeTopicTask(class JXMMShape* topic) override;
-    bool hasTaskPanel() override;
-    void setTopicTaskDuration(class JXMMShape* topic, double value) override;
-    Qtitan::RibbonGalleryGroup* shapeColorGroup() const override;
-    Qtitan::RibbonGalleryGroup* textColorGroup() const override;
-    QVector<QColor> textBackgroundPalette() const override;
-    void startDateClicked(const QDate& date) override;
-    class JXView* galleryView() const override;
-    class GalleryMenu* markPopup() const override;
-    Qtitan::RibbonGallery* markGallery() const override;
-    int fillMarkGroupGallery(QString groupName, bool withoutRemoveItem) override;
-    Qtitan::RibbonGalleryGroup* textBackgroundGroup() const override;
-    void refreshColorBar() override;
-    void fillColorGallery() override;
-    void endDateClicked(const QDate& date) override;
-
     // -- slides, presentation and brainstorming
     QStackedWidget* viewArea() const override;
     QStackedWidget* previewDockStack(bool create) override;
@@ -177,16 +135,13 @@ public:
     void redockCanvasView() override;
 
     // -- outline, Gantt, tasks and pages
-    void updateOutlineView(const QString& notice) override;
     void refreshOutlinePage(bool showOutline) override;
     void refreshOutlineDocumentTab() override;
     void turnToOutline() override;
     int currentTheme() const override;
     void onThemeApplied(QObject* context, const std::function<void(int)>& slot) override;
     class CommentWidget* makeCommentWidget(QWidget* parent) override;
-    bool isGanttShown() const override;
     void refreshGanttView(bool full) override;
-    void updateGanttMarkColumns(const QVector<class JXMMShape*>& topics, const QString& groupName) override;
     QWidget* taskPanelPage() const override;
     bool dockAnimating() const override;
 
@@ -213,7 +168,6 @@ public:
     void startUpdateCheck() override;
 
     // -- cloud, web views and services
-    void updateHoverWidgetPos() override;
     void clearFindHighlights() override;
     void onThemeApplied(QObject* context, std::function<void()> slot) override;
     void leaveBackstage() override;
@@ -227,7 +181,6 @@ public:
     void userPublishDocument() override;
     void showVuRedeMsg() override;
     void hideStorePreview() override;
-    class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula) override;
     void announceUserLogin(bool signedIn) override;
     void restyleAccountButton() override;
     QAction* accountSignInAction() const override;

@@ -21,11 +21,6 @@
 #include "MessageCentreCommands.h"
 #include "PublishCommands.h"
 
-void WindowFrame::updateHoverWidgetPos()
-{
-    commands<FindCommands>()->updateHoverWidgetPos();
-}
-
 void WindowFrame::clearFindHighlights()
 {
     commands<FindCommands>()->clearFindHighlights();
@@ -65,11 +60,6 @@ QWidget* WindowFrame::themeUploadIndicator() const
 void WindowFrame::setThemeUploadIndicator(QWidget* indicator)
 {
     m_parts.themeUploadIndicator = indicator;
-}
-
-CefFormulaDialog* WindowFrame::formulaDialog(QWidget* owner, const QString& formula)
-{
-    return commands<FormulaCommands>()->formulaDialog(owner, formula);
 }
 
 

@@ -8,6 +8,7 @@
 #include "ImportCommands.h"
 #include "FormatCommands.h"
 #include "CanvasMenus.h"
+#include "PageStyleCommands.h"
 
 #include <QDropEvent>
 
@@ -72,7 +73,7 @@ void WindowFrame::clearPendingTemplate()
 
 void WindowFrame::openSidePanel()
 {
-    closeDockWidget(true);
+    w.closeDockWidget(true);
 }
 
 
@@ -114,7 +115,7 @@ QMenu* WindowFrame::canvasMarkMenu(JXMark* mark, bool task)
 
 int WindowFrame::fillMarkGroupPopup(const QString& group)
 {
-    return fillMarkGroupGallery(group, false);
+    return commands<PageStyleCommands>()->fillMarkGroupGallery(group, false);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

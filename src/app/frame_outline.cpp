@@ -6,12 +6,6 @@
 #include "GanttCommands.h"
 #include "OutlineCommands.h"
 
-void WindowFrame::updateOutlineView(const QString& notice)
-{
-    if (OutlineCommands* outline = commands<OutlineCommands>())
-        outline->updateOutlineView(notice);
-}
-
 void WindowFrame::refreshOutlinePage(bool showOutline)
 {
     if (OutlineCommands* outline = commands<OutlineCommands>())
@@ -35,22 +29,10 @@ CommentWidget* WindowFrame::makeCommentWidget(QWidget* parent)
     return new CommentWidget(this, parent);
 }
 
-bool WindowFrame::isGanttShown() const
-{
-    GanttCommands* gantt = commands<GanttCommands>();
-    return gantt && gantt->isGanttShown();
-}
-
 void WindowFrame::refreshGanttView(bool full)
 {
     if (GanttCommands* gantt = commands<GanttCommands>())
         gantt->refreshGanttView(full);
-}
-
-void WindowFrame::updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName)
-{
-    if (GanttCommands* gantt = commands<GanttCommands>())
-        gantt->updateGanttMarkColumns(topics, groupName);
 }
 
 QWidget* WindowFrame::taskPanelPage() const

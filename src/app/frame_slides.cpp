@@ -41,7 +41,7 @@ void WindowFrame::animateSlideDock(bool isShow, int width)
     anim->setDuration(400);
     anim->setEasingCurve(QEasingCurve::OutCubic);
     if (isShow) {
-        if (isGanttShown()) {
+        if (commands<GanttCommands>()->isGanttShown()) {
             commands<GanttCommands>()->closeGanttView();
             commands<GanttCommands>()->setGanttActionChecked(false);
         }

@@ -17,6 +17,7 @@
 #include "FormatCommands.h"
 #include "PageStyleCommands.h"
 #include "ThemeCommands.h"
+#include "WindowPartsCommands.h"
 #include "FindCommands.h"
 #include "FormulaCommands.h"
 #include "HelpCommands.h"
@@ -66,6 +67,7 @@ void MainWindow::registerCommands()
     m_commands->add<FormatCommands>(*m_frame);
     m_commands->add<PageStyleCommands>(*m_frame);
     m_commands->add<ThemeCommands>(*m_frame);
+    m_commands->add<WindowPartsCommands>(*m_frame);
 
     // -- topic content
     m_commands->add<TableCommands>(*m_frame);

@@ -14,6 +14,7 @@
 #include "JXVersion.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
+#include "FormatForCanvas.h"
 
 bool EditCommands::insertGuard() const
 {
@@ -140,7 +141,8 @@ void EditCommands::addRelationship()
     view()->m_straightRelationship = false;
     view()->insertRelationship(relationshipStart(view()), nullptr);
     // The mini toolbar steps aside while the target is picked.
-    frame().updateMiniToolbar();
+    if (FormatForCanvas* format = frame().get<FormatForCanvas>())
+        format->updateMiniToolbar();
     DataFormat::data_event2("Home", "Relationship");
 }
 
@@ -151,7 +153,8 @@ void EditCommands::addRelationshipStraight()
     view()->m_straightRelationship = true;
     view()->insertRelationship(relationshipStart(view()), nullptr);
     // The mini toolbar steps aside while the target is picked.
-    frame().updateMiniToolbar();
+    if (FormatForCanvas* format = frame().get<FormatForCanvas>())
+        format->updateMiniToolbar();
     DataFormat::data_event2("Home", "Relationship", "Straight");
 }
 

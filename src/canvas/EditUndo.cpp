@@ -15,6 +15,7 @@
 #include "MdiView.h"
 #include "RibbonGallery.h"
 #include "UnitUtil.h"
+#include "OutlineNoticesForCanvas.h"
 
 using namespace Qtitan;
 
@@ -46,7 +47,8 @@ void EditCommands::undoSlot()
             afterHistoryStep(view);
         });
     }
-    frame().updateOutlineView(QStringLiteral("undoSlot"));
+    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+        outline->updateOutlineView(QStringLiteral("undoSlot"));
     if (JXVersion::isKoSpecialProcessing()) {
         JXMMShape* topic = view->activeMMShape();
         view->selectObject(nullptr, true);
@@ -70,7 +72,8 @@ void EditCommands::redoSlot()
             afterHistoryStep(view);
         });
     }
-    frame().updateOutlineView(QStringLiteral("redoSlot"));
+    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+        outline->updateOutlineView(QStringLiteral("redoSlot"));
     if (JXVersion::isKoSpecialProcessing())
         view->armTextEditing();
 }

@@ -159,6 +159,8 @@ public:
     static const UserInfo& liveUser();
     const UserInfo& userInfo() const { return m_userInfo; }
     bool isLogin() const { return m_isLogin; }
+    // A user is known but signed out.
+    bool userSignedOut() const { return !m_userInfo.userId.isEmpty() && !m_isLogin; }
     // The manager's own network access (the token refresh and the account requests).
     QNetworkAccessManager* netManager();
 

@@ -41,6 +41,8 @@
 #include "JXUndoKind.h"
 #include "OwningTopic.h"
 #include "SlidesForCanvas.h"
+#include "OutlineNoticesForCanvas.h"
+#include "TableForCanvas.h"
 
 namespace {
 
@@ -541,7 +543,8 @@ void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)
         setFocus();
     }
     if (m_frame)
-        m_frame->updateOutlineView(QStringLiteral("editNoteFinished"));
+        if (OutlineNoticesForCanvas* outline = m_frame->get<OutlineNoticesForCanvas>())
+            outline->updateOutlineView(QStringLiteral("editNoteFinished"));
 }
 
 // ---- pictures ---------------------------------------------------------------------------
@@ -560,8 +563,8 @@ void MdiView::prevPictureOrEditFormula(JXImage* image)
     }
     if (image->isTable()) {
         // The table editor re-edits its own pictures where it exists.
-        if (m_frame)
-            panelcall::callWith(m_frame->commandReceiver(commandslot::reEditTable.signature), byname::TableCommands_reEditTable, Q_ARG(JXImage*, image));
+        if (TableForCanvas* tables = m_frame ? m_frame->get<TableForCanvas>() : nullptr)
+            tables->reEditTable(image);
         return;
     }
     if (!image->canPreview())

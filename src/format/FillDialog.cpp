@@ -92,7 +92,7 @@ FillDialog::FillDialog(AppFrame* appFrame, QWidget* parent) : CustomDialog(paren
     connect(m_gradient, &GradientWidget::gradientChanged, this, &FillDialog::gradientFillChanged);
     connect(m_hatch, &HatchWidget::hatchChanged, this, &FillDialog::hatchFillChanged);
     connect(this, &CustomDialog::closeClicked, this, &FillDialog::hideFillDialog);
-    m_frame->whenThemeApplied(this, [this] { this->applySkin(); });
+    m_frame->onThemeApplied(this, [this] { this->applySkin(); });
 
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(int(5 * s), int(42 * s), int(5 * s), int(5 * s));

@@ -20,6 +20,8 @@
 #include "PanelCall.h"
 #include "ShortcutBar.h"
 #include "TopicSizeDialogs.h"
+#include "SidePanelsForFormat.h"
+#include "OptionsForFormat.h"
 
 namespace {
 
@@ -88,8 +90,13 @@ void FormatCommands::recentFontBkColorClicked()
 
 ShortcutBar* FormatCommands::miniToolbar() const
 {
-    NewMapStyle* panel = frame().stylePanel(false);
+    NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), false);
     return panel ? panel->shortcutBar() : nullptr;
+}
+
+QWidget* FormatCommands::miniToolbarWidget() const
+{
+    return miniToolbar();
 }
 
 void FormatCommands::updateMiniToolbar()
@@ -107,7 +114,7 @@ void FormatCommands::updateMiniToolbar()
 void FormatCommands::showShortBar(bool on)
 {
     config().showMiniToolbar = on;
-    NewMapStyle* panel = frame().stylePanel(true);
+    NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), true);
     if (!panel)
         return;
     if (!on) {
@@ -130,7 +137,8 @@ void FormatCommands::showShortBar(bool on)
 void FormatCommands::setMiniToolbarVisible(bool on)
 {
     showShortBar(on);
-    frame().showMiniToolbarOption(on);
+    if (OptionsForFormat* options = frame().get<OptionsForFormat>())
+        options->showMiniToolbarOption(on);
 }
 
 // ---- side panel pages and topic size dialogs
@@ -163,30 +171,40 @@ void FormatCommands::setTopicMargin()
 
 void FormatCommands::shortCutTextBold()
 {
-    if (DKFontSettingPage* page = frame().fontPanel())
+    if (DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), true))
         page->shortCutTextBold();
 }
 
 void FormatCommands::shortCutTextItalic()
 {
-    if (DKFontSettingPage* page = frame().fontPanel())
+    if (DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), true))
         page->shortCutTextItalic();
 }
 
 void FormatCommands::shortCutTextUnderline()
 {
-    if (DKFontSettingPage* page = frame().fontPanel())
+    if (DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), true))
         page->shortCutTextUnderline();
 }
 
 void FormatCommands::shortCutPlusFontSize()
 {
-    if (DKFontSettingPage* page = frame().fontPanel())
+    if (DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), true))
         page->plusFontSize();
 }
 
 void FormatCommands::shortCutReduceFontSize()
 {
-    if (DKFontSettingPage* page = frame().fontPanel())
+    if (DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), true))
+        page->reduceFontSize();
+}
+
+void FormatCommands::stepFontSize(bool larger)
+{
+    // Only a font section already made takes the keys.
+    DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), false);
+    if (page && larger)
+        page->plusFontSize();
+    else if (page)
         page->reduceFontSize();
 }

@@ -2,14 +2,16 @@
 // Format commands of the window: the format painter, the recent text colours,
 // the font keys, the mini toolbar and the topic size dialogs.
 #include "AppFrame.h"
+#include "FormatForCanvas.h"
 
 class QAction;
 class ShortcutBar;
 
-class FormatCommands : public FrameCommands
+class FormatCommands : public FrameCommands, public FormatForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<FormatForCanvas>;
     explicit FormatCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // The Home page's Format Painter (made by the ribbon, null before).
@@ -19,7 +21,10 @@ public:
     // The mini toolbar: held by the style panel, present while option bit
     // 0x20000 is set; placed next to the selection.
     ShortcutBar* miniToolbar() const;
-    void updateMiniToolbar();
+    QWidget* miniToolbarWidget() const override;
+    void updateMiniToolbar() override;
+    // The font section's size steps, when it is made.
+    void stepFontSize(bool larger) override;
     // showShortBar, then the options box follows.
     void setMiniToolbarVisible(bool on);
 
@@ -32,7 +37,7 @@ public slots:
     void styleShapeFormatDialog();
     void mapPageStyle();
     // Topic size dialogs: margins and text width of the active topic's scope (one undo step each).
-    void setTopicTextWidth();
+    void setTopicTextWidth() override;
     void setTopicMargin();
     // The font keys act through the font section.
     void shortCutTextBold();

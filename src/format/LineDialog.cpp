@@ -249,7 +249,7 @@ LineDialog::LineDialog(AppFrame* appFrame, QWidget* parent) : CustomDialog(paren
     connect(this, &CustomDialog::closeClicked, this, [this] { m_frame->setViewFocus(); });
     m_page = new LineColorPage(m_frame, this);
     connect(m_page, &LineColorPage::currentIndexChaned, this, &LineDialog::currentIndexChaned);
-    m_frame->whenThemeApplied(this, [this] { this->applySkin(); });
+    m_frame->onThemeApplied(this, [this] { this->applySkin(); });
     auto* scroll = new ScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("background:transparent;"));

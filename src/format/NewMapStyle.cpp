@@ -40,6 +40,7 @@
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
 #include "TopicCommands.h"
+#include "SidePanelsForFormat.h"
 
 using namespace Qtitan;
 
@@ -256,7 +257,7 @@ void NewMapStyle::buildPanel()
     layout->addStretch(1);
 
     buildGalleries();
-    m_frame->whenThemeApplied(this, [this] { reinkLinePreviews(); });
+    m_frame->onThemeApplied(this, [this] { reinkLinePreviews(); });
 }
 
 void NewMapStyle::reinkLinePreviews()
@@ -275,7 +276,7 @@ void NewMapStyle::reinkLinePreviews()
 
 void NewMapStyle::buildTopicPage()
 {
-    DKFontSettingPage* font = m_frame->fontPanel();
+    DKFontSettingPage* font = SidePanelsForFormat::fontPanelOf(m_frame, true);
     if (!font)
         return;
     m_fontSection = font;

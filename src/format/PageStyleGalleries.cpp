@@ -41,6 +41,7 @@
 #include "StyleButton.h"
 #include "TaskAction.h"
 #include "PageStyleUi.h"
+#include "TopicCommands.h"
 #include "UnitUtil.h"
 #include "JXFilePathManager.h"
 #include "TopicCommands.h"
@@ -486,7 +487,7 @@ void PageStyleCommands::themesLeaveGallery()
 
 void PageStyleCommands::showFontSymbolMenu()
 {
-    frame().refreshFontSymbolGallery();
+    TopicCommands::updateFontSymbolGallery(symbolGroup());
 }
 
 RibbonGallery* PageStyleCommands::layoutGallery() const
@@ -574,7 +575,7 @@ void PageStyleCommands::createGalleryRibbonEntries(RibbonPage* homePage, RibbonP
     if (pageStylePage) {
         buildThemeStyleGroup(pageStylePage);
         buildPageBackgroundGroup(pageStylePage);
-        frame().whenThemeApplied(this, [this] { pagestyle::redrawRibbonIcons(window()); });
+        frame().onThemeApplied(this, [this] { pagestyle::redrawRibbonIcons(window()); });
     }
     if (homePage) {
         // Home: the map's layout and connector style.

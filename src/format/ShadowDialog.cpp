@@ -422,7 +422,7 @@ ShadowDialog::ShadowDialog(AppFrame* appFrame, QWidget* parent) : CustomDialog(p
     setWindowFlags(Qt::FramelessWindowHint);
     setWindowTitle(tr("Shadow"));
     connect(this, &CustomDialog::closeClicked, this, [this] { m_frame->setViewFocus(); });
-    m_frame->whenThemeApplied(this, [this] { this->applySkin(); });
+    m_frame->onThemeApplied(this, [this] { this->applySkin(); });
     auto* layout = new QVBoxLayout;
     const QMargins margins(int(5 * s), int(42 * s), int(5 * s), int(5 * s));
     layout->setContentsMargins(margins);

@@ -5,13 +5,15 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "OutlineNoticesForCanvas.h"
 
 class OutlineWidget;
 
-class OutlineCommands : public FrameCommands
+class OutlineCommands : public FrameCommands, public OutlineNoticesForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<OutlineNoticesForCanvas>;
     explicit OutlineCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     OutlineWidget* outlineWidget() const { return m_outlineWidget; }
@@ -20,7 +22,7 @@ public:
     // In outline mode the zoom keys ("+", "-" or "0") zoom the outline page; false otherwise.
     bool zoomOutline(const QString& step);
     // Passes a model notice to the outline view when it shows.
-    void updateOutlineView(const QString& notice);
+    void updateOutlineView(const QString& notice) override;
 
 public slots:
     // Shows the active document as an outline; changeMapMode goes back to the map.

@@ -113,7 +113,7 @@ JXPlaySlideView::JXPlaySlideView(QGraphicsScene* scene, QWidget* parent)
     connect(m_fade->fadeTimer(), &QTimer::timeout, this, &JXPlaySlideView::startUpdateEffect);
     connect(m_fade->hideTimer(), &QTimer::timeout, this, &JXPlaySlideView::hideEffect);
     updateIcons();
-    m_frame->whenThemeApplied(this, [this] { updateIcons(); });
+    m_frame->onThemeApplied(this, [this] { updateIcons(); });
 }
 
 QToolButton* JXPlaySlideView::button(int i) const

@@ -4,6 +4,8 @@
 #include <QVector>
 
 #include "AppFrame.h"
+#include "GanttViewForGantt.h"
+#include "TaskPanelForMarks.h"
 
 class QDate;
 class QGraphicsScene;
@@ -13,10 +15,11 @@ class GtTreeWidget;
 class JXMMShape;
 class TaskinFmtWidget;
 
-class GanttCommands : public FrameCommands
+class GanttCommands : public FrameCommands, public GanttViewForGantt, public TaskPanelForMarks
 {
     Q_OBJECT
 public:
+    using Provided = Provides<GanttViewForGantt, TaskPanelForMarks>;
     explicit GanttCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // Stretch factors of the task table, the chart and the splitter handle.
@@ -36,7 +39,7 @@ public:
     QSplitter* ganttSplitter();
     QSplitter* ganttSplitterIfBuilt() const { return m_ganttSplitter; }
     GanttGraphicsView* ganttGraphicsView();
-    bool isGanttShown() const;
+    bool isGanttShown() const override;
     // The task page with its contents built, or null when they cannot be.
     TaskinFmtWidget* builtTaskPanel();
     // The task table beside the chart and the chart, when the Gantt area exists.
@@ -47,7 +50,7 @@ public:
     // Table and chart styles of the current skin.
     void applyGanttStyles();
     // The task table's mark columns after a "progress", "priority" or "resource" mark changed on topics.
-    void updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName);
+    void updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName) override;
     // Table and chart widths of the Gantt area kept usable (called on each new chart size).
     void adjustGanttSplitter();
     // The ribbon's Export Gantt Chart and Gantt Chart entries.
@@ -66,8 +69,12 @@ public slots:
     void createGanttChart();
     // Whole chart anew (full) or only the current row's highlight; nothing while hidden.
     void refreshGanttView(bool full);
-    void startDateClicked(const QDate& date);
-    void endDateClicked(const QDate& date);
+    void startDateClicked(const QDate& date) override;
+    void endDateClicked(const QDate& date) override;
+    // The task panel's part of the mark menu (false, nothing done, when it cannot be built).
+    bool removeTopicTask(JXMMShape* topic) override;
+    bool hasTaskPanel() override;
+    void setTopicTaskDuration(JXMMShape* topic, double value) override;
     void closeGanttView();
     void clickedGanttExport();
     // Hides a shown chart (coming back to the document already shown).

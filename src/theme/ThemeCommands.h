@@ -4,11 +4,13 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "ThemesForFormat.h"
 
-class ThemeCommands : public FrameCommands
+class ThemeCommands : public FrameCommands, public ThemesForFormat
 {
     Q_OBJECT
 public:
+    using Provided = Provides<ThemesForFormat>;
     explicit ThemeCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // A signed-in user with a configured service.
@@ -16,8 +18,8 @@ public:
 
 public slots:
     // Opens the theme editor on the current document's theme.
-    void extractDocumentTheme();
-    void manageCustomThemes();
+    void extractDocumentTheme() override;
+    void manageCustomThemes() override;
     // Cloud copy of the custom themes (a signed-in user with a configured service).
     bool getCustomThemes(bool isLogin = false, bool isUpPath = false);
     void uploadLocalNewZip(bool isUploadPath = false);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "AppFrame.h"
+#include "TopicContentForCanvas.h"
 
 class QAction;
 class QKeySequence;
@@ -20,10 +21,11 @@ class RibbonGalleryItem;
 class RibbonGroup;
 }
 
-class TopicCommands : public FrameCommands
+class TopicCommands : public FrameCommands, public TopicContentForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<TopicContentForCanvas>;
     explicit TopicCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // ---- the Home page's Numbering and More entries, hyperlinks, attachments,
@@ -71,14 +73,14 @@ public:
     void createToolWidgets();
     CommentWidget* commentWidget() const { return m_commentWidget; }
 public slots:
-    void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false);
+    void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) override;
     void setCommentFocus();
 
     // ---- document password (TopicPassword.cpp)
 public slots:
-    void pageEncrypt();
+    void pageEncrypt() override;
     void alterPassword();
-    void deletePassword();
+    void deletePassword() override;
 
     // ---- numbering (TopicNumbering.cpp)
 public:

@@ -34,6 +34,7 @@
 #include "UnitUtil.h"
 #include "app_fixtures.h"
 #include "MarkCommands.h"
+#include "SidePanelForMarks.h"
 
 using namespace Qtitan;
 
@@ -523,7 +524,7 @@ private slots:
         QVERIFY(mark->isEnabled());
 
         if (map.frame.isSidePanelOpen()) {
-            map.frame.closeDockWidget(false);
+            map.frame.get<SidePanelForMarks>()->closeDockWidget(false);
             QTRY_VERIFY(!map.frame.dockAnimating());
         }
         mark->trigger();

@@ -38,6 +38,7 @@
 #include "ThemeManager.h"
 #include "UnitUtil.h"
 #include "WaterMarkDialog.h"
+#include "SidePanelsForFormat.h"
 
 using namespace Qtitan;
 
@@ -511,8 +512,8 @@ private slots:
         QCOMPARE(m_frame->commands<PageStyleCommands>()->connectStyleGallery()->checkedIndex(), 7);
         // The style panel's connector button opens this drop-down.
         section();
-        m_frame->stylePanel(false)->ensureBuilt();
-        auto* button = m_frame->stylePanel(false)->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton"));
+        SidePanelsForFormat::stylePanelOf(m_frame, false)->ensureBuilt();
+        auto* button = SidePanelsForFormat::stylePanelOf(m_frame, false)->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton"));
         QVERIFY(button && button->isEnabled());
         QCOMPARE(button->menu(), static_cast<QMenu*>(m_frame->commands<PageStyleCommands>()->connectStyleMenu()));
     }

@@ -507,7 +507,7 @@ private slots:
         QCOMPARE(after.userId, QStringLiteral("42"));
         QCOMPARE(after.maxStorage, 99.0);
         QVERIFY(m_cloud->personalCloudDir.isEmpty() && m_cloud->cloudRoot().isEmpty());
-        QVERIFY(m_frame->userSignedOut());
+        QVERIFY(m_frame->cloudService() && m_frame->cloudService()->userSignedOut());
         QVERIFY(SignInRecord::load().userId.isEmpty());
     }
 

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include "AppFrame.h"
+#include "FindPanelForCanvas.h"
 #include "TextFindResult.h"
 
 class FindReplaceWidget;
@@ -13,17 +14,18 @@ class JXPage;
 class MdiView;
 class QTimer;
 
-class FindCommands : public FrameCommands
+class FindCommands : public FrameCommands, public FindPanelForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<FindPanelForCanvas>;
     explicit FindCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     FindReplaceWidget* findReplaceWidget() const;
     // Makes the (hidden) find panel over the map when there is a map.
     void ensureFindReplaceWidget();
     // Places the floating find, spelling and comment panels at the top right of the map.
-    void updateHoverWidgetPos();
+    void updateHoverWidgetPos() override;
     // Drops the tag-search highlights of the find panel (another page is
     // shown) and prepares the shown page's texts for a search.
     void clearFindHighlights();
