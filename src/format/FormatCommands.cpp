@@ -26,10 +26,10 @@
 namespace {
 
 // The format panel's "apply to topics of the same kind" state, when the panel exists.
-bool fontPanelOption(QObject* window)
+bool fontPanelOption(const AppFrame& frame)
 {
-    QObject* page = panelcall::findByClass(window, byclass::DKFontSettingPage);
-    return page && page->property("optionState").toBool();
+    DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame, false);
+    return page && page->optionState();
 }
 
 } // namespace
@@ -67,7 +67,7 @@ void FormatCommands::recentFontColorClicked()
     JXTextFormat format;
     format.textColor = JXColor(color);
     format.charFormat.setProperty(QTextFormat::ForegroundBrush, QBrush(color));
-    view->setTextFormat(format, JXTextFormat::TextColor, false, fontPanelOption(window()));
+    view->setTextFormat(format, JXTextFormat::TextColor, false, fontPanelOption(frame()));
 }
 
 void FormatCommands::recentFontBkColorClicked()
@@ -83,7 +83,7 @@ void FormatCommands::recentFontBkColorClicked()
     JXTextFormat format;
     format.textColor = JXColor(color);
     format.charFormat.setProperty(QTextFormat::BackgroundBrush, QBrush(color));
-    view->setTextFormat(format, JXTextFormat::Highlight, false, fontPanelOption(window()));
+    view->setTextFormat(format, JXTextFormat::Highlight, false, fontPanelOption(frame()));
 }
 
 // ---- mini toolbar

@@ -39,6 +39,7 @@
 #include "UnitUtil.h"
 #include "SidePanelsForFormat.h"
 #include "JXCloudManager.h"
+#include "OptionsForFormat.h"
 
 using namespace Qtitan;
 using namespace pagestyle;
@@ -169,8 +170,8 @@ void PageStyleCommands::buildThemeStyleGroup(RibbonPage* page)
     connect(m_textThemeMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showPageTextThemeMenu);
     auto* defaultFont = new CustomBtn(tr("Set default font..."), m_textThemeMenu);
     connect(defaultFont, &QPushButton::clicked, this, [this] {
-        if (QObject* options = panelcall::findByClass(window(), byclass::OptionPage))
-            panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
+        if (OptionsForFormat* options = frame().get<OptionsForFormat>())
+            options->openFormatOptions();
     });
     connect(defaultFont, &QPushButton::released, m_textThemeMenu, &QMenu::close);
     layout = menuColumn(sv(6));

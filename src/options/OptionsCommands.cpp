@@ -26,3 +26,9 @@ void OptionsCommands::showMiniToolbarOption(bool on)
         if (QAbstractButton* box = general->miniToolbarBox())
             box->setChecked(on);
 }
+
+void OptionsCommands::openFormatOptions()
+{
+    if (m_optionPage)
+        m_optionPage->jumpToBackstageOptionFmt();
+}

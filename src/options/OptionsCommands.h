@@ -17,6 +17,8 @@ public:
     OptionPage* createOptionPage();
     // The general section's mini toolbar box, when the page is made.
     void showMiniToolbarOption(bool on) override;
+    // The File menu on the page's format section, when the page is made.
+    void openFormatOptions() override;
 
 public slots:
     // Opens the Options page on the current document's timeline width.

@@ -32,7 +32,6 @@
     X(MdiTitle_sidePanelChanged, MdiTitle, sidePanelChanged, 1, Built) \
     X(MdiView_updateScrollerCol, MdiView, updateScrollerCol, 0, Built) \
     X(OptionPage_createContent, OptionPage, createContent, 0, Built) \
-    X(OptionPage_jumpToBackstageOptionFmt, OptionPage, jumpToBackstageOptionFmt, 0, Built) \
     X(OptionPage_setDateFormatIndex, OptionPage, setDateFormatIndex, 1, Built) \
     X(RibbonBackstagePage_refreshRecentFolders, RibbonBackstagePage, refreshRecentFolders, 0, Missing) \
     X(RibbonBackstagePage_selectedRow, RibbonBackstagePage, selectedRow, 0, Missing) \
@@ -49,7 +48,6 @@
 // not looked for; the call-by-name test resolves every Built row.
 #define RF_CLASSES_BY_NAME(X) \
     X(CommentWidget, Built) \
-    X(DKFontSettingPage, Built) \
     X(DoubleLinkedDlg, Built) \
     X(DragWidget, Built) \
     X(FindReplaceWidget, Built) \
