@@ -22,6 +22,7 @@
 #include "TopicSizeDialogs.h"
 #include "SidePanelsForFormat.h"
 #include "OptionsForFormat.h"
+#include "MenuStyleButton.h"
 
 namespace {
 
@@ -207,4 +208,11 @@ void FormatCommands::stepFontSize(bool larger)
         page->plusFontSize();
     else if (page)
         page->reduceFontSize();
+}
+
+void FormatCommands::showNumberingText(const QString& text)
+{
+    NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), false);
+    if (auto* button = panel ? panel->findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")) : nullptr)
+        button->setLabelText(text);
 }

@@ -3,15 +3,16 @@
 // the font keys, the mini toolbar and the topic size dialogs.
 #include "AppFrame.h"
 #include "FormatForCanvas.h"
+#include "FormatPanelForTopic.h"
 
 class QAction;
 class ShortcutBar;
 
-class FormatCommands : public FrameCommands, public FormatForCanvas
+class FormatCommands : public FrameCommands, public FormatForCanvas, public FormatPanelForTopic
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FormatForCanvas>;
+    using Provided = Provides<FormatForCanvas, FormatPanelForTopic>;
     explicit FormatCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // The Home page's Format Painter (made by the ribbon, null before).
@@ -25,6 +26,8 @@ public:
     void updateMiniToolbar() override;
     // The font section's size steps, when it is made.
     void stepFontSize(bool larger) override;
+    // The style panel's numbering button, when the panel is built.
+    void showNumberingText(const QString& text) override;
     // showShortBar, then the options box follows.
     void setMiniToolbarVisible(bool on);
 

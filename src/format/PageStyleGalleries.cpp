@@ -45,6 +45,7 @@
 #include "UnitUtil.h"
 #include "JXFilePathManager.h"
 #include "TopicCommands.h"
+#include "CustomRClickMenu.h"
 #include "MarkCommands.h"
 
 using namespace Qtitan;
@@ -324,7 +325,7 @@ void PageStyleCommands::chooseMarkItem(RibbonGalleryItem* item)
     JXMark* clicked = view->m_markUnderMouse;
     JXMMShape* topic = view->activeMMShape();
     const int count = m_markGroup ? m_markGroup->itemCount() : 0;
-    auto* markMenu = window()->findChild<QMenu*>(QStringLiteral("markContextMenu"));
+    QMenu* markMenu = frame().commands<MarkCommands>()->markContextMenu();
     const bool remove = index == count - 1 && !(markMenu && markMenu->isVisible());
 
     // Decide first whether anything changes: choosing the mark that is already

@@ -62,6 +62,7 @@ private slots:
         QVERIFY(frame);
         const Provision table[] = {
             provision<FormatForCanvas, FormatCommands>("FormatForCanvas"),
+            provision<FormatPanelForTopic, FormatCommands>("FormatPanelForTopic"),
             provision<PageStyleForCanvas, PageStyleCommands>("PageStyleForCanvas"),
             provision<TopicContentForCanvas, TopicCommands>("TopicContentForCanvas"),
             provision<TableForCanvas, TableCommands>("TableForCanvas"),
