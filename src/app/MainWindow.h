@@ -71,6 +71,7 @@ private:
     std::unique_ptr<class WindowFrame> m_frame;   // made first, gone with the last child
     friend class WindowFrame;
     friend class WindowDocuments;
+    friend class WindowPartsCommands;
     // ---- resize and temporary files (mainwindow_effects.cpp)
 public:
     static void removeTempFiles();

@@ -250,27 +250,6 @@ void WindowFrame::refreshPageBar()
     w.refreshPageBar();
 }
 
-void WindowFrame::updateEncryptAction()
-{
-    w.updateEncryptAction();
-}
-
-void WindowFrame::initMarkPanel()
-{
-    w.initMarkPanel();
-}
-
-void WindowFrame::setSidePanelSinglePage(bool on)
-{
-    w.setSidePanelSinglePage(on);
-}
-
-void WindowFrame::closeDockWidget(bool show)
-{
-    w.closeDockWidget(show);
-}
-
-
 bool WindowFrame::wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name)
 {
     return w.connectCommand(sender, signal, slot, name);
@@ -290,19 +269,3 @@ QWidget* WindowFrame::makeWebView(int type, const QString& address)
     return view;
 }
 
-NewMapStyle* WindowFrame::stylePanel(bool make)
-{
-    if (make)
-        w.createSidePanels();
-    return w.mapStyle();
-}
-
-DKFontSettingPage* WindowFrame::fontPanel(bool make)
-{
-    return make ? w.ensureFontSettingPage() : w.fontSettingPage();
-}
-
-void WindowFrame::whenThemeApplied(QObject* context, std::function<void()> slot)
-{
-    QObject::connect(&w, &MainWindow::themeApplied, context, std::move(slot));
-}

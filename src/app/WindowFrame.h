@@ -64,10 +64,6 @@ public:
     PageWidgetBar* pageWidgetBar() const override;
     void setStatusBarCount(const QString& text) override;
     void refreshPageBar() override;
-    void updateEncryptAction() override;
-    void initMarkPanel() override;
-    void setSidePanelSinglePage(bool on) override;
-    void closeDockWidget(bool show) override;
 
     // ---- calls up
 
@@ -77,51 +73,10 @@ public:
     bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) override;
     QStringList unwiredCommands() const override;
 
-    // -- format, page style and themes
-    void openThemeEditor() override;
-    void openThemeList() override;
-    class NewMapStyle* stylePanel(bool make) override;
-    class DKFontSettingPage* fontPanel(bool make = true) override;
-    void showMiniToolbarOption(bool on) override;
-    QWidget* miniToolbarWidget() const override;
-    void updateMiniToolbar() override;
-    QWidget* pageStylePanel() const override;
-    bool userSignedOut() const override;
-    void refreshFontSymbolGallery() override;
-    void refreshRecentColors(bool recent) override;
-    void whenThemeApplied(QObject* context, std::function<void()> slot) override;
-    class QMenu* topicInsertMenu(bool make) override;
-
-    // -- topic content (frame_topic.cpp); the topic's other calls up are
-    // members the window has of its own (updateEncryptAction, galleryView, ...)
-    void updateShapeComment(class JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) override;
-    void insertHyperlink(int outlineEditIndex = -1) override;
-    void insertAttachment(int outlineEditIndex = -1) override;
-    void shapeEditNote() override;
-    void addPicture() override;
-    bool removeTopicTask(class JXMMShape* topic) override;
-    bool hasTaskPanel() override;
-    void setTopicTaskDuration(class JXMMShape* topic, double value) override;
-    Qtitan::RibbonGalleryGroup* shapeColorGroup() const override;
-    Qtitan::RibbonGalleryGroup* textColorGroup() const override;
-    QVector<QColor> textBackgroundPalette() const override;
-    void startDateClicked(const QDate& date) override;
-    class JXView* galleryView() const override;
-    class GalleryMenu* markPopup() const override;
-    Qtitan::RibbonGallery* markGallery() const override;
-    int fillMarkGroupGallery(QString groupName, bool withoutRemoveItem) override;
-    Qtitan::RibbonGalleryGroup* textBackgroundGroup() const override;
-    void refreshColorBar() override;
-    void fillColorGallery() override;
-    void endDateClicked(const QDate& date) override;
-
     // -- slides, presentation and brainstorming
     QStackedWidget* viewArea() const override;
 
     // -- outline, Gantt, tasks and pages
-    void updateOutlineView(const QString& notice) override;
-    bool isGanttShown() const override;
-    void updateGanttMarkColumns(const QVector<class JXMMShape*>& topics, const QString& groupName) override;
 
     // -- file menu, import, export and options
     bool userSignedIn() const override;
@@ -146,8 +101,6 @@ public:
     void startUpdateCheck() override;
 
     // -- cloud, web views and services
-    void updateHoverWidgetPos() override;
-    class CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula) override;
 
     void showReportIssueBox(int kind, const QString& title, const QString& text) override;
 

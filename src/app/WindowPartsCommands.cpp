@@ -1,6 +1,7 @@
 #include "WindowPartsCommands.h"
 
 #include "MainWindow.h"
+#include "NewCanvasPage.h"
 
 MainWindow* WindowPartsCommands::mainWindow() const
 {
@@ -17,6 +18,12 @@ void WindowPartsCommands::onThemeApplied(QObject* context, const std::function<v
 {
     if (MainWindow* w = mainWindow())
         connect(w, &MainWindow::themeApplied, context, slot);
+}
+
+void WindowPartsCommands::onSkinApplied(QObject* context, std::function<void()> slot)
+{
+    if (MainWindow* w = mainWindow())
+        connect(w, &MainWindow::themeApplied, context, [slot = std::move(slot)] { slot(); });
 }
 
 void WindowPartsCommands::hideQuickAccessActions()
@@ -59,4 +66,52 @@ int WindowPartsCommands::countWidth() const
 {
     MainWindow* w = mainWindow();
     return w ? w->countWidth() : 0;
+}
+
+NewMapStyle* WindowPartsCommands::stylePanel(bool make)
+{
+    MainWindow* w = mainWindow();
+    if (!w)
+        return nullptr;
+    if (make)
+        w->createSidePanels();
+    return w->mapStyle();
+}
+
+DKFontSettingPage* WindowPartsCommands::fontPanel(bool make)
+{
+    MainWindow* w = mainWindow();
+    if (!w)
+        return nullptr;
+    return make ? w->ensureFontSettingPage() : w->fontSettingPage();
+}
+
+NewCanvasPage* WindowPartsCommands::pageStylePanel() const
+{
+    MainWindow* w = mainWindow();
+    return w ? qobject_cast<NewCanvasPage*>(w->sidePanelPage(0)) : nullptr;
+}
+
+void WindowPartsCommands::initMarkPanel()
+{
+    if (MainWindow* w = mainWindow())
+        w->initMarkPanel();
+}
+
+void WindowPartsCommands::setSidePanelSinglePage(bool on)
+{
+    if (MainWindow* w = mainWindow())
+        w->setSidePanelSinglePage(on);
+}
+
+void WindowPartsCommands::closeDockWidget(bool show)
+{
+    if (MainWindow* w = mainWindow())
+        w->closeDockWidget(show);
+}
+
+void WindowPartsCommands::updateEncryptAction()
+{
+    if (MainWindow* w = mainWindow())
+        w->updateEncryptAction();
 }

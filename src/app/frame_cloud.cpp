@@ -16,11 +16,6 @@
 #include "ServiceCommands.h"
 #include "UpdateCommands.h"
 
-void WindowFrame::updateHoverWidgetPos()
-{
-    commands<FindCommands>()->updateHoverWidgetPos();
-}
-
 
 
 
@@ -30,11 +25,6 @@ void WindowFrame::updateHoverWidgetPos()
 void WindowFrame::startUpdateCheck()
 {
     commands<UpdateCommands>()->checkForUpdate();
-}
-
-CefFormulaDialog* WindowFrame::formulaDialog(QWidget* owner, const QString& formula)
-{
-    return commands<FormulaCommands>()->formulaDialog(owner, formula);
 }
 
 

@@ -1,5 +1,6 @@
 // The window's drag and drop: files dropped on the window open as documents.
 #include "MainWindow.h"
+#include "PageStyleCommands.h"
 
 #include <QDropEvent>
 

@@ -91,7 +91,7 @@ bool WindowFrame::cloudUser(QString* userName) const
 
 void WindowFrame::hideGanttChart()
 {
-    if (isGanttShown())
+    if (commands<GanttCommands>()->isGanttShown())
         commands<GanttCommands>()->setGantToHide();
 }
 

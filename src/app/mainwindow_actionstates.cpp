@@ -52,6 +52,7 @@
 #include "WidgetGalleryUndo.h"
 #include "DockWidget.h"
 #include "PanelCall.h"
+#include "SidePanelPages.h"
 
 using namespace Qtitan;
 
@@ -356,7 +357,7 @@ void MainWindow::updateActionStates(int mask)
         // A switch of document or page rebuilds the shown chart.
         GanttCommands* gantt = commands<GanttCommands>();
         GanttGraphicsView* ganttChart = gantt ? gantt->ganttChartIfBuilt() : nullptr;
-        if (ganttChart && m_frame->isGanttShown())
+        if (ganttChart && gantt->isGanttShown())
             ganttChart->refreshIfPageChanged();
     }
 
@@ -400,7 +401,7 @@ void MainWindow::updateActionStates(int mask)
         JXMultiSel* multi = sel->objToMultiSel();
         if (shown != 0 && shown != 1) {
             if (sel->objToBoundary() || type == JXKind::Summary || type == JXKind::Relationship)
-                panelcall::call(commands<FormatCommands>(), byname::FormatCommands_styleShapeFormatDialog);
+                commands<FormatCommands>()->styleShapeFormatDialog();
         } else if ((type >= JXKind::MainIdea && type <= JXKind::FloatingTopic) || (multi && multi->hasMMShape())) {
             clickedDockButton(m_parts->sidePage);
         }
@@ -436,8 +437,10 @@ void MainWindow::updateActionStates(int mask)
         if (page) {
             act.setEnabled("Remove Background", page->backgroundKind() != 0);
             if (m_parts->pageFormatPanel && !m_parts->pageFormatPanel->isHidden()) {
-                panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_updateFromPage);
-                panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->hSpacing(), page->vSpacing());
+                if (NewCanvasPage* pageStyle = asPageStylePanel(m_parts->pageFormatPanel))
+                    pageStyle->updateFromPage();
+                if (NewCanvasPage* pageStyle = asPageStylePanel(m_parts->pageFormatPanel))
+                    pageStyle->setPageMargins(page->hSpacing(), page->vSpacing());
             }
         } else {
             for (const panelcall::Class* cls : {&byclass::FindReplaceWidget, &byclass::SpellCheckWidget,
@@ -453,7 +456,8 @@ void MainWindow::updateActionStates(int mask)
     }
 
     if ((mask & 0x40) && page && m_parts->pageFormatPanel && !m_parts->pageFormatPanel->isHidden())
-        panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_setPageMargins, page->hSpacing(), page->vSpacing());
+        if (NewCanvasPage* pageStyle = asPageStylePanel(m_parts->pageFormatPanel))
+            pageStyle->setPageMargins(page->hSpacing(), page->vSpacing());
 
     if (mask & 0x8000)
         updateTopicActions(view);

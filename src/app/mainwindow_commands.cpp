@@ -19,6 +19,7 @@
 #include "FormatCommands.h"
 #include "PageStyleCommands.h"
 #include "ThemeCommands.h"
+#include "WindowPartsCommands.h"
 #include "FindCommands.h"
 #include "FormulaCommands.h"
 #include "HelpCommands.h"

@@ -48,6 +48,7 @@
 #include "FindCommands.h"
 #include "FindReplaceWidget.h"
 #include "TopicCommands.h"
+#include "SidePanelPages.h"
 
 using namespace Qtitan;
 
@@ -254,7 +255,8 @@ void MainWindow::initMarkPanel()
     if (!m_parts->markPage || m_parts->markPanelReady)
         return;
     m_parts->markPanelReady = true;
-    panelcall::call(m_parts->markPage, byname::GroupMarkPage_initPage);
+    if (GroupMarkPage* marks = asMarksPage(m_parts->markPage))
+        marks->initPage();
     const QString background = OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#1f1f21") : QStringLiteral("#ffffff");
     m_parts->markPage->setStyleSheet(QStringLiteral("QWidget#GroupMarkPage { background: %1; }").arg(background));
 }
@@ -380,14 +382,16 @@ void MainWindow::switchSidePanel(int num, bool openClosed)
     switch (num) {
     case 0:
         if (!m_parts->pageFormatPanel->isHidden())
-            panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_updateFromPage);
+            if (NewCanvasPage* pageStyle = asPageStylePanel(m_parts->pageFormatPanel))
+                pageStyle->updateFromPage();
         break;
     case 1:
         mapStyle()->updateForSelection(view->m_selection, true);
         break;
     case 2:
         initMarkPanel();
-        panelcall::call(m_parts->markPage, byname::GroupMarkPage_setDocument, true);
+        if (GroupMarkPage* marks = asMarksPage(m_parts->markPage))
+            marks->setDocument(true);
         break;
     case 3:
         initLibrariesPanel();
@@ -521,7 +525,8 @@ void MainWindow::docWidgetSizeChanged(QSize size)
     case 2:
         if (m_parts->markPage) {
             m_parts->markPage->resize(m_parts->sideStack->size());
-            panelcall::call(m_parts->markPage, byname::GroupMarkPage_relayout);
+            if (GroupMarkPage* marks = asMarksPage(m_parts->markPage))
+                marks->relayout();
         }
         break;
     case 3:
@@ -574,15 +579,16 @@ void MainWindow::updateSidePanel(int code)
         if (page == 1)
             mapStyle()->updateForSelection(sel, apply);
         else if (page == 0)
-            panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_updateFromPage);
+            if (NewCanvasPage* pageStyle = asPageStylePanel(m_parts->pageFormatPanel))
+                pageStyle->updateFromPage();
         return;
     case JXViewEvent::PicturesChanged:
         if (page == 1)
             mapStyle()->updateForSelection(sel, apply);
         return;
     case JXViewEvent::MarksChanged:
-        if (page == 2)
-            panelcall::call(m_parts->markPage, byname::GroupMarkPage_setDocument, true);
+        if (GroupMarkPage* marks = asMarksPage(m_parts->markPage); marks && page == 2)
+            marks->setDocument(true);
         else if (page == 4 && taskPanel())
             taskPanel()->updateFromSelection(true);
         return;
@@ -590,10 +596,11 @@ void MainWindow::updateSidePanel(int code)
     case JXViewEvent::TextReplaced:
         if (page == 2) {
             initMarkPanel();
-            if (code == JXViewEvent::TextReplaced)
-                panelcall::call(m_parts->markPage, byname::GroupMarkPage_showSelectionMarks);
-            else
-                panelcall::call(m_parts->markPage, byname::GroupMarkPage_setDocument, false);
+            GroupMarkPage* marks = asMarksPage(m_parts->markPage);
+            if (marks && code == JXViewEvent::TextReplaced)
+                marks->showSelectionMarks();
+            else if (marks)
+                marks->setDocument(false);
         }
         break;
     case JXViewEvent::TagsChanged:
@@ -605,11 +612,12 @@ void MainWindow::updateSidePanel(int code)
         } else if (page == 2) {
             if (code == JXViewEvent::SelectionChanged || code == JXViewEvent::DocumentClosed
                 || code == JXViewEvent::PagesChanged || code == JXViewEvent::MarkGroupsChanged) {
-                if (!panelcall::call(m_parts->markPage, byname::GroupMarkPage_restoreTree))
-                    panelcall::call(m_parts->markPage, byname::GroupMarkPage_setDocument, true);
-                panelcall::call(m_parts->markPage, byname::GroupMarkPage_fillGalleries);
-            } else {
-                panelcall::call(m_parts->markPage, byname::GroupMarkPage_clearRememberedMark);
+                if (GroupMarkPage* marks = asMarksPage(m_parts->markPage)) {
+                    marks->restoreTree();
+                    marks->fillGalleries();
+                }
+            } else if (GroupMarkPage* marks = asMarksPage(m_parts->markPage)) {
+                marks->clearRememberedMark();
             }
         } else if (page == 4) {
             if (TaskinFmtWidget* panel = taskPanel())
@@ -634,7 +642,7 @@ void MainWindow::updateSidePanel(int code)
         auto* finder = m_commands ? qobject_cast<FindCommands*>(m_commands->made(FindCommands::staticMetaObject)) : nullptr;
         QWidget* comment = topic ? topic->commentWidget() : nullptr;
         if (comment && comment->isVisible())
-            m_frame->updateShapeComment();
+            topic->updateShapeComment();
         QWidget* find = finder ? finder->findReplaceWidget() : nullptr;
         if (find && find->isVisible())
             panelcall::call(find, byname::FindReplaceWidget_selectActiveTopicRow);
@@ -659,7 +667,8 @@ void MainWindow::showSidePanelPage(int page, bool singlePage)
     checkSideTab(page);
     if (page == 2) {
         initMarkPanel();
-        panelcall::call(m_parts->markPage, byname::GroupMarkPage_setDocument, true);
+        if (GroupMarkPage* marks = asMarksPage(m_parts->markPage))
+            marks->setDocument(true);
     }
     if (page >= 0 && page < m_parts->sideStack->count())
         m_parts->sideStack->setCurrentIndex(page);

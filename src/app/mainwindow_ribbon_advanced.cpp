@@ -12,6 +12,7 @@
 #include "UnitUtil.h"
 #include "HomeIcons.h"
 #include "PanelCall.h"
+#include "OptionsCommands.h"
 
 using namespace Qtitan;
 
@@ -55,8 +56,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
 
     // Defaults live on the options page of the backstage.
     const auto jumpToOptions = [this] {
-        if (QObject* options = panelcall::findByClass(this, byclass::OptionPage))
-            panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
+        commands<OptionsCommands>()->openFormatOptions();
     };
     const auto makeMenu = [this] {
         auto* menu = new CustomRClickMenu(this);

@@ -52,6 +52,7 @@
 #include "ExportPage.h"
 #include "TipWidget.h"
 #include "style/ThemeStyle.h"
+#include "SidePanelPages.h"
 
 using namespace Qtitan;
 
@@ -431,9 +432,10 @@ void MainWindow::hideBackstage()
 
     if (QAction* themeFont = findRibbonAction(tr("Theme Font")))
         themeFont->setEnabled(!(config().optionFlags & 0x100));
-    panelcall::call(m_parts->pageFormatPanel, byname::NewCanvasPage_updateThemeFontEnabled);
+    if (NewCanvasPage* pageStyle = asPageStylePanel(m_parts->pageFormatPanel))
+        pageStyle->updateThemeFontEnabled();
     if (m_frame->commands<TopicCommands>()->commentWidget() && m_frame->commands<TopicCommands>()->commentWidget()->isVisible())
-        m_frame->updateShapeComment();
+        m_frame->commands<TopicCommands>()->updateShapeComment();
     if (m_parts->sideStack && m_parts->sideStack->currentIndex() == 5)
         if (QWidget* w = m_parts->sideStack->currentWidget())
             w->show();

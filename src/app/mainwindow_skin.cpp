@@ -136,8 +136,6 @@ void MainWindow::ribbonThemeChanged(int theme)
     commands<PageStyleCommands>()->updateColorBarVisibility();
     // Everything else that is skinned (tabs, docks, panels, views) follows this signal.
     emit themeApplied(theme);
-    if (ThemeCommands* themes = commands<ThemeCommands>())
-        themes->announceSkinApplied();
 }
 
 void MainWindow::styleAccountButton()

@@ -15,6 +15,7 @@
 #include "MdiView.h"
 #include "UnitUtil.h"
 #include "FormatForEditing.h"
+#include "FormatForCanvas.h"
 
 bool EditCommands::insertGuard() const
 {
@@ -141,7 +142,8 @@ void EditCommands::addRelationship()
     view()->m_straightRelationship = false;
     view()->insertRelationship(relationshipStart(view()), nullptr);
     // The mini toolbar steps aside while the target is picked.
-    frame().updateMiniToolbar();
+    if (FormatForCanvas* format = frame().get<FormatForCanvas>())
+        format->updateMiniToolbar();
     DataFormat::data_event2("Home", "Relationship");
 }
 
@@ -152,7 +154,8 @@ void EditCommands::addRelationshipStraight()
     view()->m_straightRelationship = true;
     view()->insertRelationship(relationshipStart(view()), nullptr);
     // The mini toolbar steps aside while the target is picked.
-    frame().updateMiniToolbar();
+    if (FormatForCanvas* format = frame().get<FormatForCanvas>())
+        format->updateMiniToolbar();
     DataFormat::data_event2("Home", "Relationship", "Straight");
 }
 

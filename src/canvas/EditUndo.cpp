@@ -18,6 +18,7 @@
 #include "RibbonGallery.h"
 #include "UnitUtil.h"
 #include "WidgetGalleryUndo.h"
+#include "OutlineNoticesForCanvas.h"
 
 using namespace Qtitan;
 
@@ -49,7 +50,8 @@ void EditCommands::undoSlot()
             afterHistoryStep(view);
         });
     }
-    frame().updateOutlineView(QStringLiteral("undoSlot"));
+    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+        outline->updateOutlineView(QStringLiteral("undoSlot"));
     if (JXVersion::isKoSpecialProcessing()) {
         JXMMShape* topic = view->activeMMShape();
         view->selectObject(nullptr, true);
@@ -73,7 +75,8 @@ void EditCommands::redoSlot()
             afterHistoryStep(view);
         });
     }
-    frame().updateOutlineView(QStringLiteral("redoSlot"));
+    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+        outline->updateOutlineView(QStringLiteral("redoSlot"));
     if (JXVersion::isKoSpecialProcessing())
         view->armTextEditing();
 }

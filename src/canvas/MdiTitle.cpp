@@ -14,6 +14,7 @@
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
 #include "WindowForDocuments.h"
+#include "TopicContentForCanvas.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -773,7 +774,8 @@ void MdiTitle::mouseReleaseEvent(QMouseEvent* event)
         if (m_current >= 0 && m_current < m_tabs.size()) {
             MdiButton* cur = m_tabs[m_current];
             if (cur->encrypted && lockRect(cur).contains(event->pos()) && m_frame) {
-                panelcall::call(m_frame->commandReceiver(commandslot::deletePassword.signature), byname::TopicCommands_deletePassword);
+                if (TopicContentForCanvas* topics = m_frame->get<TopicContentForCanvas>())
+                    topics->deletePassword();
                 update();
                 return;
             }

@@ -20,6 +20,7 @@
 #include "UnitUtil.h"
 #include "FileMenuForCanvas.h"
 #include "OutlineForCanvas.h"
+#include "TopicContentForCanvas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -547,9 +548,11 @@ CustomRClickMenu* MdiTitle::ensureContextMenu()
     m_menu->addAction(tr("Create a Copy of This File"), this, &MdiTitle::copyDocument);
     m_encryptAction = m_menu->addAction(tr("Encrypt File"));
     m_encryptAction->setObjectName(QStringLiteral("EncryptFile"));
-    if (QObject* encrypt = m_frame ? m_frame->commandReceiver(commandslot::pageEncrypt.signature) : nullptr;
-        encrypt && panelcall::has(encrypt, byname::TopicCommands_pageEncrypt))
-        connect(m_encryptAction, SIGNAL(triggered()), encrypt, QByteArray("1").append(commandslot::pageEncrypt.signature).constData());
+    if (m_frame && m_frame->get<TopicContentForCanvas>())
+        connect(m_encryptAction, &QAction::triggered, this, [this] {
+            if (TopicContentForCanvas* topics = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
+                topics->pageEncrypt();
+        });
     else
         m_encryptAction->setVisible(false);   // no document password command yet
     m_menu->addSeparator();

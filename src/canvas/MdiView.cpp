@@ -29,6 +29,7 @@
 #include "TextLabel.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
+#include "FormatForCanvas.h"
 
 #include <QApplication>
 #include <QFile>
@@ -225,9 +226,9 @@ void MdiView::showHintToolTip(QPointF globalPos, QString text)
 
 void MdiView::showTopicTextWidthDialog()
 {
-    // The topic text width dialog belongs to the main window's format commands.
-    if (m_frame)
-        panelcall::call(m_frame->commandReceiver(commandslot::setTopicTextWidth.signature), byname::FormatCommands_setTopicTextWidth);
+    // The topic text width dialog belongs to the format commands.
+    if (FormatForCanvas* format = m_frame ? m_frame->get<FormatForCanvas>() : nullptr)
+        format->setTopicTextWidth();
 }
 
 void MdiView::repaintChanged()

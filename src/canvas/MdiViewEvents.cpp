@@ -44,6 +44,11 @@
 #include "FindHighlightsForCanvas.h"
 #include "GanttForCanvas.h"
 #include "PageListForCanvas.h"
+#include "OutlineNoticesForCanvas.h"
+#include "PageStyleForCanvas.h"
+#include "TopicContentForCanvas.h"
+#include "EncryptActionsForCanvas.h"
+#include "FormatForCanvas.h"
 
 namespace {
 
@@ -167,7 +172,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
             restorePageScroll();
             refreshSidePanels(JXViewEvent::PagesChanged, NOPOS, NOPOS);
             refreshGantt(true);
-            m_frame->refreshRecentColors(false);
+            if (PageStyleForCanvas* styles = m_frame->get<PageStyleForCanvas>())
+                styles->updateRecentColorGalleries(false);
             refreshActionStates(0xFEDF);
             updateFloatings();
             // The topic-link pop-ups belong to the old page.
@@ -178,7 +184,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
         }
         if (!m_selection)
             updateCountDisplay(nullptr);
-        m_frame->updateOutlineView(QStringLiteral("eET_Page_Changed"));
+        if (OutlineNoticesForCanvas* outline = m_frame->get<OutlineNoticesForCanvas>())
+            outline->updateOutlineView(QStringLiteral("eET_Page_Changed"));
         emit shownPageChanged();
         break;
     case JXViewEvent::ViewReset:
@@ -278,13 +285,15 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case JXViewEvent::ShapeColorApplied:
     case JXViewEvent::PageStyleApplied:
         setChangeFlags();
-        m_frame->refreshRecentColors(false);
+        if (PageStyleForCanvas* styles = m_frame->get<PageStyleForCanvas>())
+            styles->updateRecentColorGalleries(false);
         refreshActionStates(0x80);
         refreshSidePanels(code, NOPOS, NOPOS);
         break;
     case JXViewEvent::TextColorApplied:
         setChangeFlags();
-        m_frame->refreshRecentColors(true);
+        if (PageStyleForCanvas* styles = m_frame->get<PageStyleForCanvas>())
+            styles->updateRecentColorGalleries(true);
         break;
     case JXViewEvent::BackgroundRemoved:
         setChangeFlags();
@@ -361,7 +370,8 @@ void MdiView::refreshActionStates(unsigned mask)
 void MdiView::refreshMiniToolbar()
 {
     if (m_frame)
-        m_frame->updateMiniToolbar();
+        if (FormatForCanvas* format = m_frame->get<FormatForCanvas>())
+            format->updateMiniToolbar();
 }
 
 bool MdiView::centreOnPagePoint(int x, int y)
@@ -398,8 +408,10 @@ void MdiView::closeTransientEditors()
         }
     }
     if (m_frame) {
-        m_frame->updateShapeComment(nullptr, false, true);
-        m_frame->updateEncryptAction();
+        if (TopicContentForCanvas* topics = m_frame->get<TopicContentForCanvas>())
+            topics->updateShapeComment(nullptr, false, true);
+        if (EncryptActionsForCanvas* encrypt = m_frame->get<EncryptActionsForCanvas>())
+            encrypt->updateEncryptAction();
     }
     updateCountDisplay(nullptr);
 }
@@ -425,7 +437,8 @@ void MdiView::showMarkMenu()
     const QString group = topic ? topic->markGroupName(&mark) : QString();
     if (group.isEmpty() && !topic)
         return;
-    if (mark && !topic->specialState && !mark->isTextMark() && m_frame && m_frame->markPopup()) {
+    PageStyleForCanvas* styles = m_frame ? m_frame->get<PageStyleForCanvas>() : nullptr;
+    if (mark && !topic->specialState && !mark->isTextMark() && styles && styles->markPopup()) {
         m_markUnderMouse = mark;
         tool->setHotObject(mark);
         const double zoom = m_page->zoomFactor();
@@ -438,7 +451,7 @@ void MdiView::showMarkMenu()
         const double height = 25 * r;
         const double left = global.x() - width / 2 + mark->size().width() * zoom / 2;
         const double top = global.y() + mark->size().height() * zoom + (m_frame->frameWindow()->isMaximized() ? 2 * r : r);
-        QMenu* menu = m_frame->markPopup();
+        QMenu* menu = styles->markPopup();
         menu->setFixedSize(qRound(width), qRound(height));
         menu->exec(QPoint(qRound(left), qRound(top)));
     } else if (topic && m_frame) {

@@ -44,6 +44,7 @@
 #include "TopicLinksForCanvas.h"
 #include "WindowForDocuments.h"
 #include "OutlineForCanvas.h"
+#include "TopicContentForCanvas.h"
 
 namespace {
 
@@ -235,7 +236,8 @@ void MdiView::openCommentEditor(JXOpeObject* object, bool onlyIfVisible)
         setCursor(Qt::WaitCursor);
         // The comment editor belongs to the topic content views; skipped without them.
         if (m_frame)
-            m_frame->updateShapeComment(topic, onlyIfVisible, false);
+            if (TopicContentForCanvas* topics = m_frame->get<TopicContentForCanvas>())
+                topics->updateShapeComment(topic, onlyIfVisible, false);
         setCursor(Qt::ArrowCursor);
         if (object != m_selection)
             tool->selectObject(topic, true);

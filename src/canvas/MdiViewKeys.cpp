@@ -20,6 +20,7 @@
 #include "ShortcutCommands.h"
 #include "ViewCommands.h"
 #include "CanvasCommand.h"
+#include "FormatForCanvas.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -380,15 +381,14 @@ void MdiView::installToolShortcuts()
     addToolShortcut(QKeySequence(QKeySequence::Bold), main(Command::Bold));
     addToolShortcut(QKeySequence(QKeySequence::Italic), main(Command::Italic));
     addToolShortcut(QKeySequence(QKeySequence::Underline), main(Command::Underline));
-    auto fontPage = [this](const panelcall::Member& member) {
-        return [this, &member] {
-            if (m_frame)
-                if (QObject* page = panelcall::findByClass(m_frame->frameWindow(), byclass::DKFontSettingPage))
-                    panelcall::call(page, member);
+    auto fontSize = [this](bool larger) {
+        return [this, larger] {
+            if (FormatForCanvas* format = m_frame ? m_frame->get<FormatForCanvas>() : nullptr)
+                format->stepFontSize(larger);
         };
     };
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), fontPage(byname::DKFontSettingPage_plusFontSize));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma), fontPage(byname::DKFontSettingPage_reduceFontSize));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), fontSize(true));
+    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma), fontSize(false));
     if (homeMarket) {
         addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main(Command::ShowOrHideBranch), QStringLiteral("DisplayBranch"));
         void (MdiView::*levels[])() = {&MdiView::toggleLevel,  &MdiView::toggleLevel2, &MdiView::toggleLevel3,

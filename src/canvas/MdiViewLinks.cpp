@@ -45,6 +45,8 @@
 #include "OwningTopic.h"
 #include "SlidesForCanvas.h"
 #include "TopicContentForCanvas.h"
+#include "OutlineNoticesForCanvas.h"
+#include "TableForCanvas.h"
 
 namespace {
 
@@ -547,7 +549,8 @@ void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)
         setFocus();
     }
     if (m_frame)
-        m_frame->updateOutlineView(QStringLiteral("editNoteFinished"));
+        if (OutlineNoticesForCanvas* outline = m_frame->get<OutlineNoticesForCanvas>())
+            outline->updateOutlineView(QStringLiteral("editNoteFinished"));
 }
 
 // ---- pictures ---------------------------------------------------------------------------
@@ -566,8 +569,8 @@ void MdiView::prevPictureOrEditFormula(JXImage* image)
     }
     if (image->isTable()) {
         // The table editor re-edits its own pictures where it exists.
-        if (m_frame)
-            panelcall::callWith(m_frame->commandReceiver(commandslot::reEditTable.signature), byname::TableCommands_reEditTable, Q_ARG(JXImage*, image));
+        if (TableForCanvas* tables = m_frame ? m_frame->get<TableForCanvas>() : nullptr)
+            tables->reEditTable(image);
         return;
     }
     if (!image->canPreview())

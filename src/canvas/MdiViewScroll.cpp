@@ -19,6 +19,8 @@
 #include "StyleParams.h"
 #include "../widgets/style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "FormatForCanvas.h"
+#include "FindPanelForCanvas.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -198,7 +200,8 @@ void MdiView::hideMiniToolbarWhileScrolling()
 {
     if (!m_frame || !m_selection)
         return;
-    QWidget* mini = m_frame->miniToolbarWidget();
+    FormatForCanvas* format = m_frame->get<FormatForCanvas>();
+    QWidget* mini = format ? format->miniToolbarWidget() : nullptr;
     if (!mini)
         return;
     mini->hide();
@@ -210,7 +213,8 @@ void MdiView::hideMiniToolbarWhileScrolling()
                 return;
             m_miniToolbarTimer->stop();
             if (m_frame)
-                m_frame->updateMiniToolbar();
+                if (FormatForCanvas* format = m_frame->get<FormatForCanvas>())
+                    format->updateMiniToolbar();
         });
     }
     m_lastScrollMs = QDateTime::currentMSecsSinceEpoch();
@@ -376,8 +380,10 @@ void MdiView::resizeEvent(QResizeEvent* event)
     if (isEditting() && !m_placingEditor)
         followEditedText(true, QRectF(), QRectF(), QRectF());
     if (m_frame) {
-        m_frame->updateHoverWidgetPos();
-        m_frame->updateMiniToolbar();
+        if (FindPanelForCanvas* find = m_frame->get<FindPanelForCanvas>())
+            find->updateHoverWidgetPos();
+        if (FormatForCanvas* format = m_frame->get<FormatForCanvas>())
+            format->updateMiniToolbar();
     }
     if (m_preview && m_preview->isVisible())
         m_preview->resize(size());

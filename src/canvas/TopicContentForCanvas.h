@@ -1,7 +1,8 @@
 #pragma once
 // What the canvas asks of the topic content commands: the link editors of
 // a topic's information icons, the hyperlink, attachment and note actions of
-// the topic menu, and the note editor.
+// the topic menu, the note editor, the comment panel of a topic and the
+// document password of a tab.
 #include <QList>
 
 class JXMMShape;
@@ -20,4 +21,7 @@ public:
     virtual QList<QAction*> linkNoteActions() = 0;
     // A note editor on html, a child of parent.
     virtual NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) = 0;
+    virtual void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) = 0;
+    virtual void pageEncrypt() = 0;
+    virtual void deletePassword() = 0;
 };

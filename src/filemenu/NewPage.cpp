@@ -413,7 +413,7 @@ void NewPage::doubleClickedTemplateItem(int index, int fromMenu)
         page->setPageLayout(t->layout(), true);
         if (theme && !keepTheme)
             page->applyTheme(theme->id, true);
-        frame()->refreshRecentColors(true);
+        frame()->commands<PageStyleCommands>()->updateRecentColorGalleries(true);
         m_frame->updateActionStates(192);
         m_canvasView->onViewEvent(23, NoPos, NoPos);
         m_canvasView->notifyRepaint(true);

@@ -19,6 +19,7 @@
 #include "AppFrame.h"
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
+#include "PageStyleCommands.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void MainWinColorBar::setPoolColors(const QVector<QColor>& colors)
 JXView* MainWinColorBar::view() const
 {
     auto* frame = AppFrame::ofWindow(m_mainWindow.data());
-    return frame ? frame->galleryView() : nullptr;
+    return frame ? frame->commands<PageStyleCommands>()->galleryView() : nullptr;
 }
 
 bool MainWinColorBar::hasSelection() const

@@ -19,6 +19,7 @@
 #include "ThemeFormatTarget.h"
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
+#include "WindowTheme.h"
 
 namespace {
 // Theme colour (4, 0) of the object's page, carrying its theme slot.
@@ -92,7 +93,8 @@ FillDialog::FillDialog(AppFrame* appFrame, QWidget* parent) : CustomDialog(paren
     connect(m_gradient, &GradientWidget::gradientChanged, this, &FillDialog::gradientFillChanged);
     connect(m_hatch, &HatchWidget::hatchChanged, this, &FillDialog::hatchFillChanged);
     connect(this, &CustomDialog::closeClicked, this, &FillDialog::hideFillDialog);
-    m_frame->whenThemeApplied(this, [this] { this->applySkin(); });
+    if (WindowTheme* skins = m_frame ? m_frame->get<WindowTheme>() : nullptr)
+        skins->onSkinApplied(this, [this] { this->applySkin(); });
 
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(int(5 * s), int(42 * s), int(5 * s), int(5 * s));

@@ -27,14 +27,17 @@
 #include "PanelCall.h"
 #include "ShortcutBar.h"
 #include "TopicSizeDialogs.h"
+#include "SidePanelsForFormat.h"
+#include "OptionsForFormat.h"
+#include "MenuStyleButton.h"
 
 namespace {
 
 // The format panel's "apply to topics of the same kind" state, when the panel exists.
-bool fontPanelOption(QObject* window)
+bool fontPanelOption(const AppFrame& frame)
 {
-    QObject* page = panelcall::findByClass(window, byclass::DKFontSettingPage);
-    return page && page->property("optionState").toBool();
+    DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame, false);
+    return page && page->optionState();
 }
 
 } // namespace
@@ -64,7 +67,8 @@ void FormatCommands::createFormatPainterEntries(Qtitan::RibbonGroup* group)
 QMenu* FormatCommands::formatPanelMenu(const QString& objectName)
 {
     // The menus belong to the format panel, built on first use.
-    if (NewMapStyle* panel = frame().stylePanel(false))
+    SidePanelsForFormat* panels = frame().get<SidePanelsForFormat>();
+    if (NewMapStyle* panel = panels ? panels->stylePanel(false) : nullptr)
         panel->ensureBuilt();
     return frame().frameWindow()->findChild<QMenu*>(objectName);
 }
@@ -102,7 +106,7 @@ void FormatCommands::recentFontColorClicked()
     JXTextFormat format;
     format.textColor = JXColor(color);
     format.charFormat.setProperty(QTextFormat::ForegroundBrush, QBrush(color));
-    view->setTextFormat(format, JXTextFormat::TextColor, false, fontPanelOption(window()));
+    view->setTextFormat(format, JXTextFormat::TextColor, false, fontPanelOption(frame()));
 }
 
 void FormatCommands::recentFontBkColorClicked()
@@ -118,15 +122,20 @@ void FormatCommands::recentFontBkColorClicked()
     JXTextFormat format;
     format.textColor = JXColor(color);
     format.charFormat.setProperty(QTextFormat::BackgroundBrush, QBrush(color));
-    view->setTextFormat(format, JXTextFormat::Highlight, false, fontPanelOption(window()));
+    view->setTextFormat(format, JXTextFormat::Highlight, false, fontPanelOption(frame()));
 }
 
 // ---- mini toolbar
 
 ShortcutBar* FormatCommands::miniToolbar() const
 {
-    NewMapStyle* panel = frame().stylePanel(false);
+    NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), false);
     return panel ? panel->shortcutBar() : nullptr;
+}
+
+QWidget* FormatCommands::miniToolbarWidget() const
+{
+    return miniToolbar();
 }
 
 void FormatCommands::updateMiniToolbar()
@@ -144,7 +153,7 @@ void FormatCommands::updateMiniToolbar()
 void FormatCommands::showShortBar(bool on)
 {
     config().showMiniToolbar = on;
-    NewMapStyle* panel = frame().stylePanel(true);
+    NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), true);
     if (!panel)
         return;
     if (!on) {
@@ -167,7 +176,8 @@ void FormatCommands::showShortBar(bool on)
 void FormatCommands::setMiniToolbarVisible(bool on)
 {
     showShortBar(on);
-    frame().showMiniToolbarOption(on);
+    if (OptionsForFormat* options = frame().get<OptionsForFormat>())
+        options->showMiniToolbarOption(on);
 }
 
 // ---- side panel pages and topic size dialogs
@@ -200,31 +210,31 @@ void FormatCommands::setTopicMargin()
 
 void FormatCommands::shortCutTextBold()
 {
-    if (DKFontSettingPage* page = frame().fontPanel())
+    if (DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), true))
         page->shortCutTextBold();
 }
 
 void FormatCommands::shortCutTextItalic()
 {
-    if (DKFontSettingPage* page = frame().fontPanel())
+    if (DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), true))
         page->shortCutTextItalic();
 }
 
 void FormatCommands::shortCutTextUnderline()
 {
-    if (DKFontSettingPage* page = frame().fontPanel())
+    if (DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), true))
         page->shortCutTextUnderline();
 }
 
 void FormatCommands::shortCutPlusFontSize()
 {
-    if (DKFontSettingPage* page = frame().fontPanel())
+    if (DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), true))
         page->plusFontSize();
 }
 
 void FormatCommands::shortCutReduceFontSize()
 {
-    if (DKFontSettingPage* page = frame().fontPanel())
+    if (DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), true))
         page->reduceFontSize();
 }
 
@@ -239,4 +249,21 @@ bool FormatCommands::runCanvasCommand(CanvasCommand command)
     case CanvasCommand::Underline: shortCutTextUnderline(); return true;
     default: return false;
     }
+}
+
+void FormatCommands::stepFontSize(bool larger)
+{
+    // Only a font section already made takes the keys.
+    DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), false);
+    if (page && larger)
+        page->plusFontSize();
+    else if (page)
+        page->reduceFontSize();
+}
+
+void FormatCommands::showNumberingText(const QString& text)
+{
+    NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), false);
+    if (auto* button = panel ? panel->findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")) : nullptr)
+        button->setLabelText(text);
 }

@@ -4,15 +4,17 @@
 #include "AppFrame.h"
 #include "CanvasCommand.h"
 #include "FormatForEditing.h"
+#include "FormatForCanvas.h"
+#include "FormatPanelForTopic.h"
 
 class QAction;
 class ShortcutBar;
 
-class FormatCommands : public FrameCommands, public FormatKeysForCanvas, public FormatForEditing
+class FormatCommands : public FrameCommands, public FormatKeysForCanvas, public FormatForEditing, public FormatForCanvas, public FormatPanelForTopic
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FormatKeysForCanvas, FormatForEditing>;
+    using Provided = Provides<FormatKeysForCanvas, FormatForEditing, FormatForCanvas, FormatPanelForTopic>;
     explicit FormatCommands(AppFrame& frame) : FrameCommands(frame) {}
     // The canvas's keys for the format painter, the recent colours and the font.
     bool runCanvasCommand(CanvasCommand command) override;
@@ -28,7 +30,12 @@ public:
     // The mini toolbar: held by the style panel, present while option bit
     // 0x20000 is set; placed next to the selection.
     ShortcutBar* miniToolbar() const;
-    void updateMiniToolbar();
+    QWidget* miniToolbarWidget() const override;
+    void updateMiniToolbar() override;
+    // The font section's size steps, when it is made.
+    void stepFontSize(bool larger) override;
+    // The style panel's numbering button, when the panel is built.
+    void showNumberingText(const QString& text) override;
     // showShortBar, then the options box follows.
     void setMiniToolbarVisible(bool on);
 
@@ -41,7 +48,7 @@ public slots:
     void styleShapeFormatDialog() override;
     void mapPageStyle();
     // Topic size dialogs: margins and text width of the active topic's scope (one undo step each).
-    void setTopicTextWidth();
+    void setTopicTextWidth() override;
     void setTopicMargin();
     // The font keys act through the font section.
     void shortCutTextBold();

@@ -20,6 +20,7 @@
 #include "ThemeFormatTarget.h"
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
+#include "WindowTheme.h"
 
 JXPaint LineColorPage::startGradient(const JXColor& base)
 {
@@ -249,7 +250,8 @@ LineDialog::LineDialog(AppFrame* appFrame, QWidget* parent) : CustomDialog(paren
     connect(this, &CustomDialog::closeClicked, this, [this] { m_frame->setViewFocus(); });
     m_page = new LineColorPage(m_frame, this);
     connect(m_page, &LineColorPage::currentIndexChaned, this, &LineDialog::currentIndexChaned);
-    m_frame->whenThemeApplied(this, [this] { this->applySkin(); });
+    if (WindowTheme* skins = m_frame ? m_frame->get<WindowTheme>() : nullptr)
+        skins->onSkinApplied(this, [this] { this->applySkin(); });
     auto* scroll = new ScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("background:transparent;"));

@@ -40,6 +40,8 @@
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
 #include "TopicCommands.h"
+#include "SidePanelsForFormat.h"
+#include "WindowTheme.h"
 
 using namespace Qtitan;
 
@@ -256,7 +258,8 @@ void NewMapStyle::buildPanel()
     layout->addStretch(1);
 
     buildGalleries();
-    m_frame->whenThemeApplied(this, [this] { reinkLinePreviews(); });
+    if (WindowTheme* skins = m_frame ? m_frame->get<WindowTheme>() : nullptr)
+        skins->onSkinApplied(this, [this] { reinkLinePreviews(); });
 }
 
 void NewMapStyle::reinkLinePreviews()
@@ -275,7 +278,7 @@ void NewMapStyle::reinkLinePreviews()
 
 void NewMapStyle::buildTopicPage()
 {
-    DKFontSettingPage* font = m_frame->fontPanel();
+    DKFontSettingPage* font = SidePanelsForFormat::fontPanelOf(m_frame, true);
     if (!font)
         return;
     m_fontSection = font;

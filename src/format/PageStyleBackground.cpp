@@ -30,6 +30,7 @@
 #include "ThemeRecords.h"
 #include "UnitUtil.h"
 #include "WaterMarkDialog.h"
+#include "SidePanelsForFormat.h"
 
 using namespace Qtitan;
 using namespace pagestyle;
@@ -258,7 +259,7 @@ void PageStyleCommands::insertFromFile()
         return;
     m_pageBackgroundMenu->hide();
     const QSignalBlocker block(m_pageBackgroundGallery);
-    if (NewMapStyle* style = frame().stylePanel(false))
+    if (NewMapStyle* style = SidePanelsForFormat::stylePanelOf(&frame(), false))
         style->insertBackgroundPicture();
     DataFormat::data_event2("Page Style", "Background Image", "Browse from file");
 }

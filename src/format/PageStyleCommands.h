@@ -9,6 +9,9 @@
 
 #include "AppFrame.h"
 #include "MarkPopupForCanvas.h"
+#include "ColorsForTopic.h"
+#include "GalleriesForMarks.h"
+#include "PageStyleForCanvas.h"
 
 class QAction;
 class JXView;
@@ -19,11 +22,11 @@ class RibbonGalleryItem;
 class RibbonPage;
 }
 
-class PageStyleCommands : public FrameCommands, public MarkPopupForCanvas
+class PageStyleCommands : public FrameCommands, public MarkPopupForCanvas, public PageStyleForCanvas, public ColorsForTopic, public GalleriesForMarks
 {
     Q_OBJECT
 public:
-    using Provided = Provides<MarkPopupForCanvas>;
+    using Provided = Provides<MarkPopupForCanvas, PageStyleForCanvas, ColorsForTopic, GalleriesForMarks>;
     explicit PageStyleCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // ---- Page Style page
@@ -138,22 +141,25 @@ public:
     static void initWindowState();
     // The connector gallery's picture of a map connector style.
     static QString connectorPicture(int style);
-    void refreshColorBar();
+    void refreshColorBar() override;
     void updateColorBarVisibility();
-    void fillColorGallery();
-    void updateRecentColorGalleries(bool);
+    void fillColorGallery() override;
+    void updateRecentColorGalleries(bool recent) override;
     // Refills the mark group with the marks of groupName; returns the columns.
-    int fillMarkGroupGallery(QString groupName, bool withoutRemoveItem);
+    int fillMarkGroupGallery(QString groupName, bool withoutRemoveItem) override;
     int fillMarkGroupPopup(const QString& group) override { return fillMarkGroupGallery(group, false); }
     void fillBackgroundGallery();
     // The canvas view as the model's view (null without a canvas).
-    class JXView* galleryView() const;
+    class JXView* galleryView() const override;
 
-    Qtitan::RibbonGalleryGroup* textBackgroundGroup() const { return m_textBackgroundGroup; }
+    Qtitan::RibbonGalleryGroup* shapeColorGroup() const override { return s_shapeColorGroup; }
+    Qtitan::RibbonGalleryGroup* textColorGroup() const override { return s_textColorGroup; }
+    QVector<QColor> textBackgroundPalette() const override { return textBackgroundColors; }
+    Qtitan::RibbonGalleryGroup* textBackgroundGroup() const override { return m_textBackgroundGroup; }
     Qtitan::RibbonGalleryGroup* symbolGroup() const { return m_symbolGroup; }
     Qtitan::RibbonGalleryGroup* markGroup() const { return m_markGroup; }
-    Qtitan::RibbonGallery* markGallery() const { return m_markGallery; }
-    class GalleryMenu* markPopup() const { return m_markPopup; }
+    Qtitan::RibbonGallery* markGallery() const override { return m_markGallery; }
+    class GalleryMenu* markPopup() const override { return m_markPopup; }
     Qtitan::RibbonGalleryGroup* layoutGroup() const { return m_layoutGroup; }
     Qtitan::RibbonGalleryGroup* themeGroup1() const { return m_themeGroup1; }
     Qtitan::RibbonGalleryGroup* themeGroup2() const { return m_themeGroup2; }

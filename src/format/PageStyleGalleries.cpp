@@ -41,10 +41,13 @@
 #include "StyleButton.h"
 #include "TaskAction.h"
 #include "PageStyleUi.h"
+#include "TopicCommands.h"
 #include "UnitUtil.h"
 #include "JXFilePathManager.h"
 #include "TopicCommands.h"
+#include "CustomRClickMenu.h"
 #include "MarkCommands.h"
+#include "WindowTheme.h"
 
 using namespace Qtitan;
 using namespace pagestyle;
@@ -323,7 +326,7 @@ void PageStyleCommands::chooseMarkItem(RibbonGalleryItem* item)
     JXMark* clicked = view->m_markUnderMouse;
     JXMMShape* topic = view->activeMMShape();
     const int count = m_markGroup ? m_markGroup->itemCount() : 0;
-    auto* markMenu = window()->findChild<QMenu*>(QStringLiteral("markContextMenu"));
+    QMenu* markMenu = frame().commands<MarkCommands>()->markContextMenu();
     const bool remove = index == count - 1 && !(markMenu && markMenu->isVisible());
 
     // Decide first whether anything changes: choosing the mark that is already
@@ -486,7 +489,7 @@ void PageStyleCommands::themesLeaveGallery()
 
 void PageStyleCommands::showFontSymbolMenu()
 {
-    frame().refreshFontSymbolGallery();
+    TopicCommands::updateFontSymbolGallery(symbolGroup());
 }
 
 RibbonGallery* PageStyleCommands::layoutGallery() const
@@ -574,7 +577,8 @@ void PageStyleCommands::createGalleryRibbonEntries(RibbonPage* homePage, RibbonP
     if (pageStylePage) {
         buildThemeStyleGroup(pageStylePage);
         buildPageBackgroundGroup(pageStylePage);
-        frame().whenThemeApplied(this, [this] { pagestyle::redrawRibbonIcons(window()); });
+        if (WindowTheme* skins = frame().get<WindowTheme>())
+            skins->onSkinApplied(this, [this] { pagestyle::redrawRibbonIcons(window()); });
     }
     if (homePage) {
         // Home: the map's layout and connector style.

@@ -35,7 +35,11 @@
 #include "Theme.h"
 #include "ThemeHintDialog.h"
 #include "ThemeManager.h"
+#include "ThemesForFormat.h"
 #include "UnitUtil.h"
+#include "SidePanelsForFormat.h"
+#include "CloudForCanvas.h"
+#include "OptionsForFormat.h"
 
 using namespace Qtitan;
 using namespace pagestyle;
@@ -166,8 +170,8 @@ void PageStyleCommands::buildThemeStyleGroup(RibbonPage* page)
     connect(m_textThemeMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showPageTextThemeMenu);
     auto* defaultFont = new CustomBtn(tr("Set default font..."), m_textThemeMenu);
     connect(defaultFont, &QPushButton::clicked, this, [this] {
-        if (QObject* options = panelcall::findByClass(window(), byclass::OptionPage))
-            panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
+        if (OptionsForFormat* options = frame().get<OptionsForFormat>())
+            options->openFormatOptions();
     });
     connect(defaultFont, &QPushButton::released, m_textThemeMenu, &QMenu::close);
     layout = menuColumn(sv(6));
@@ -216,14 +220,25 @@ void PageStyleCommands::buildThemeStyleGroup(RibbonPage* page)
         DataFormat::data_eventShence("S_isAutoSync_CustomTheme", "S_isChecked",
                                      JXConfig::instance().autoSyncCustomThemes ? "True" : "False");
     });
-    // The theme editor and the theme list open from here once they are part of
-    // the program; until then their buttons stay disabled.
+    // The theme editor and the theme list open from here when the theme
+    // commands are there; without them their buttons stay disabled.
     auto* create = new CustomBtn(tr("Create Theme"), m_customThemeMenu);
     create->setObjectName(QStringLiteral("createThemeButton"));
-    connect(create, &QPushButton::clicked, this, [this] { frame().openThemeEditor(); });
+    connect(create, &QPushButton::clicked, this, [this] {
+        if (ThemesForFormat* themes = frame().get<ThemesForFormat>())
+            themes->extractDocumentTheme();
+    });
     auto* manage = new CustomBtn(tr("Manage Themes"), m_customThemeMenu);
     manage->setObjectName(QStringLiteral("manageThemesButton"));
-    connect(manage, &QPushButton::clicked, this, [this] { frame().openThemeList(); });
+    connect(manage, &QPushButton::clicked, this, [this] {
+        if (ThemesForFormat* themes = frame().get<ThemesForFormat>())
+            themes->manageCustomThemes();
+    });
+    if (!frame().get<ThemesForFormat>())
+        for (CustomBtn* b : {create, manage}) {
+            b->setEnabled(false);
+            b->setToolTip(tr("The theme editor is not part of this build."));
+        }
     for (CustomBtn* b : {create, manage})
         connect(b, &QPushButton::released, m_customThemeMenu, &QMenu::close);
     layout = menuColumn(int(UnitUtil::dpiScale()));
@@ -409,7 +424,9 @@ void PageStyleCommands::showPageCustomThemeMenu(bool isMeunShow)
         themes.customThemes.parse(folder + QStringLiteral("/PresetThemes.xml"));
         themes.customTexts.parse(folder + QStringLiteral("/PresetThemeTexts.xml"));
     }
-    if (frame().userSignedOut())
+    // A user known to the window but signed out.
+    if (const CloudForCanvas* cloud = frame().get<CloudForCanvas>();
+        cloud && !cloud->userInfo().userId.isEmpty() && !cloud->isLogin())
         config.autoSyncCustomThemes = false;
     fillCustomThemeGallery();
     ThemeManager& themes = ThemeManager::instance();
@@ -649,7 +666,8 @@ void PageStyleCommands::clickedCustomThemeItem(RibbonGalleryItem* item)
             tr("No custom themes available. <br/>Do you want to extract the current theme of the document?"),
             QMessageBox::Yes, QMessageBox::No);
         if (answer == QMessageBox::Yes)
-            frame().openThemeEditor();
+            if (ThemesForFormat* themes = frame().get<ThemesForFormat>())
+                themes->extractDocumentTheme();
         return;
     }
     JXPage* page = view->page();
@@ -888,5 +906,6 @@ void PageStyleCommands::refillSelectionGallery()
 
 NewCanvasPage* PageStyleCommands::canvasPage() const
 {
-    return qobject_cast<NewCanvasPage*>(frame().pageStylePanel());
+    SidePanelsForFormat* panels = frame().get<SidePanelsForFormat>();
+    return panels ? panels->pageStylePanel() : nullptr;
 }

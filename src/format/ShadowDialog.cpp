@@ -21,6 +21,7 @@
 #include "StyleButton.h"
 #include "ThemeFormatTarget.h"
 #include "UnitUtil.h"
+#include "WindowTheme.h"
 
 using namespace Qtitan;
 
@@ -422,7 +423,8 @@ ShadowDialog::ShadowDialog(AppFrame* appFrame, QWidget* parent) : CustomDialog(p
     setWindowFlags(Qt::FramelessWindowHint);
     setWindowTitle(tr("Shadow"));
     connect(this, &CustomDialog::closeClicked, this, [this] { m_frame->setViewFocus(); });
-    m_frame->whenThemeApplied(this, [this] { this->applySkin(); });
+    if (WindowTheme* skins = m_frame ? m_frame->get<WindowTheme>() : nullptr)
+        skins->onSkinApplied(this, [this] { this->applySkin(); });
     auto* layout = new QVBoxLayout;
     const QMargins margins(int(5 * s), int(42 * s), int(5 * s), int(5 * s));
     layout->setContentsMargins(margins);

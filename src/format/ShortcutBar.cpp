@@ -47,6 +47,8 @@
 #include "SizeComboBox.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
+#include "SidePanelsForFormat.h"
+#include "WindowTheme.h"
 
 namespace {
 
@@ -141,7 +143,8 @@ ShortcutBar::ShortcutBar(QWidget* parent, AppFrame* appFrame, QWidget* stylePane
     layout->addWidget(m_stack);
     applyTheme();
     installEventFilter(this);
-    m_frame->whenThemeApplied(this, [this] { this->applyTheme(); });
+    if (WindowTheme* skins = m_frame ? m_frame->get<WindowTheme>() : nullptr)
+        skins->onSkinApplied(this, [this] { this->applyTheme(); });
     // Whatever changes what the view shows (zoom, drill, layout, undo, a new
     // page) repaints it: the bar then follows its item or steps aside.
     m_followTimer = new QTimer(this);
@@ -304,9 +307,10 @@ void ShortcutBar::buildTopicPage()
 void ShortcutBar::ensureTopicMoreMenu()
 {
     StyleButton* more = button(TopicPage, tr("More"));
-    if (m_topicMoreMenu || !more || !m_frame->topicInsertMenu(false))
+    CanvasMenus* menus = m_frame ? m_frame->commands<CanvasMenus>() : nullptr;
+    if (m_topicMoreMenu || !more || !menus || !menus->insertMenu())
         return;
-    QMenu* insert = m_frame->topicInsertMenu(true);
+    QMenu* insert = menus->createInsertMenu();
     insert->setParent(this, insert->windowFlags());
     insert->addSeparator();
     insert->addAction(m_iconsAction);
@@ -375,7 +379,7 @@ void ShortcutBar::buildRelationshipPage()
 
 void ShortcutBar::buildFontBlock()
 {
-    DKFontSettingPage* f = m_frame->fontPanel(false);
+    DKFontSettingPage* f = SidePanelsForFormat::fontPanelOf(m_frame, false);
     if (!f)
         return;
     m_fontBlock = new QWidget(m_pages[TopicPage]);
@@ -443,7 +447,8 @@ void ShortcutBar::buildFontBlock()
     if (!barConfig().recentFontColors.isEmpty() && QColor(barConfig().recentFontColors.first()).isValid())
         m_textColor->setColor(QBrush(QColor(barConfig().recentFontColors.first())));
     // The dock's own font colour menu: one menu for both.
-    m_textColor->setMenu((m_frame->fontPanel(false) ? m_frame->fontPanel(false)->fontColorMenu() : nullptr));
+    DKFontSettingPage* font = SidePanelsForFormat::fontPanelOf(m_frame, false);
+    m_textColor->setMenu(font ? font->fontColorMenu() : nullptr);
 
     m_topicLayout->addWidget(m_fontBlock);
     new QVBoxLayout(m_fontBlock);
@@ -485,7 +490,7 @@ void ShortcutBar::recentFontBkColorClicked()
 
 void ShortcutBar::refreshFontControls()
 {
-    DKFontSettingPage* f = m_frame ? m_frame->fontPanel(false) : nullptr;
+    DKFontSettingPage* f = SidePanelsForFormat::fontPanelOf(m_frame, false);
     MdiView* view = m_frame ? m_frame->mdiView() : nullptr;
     QTextCharFormat format;
     if (!f || !m_fontBlock || !view || !f->updateFromTextFormat(format))
@@ -618,7 +623,7 @@ void ShortcutBar::setSelection(JXOpeObject* object, bool)
     if (kind >= 0)
         showPage(kind);
     if (m_frame)
-        m_frame->updateMiniToolbar();
+        m_frame->commands<FormatCommands>()->updateMiniToolbar();
 }
 
 void ShortcutBar::refreshContents(JXOpeObject* object)

@@ -20,6 +20,7 @@
 #include "NumberRangeNote.h"
 #include "PanelCall.h"
 #include "UnitUtil.h"
+#include "OptionsForFormat.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -130,8 +131,8 @@ void closeTowardsDefaults(CustomDialog* dialog, bool changed, const std::functio
 
 void openFormatOptions(AppFrame* window)
 {
-    if (QObject* options = window ? panelcall::findByClass(window->frameWindow(), byclass::OptionPage) : nullptr)
-        panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
+    if (OptionsForFormat* options = window ? window->get<OptionsForFormat>() : nullptr)
+        options->openFormatOptions();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "JXDocument.h"
 #include "AppFrame.h"
 #include "UnitUtil.h"
+#include "GanttViewForGantt.h"
 
 #include <cmath>
 
@@ -432,7 +433,8 @@ void GanttChartModel::autoScale()
 bool GanttChartModel::autoScaleSpan()
 {
     JXDocument* doc = document();
-    if (!doc || !m_window || !m_window->isGanttShown())
+    const GanttViewForGantt* chart = m_window ? m_window->get<GanttViewForGantt>() : nullptr;
+    if (!doc || !chart || !chart->isGanttShown())
         return false;
     bool ran = false;
     JXGanttSettings& g = doc->gantt;

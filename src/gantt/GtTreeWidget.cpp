@@ -31,6 +31,7 @@
 #include "../widgets/style/ThemeStyle.h"
 #include "UnitUtil.h"
 #include "MarkCommands.h"
+#include "GanttViewForGantt.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -560,7 +561,8 @@ void GtTreeWidget::applyDuration(GtTreeItem* item, GanttTaskRow* row, const QStr
         value = whole + 1;
     // the panel writes a typed duration the same way
     const double capped = TaskDuration::writeDuration(doc, task, unit, value);
-    const bool shown = m_window->isGanttShown();
+    const GanttViewForGantt* chart = m_window ? m_window->get<GanttViewForGantt>() : nullptr;
+    const bool shown = chart && chart->isGanttShown();
     if (capped == 0) {
         item->setText(Finish, dateText(doc, task.finish, false));
         row->milestone = true;

@@ -1,6 +1,10 @@
 #include "OptionsCommands.h"
 
 #include "OptionPage.h"
+#include "CustomCheckBox.h"
+#include "OptNormalPage.h"
+
+#include <QAbstractButton>
 
 OptionPage* OptionsCommands::createOptionPage()
 {
@@ -14,4 +18,17 @@ void OptionsCommands::setTimelineTurningWidth()
 {
     if (m_optionPage)
         m_optionPage->jumpToFormatPage();
+}
+
+void OptionsCommands::showMiniToolbarOption(bool on)
+{
+    if (OptNormalPage* general = m_optionPage ? m_optionPage->generalSection() : nullptr)
+        if (QAbstractButton* box = general->miniToolbarBox())
+            box->setChecked(on);
+}
+
+void OptionsCommands::openFormatOptions()
+{
+    if (m_optionPage)
+        m_optionPage->jumpToBackstageOptionFmt();
 }

@@ -1,18 +1,24 @@
 #pragma once
 // The File menu's Options page and the commands that open it.
 #include "AppFrame.h"
+#include "OptionsForFormat.h"
 
 class OptionPage;
 
-class OptionsCommands : public FrameCommands
+class OptionsCommands : public FrameCommands, public OptionsForFormat
 {
     Q_OBJECT
 public:
+    using Provided = Provides<OptionsForFormat>;
     explicit OptionsCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     OptionPage* optionPage() const { return m_optionPage; }
     // Makes the Options page once (a child of the window); null when there is no File menu.
     OptionPage* createOptionPage();
+    // The general section's mini toolbar box, when the page is made.
+    void showMiniToolbarOption(bool on) override;
+    // The File menu on the page's format section, when the page is made.
+    void openFormatOptions() override;
 
 public slots:
     // Opens the Options page on the current document's timeline width.

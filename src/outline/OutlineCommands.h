@@ -7,14 +7,15 @@
 #include "AppFrame.h"
 #include "OutlineForCanvas.h"
 #include "OutlineZoomForCanvas.h"
+#include "OutlineNoticesForCanvas.h"
 
 class OutlineWidget;
 
-class OutlineCommands : public FrameCommands, public OutlineForCanvas, public OutlineZoomForCanvas
+class OutlineCommands : public FrameCommands, public OutlineForCanvas, public OutlineZoomForCanvas, public OutlineNoticesForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<OutlineForCanvas, OutlineZoomForCanvas>;
+    using Provided = Provides<OutlineForCanvas, OutlineZoomForCanvas, OutlineNoticesForCanvas>;
     explicit OutlineCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     OutlineWidget* outlineWidget() const { return m_outlineWidget; }
@@ -23,7 +24,7 @@ public:
     // In outline mode the zoom keys ("+", "-" or "0") zoom the outline page; false otherwise.
     bool zoomOutline(const QString& step) override;
     // Passes a model notice to the outline view when it shows.
-    void updateOutlineView(const QString& notice);
+    void updateOutlineView(const QString& notice) override;
 
 public slots:
     // Shows the active document as an outline; changeMapMode goes back to the map.

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's ribbon theme as the panels draw in it.
+// The main window's ribbon theme and skin as the panels draw in them.
 #include <functional>
 
 class QObject;
@@ -12,4 +12,6 @@ public:
     virtual int currentTheme() const = 0;
     // slot runs after each change of skin, with the new number, while context lives.
     virtual void onThemeApplied(QObject* context, const std::function<void(int)>& slot) = 0;
+    // slot runs, while context lives, each time the window's skin changes.
+    virtual void onSkinApplied(QObject* context, std::function<void()> slot) = 0;
 };

@@ -22,6 +22,7 @@
 #include "Widgets3Skin.h"
 #include "ZoomFade.h"
 #include "ZoomLabel.h"
+#include "WindowTheme.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -113,7 +114,8 @@ JXPlaySlideView::JXPlaySlideView(QGraphicsScene* scene, QWidget* parent)
     connect(m_fade->fadeTimer(), &QTimer::timeout, this, &JXPlaySlideView::startUpdateEffect);
     connect(m_fade->hideTimer(), &QTimer::timeout, this, &JXPlaySlideView::hideEffect);
     updateIcons();
-    m_frame->whenThemeApplied(this, [this] { updateIcons(); });
+    if (WindowTheme* skins = m_frame ? m_frame->get<WindowTheme>() : nullptr)
+        skins->onSkinApplied(this, [this] { updateIcons(); });
 }
 
 QToolButton* JXPlaySlideView::button(int i) const

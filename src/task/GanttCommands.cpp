@@ -248,6 +248,29 @@ void GanttCommands::endDateClicked(const QDate& date)
     taskDateClicked(false, date);
 }
 
+bool GanttCommands::removeTopicTask(JXMMShape* topic)
+{
+    TaskinFmtWidget* panel = builtTaskPanel();
+    if (!panel)
+        return false;
+    panel->updateFromSelection(topic, false);
+    panel->deleteTaskBtn(topic);
+    return true;
+}
+
+bool GanttCommands::hasTaskPanel()
+{
+    return builtTaskPanel() != nullptr;
+}
+
+void GanttCommands::setTopicTaskDuration(JXMMShape* topic, double value)
+{
+    if (TaskinFmtWidget* panel = builtTaskPanel()) {
+        panel->updateFromSelection(topic, false);
+        panel->durationEditChanged(value);
+    }
+}
+
 void GanttCommands::taskDateClicked(bool start, const QDate& date)
 {
     if (QWidget* calendar = frame().commands<MarkCommands>()->taskCalendar(start))

@@ -6,6 +6,8 @@
 #include "AppFrame.h"
 #include "GanttForCanvas.h"
 #include "GanttRefreshForMarks.h"
+#include "GanttViewForGantt.h"
+#include "TaskPanelForMarks.h"
 
 class QDate;
 class QGraphicsScene;
@@ -15,11 +17,11 @@ class GtTreeWidget;
 class JXMMShape;
 class TaskinFmtWidget;
 
-class GanttCommands : public FrameCommands, public GanttForCanvas, public GanttRefreshForMarks
+class GanttCommands : public FrameCommands, public GanttForCanvas, public GanttRefreshForMarks, public GanttViewForGantt, public TaskPanelForMarks
 {
     Q_OBJECT
 public:
-    using Provided = Provides<GanttForCanvas, GanttRefreshForMarks>;
+    using Provided = Provides<GanttForCanvas, GanttRefreshForMarks, GanttViewForGantt, TaskPanelForMarks>;
     explicit GanttCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // The chart's refresh off while a panel changes task data, and on again.
@@ -42,7 +44,7 @@ public:
     QSplitter* ganttSplitter();
     QSplitter* ganttSplitterIfBuilt() const { return m_ganttSplitter; }
     GanttGraphicsView* ganttGraphicsView();
-    bool isGanttShown() const;
+    bool isGanttShown() const override;
     // The task page with its contents built, or null when they cannot be.
     TaskinFmtWidget* builtTaskPanel();
     // The task table beside the chart and the chart, when the Gantt area exists.
@@ -53,7 +55,7 @@ public:
     // Table and chart styles of the current skin.
     void applyGanttStyles();
     // The task table's mark columns after a "progress", "priority" or "resource" mark changed on topics.
-    void updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName);
+    void updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName) override;
     // Table and chart widths of the Gantt area kept usable (called on each new chart size).
     void adjustGanttSplitter();
     // The ribbon's Export Gantt Chart and Gantt Chart entries.
@@ -72,8 +74,12 @@ public slots:
     void createGanttChart();
     // Whole chart anew (full) or only the current row's highlight; nothing while hidden.
     void refreshGanttView(bool full) override;
-    void startDateClicked(const QDate& date);
-    void endDateClicked(const QDate& date);
+    void startDateClicked(const QDate& date) override;
+    void endDateClicked(const QDate& date) override;
+    // The task panel's part of the mark menu (false, nothing done, when it cannot be built).
+    bool removeTopicTask(JXMMShape* topic) override;
+    bool hasTaskPanel() override;
+    void setTopicTaskDuration(JXMMShape* topic, double value) override;
     void closeGanttView();
     void clickedGanttExport();
     // Hides a shown chart (coming back to the document already shown).

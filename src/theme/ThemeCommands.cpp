@@ -263,7 +263,3 @@ void ThemeCommands::mergToCloudCustomThemes()
         CustomMsgBox::showInformation(window(), tr("Custom theme"), tr(ThemePackageTransfer::kUploadFailed));
 }
 
-void ThemeCommands::onSkinApplied(QObject* context, std::function<void()> slot)
-{
-    connect(this, &ThemeCommands::skinApplied, context, [slot = std::move(slot)] { slot(); });
-}

@@ -6,18 +6,15 @@
 #include <QWidget>
 
 #include "AppFrame.h"
-#include "SkinChangesForPages.h"
+#include "ThemesForFormat.h"
 
-class ThemeCommands : public FrameCommands, public SkinChangesForPages
+class ThemeCommands : public FrameCommands, public ThemesForFormat
 {
     Q_OBJECT
 public:
-    using Provided = Provides<SkinChangesForPages>;
+    using Provided = Provides<ThemesForFormat>;
     explicit ThemeCommands(AppFrame& frame) : FrameCommands(frame) {}
 
-    // The window applied a skin: whatever follows skin changes updates.
-    void announceSkinApplied() { emit skinApplied(); }
-    void onSkinApplied(QObject* context, std::function<void()> slot) override;
     // The theme sync's busy notice; the upload drops it when done.
     QWidget* themeUploadIndicator() const { return m_uploadIndicator; }
     void setThemeUploadIndicator(QWidget* indicator) { m_uploadIndicator = indicator; }
@@ -25,13 +22,10 @@ public:
     // A signed-in user with a configured service.
     bool canSyncCustomThemes() const;
 
-signals:
-    void skinApplied();
-
 public slots:
     // Opens the theme editor on the current document's theme.
-    void extractDocumentTheme();
-    void manageCustomThemes();
+    void extractDocumentTheme() override;
+    void manageCustomThemes() override;
     // Cloud copy of the custom themes (a signed-in user with a configured service).
     bool getCustomThemes(bool isLogin = false, bool isUpPath = false);
     void uploadLocalNewZip(bool isUploadPath = false);

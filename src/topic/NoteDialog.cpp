@@ -62,6 +62,7 @@
 #include "TextEdit.h"
 #include "UnitUtil.h"
 #include "FormulaForNotes.h"
+#include "ColorsForTopic.h"
 
 using namespace Qtitan;
 
@@ -154,6 +155,32 @@ NoteDialog::NoteDialog(const QString& html, AppFrame* frame, QWidget* parent)
     applyDefaultFont(false);
     m_textEdit->document()->setModified(false);
 }
+
+namespace {
+// The page style galleries' shared colours (none without them).
+ColorsForTopic* colorsOf(const AppFrame* frame)
+{
+    return frame ? frame->get<ColorsForTopic>() : nullptr;
+}
+
+RibbonGalleryGroup* textColorsOf(const AppFrame* frame)
+{
+    ColorsForTopic* colors = colorsOf(frame);
+    return colors ? colors->textColorGroup() : nullptr;
+}
+
+RibbonGalleryGroup* highlightsOf(const AppFrame* frame)
+{
+    ColorsForTopic* colors = colorsOf(frame);
+    return colors ? colors->textBackgroundGroup() : nullptr;
+}
+
+QVector<QColor> highlightPaletteOf(const AppFrame* frame)
+{
+    ColorsForTopic* colors = colorsOf(frame);
+    return colors ? colors->textBackgroundPalette() : QVector<QColor>();
+}
+} // namespace
 
 MdiView* NoteDialog::canvasView() const
 {
@@ -538,8 +565,8 @@ void NoteDialog::createTextColorMenu()
     m_textColorGallery->setFixedSize(int(266 * s), int(200 * s));
     m_textColorGallery->setLabelsVisible(true);
     m_textColorGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (m_frame->textColorGroup())
-        m_textColorGallery->setGalleryGroup(m_frame->textColorGroup());
+    if (RibbonGalleryGroup* group = textColorsOf(m_frame))
+        m_textColorGallery->setGalleryGroup(group);
     connect(m_textColorGallery, &RibbonGallery::itemClicked, this, &NoteDialog::itemClickedFontClr);
     connect(m_textColorGallery, &RibbonGallery::itemGalleryClick, m_textColorMenu, &GalleryMenu::galleryClick);
     const bool small = UnitUtil::isSmallImgReal();
@@ -568,8 +595,8 @@ void NoteDialog::createHighlightMenu()
     m_highlightGallery->setObjectName(QStringLiteral("highlightGallery"));
     m_highlightGallery->setFixedSize(int(142 * s), int(112 * s));
     m_highlightGallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (m_frame->textBackgroundGroup())
-        m_highlightGallery->setGalleryGroup(m_frame->textBackgroundGroup());
+    if (RibbonGalleryGroup* group = highlightsOf(m_frame))
+        m_highlightGallery->setGalleryGroup(group);
     connect(m_highlightGallery, &RibbonGallery::itemClicked, this, &NoteDialog::itemClickedTextBkColor);
     connect(m_highlightGallery, &RibbonGallery::itemGalleryClick, m_highlightMenu, &GalleryMenu::galleryClick);
     const bool small = UnitUtil::isSmallImgReal();
@@ -754,7 +781,8 @@ void NoteDialog::itemClickedFontClr(Qtitan::RibbonGalleryItem* item)
     if (JXConfig* c = noteConfig())
         c->insertFontColor(color.name(), item->getIndex() - 98);
     if (m_frame)
-        m_frame->refreshColorBar();
+        if (ColorsForTopic* colors = m_frame->get<ColorsForTopic>())
+            colors->refreshColorBar();
 }
 
 void NoteDialog::moreFontColor()
@@ -770,7 +798,8 @@ void NoteDialog::moreFontColor()
         c->insertFontColor(color.name(), -1);
     m_textColorButton->setColor(color);
     if (m_frame)
-        m_frame->refreshColorBar();
+        if (ColorsForTopic* colors = m_frame->get<ColorsForTopic>())
+            colors->refreshColorBar();
 }
 
 void NoteDialog::showFillColorPanel()
@@ -778,9 +807,11 @@ void NoteDialog::showFillColorPanel()
     MdiView* view = canvasView();
     if (!m_frame || !view || !view->page())
         return;
-    m_frame->fillColorGallery();
-    if (m_frame->textColorGroup() && m_textColorGallery->itemCount() == 0)
-        m_textColorGallery->setGalleryGroup(m_frame->textColorGroup());
+    ColorsForTopic* colors = m_frame->get<ColorsForTopic>();
+    if (colors)
+        colors->fillColorGallery();
+    if (RibbonGalleryGroup* group = colors ? colors->textColorGroup() : nullptr; group && m_textColorGallery->itemCount() == 0)
+        m_textColorGallery->setGalleryGroup(group);
     m_textColorGallery->setCheckedIndex(themeColorIndex(m_textEdit->textColor()));
 }
 
@@ -796,7 +827,7 @@ void NoteDialog::itemClickedTextBkColor(Qtitan::RibbonGalleryItem* item)
     if (!m_frame || !item)
         return;
     const int index = item->getIndex();
-    const QVector<QColor> palette = m_frame->textBackgroundPalette();
+    const QVector<QColor> palette = highlightPaletteOf(m_frame);
     if (index < 0 || index >= palette.size())
         return;
     const QColor color = palette.at(index);
@@ -822,7 +853,8 @@ void NoteDialog::textMoreBkColor()
         return;
     addCustomColor(color);
     if (m_frame)
-        m_frame->refreshColorBar();
+        if (ColorsForTopic* colors = m_frame->get<ColorsForTopic>())
+            colors->refreshColorBar();
     applyHighlight(color);
     if (JXConfig* c = noteConfig())
         c->lastHighlightColor = color.name();
@@ -846,7 +878,7 @@ void NoteDialog::LightColorMenuAboutToShow()
     const QBrush background = cursor.charFormat().background();
     const QColor color = background.style() == Qt::NoBrush ? QColor() : background.color();
     int index = -1;
-    const QVector<QColor> palette = m_frame->textBackgroundPalette();
+    const QVector<QColor> palette = highlightPaletteOf(m_frame);
     for (int i = 0; i < palette.size() && color.isValid(); ++i)
         if (palette.at(i).rgb() == color.rgb() && color.alpha() > 0)
             index = i;

@@ -8,6 +8,7 @@
 #include "CanvasCommand.h"
 #include "TopicLinksForCanvas.h"
 #include "TopicContentForCanvas.h"
+#include "TopicContentForCanvas.h"
 
 class QAction;
 class QKeySequence;
@@ -82,14 +83,14 @@ public:
     void createToolWidgets();
     CommentWidget* commentWidget() const { return m_commentWidget; }
 public slots:
-    void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false);
+    void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) override;
     void setCommentFocus();
 
     // ---- document password (TopicPassword.cpp)
 public slots:
-    void pageEncrypt();
+    void pageEncrypt() override;
     void alterPassword();
-    void deletePassword();
+    void deletePassword() override;
 
     // ---- numbering (TopicNumbering.cpp)
 public:

@@ -10,6 +10,7 @@
 #include "JXMMShape.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
+#include "FindPanelForCanvas.h"
 
 void TopicCommands::createToolWidgets()
 {
@@ -83,7 +84,8 @@ void TopicCommands::updateShapeComment(JXMMShape* shape, bool isUndo, bool isHid
     panel->show();
     panel->raise();
     if (!fullScreen)
-        frame().updateHoverWidgetPos();
+        if (FindPanelForCanvas* find = frame().get<FindPanelForCanvas>())
+            find->updateHoverWidgetPos();
     QTimer::singleShot(30, this, &TopicCommands::setCommentFocus);
 }
 

@@ -21,6 +21,7 @@
 #include "UnitUtil.h"
 #include "PanelCall.h"
 #include "QtitanRibbon.h"
+#include "FormatPanelForTopic.h"
 
 using namespace Qtitan;
 
@@ -233,9 +234,7 @@ void TopicCommands::numberingMenuClicked(QAction* action)
     int now = 0, nowDepth = 1;
     numberingOf(topic, view->m_page, &now, &nowDepth);
     const QStringList texts = numberingStyleTexts();
-    QStackedWidget* side = frame().sidePanelStack();
-    QWidget* stylePanel = side ? side->widget(1) : nullptr;
-    if (now - 1 >= 0 && now - 1 < texts.size() && stylePanel)
-        if (auto* button = stylePanel->findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")))
-            button->setLabelText(texts.at(now - 1));
+    if (now - 1 >= 0 && now - 1 < texts.size())
+        if (FormatPanelForTopic* panel = frame().get<FormatPanelForTopic>())
+            panel->showNumberingText(texts.at(now - 1));
 }

@@ -8,6 +8,7 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "PageEncryptDialog.h"
+#include "EncryptActionsForCanvas.h"
 
 void TopicCommands::pageEncrypt()
 {
@@ -19,7 +20,8 @@ void TopicCommands::pageEncrypt()
     PageEncryptDialog dialog(window(), false);
     window()->setCursor(Qt::ArrowCursor);
     if (dialog.exec() == QDialog::Accepted)
-        frame().updateEncryptAction();
+        if (EncryptActionsForCanvas* encrypt = frame().get<EncryptActionsForCanvas>())
+            encrypt->updateEncryptAction();
 }
 
 void TopicCommands::alterPassword()
@@ -42,7 +44,8 @@ void TopicCommands::deletePassword()
     doc->password.clear();
     doc->setModified(true, false);
     doc->passwordChanged = true;
-    frame().updateEncryptAction();
+    if (EncryptActionsForCanvas* encrypt = frame().get<EncryptActionsForCanvas>())
+        encrypt->updateEncryptAction();
     if (MdiTitle* tabs = frame().tabStrip())
         tabs->setTabEncrypted(tabs->currentIndex(), false);
 }

@@ -7,21 +7,10 @@
 // program yet: calling it logs once and does nothing.
 #define RF_CALLS_BY_NAME(X) \
     X(CommentWidget_clearShape, CommentWidget, clearShape, 0, Built) \
-    X(DKFontSettingPage_plusFontSize, DKFontSettingPage, plusFontSize, 0, Built) \
-    X(DKFontSettingPage_reduceFontSize, DKFontSettingPage, reduceFontSize, 0, Built) \
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
-    X(FormatCommands_setTopicTextWidth, FormatCommands, setTopicTextWidth, 0, Built) \
-    X(FormatCommands_styleShapeFormatDialog, FormatCommands, styleShapeFormatDialog, 0, Built) \
     X(FormulaCommands_addFormula, FormulaCommands, addFormula, 0, Built) \
     X(FormulaCommands_showFormulaEditor, FormulaCommands, showFormulaEditor, 2, Built) \
-    X(GroupMarkPage_clearRememberedMark, GroupMarkPage, clearRememberedMark, 0, Built) \
-    X(GroupMarkPage_fillGalleries, GroupMarkPage, fillGalleries, 0, Built) \
-    X(GroupMarkPage_initPage, GroupMarkPage, initPage, 0, Built) \
-    X(GroupMarkPage_relayout, GroupMarkPage, relayout, 0, Built) \
-    X(GroupMarkPage_restoreTree, GroupMarkPage, restoreTree, 0, Built) \
-    X(GroupMarkPage_setDocument, GroupMarkPage, setDocument, 1, Built) \
-    X(GroupMarkPage_showSelectionMarks, GroupMarkPage, showSelectionMarks, 0, Built) \
     X(LibrariesPage_closeDocLibraries, LibrariesPage, closeDocLibraries, 1, Built) \
     X(LibrariesPage_initPage, LibrariesPage, initPage, 0, Built) \
     X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \
@@ -35,11 +24,7 @@
     X(MdiTitle_setSlideTitleShow, MdiTitle, setSlideTitleShow, 1, Built) \
     X(MdiTitle_sidePanelChanged, MdiTitle, sidePanelChanged, 1, Built) \
     X(MdiView_updateScrollerCol, MdiView, updateScrollerCol, 0, Built) \
-    X(NewCanvasPage_setPageMargins, NewCanvasPage, setPageMargins, 2, Built) \
-    X(NewCanvasPage_updateFromPage, NewCanvasPage, updateFromPage, 0, Built) \
-    X(NewCanvasPage_updateThemeFontEnabled, NewCanvasPage, updateThemeFontEnabled, 0, Built) \
     X(OptionPage_createContent, OptionPage, createContent, 0, Built) \
-    X(OptionPage_jumpToBackstageOptionFmt, OptionPage, jumpToBackstageOptionFmt, 0, Built) \
     X(OptionPage_setDateFormatIndex, OptionPage, setDateFormatIndex, 1, Built) \
     X(RibbonBackstagePage_refreshRecentFolders, RibbonBackstagePage, refreshRecentFolders, 0, Missing) \
     X(RibbonBackstagePage_selectedRow, RibbonBackstagePage, selectedRow, 0, Missing) \
@@ -48,17 +33,13 @@
     X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
-    X(TableCommands_reEditTable, TableCommands, reEditTable, 1, Built) \
     X(SpellCommands_startSpellCheck, SpellCommands, startSpellCheck, 1, Built) \
-    X(TopicCommands_deletePassword, TopicCommands, deletePassword, 0, Built) \
-    X(TopicCommands_pageEncrypt, TopicCommands, pageEncrypt, 0, Built) \
 
 // The classes looked up by name among a window's descendants, one row each:
 // X(class, Built | Missing). A Missing class is not in the program yet and is
 // not looked for; the call-by-name test resolves every Built row.
 #define RF_CLASSES_BY_NAME(X) \
     X(CommentWidget, Built) \
-    X(DKFontSettingPage, Built) \
     X(DoubleLinkedDlg, Built) \
     X(FindReplaceWidget, Built) \
     X(LibrariesPage, Built) \
@@ -113,12 +94,8 @@ constexpr const panelcall::Class* all[] = {RF_CLASSES_BY_NAME(RF_BYCLASS_REF)};
 // call-by-name test checks that a real window's receiver of every row is an
 // object of that class.
 #define RF_COMMAND_SLOTS(Y) \
-    Y(deletePassword, TopicCommands, "deletePassword()") \
     Y(exportDocumentAs, ExportCommands, "exportDocumentAs(QString,QString)") \
     Y(foldAllSubTopics, ViewCommands, "foldAllSubTopics()") \
-    Y(pageEncrypt, TopicCommands, "pageEncrypt()") \
-    Y(reEditTable, TableCommands, "reEditTable(JXImage*)") \
-    Y(setTopicTextWidth, FormatCommands, "setTopicTextWidth()") \
     Y(shortcutActivated, ShortcutCommands, "shortcutActivated()") \
     Y(showFormulaEditor, FormulaCommands, "showFormulaEditor(QString,QString)") \
     Y(startSpellCheck, SpellCommands, "startSpellCheck(QString)") \

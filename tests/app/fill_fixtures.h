@@ -11,6 +11,7 @@
 #include "NewMapStyle.h"
 #include "ThemeFormatTarget.h"
 #include "app_fixtures.h"
+#include "SidePanelsForFormat.h"
 
 // Records what a theme editor receives from the dialogs.
 struct ThemeRecorder : ThemeFormatTarget
@@ -52,7 +53,7 @@ inline void typeInto(QAbstractSpinBox* box, const QString& text)
 struct StyledMap : WindowMap
 {
     JXMMShape* a = add(QStringLiteral("A"));
-    NewMapStyle* style = frame.stylePanel(false);
+    NewMapStyle* style = SidePanelsForFormat::stylePanelOf(&frame, false);
 
     StyledMap()
     {

@@ -184,8 +184,9 @@ private slots:
         target.setObjectName(QStringLiteral("probe"));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("call by name: TopicCommands .*deletePassword")));
-        QVERIFY(!panelcall::call(&target, byname::TopicCommands_deletePassword));
-        QVERIFY(!panelcall::call(&target, byname::TopicCommands_deletePassword)); // reported once
+        constexpr panelcall::Member deletePassword{"TopicCommands", "deletePassword", 0, panelcall::Built};
+        QVERIFY(!panelcall::call(&target, deletePassword));
+        QVERIFY(!panelcall::call(&target, deletePassword)); // reported once
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no SlidePreview to call refreshThumbnails")));
         QVERIFY(!panelcall::call(nullptr, byname::SlidePreview_refreshThumbnails));
     }

@@ -402,13 +402,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const int before = usageEventCount("SL087_Ganttchart");
         AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
-        QVERIFY(AppFrame::of(&w)->isGanttShown());
+        QVERIFY(AppFrame::of(&w)->commands<GanttCommands>()->isGanttShown());
         QVERIFY(w.ganttAction()->isChecked());
         QCOMPARE(w.centralSplitter()->indexOf(AppFrame::of(&w)->commands<GanttCommands>()->ganttSplitter()), 0);
         // no tasks on the page: nothing to export
         QVERIFY(!w.ganttExportAction()->isEnabled());
         AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
-        QVERIFY(!AppFrame::of(&w)->isGanttShown());
+        QVERIFY(!AppFrame::of(&w)->commands<GanttCommands>()->isGanttShown());
         QVERIFY(!w.ganttAction()->isChecked());
         QCOMPARE(usageEventCount("SL087_Ganttchart"), before + 2);
 
@@ -419,7 +419,7 @@ private slots:
         chart->viewport()->repaint();
         QVERIFY(!chart->closeRect().isEmpty());
         QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->closeRect().center());
-        QVERIFY(!AppFrame::of(&w)->isGanttShown());
+        QVERIFY(!AppFrame::of(&w)->commands<GanttCommands>()->isGanttShown());
         QVERIFY(!w.ganttAction()->isChecked());
     }
 

@@ -35,6 +35,7 @@
 #include "app_fixtures.h"
 #include "MarkCommands.h"
 #include "DockWidthAnimation.h"
+#include "SidePanelForMarks.h"
 
 using namespace Qtitan;
 
@@ -524,7 +525,7 @@ private slots:
         QVERIFY(mark->isEnabled());
 
         if (map.frame.isSidePanelOpen()) {
-            map.frame.closeDockWidget(false);
+            map.frame.get<SidePanelForMarks>()->closeDockWidget(false);
             QTRY_VERIFY(!DockWidthAnimation::isLocked());
         }
         mark->trigger();

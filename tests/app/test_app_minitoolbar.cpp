@@ -29,6 +29,7 @@
 #include "ViewCommands.h"
 #include "app_fixtures.h"
 #include "app_test_config.h"
+#include "SidePanelsForFormat.h"
 
 Q_DECLARE_METATYPE(std::optional<QPoint>)
 
@@ -136,7 +137,7 @@ private slots:
         m.select(m.a);
         m.bar->changeLayout();
         m.bar->changeLayout();
-        NewMapStyle* style = m.frame.stylePanel(false);
+        NewMapStyle* style = SidePanelsForFormat::stylePanelOf(&m.frame, false);
         const double d = UnitUtil::dpiScale();
         const QPoint at(100, 100);
         const QPoint expected(int(at.x() - 6 * d), int(at.y() - 3 * d));
@@ -532,7 +533,7 @@ private slots:
     {
         BarMap m;
         JXConfig::instance().recentFontColors = QStringList{QStringLiteral("#ff0000")};
-        m.frame.fontPanel(false)->sameTypeBox()->setChecked(true);
+        SidePanelsForFormat::fontPanelOf(&m.frame, false)->sameTypeBox()->setChecked(true);
         m.select(m.a);
         const QColor before = m.b->getTextFormat().textColor.qColor();
         m.bar->textColorButton()->click();
@@ -540,7 +541,7 @@ private slots:
         QCOMPARE(m.b->getTextFormat().textColor.qColor(), before);
         QCOMPARE(m.doc->actionManager()->undoCount(), 1);
         // The menu is the dock's own.
-        QCOMPARE(m.bar->textColorButton()->menu(), m.frame.fontPanel(false)->fontColorMenu());
+        QCOMPARE(m.bar->textColorButton()->menu(), SidePanelsForFormat::fontPanelOf(&m.frame, false)->fontColorMenu());
     }
 
     void connectorSwatch_data()

@@ -38,6 +38,11 @@
 #include "ThemeManager.h"
 #include "UnitUtil.h"
 #include "WaterMarkDialog.h"
+#include "SidePanelsForFormat.h"
+#include "OptFormatPage.h"
+#include "OptNormalPage.h"
+#include "OptionPage.h"
+#include "OptionsCommands.h"
 
 using namespace Qtitan;
 
@@ -511,8 +516,8 @@ private slots:
         QCOMPARE(m_frame->commands<PageStyleCommands>()->connectStyleGallery()->checkedIndex(), 7);
         // The style panel's connector button opens this drop-down.
         section();
-        m_frame->stylePanel(false)->ensureBuilt();
-        auto* button = m_frame->stylePanel(false)->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton"));
+        SidePanelsForFormat::stylePanelOf(m_frame, false)->ensureBuilt();
+        auto* button = SidePanelsForFormat::stylePanelOf(m_frame, false)->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton"));
         QVERIFY(button && button->isEnabled());
         QCOMPARE(button->menu(), static_cast<QMenu*>(m_frame->commands<PageStyleCommands>()->connectStyleMenu()));
     }
@@ -764,7 +769,28 @@ private slots:
                  enabled ? QString() : QStringLiteral("The current layout or connector format does not support this function."));
     }
 
-    // The frame's calls by name reach the page section.
+    // "Set default font..." of the theme font menu opens the Options page on its format section.
+    void defaultFontOpensFormatOptions()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        GalleryMenu* menu = m_frame->commands<PageStyleCommands>()->textThemeMenu();
+        QVERIFY(menu);
+        CustomBtn* button = nullptr;
+        for (CustomBtn* b : menu->findChildren<CustomBtn*>())
+            if (b->text() == QStringLiteral("Set default font..."))
+                button = b;
+        QVERIFY(button);
+        OptionPage* options = m_frame->commands<OptionsCommands>()->optionPage();
+        QVERIFY(options);
+        options->createContent();
+        QVERIFY(!options->formatSection()->isVisible());
+        button->click();
+        QTRY_VERIFY(options->formatSection()->isVisible());
+        QVERIFY(!options->generalSection()->isVisible());
+    }
+
+    // The frame's calls reach the page section.
     void frameCallsReachSection()
     {
         NewCanvasPage* s = section();

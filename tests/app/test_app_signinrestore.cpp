@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(login.count(), signedIn ? 1 : 0);
         QCOMPARE(cloud->userInfo().token, signedIn ? QStringLiteral("T2") : saved.token);
         QCOMPARE(w.signInAction()->text(), signedIn ? QStringLiteral("Ann") : QStringLiteral("Sign In"));
-        QCOMPARE(AppFrame::of(&w)->userSignedOut(), !signedIn);
+        QCOMPARE(cloud->userSignedOut(), !signedIn);
         QCOMPARE(w.currentUserIdUtf8(), signedIn ? QByteArray("7") : QByteArray());
     }
 

@@ -250,7 +250,7 @@ private slots:
         QVERIFY(doc);
         w.setActionStateView(w.mdiView());
         AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
-        QVERIFY(AppFrame::of(&w)->isGanttShown());
+        QVERIFY(AppFrame::of(&w)->commands<GanttCommands>()->isGanttShown());
         for (const char* name : {"DarkSkin", "WhiteSkin"}) {
             QAction entry(QString::fromLatin1(name));
             entry.setObjectName(QString::fromLatin1(name));

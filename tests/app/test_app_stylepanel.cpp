@@ -55,6 +55,7 @@
 #include "UnitUtil.h"
 #include "app_fixtures.h"
 #include "app_test_config.h"
+#include "SidePanelsForFormat.h"
 
 using namespace Qtitan;
 
@@ -65,8 +66,8 @@ struct StyleMap : WindowMap
 {
     JXMMShape* a = nullptr;
     JXMMShape* b = nullptr;
-    NewMapStyle* style = frame.stylePanel(false);
-    DKFontSettingPage* font = frame.fontPanel(true);
+    NewMapStyle* style = SidePanelsForFormat::stylePanelOf(&frame, false);
+    DKFontSettingPage* font = SidePanelsForFormat::fontPanelOf(&frame, true);
 
     StyleMap()
     {
@@ -208,8 +209,8 @@ private slots:
         AppFrame& empty = *AppFrame::of(emptyWindow.get());
         QVERIFY(empty.actionStateView() == nullptr || empty.actionStateView()->page() == nullptr);
         if (empty.actionStateView()) {
-            empty.stylePanel(false)->updateForSelection(nullptr, true);
-            QVERIFY(!empty.stylePanel(false)->isEnabled());
+            SidePanelsForFormat::stylePanelOf(&empty, false)->updateForSelection(nullptr, true);
+            QVERIFY(!SidePanelsForFormat::stylePanelOf(&empty, false)->isEnabled());
         }
     }
 
@@ -1144,17 +1145,17 @@ private slots:
         {
             const auto mainWindow = makeMainWindow();
             AppFrame& frame = *AppFrame::of(mainWindow.get());
-            NewMapStyle* style = frame.stylePanel(false);
+            NewMapStyle* style = SidePanelsForFormat::stylePanelOf(&frame, false);
             QVERIFY(!style->isBuilt());
-            QVERIFY(!frame.fontPanel(false));
+            QVERIFY(!SidePanelsForFormat::fontPanelOf(&frame, false));
             QVERIFY(!frame.commands<FormatCommands>()->miniToolbar());
             MdiView& view = *frame.mdiView();
             view.newDocument(QString());
             JXMMShape* root = view.page()->centerTopic(true);
             view.selectObject(root, false);
             QVERIFY(style->isBuilt());
-            QVERIFY(frame.fontPanel(false));
-            QCOMPARE(frame.fontPanel(false)->parentWidget(), style->pageStack()->widget(NewMapStyle::TopicPage));
+            QVERIFY(SidePanelsForFormat::fontPanelOf(&frame, false));
+            QCOMPARE(SidePanelsForFormat::fontPanelOf(&frame, false)->parentWidget(), style->pageStack()->widget(NewMapStyle::TopicPage));
             QVERIFY(frame.commands<FormatCommands>()->miniToolbar());
             QCOMPARE(style->pageStack()->currentIndex(), int(NewMapStyle::TopicPage));
             QCOMPARE(style->lastRefreshKind(), int(NewMapStyle::Topic));
@@ -1175,12 +1176,12 @@ private slots:
         QMainWindow& w = *mainWindow;
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         // made with the panel, when first needed
-        QVERIFY(!frame.stylePanel(false)->isBuilt());
-        frame.stylePanel(false)->ensureBuilt();
+        QVERIFY(!SidePanelsForFormat::stylePanelOf(&frame, false)->isBuilt());
+        SidePanelsForFormat::stylePanelOf(&frame, false)->ensureBuilt();
         QVERIFY(w.findChild<QMenu*>(name));
         QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")));
         QVERIFY(w.findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton")));
-        QVERIFY(frame.fontPanel(false)->property("optionState").isValid());
+        QVERIFY(SidePanelsForFormat::fontPanelOf(&frame, false)->property("optionState").isValid());
     }
 
     // Every picture of the Change Shape gallery shows something, the shape

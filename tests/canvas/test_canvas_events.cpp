@@ -220,7 +220,7 @@ private slots:
         task.finish = task.start + 86400;
         root->setTaskInfo(task);
         frame.commands<GanttCommands>()->createGanttChart();
-        QVERIFY(frame.isGanttShown());
+        QVERIFY(frame.commands<GanttCommands>()->isGanttShown());
         GanttChartModel* model = frame.commands<GanttCommands>()->ganttGraphicsView()->model();
         QCOMPARE(model->rows().size(), 1);
         sub->setTaskInfo(task);

@@ -508,7 +508,7 @@ private slots:
         QCOMPARE(after.userId, QStringLiteral("42"));
         QCOMPARE(after.maxStorage, 99.0);
         QVERIFY(m_cloud->personalCloudDir.isEmpty() && m_cloud->cloudRoot().isEmpty());
-        QVERIFY(m_frame->userSignedOut());
+        QVERIFY(JXCloudManager::of(m_frame) && JXCloudManager::of(m_frame)->userSignedOut());
         QVERIFY(SignInRecord::load().userId.isEmpty());
     }
 

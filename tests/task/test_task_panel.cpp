@@ -522,7 +522,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.frame.commands<GanttCommands>()->createGanttChart();
         GanttGraphicsView* chart = f.frame.commands<GanttCommands>()->ganttGraphicsView();
-        QVERIFY(f.frame.isGanttShown());
+        QVERIFY(f.frame.commands<GanttCommands>()->isGanttShown());
         QCOMPARE(chart->treeItems().size(), 4);
         const QList<GtTreeItem*> items = chart->treeItems();
         const QStringList before = shownTasks(chart);
@@ -645,7 +645,7 @@ private slots:
         PanelFixture f;
         JXMMShape* a = f.topic(f.root, 2);
         QVERIFY(f.showChart());
-        QVERIFY(f.frame.isGanttShown());
+        QVERIFY(f.frame.commands<GanttCommands>()->isGanttShown());
         f.select(a);
         f.panel->priorityBoxChanged(2);
         f.panel->progressBoxChanged(3);
@@ -660,7 +660,7 @@ private slots:
         QVERIFY(!f.panel->startDateEdit()->text().trimmed().isEmpty());
         f.doc->setModified(false);
         QVERIFY(f.frame.commands<DocumentCommands>()->closeDocument(f.doc));
-        QVERIFY(!f.frame.isGanttShown());
+        QVERIFY(!f.frame.commands<GanttCommands>()->isGanttShown());
         QVERIFY(!f.panel->isEnabled());
         QCOMPARE(f.panel->progressBox()->currentIndex(), 0);
         QCOMPARE(f.panel->priorityBox()->currentIndex(), 0);

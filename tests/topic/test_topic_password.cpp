@@ -19,6 +19,7 @@
 #include "ModalResponder.h"
 #include "PageEncryptDialog.h"
 #include "TopicCommands.h"
+#include "EncryptActionsForCanvas.h"
 
 namespace {
 
@@ -366,7 +367,7 @@ private slots:
         QVERIFY(encrypt && change);
         QCOMPARE(encrypt->text(), QStringLiteral("Encrypt File "));
         f.frame.updateActionStates(0xFFFFFFFF);
-        f.frame.updateEncryptAction();
+        f.frame.get<EncryptActionsForCanvas>()->updateEncryptAction();
         QVERIFY(encrypt->isEnabled());
         auto* group = f.frame.findRibbonGroup(QStringLiteral("File"));
         QVERIFY(group);

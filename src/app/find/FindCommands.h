@@ -7,6 +7,7 @@
 
 #include "AppFrame.h"
 #include "CanvasCommand.h"
+#include "FindPanelForCanvas.h"
 #include "TextFindResult.h"
 #include "FindHighlightsForCanvas.h"
 
@@ -15,11 +16,11 @@ class JXPage;
 class MdiView;
 class QTimer;
 
-class FindCommands : public FrameCommands, public FindKeysForCanvas, public FindHighlightsForCanvas
+class FindCommands : public FrameCommands, public FindKeysForCanvas, public FindHighlightsForCanvas, public FindPanelForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FindKeysForCanvas, FindHighlightsForCanvas>;
+    using Provided = Provides<FindKeysForCanvas, FindHighlightsForCanvas, FindPanelForCanvas>;
     explicit FindCommands(AppFrame& frame) : FrameCommands(frame) {}
     // The canvas's key for the find panel.
     bool runCanvasCommand(CanvasCommand command) override;
@@ -28,7 +29,7 @@ public:
     // Makes the (hidden) find panel over the map when there is a map.
     void ensureFindReplaceWidget();
     // Places the floating find, spelling and comment panels at the top right of the map.
-    void updateHoverWidgetPos();
+    void updateHoverWidgetPos() override;
     // Drops the tag-search highlights of the find panel (another page is
     // shown) and prepares the shown page's texts for a search.
     void clearFindHighlights() override;

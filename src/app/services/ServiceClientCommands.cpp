@@ -11,7 +11,7 @@
 #include "PushLibrary.h"
 #include "RibbonButton.h"
 #include "SensitiveData.h"
-#include "ThemeStyle.h"
+#include "style/ThemeStyle.h"
 #include "style/ThemeStyle.h"
 #include "VtMsgPush.h"
 

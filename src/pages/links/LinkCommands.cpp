@@ -1,5 +1,5 @@
 #include "LinkCommands.h"
-#include "SkinChangesForPages.h"
+#include "WindowTheme.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -47,7 +47,7 @@ LinkCommands::LinkCommands(AppFrame& frame) : FrameCommands(frame)
         connect(editor->document(), &QTextDocument::contentsChange, controller, &DoubleLinkedUnitil::textContentsChange);
 
     wireWorker();
-    if (SkinChangesForPages* skins = frame.get<SkinChangesForPages>())
+    if (WindowTheme* skins = frame.get<WindowTheme>())
         skins->onSkinApplied(this, [this]() { updateStyle(); });
 }
 

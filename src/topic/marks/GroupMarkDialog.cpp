@@ -38,6 +38,7 @@
 #include "OfficeStyle.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "GalleriesForMarks.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ GroupMarkDialog::GroupMarkDialog(const QString& groupName, AppFrame* appFrame, Q
             selectedGroupName = groupName;
         }
     }
-    JXView* view = appFrame ? appFrame->galleryView() : nullptr;
+    JXView* view = GalleriesForMarks::viewOf(appFrame);
     workingSheet->assignCustomGroup(JXMarkSheet::getInstance(), view ? view->document() : nullptr, false);
     groupNamesAtStart = workingSheet->groupNames();
     if (!modifyOneGroup)

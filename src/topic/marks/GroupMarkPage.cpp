@@ -43,6 +43,8 @@
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
 #include "GanttRefreshForMarks.h"
+#include "GalleriesForMarks.h"
+#include "TaskPanelForMarks.h"
 
 
 namespace {
@@ -104,7 +106,7 @@ GroupMarkPage::GroupMarkPage(AppFrame* appFrame, QWidget* parent)
 
 JXView* GroupMarkPage::activeView() const
 {
-    return appFrame ? appFrame->galleryView() : nullptr;
+    return GalleriesForMarks::viewOf(appFrame);
 }
 
 JXDocument* GroupMarkPage::pageDocument() const
@@ -790,8 +792,9 @@ void GroupMarkPage::toggleMark(JXMarkGroup* group, JXMarkData* mark, bool taskBy
     if (gantt)
         gantt->setGanttRefreshEnabled(true);
     const bool task = taskByName ? isTaskGroupName(group->name) : group->isFixGroup();
-    if (task && view->m_selection && appFrame && appFrame->isGanttShown())
-        appFrame->updateGanttMarkColumns(view->allMMShapesActive(), group->name);
+    TaskPanelForMarks* tasks = task && view->m_selection && appFrame ? appFrame->get<TaskPanelForMarks>() : nullptr;
+    if (tasks && tasks->isGanttShown())
+        tasks->updateGanttMarkColumns(view->allMMShapesActive(), group->name);
 }
 
 // The group of a clicked gallery item: by the item's mark when unused marks

@@ -35,6 +35,9 @@
 #include "DockWidget.h"
 #include "TopicCommands.h"
 #include "ContentIcons.h"
+#include "OutlineNoticesForCanvas.h"
+#include "SidePanelForMarks.h"
+#include "GalleriesForMarks.h"
 
 using namespace Qtitan;
 
@@ -230,7 +233,7 @@ void MarkCommands::createMarkTagGalleries()
 
 void MarkCommands::updateMarkMenuUI()
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     JXDocument* doc = view ? view->document() : nullptr;
     if (!view || !view->page() || !doc || !m_homeMarkGallery || !m_homeMarkGroup)
         return;
@@ -270,7 +273,7 @@ void MarkCommands::updateMarkMenuUI()
 
 void MarkCommands::updateTagMenuUI()
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     JXDocument* doc = view ? view->document() : nullptr;
     if (!view || !view->page() || !m_tagGallery || !m_tagGroup || !doc)
         return;
@@ -335,7 +338,7 @@ void MarkCommands::updateTagMenuUI()
 
 void MarkCommands::updateMarkOrTagUI(bool isText)
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     if (view && view->page() && isText)
         updateTagMenuUI();
 }
@@ -357,27 +360,29 @@ bool toggleGalleryMark(JXView* view, const QList<JXMarkGroup*>& groups, RibbonGa
 
 void MarkCommands::itemClickedMark(RibbonGalleryItem* item)
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     if (!item || !view || !view->page() || !view->selection())
         return;
     toggleGalleryMark(view, shownIconGroups(view->document()), item, true);
     DataFormat::data_event2("Home", "Mark", "Add Mark");
-    frame().updateOutlineView(QStringLiteral("itemClickedMark"));
+    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+        outline->updateOutlineView(QStringLiteral("itemClickedMark"));
 }
 
 void MarkCommands::itemClickedTag(RibbonGalleryItem* item)
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     if (!item || !view || !view->page() || !view->selection())
         return;
     toggleGalleryMark(view, nonEmptyTagGroups(view->document()), item, false);
     DataFormat::data_event2("Home", "Tag", "Add Tag");
-    frame().updateOutlineView(QStringLiteral("itemClickedTag"));
+    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+        outline->updateOutlineView(QStringLiteral("itemClickedTag"));
 }
 
 void MarkCommands::moreMark()
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     if (!view || !view->page())
         return;
     frame().showSidePanelPage(2);
@@ -390,20 +395,24 @@ void MarkCommands::addMark()
     QStackedWidget* sideStack = frame().sidePanelStack();
     if (!view || !view->page() || !sideStack)
         return;
-    frame().setSidePanelSinglePage(false);
+    SidePanelForMarks* panel = frame().get<SidePanelForMarks>();
+    if (panel)
+        panel->setSidePanelSinglePage(false);
     QWidget* dock = sideStack;
     while (dock && !qobject_cast<QDockWidget*>(dock))
         dock = dock->parentWidget();
-    if (sideStack->currentIndex() == 2 && frame().isSidePanelOpen() && dock && dock->isVisible())
-        frame().closeDockWidget(false);
-    else
+    if (sideStack->currentIndex() == 2 && frame().isSidePanelOpen() && dock && dock->isVisible()) {
+        if (panel)
+            panel->closeDockWidget(false);
+    } else {
         frame().showSidePanelPage(2);
+    }
     DataFormat::data_event2("Home", "Mark", "More Marks");
 }
 
 void MarkCommands::tagManager()
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     if (!view || !view->page())
         return;
     JXMark* clicked = view->m_markUnderMouse;
@@ -415,7 +424,7 @@ void MarkCommands::tagManager()
 
 void MarkCommands::removeMarkMenuClicked(QAction* action)
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     JXMark* clicked = view ? view->m_markUnderMouse : nullptr;
     JXMarkSheet& sheet = JXMarkSheet::getInstance();
     JXMarkGroup* group = clicked ? sheet.groupByName(clicked->groupName()) : nullptr;
@@ -434,10 +443,11 @@ void MarkCommands::removeMarkMenuClicked(QAction* action)
 
 void MarkCommands::markManager()
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     if (!view || !view->page())
         return;
-    frame().initMarkPanel();
+    if (SidePanelForMarks* panel = frame().get<SidePanelForMarks>())
+        panel->initMarkPanel();
     QStackedWidget* side = frame().sidePanelStack();
     auto* panel = qobject_cast<GroupMarkPage*>(side ? side->widget(2) : nullptr);
     if (!panel)

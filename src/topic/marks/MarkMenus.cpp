@@ -28,6 +28,8 @@
 #include "MdiView.h"
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
+#include "TaskPanelForMarks.h"
+#include "GalleriesForMarks.h"
 
 using namespace Qtitan;
 
@@ -73,12 +75,13 @@ void MarkCommands::createMarkMenus()
     m_markMenu->addAction(m_markRemoveAllAction);
     m_markMenu->addSeparator();
     m_markMenu->addMenu(m_markReplaceMenu);
-    if (GalleryMenu* markPopup = frame().markPopup()) {
+    GalleriesForMarks* galleries = frame().get<GalleriesForMarks>();
+    if (GalleryMenu* markPopup = galleries ? galleries->markPopup() : nullptr) {
         m_markMenu->addMenu(markPopup);
         markPopup->setTitle(tr("Replace"));
         markPopup->menuAction()->setVisible(false);
     }
-    if (RibbonGallery* markGallery = frame().markGallery())
+    if (RibbonGallery* markGallery = galleries ? galleries->markGallery() : nullptr)
         connect(markGallery, &RibbonGallery::itemGalleryClick, this, &MarkCommands::galleryClick);
 }
 
@@ -91,7 +94,7 @@ bool MarkCommands::buildMarkContextMenu(JXMark* mark, bool task)
 {
     if (!m_markMenu || !m_markReplaceMenu || !m_markRemoveAction || !m_markRemoveAllAction)
         return false;
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     for (QAction* a : m_markReplaceMenu->actions()) {
         m_markReplaceMenu->removeAction(a);
         if (a->parent() == m_markReplaceMenu)
@@ -103,7 +106,8 @@ bool MarkCommands::buildMarkContextMenu(JXMark* mark, bool task)
     for (QAction* a : {m_markRemoveAction, m_markRemoveAllAction, m_groupNameAction})
         a->setEnabled(true);
     QAction* replaceEntry = m_markReplaceMenu->menuAction();
-    GalleryMenu* markPopup = frame().markPopup();
+    GalleriesForMarks* galleries = frame().get<GalleriesForMarks>();
+    GalleryMenu* markPopup = galleries ? galleries->markPopup() : nullptr;
     QAction* symbolEntry = markPopup ? markPopup->menuAction() : nullptr;
 
     auto addStandardEntries = [&] {
@@ -226,7 +230,7 @@ bool MarkCommands::buildMarkContextMenu(JXMark* mark, bool task)
             replaceEntry->setVisible(false);
             if (symbolEntry)
                 symbolEntry->setVisible(true);
-            frame().fillMarkGroupGallery(QStringLiteral("symbol"), true);
+            galleries->fillMarkGroupGallery(QStringLiteral("symbol"), true);
         } else {
             replaceEntry->setVisible(true);
             if (symbolEntry)
@@ -284,7 +288,7 @@ void MarkCommands::galleryClick()
 
 void MarkCommands::markMenuClicked(QAction* action)
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     if (!view || !view->page() || !m_markMenu || !action)
         return;
     JXMMShape* topic = view->activeMMShape();
@@ -306,7 +310,8 @@ void MarkCommands::markMenuClicked(QAction* action)
 
     switch (position) {
     case 0: { // Remove the task
-        frame().removeTopicTask(topic);
+        if (TaskPanelForMarks* tasks = frame().get<TaskPanelForMarks>())
+            tasks->removeTopicTask(topic);
         topic->m_taskMenu = false;
         break;
     }
@@ -317,7 +322,8 @@ void MarkCommands::markMenuClicked(QAction* action)
         showTaskCalendar(false, topic);
         break;
     case 3: {
-        if (!frame().hasTaskPanel())
+        TaskPanelForMarks* tasks = frame().get<TaskPanelForMarks>();
+        if (!tasks || !tasks->hasTaskPanel())
             break;
         JXDocument* doc = view->document();
         const JXTaskInfo info = topic->taskInfo();
@@ -329,7 +335,7 @@ void MarkCommands::markMenuClicked(QAction* action)
         const double value = text.trimmed().toDouble(&number);
         if (!ok || text.trimmed().isEmpty() || !number || value < 0)
             break;
-        frame().setTopicTaskDuration(topic, value);
+        tasks->setTopicTaskDuration(topic, value);
         break;
     }
     default:
@@ -385,7 +391,7 @@ private:
 
 void MarkCommands::toggleGroupNameDisplay()
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     JXDocument* doc = view ? view->document() : nullptr;
     JXPage* page = view ? view->page() : nullptr;
     if (!doc || !page)
@@ -401,7 +407,7 @@ void MarkCommands::toggleGroupNameDisplay()
 
 QPoint MarkCommands::taskPopupPosition(JXMMShape* topic) const
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     JXPage* page = view ? view->page() : nullptr;
     const QRectF box = topic->rect();
     JXMMShape* root = page ? page->centerTopic(false) : nullptr;
@@ -426,10 +432,11 @@ void MarkCommands::showTaskCalendar(bool start, JXMMShape* topic)
         calendar->setObjectName(start ? QStringLiteral("startDateCalendar") : QStringLiteral("endDateCalendar"));
         calendar->setWindowFlags(Qt::Popup);
         connect(calendar.data(), &QCalendarWidget::clicked, this, [this, start](const QDate& date) {
-            if (start)
-                frame().startDateClicked(date);
-            else
-                frame().endDateClicked(date);
+            TaskPanelForMarks* tasks = frame().get<TaskPanelForMarks>();
+            if (tasks && start)
+                tasks->startDateClicked(date);
+            else if (tasks)
+                tasks->endDateClicked(date);
         });
     }
     const double s = UnitUtil::dpiScale96();
@@ -446,7 +453,7 @@ void MarkCommands::showTaskCalendar(bool start, JXMMShape* topic)
 
 void MarkCommands::markReplaceMenuClicked(QAction* action)
 {
-    JXView* view = frame().galleryView();
+    JXView* view = GalleriesForMarks::viewOf(&frame());
     if (!view || !view->page() || !view->selection() || !action || !m_markReplaceMenu
         || !m_markReplaceMenu->actions().contains(action))
         return;

@@ -30,6 +30,7 @@
 #include "style/SkinStyleSheets.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "GalleriesForMarks.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TagDialog::TagDialog(const QString& groupName, AppFrame* frame, QWidget* parent,
         if (JXMarkGroup* g = program.groupByName(groupName); g && g->m_isText)
             m_singleGroup = true;
 
-    JXView* view = frame ? frame->galleryView() : nullptr;
+    JXView* view = GalleriesForMarks::viewOf(frame);
     JXDocument* doc = view ? view->document() : nullptr;
     m_markSheet->assignCustomGroup(program, doc, true);
     m_groupNames = m_markSheet->groupNames();
@@ -195,7 +196,7 @@ TagDialog::~TagDialog()
 
 int TagDialog::openManager(const QString& groupName, AppFrame* frame)
 {
-    JXView* view = frame ? frame->galleryView() : nullptr;
+    JXView* view = GalleriesForMarks::viewOf(frame);
     TagDialog dialog(groupName, frame, frame ? frame->frameWindow() : nullptr, view ? view->page() : nullptr);
     const int result = dialog.exec();
     if (result == QDialog::Accepted)
@@ -207,7 +208,7 @@ bool TagDialog::applyResult()
 {
     JXMarkSheet& program = JXMarkSheet::getInstance();
     program.modifyGroup(*m_markSheet, m_groupNames);
-    JXView* view = m_frame ? m_frame->galleryView() : nullptr;
+    JXView* view = GalleriesForMarks::viewOf(m_frame);
     if (view && view->page())
         view->repaintView();
     if (!m_changed)
@@ -487,7 +488,7 @@ void TagDialog::delTextBtnClick()
 
 void TagDialog::removeTagFromTopics(JXMarkGroup* group, JXMarkData* tag)
 {
-    JXView* view = m_frame ? m_frame->galleryView() : nullptr;
+    JXView* view = GalleriesForMarks::viewOf(m_frame);
     JXDocument* doc = view ? view->document() : nullptr;
     if (!m_page || !doc || m_page->document() != doc) {
         m_page = nullptr;

@@ -15,6 +15,7 @@
 #include "ScrollArea.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
+#include "ColorsForTopic.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -264,7 +265,8 @@ GalleryMenu* TableDialog::buildColorMenu(StyleButton* button, bool withNoFill, R
     gallery->setMinimumSize(QSize(int(266 * s), int(200 * s)));
     gallery->setLabelsVisible(true);
     gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gallery->setGalleryGroup(m_frame->shapeColorGroup());
+    if (ColorsForTopic* colors = m_frame->get<ColorsForTopic>())
+        gallery->setGalleryGroup(colors->shapeColorGroup());
     connect(gallery, &RibbonGallery::itemGalleryClick, menu, &GalleryMenu::galleryClick);
     menu->addSeparator();
     auto* layout = new QVBoxLayout;

@@ -13,6 +13,7 @@
 #include "RibbonGallery.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
+#include "ColorsForTopic.h"
 
 #include <QAction>
 #include <algorithm>
@@ -472,8 +473,10 @@ void TableDialog::rememberRecentColor(const QColor& color, int galleryIndex)
         return;
     if (JXDocument::s_config)
         JXDocument::s_config->insertShapeColor(color.name(), galleryIndex - 98);
-    m_frame->refreshColorBar();
-    m_frame->refreshRecentColors(true);
+    if (ColorsForTopic* colors = m_frame->get<ColorsForTopic>()) {
+        colors->refreshColorBar();
+        colors->updateRecentColorGalleries(true);
+    }
 }
 
 QColor TableDialog::pickColor(const QColor& start)

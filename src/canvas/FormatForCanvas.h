@@ -1,0 +1,16 @@
+#pragma once
+// What the canvas asks of the format commands: the mini toolbar beside the
+// selection, the topic text width dialog and the font size keys.
+class QWidget;
+
+class FormatForCanvas
+{
+public:
+    virtual ~FormatForCanvas() = default;
+    // The mini toolbar (null while it is off) and its place next to the selection.
+    virtual QWidget* miniToolbarWidget() const = 0;
+    virtual void updateMiniToolbar() = 0;
+    virtual void setTopicTextWidth() = 0;
+    // The selection's font one size larger or smaller, once the font section is made.
+    virtual void stepFontSize(bool larger) = 0;
+};

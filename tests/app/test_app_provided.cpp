@@ -1,0 +1,110 @@
+// The interfaces the folders below declare are found on a real window, each
+// provided by the commands object that owns the work.
+#include <QtTest>
+
+#include <functional>
+
+#include "AppFrame.h"
+#include "MainWindow.h"
+#include "NewCanvasPage.h"
+#include "NewMapStyle.h"
+#include "TestConfigDir.h"
+
+#include "ColorsForTopic.h"
+#include "EncryptActionsForCanvas.h"
+#include "FindCommands.h"
+#include "FormatCommands.h"
+#include "GalleriesForMarks.h"
+#include "GanttCommands.h"
+#include "OptionsCommands.h"
+#include "OutlineCommands.h"
+#include "PageStyleCommands.h"
+#include "TableCommands.h"
+#include "ThemeCommands.h"
+#include "TopicCommands.h"
+#include "WindowPartsCommands.h"
+
+namespace {
+
+struct Provision
+{
+    const char* name;
+    // True when the frame's provider of the interface is the expected object.
+    std::function<bool(AppFrame&)> check;
+};
+
+template <class Interface, class Owner>
+Provision provision(const char* name)
+{
+    return {name, [](AppFrame& frame) {
+                Owner* owner = frame.commands<Owner>();
+                return owner && frame.get<Interface>() == static_cast<Interface*>(owner);
+            }};
+}
+
+class NothingProvidesThis
+{
+public:
+    virtual ~NothingProvidesThis() = default;
+};
+
+} // namespace
+
+class TestAppProvided : public QObject
+{
+    Q_OBJECT
+private slots:
+    void eachInterfaceHasItsOwner()
+    {
+        TestConfigDir config;
+        MainWindow window;
+        AppFrame* frame = AppFrame::of(&window);
+        QVERIFY(frame);
+        const Provision table[] = {
+            provision<FormatForCanvas, FormatCommands>("FormatForCanvas"),
+            provision<FormatPanelForTopic, FormatCommands>("FormatPanelForTopic"),
+            provision<PageStyleForCanvas, PageStyleCommands>("PageStyleForCanvas"),
+            provision<TopicContentForCanvas, TopicCommands>("TopicContentForCanvas"),
+            provision<TableForCanvas, TableCommands>("TableForCanvas"),
+            provision<OutlineNoticesForCanvas, OutlineCommands>("OutlineNoticesForCanvas"),
+            provision<FindPanelForCanvas, FindCommands>("FindPanelForCanvas"),
+            provision<EncryptActionsForCanvas, WindowPartsCommands>("EncryptActionsForCanvas"),
+            provision<ThemesForFormat, ThemeCommands>("ThemesForFormat"),
+            provision<OptionsForFormat, OptionsCommands>("OptionsForFormat"),
+            provision<SidePanelsForFormat, WindowPartsCommands>("SidePanelsForFormat"),
+            provision<ColorsForTopic, PageStyleCommands>("ColorsForTopic"),
+            provision<GalleriesForMarks, PageStyleCommands>("GalleriesForMarks"),
+            provision<TaskPanelForMarks, GanttCommands>("TaskPanelForMarks"),
+            provision<SidePanelForMarks, WindowPartsCommands>("SidePanelForMarks"),
+            provision<GanttViewForGantt, GanttCommands>("GanttViewForGantt"),
+        };
+        QStringList wrong;
+        for (const Provision& p : table)
+            if (!p.check(*frame))
+                wrong << QString::fromLatin1(p.name);
+        QCOMPARE(wrong, QStringList());
+        // An interface nobody provides is null, and nothing is made for it.
+        QCOMPARE(frame->get<NothingProvidesThis>(), static_cast<NothingProvidesThis*>(nullptr));
+    }
+
+    // The window's side panels reach the format and marks folders as the
+    // classes they are once the side panel is made.
+    void sidePanelPagesAreTheWindows()
+    {
+        TestConfigDir config;
+        MainWindow window;
+        AppFrame* frame = AppFrame::of(&window);
+        SidePanelsForFormat* panels = frame->get<SidePanelsForFormat>();
+        QVERIFY(panels);
+        NewMapStyle* style = panels->stylePanel(true);
+        QVERIFY(style);
+        QCOMPARE(style, window.mapStyle());
+        QCOMPARE(static_cast<QWidget*>(panels->pageStylePanel()), window.sidePanelPage(0));
+        QCOMPARE(panels->fontPanel(false), window.fontSettingPage());
+        QCOMPARE(panels->fontPanel(true), window.ensureFontSettingPage());
+        QVERIFY(panels->fontPanel(false));
+    }
+};
+
+QTEST_MAIN(TestAppProvided)
+#include "test_app_provided.moc"
