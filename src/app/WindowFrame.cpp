@@ -609,20 +609,6 @@ QMenu* WindowFrame::formatPanelMenu(const QString& objectName)
     return w.findChild<QMenu*>(objectName);
 }
 
-JXView* WindowFrame::commandView() const
-{
-    return w.ribbonView();
-}
-
-QWidget* WindowFrame::makeWebView(int type, const QString& address)
-{
-    if (!CefGeneralView::isAllowedAddress(address))
-        return nullptr;
-    auto* view = new CefGeneralView(&w, &w, type, address);
-    QObject::connect(&w, &MainWindow::userLogin, view, &CefGeneralView::refresh);
-    return view;
-}
-
 NewMapStyle* WindowFrame::stylePanel(bool make)
 {
     if (make)

@@ -42,11 +42,6 @@ bool WindowFrame::isClosing() const
     return m_parts.closing;
 }
 
-void WindowFrame::startUpdateCheck()
-{
-    commands<UpdateCommands>()->checkForUpdate();
-}
-
 bool WindowFrame::openRecentFile(const QString& path, const QString& other)
 {
     return commands<ServiceCommands>()->openRecentFile(path, other);
@@ -116,17 +111,3 @@ void WindowFrame::hideStorePreview()
     commands<AccountCommands>()->hideStorePreview(0);
 }
 
-void WindowFrame::showReportIssueBox(int kind, const QString& title, const QString& text)
-{
-    commands<ServiceCommands>()->showReportIssueBox(kind, title, text);
-}
-
-void WindowFrame::showUploadResult(bool ok, JXDocument* doc, bool isNumLimit)
-{
-    commands<AccountCommands>()->showUploadResult(ok, doc, isNumLimit);
-}
-
-void WindowFrame::ctrlF10Pressed()
-{
-    commands<DiagnosticsCommands>()->ctrlF10Pressed();
-}

@@ -11,7 +11,7 @@
 #include "GCustomShortcut.h"
 #include "UnitUtil.h"
 #include "HomeIcons.h"
-#include "PanelCall.h"
+#include "OptionsCommands.h"
 
 using namespace Qtitan;
 
@@ -55,8 +55,8 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
 
     // Defaults live on the options page of the backstage.
     const auto jumpToOptions = [this] {
-        if (QObject* options = panelcall::findByClass(this, byclass::OptionPage))
-            panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
+        if (OptionsCommands* options = commands<OptionsCommands>())
+            options->openFormatOptions();
     };
     const auto makeMenu = [this] {
         auto* menu = new CustomRClickMenu(this);

@@ -1,5 +1,8 @@
 // Documents: opening, the document tab strip and the welcome page.
 #include "DocumentCommands.h"
+#include "FileMenuForCanvas.h"
+#include "HelpForCanvas.h"
+#include "IssueReportForCanvas.h"
 
 #include "CustomMsgBox.h"
 #include "HugePages.h"
@@ -186,7 +189,10 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
             for (QString& line : lines)
                 line = CustomMsgBox::escaped(line);
             // OK offers the issue report.
-            frame().showReportIssueBox(0, tr("Open File"), lines.join(QStringLiteral("<br/>")));
+            if (IssueReportForCanvas* report = frame().get<IssueReportForCanvas>())
+                report->showReportIssueBox(0, tr("Open File"), lines.join(QStringLiteral("<br/>")));
+            else
+                CustomMsgBox::showInformation(window(), tr("Open File"), lines.join(QStringLiteral("<br/>")));
         } else if (result == -4) {
             CustomMsgBox::showInformationButtons(
                     window(), tr("Open File"),
@@ -431,7 +437,8 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "new");
     frame().clearPendingTemplate();
     if (!isOutline && JXView::s_isFirstUse) {
-        frame().showGuideWidget();
+        if (HelpForCanvas* help = frame().get<HelpForCanvas>())
+            help->showGuideWidget();
         JXView::s_isFirstUse = false;
     }
     if (isOutline) {
@@ -445,9 +452,9 @@ void DocumentCommands::open()
 {
     // The File menu's Open page, when it lists places, is where the user picks the computer.
     QWidget* page = frame().backstagePage(QStringLiteral("OpenToMenu"));
-    if (frame().backstageView() && page && panelcall::has(page, byname::RibbonBackstagePage_selectedRow)) {
-        int row = 0;
-        panelcall::callWith(page, byname::RibbonBackstagePage_selectedRow, Q_RETURN_ARG(int, row));
+    const FileMenuForCanvas* places = frame().get<FileMenuForCanvas>();
+    if (frame().backstageView() && page && places) {
+        const int row = places->openLocationRow();
         if (!frame().backstageView()->isVisible()) {
             frame().refreshFileMenu();
             frame().backstageView()->setActivePage(page);

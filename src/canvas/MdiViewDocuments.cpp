@@ -1,6 +1,7 @@
 // Canvas view: new and opened documents, the document switch menu and the
 // save question before a document closes.
 #include "MdiView.h"
+#include "UpdateForCanvas.h"
 
 #include "AppFrame.h"
 
@@ -440,7 +441,8 @@ bool MdiView::warnNewerVersion()
     if (r == 3)
         return false;
     m_frame->frameWindow()->setCursor(Qt::ArrowCursor);
-    m_frame->startUpdateCheck();
+    if (UpdateForCanvas* updates = m_frame->get<UpdateForCanvas>())
+        updates->checkForUpdate();
     return false;
 }
 

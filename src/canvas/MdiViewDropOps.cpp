@@ -2,6 +2,7 @@
 // pictures on the page or in topics, hyperlinks, attachments), each as one
 // undo step, and the size check every inserted picture passes.
 #include "MdiView.h"
+#include "HelpForCanvas.h"
 
 #include "AppFrame.h"
 
@@ -198,7 +199,8 @@ void MdiView::dropOpenDocuments(const QStringList& paths)
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", opened ? "Open" : "Import");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", opened ? "open" : "import");
         if (JXView::s_isFirstUse) {
-            w->showGuideWidget();
+            if (HelpForCanvas* help = w->get<HelpForCanvas>())
+                help->showGuideWidget();
             JXView::s_isFirstUse = false;
         }
     };

@@ -30,7 +30,7 @@
 #include "OwnThreadDrawing.h"
 #include "PageStyleThumbnails.h"
 #include "PageStyleUi.h"
-#include "PanelCall.h"
+#include "OptionsForFormat.h"
 #include "StyleButton.h"
 #include "Theme.h"
 #include "ThemeHintDialog.h"
@@ -166,8 +166,8 @@ void PageStyleCommands::buildThemeStyleGroup(RibbonPage* page)
     connect(m_textThemeMenu, &QMenu::aboutToShow, this, &PageStyleCommands::showPageTextThemeMenu);
     auto* defaultFont = new CustomBtn(tr("Set default font..."), m_textThemeMenu);
     connect(defaultFont, &QPushButton::clicked, this, [this] {
-        if (QObject* options = panelcall::findByClass(window(), byclass::OptionPage))
-            panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
+        if (OptionsForFormat* options = frame().get<OptionsForFormat>())
+            options->openFormatOptions();
     });
     connect(defaultFont, &QPushButton::released, m_textThemeMenu, &QMenu::close);
     layout = menuColumn(sv(6));

@@ -18,7 +18,7 @@
 #include "AppFrame.h"
 #include "MdiView.h"
 #include "NumberRangeNote.h"
-#include "PanelCall.h"
+#include "OptionsForFormat.h"
 #include "UnitUtil.h"
 
 #include <QAbstractButton>
@@ -130,8 +130,8 @@ void closeTowardsDefaults(CustomDialog* dialog, bool changed, const std::functio
 
 void openFormatOptions(AppFrame* window)
 {
-    if (QObject* options = window ? panelcall::findByClass(window->frameWindow(), byclass::OptionPage) : nullptr)
-        panelcall::call(options, byname::OptionPage_jumpToBackstageOptionFmt);
+    if (OptionsForFormat* options = window ? window->get<OptionsForFormat>() : nullptr)
+        options->openFormatOptions();
 }
 
 } // namespace

@@ -10,6 +10,20 @@ OptionPage* OptionsCommands::createOptionPage()
     return m_optionPage;
 }
 
+void OptionsCommands::openFormatOptions()
+{
+    if (m_optionPage)
+        m_optionPage->jumpToBackstageOptionFmt();
+}
+
+void OptionsCommands::showDefaultDateFormat(int index)
+{
+    if (!m_optionPage)
+        return;
+    m_optionPage->createContent();
+    m_optionPage->setDateFormatIndex(index);
+}
+
 void OptionsCommands::setTimelineTurningWidth()
 {
     if (m_optionPage)

@@ -1,18 +1,25 @@
 #pragma once
 // The File menu's Options page and the commands that open it.
 #include "AppFrame.h"
+#include "OptionsForFormat.h"
+#include "OptionsForTask.h"
 
 class OptionPage;
 
-class OptionsCommands : public FrameCommands
+class OptionsCommands : public FrameCommands, public OptionsForFormat, public OptionsForTask
 {
     Q_OBJECT
 public:
+    using Provided = Provides<OptionsForFormat, OptionsForTask>;
     explicit OptionsCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     OptionPage* optionPage() const { return m_optionPage; }
     // Makes the Options page once (a child of the window); null when there is no File menu.
     OptionPage* createOptionPage();
+
+    // The Options page's Format section, when the page was made.
+    void openFormatOptions() override;
+    void showDefaultDateFormat(int index) override;
 
 public slots:
     // Opens the Options page on the current document's timeline width.

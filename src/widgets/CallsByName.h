@@ -45,13 +45,6 @@
     X(NewCanvasPage_setPageMargins, NewCanvasPage, setPageMargins, 2, Built) \
     X(NewCanvasPage_updateFromPage, NewCanvasPage, updateFromPage, 0, Built) \
     X(NewCanvasPage_updateThemeFontEnabled, NewCanvasPage, updateThemeFontEnabled, 0, Built) \
-    X(OptionPage_createContent, OptionPage, createContent, 0, Built) \
-    X(OptionPage_jumpToBackstageOptionFmt, OptionPage, jumpToBackstageOptionFmt, 0, Built) \
-    X(OptionPage_setDateFormatIndex, OptionPage, setDateFormatIndex, 1, Built) \
-    X(RibbonBackstagePage_refreshRecentFolders, RibbonBackstagePage, refreshRecentFolders, 0, Missing) \
-    X(RibbonBackstagePage_selectedRow, RibbonBackstagePage, selectedRow, 0, Missing) \
-    X(RibbonBackstagePage_setCurrentCell, RibbonBackstagePage, setCurrentCell, 2, Missing) \
-    X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
     X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
@@ -72,7 +65,6 @@
     X(FindReplaceWidget, Built) \
     X(LibrariesPage, Built) \
     X(MdiTitle, Built) \
-    X(OptionPage, Built) \
     X(OutlineGuide, Missing) \
     X(SpellCheckWidget, Built)
 

@@ -8,15 +8,18 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "AccountForCanvas.h"
+#include "AccountForFileMenu.h"
 
 class CefGeneralView;
 class JXCloudManager;
 class JXDocument;
 
-class AccountCommands : public FrameCommands
+class AccountCommands : public FrameCommands, public AccountForCanvas, public AccountForFileMenu
 {
     Q_OBJECT
 public:
+    using Provided = Provides<AccountForCanvas, AccountForFileMenu>;
     explicit AccountCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // Connects the cloud manager's replies and pictures (once).
@@ -33,6 +36,12 @@ public:
     static QString notRememberedText();
     class TipWidget* notRememberedBalloon() const;
 
+    // Who is signed in (the File menu's author and cloud entries); the account centre or the sign-in.
+    bool userSignedIn() const override;
+    QString userNickName() const override;
+    bool cloudUser(QString* userName) const override;
+    void openUserCenter() override;
+
 public slots:
     void userSignIn();
     void switchUserAccount();
@@ -42,7 +51,7 @@ public slots:
     void requestSucessJasonParse(uint kind, const QJsonDocument& reply);
     void requestErrorFromJsonDoc(uint kind, const QJsonDocument& reply);
     void requestErrorUIProcess(uint kind);
-    void showUploadResult(bool ok, JXDocument* doc, bool isNumLimit);
+    void showUploadResult(bool ok, JXDocument* doc, bool isNumLimit) override;
     void hideStorePreview(int mode = 0);
     void showProducts();
 

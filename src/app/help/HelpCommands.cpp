@@ -1,4 +1,5 @@
 #include "HelpCommands.h"
+#include "AccountCommands.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -77,7 +78,8 @@ void HelpCommands::contactRamiflowSupport()
         return;
     }
     QString userName;
-    frame().cloudUser(&userName);
+    if (AccountCommands* account = frame().commands<AccountCommands>())
+        account->cloudUser(&userName);
     openPage(supportUrl(userName));
 }
 

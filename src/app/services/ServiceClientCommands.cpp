@@ -11,6 +11,7 @@
 #include "RibbonButton.h"
 #include "SensitiveData.h"
 #include "ThemeStyle.h"
+#include "style/ThemeStyle.h"
 #include "VtMsgPush.h"
 
 #include <QAction>

@@ -5,16 +5,18 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "IssueReportForCanvas.h"
 
-class ServiceCommands : public FrameCommands
+class ServiceCommands : public FrameCommands, public IssueReportForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<IssueReportForCanvas>;
     explicit ServiceCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // True when the path is an open document, which then becomes active.
     bool openRecentFile(const QString& path, const QString& other);
-    void showReportIssueBox(int kind, const QString& title, const QString& text);
+    void showReportIssueBox(int kind, const QString& title, const QString& text) override;
     void sendStartupSettingsEvent();
     // Packs the custom themes and uploads them to url; report tells success too.
     void saveCustomThemesToCloud(const QString& url, bool report);
