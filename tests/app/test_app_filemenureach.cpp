@@ -130,9 +130,12 @@ private slots:
         OptionPage* options = frame.commands<OptionsCommands>()->optionPage();
         QVERIFY(options);
         QVERIFY(DataFormat::s_dateFormats.size() > 2);
-        ScopedRestore<int> format(DataFormat::s_defDateFmt, 2);
-        frame.commands<GanttCommands>()->refreshGanttOption();
+        ScopedRestore<int> format(DataFormat::s_defDateFmt, 1);
+        options->createContent();
         QVERIFY(options->generalSection());
+        QCOMPARE(options->generalSection()->dateList()->currentIndex(), 1);
+        DataFormat::s_defDateFmt = 2;
+        frame.commands<GanttCommands>()->refreshGanttOption();
         QCOMPARE(options->generalSection()->dateList()->currentIndex(), 2);
     }
 
