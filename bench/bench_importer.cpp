@@ -2,6 +2,7 @@
 // the 30,000-topic map written to the office formats, as picture and as PDF;
 // large Markdown files imported through the window.
 #include "AppFrame.h"
+#include "MarkdownForCanvas.h"
 #include "AppWindow.h"
 #include "BenchMain.h"
 #include "BenchMaps.h"
@@ -338,7 +339,7 @@ QMainWindow* importWindow()
         g_importWindow = makeMainWindow().release();
         g_importWindow->resize(1600, 1000);
         g_importWindow->show();
-        AppFrame::of(g_importWindow)->prepareMarkdownPage();
+        AppFrame::of(g_importWindow)->get<MarkdownForCanvas>()->prepareMarkdownPage();
         CefMarkdownDialog* dialog = CefMarkdownDialog::reusable(g_importWindow);
         QElapsedTimer waited;
         waited.start();

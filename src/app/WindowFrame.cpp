@@ -255,17 +255,3 @@ bool WindowFrame::wireCommand(QObject* sender, const char* signal, const char* s
     return w.connectCommand(sender, signal, slot, name);
 }
 
-JXView* WindowFrame::commandView() const
-{
-    return w.ribbonView();
-}
-
-QWidget* WindowFrame::makeWebView(int type, const QString& address)
-{
-    if (!CefGeneralView::isAllowedAddress(address))
-        return nullptr;
-    auto* view = new CefGeneralView(&w, &w, type, address);
-    QObject::connect(&w, &MainWindow::userLogin, view, &CefGeneralView::refresh);
-    return view;
-}
-

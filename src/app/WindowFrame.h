@@ -79,30 +79,9 @@ public:
     // -- outline, Gantt, tasks and pages
 
     // -- file menu, import, export and options
-    bool userSignedIn() const override;
-    QString userNickName() const override;
-    void exportActiveMapToNotes() override;
-    bool canExportToNotes() const override;
-    void addNewDocumentTab(class JXDocument* doc) override;
-    void prepareMarkdownPage() override;
-    void loadWebEngineAhead() override;
-    MarkdownResult importMarkdownPage(const QString& path, QString* why) override;
-    JXView* commandView() const override;
-    bool cloudUser(QString* userName) const override;
-    void hideGanttChart() override;
-    void jumpToBackstageGallery() override;
-    QWidget* makeWebView(int type, const QString& address) override;
-    bool hasCloudServices() const override;
-    void openUserCenter() override;
-    void aboutRamiflow() override;
-    void showGuideWidget() override;
-    void showFirstUseGuide() override;
-    void guideClicked() override;
-    void startUpdateCheck() override;
 
     // -- cloud, web views and services
 
-    void showReportIssueBox(int kind, const QString& title, const QString& text) override;
 
 private:
     MainWindow& w;
@@ -111,6 +90,4 @@ private:
 
 public:
     // -- account commands and network diagnostics
-    void showUploadResult(bool ok, class JXDocument* doc, bool isNumLimit) override;
-    void ctrlF10Pressed() override;
 };

@@ -11,7 +11,7 @@
 #include "GCustomShortcut.h"
 #include "UnitUtil.h"
 #include "HomeIcons.h"
-#include "PanelCall.h"
+#include "OptionsCommands.h"
 #include "OptionsCommands.h"
 
 using namespace Qtitan;
@@ -57,6 +57,8 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     // Defaults live on the options page of the backstage.
     const auto jumpToOptions = [this] {
         commands<OptionsCommands>()->openFormatOptions();
+        if (OptionsCommands* options = commands<OptionsCommands>())
+            options->openFormatOptions();
     };
     const auto makeMenu = [this] {
         auto* menu = new CustomRClickMenu(this);

@@ -197,11 +197,6 @@ void MainWindow::userSignOut()
     commands<AccountCommands>()->userSignOut();
 }
 
-void WindowFrame::jumpToBackstageGallery()
-{
-    w.openBackstageOn(commands<FileMenuCommands>()->communityPage(), false);
-}
-
 QWidget* MainWindow::backstagePage(const QString& objectName) const
 {
     return m_parts->backstagePages.value(objectName);
@@ -470,12 +465,7 @@ void MainWindow::changePageActive(bool isTabClick)
         fileMenu->createCloudDocumentsView();
         DataFormat::data_event2("Open", "SL026_Cloud_Documents");
     } else if (page == fileMenu->communityPage()) {
-        OfficeStyle::s_isClickedCommunity = true;
-        if (isTabClick) {
-            DataFormat::data_event2("Community", "SL109_Community", "Leftmenu_Community");
-            DataFormat::data_eventShence("S_Community", "S_Community_Method", "Leftmenu_Community");
-        }
-        fileMenu->createCommunityView();
+        fileMenu->communityPageShown(isTabClick);
     } else if (page == m_parts->savePage) {
         if (doc) {
             if (!doc->filePath().isEmpty()) {

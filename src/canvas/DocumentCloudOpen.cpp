@@ -2,6 +2,7 @@
 // manager fetches a signed address and downloads the file; its end opens the
 // file as a cloud document whose later saves go back to the cloud.
 #include "DocumentCommands.h"
+#include "HelpForCanvas.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -87,6 +88,7 @@ void DocumentCommands::openDownloadedCloudFile(uint kind, const QString& localPa
         frame().backstageView()->close();
     DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
-    frame().showFirstUseGuide();
+    if (HelpForCanvas* help = frame().get<HelpForCanvas>())
+        help->showFirstUseGuide();
     frame().updateActionStates(0xFFFF);
 }

@@ -2,6 +2,7 @@
 // A copy is written into the template folder and handed to the cloud manager,
 // whose upload ends in uploadFileFinished.
 #include "DocumentCommands.h"
+#include "AccountForCanvas.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -145,7 +146,8 @@ void DocumentCommands::uploadFileFinished(bool ok, const QString& remotePath, bo
 {
     if (!m_cloudManager)
         return;
-    frame().showUploadResult(ok, doc, isNumLimit);
+    if (AccountForCanvas* account = frame().get<AccountForCanvas>())
+        account->showUploadResult(ok, doc, isNumLimit);
     m_cloudManager->removeDocument(doc);
     const bool quiet = m_cloudManager->isCachedUpload();
     m_cloudManager->clearCachedUpload();

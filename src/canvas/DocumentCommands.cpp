@@ -1,5 +1,7 @@
 // Documents: opening, the document tab strip and the welcome page.
 #include "DocumentCommands.h"
+#include "HelpForCanvas.h"
+#include "IssueReportForCanvas.h"
 
 #include "CustomMsgBox.h"
 #include "DocumentAutoSave.h"
@@ -33,6 +35,7 @@
 #include "UnitUtil.h"
 #include "ImportsForCanvas.h"
 #include "FileMenuForCanvas.h"
+#include "FilePlacesForCanvas.h"
 #include "WindowForDocuments.h"
 #include "PresentForCanvas.h"
 #include "OutlineForCanvas.h"
@@ -195,7 +198,10 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
             for (QString& line : lines)
                 line = CustomMsgBox::escaped(line);
             // OK offers the issue report.
-            frame().showReportIssueBox(0, tr("Open File"), lines.join(QStringLiteral("<br/>")));
+            if (IssueReportForCanvas* report = frame().get<IssueReportForCanvas>())
+                report->showReportIssueBox(0, tr("Open File"), lines.join(QStringLiteral("<br/>")));
+            else
+                CustomMsgBox::showInformation(window(), tr("Open File"), lines.join(QStringLiteral("<br/>")));
         } else if (result == -4) {
             CustomMsgBox::showInformationButtons(
                     window(), tr("Open File"),
@@ -445,7 +451,8 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
     if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
         fileMenu->clearPendingTemplate();
     if (!isOutline && JXView::s_isFirstUse) {
-        frame().showGuideWidget();
+        if (HelpForCanvas* help = frame().get<HelpForCanvas>())
+            help->showGuideWidget();
         JXView::s_isFirstUse = false;
     }
     if (isOutline) {
@@ -462,9 +469,9 @@ void DocumentCommands::open()
 {
     // The File menu's Open page, when it lists places, is where the user picks the computer.
     QWidget* page = frame().backstagePage(QStringLiteral("OpenToMenu"));
-    if (frame().backstageView() && page && panelcall::has(page, byname::RibbonBackstagePage_selectedRow)) {
-        int row = 0;
-        panelcall::callWith(page, byname::RibbonBackstagePage_selectedRow, Q_RETURN_ARG(int, row));
+    const FilePlacesForCanvas* places = frame().get<FilePlacesForCanvas>();
+    if (frame().backstageView() && page && places) {
+        const int row = places->openLocationRow();
         if (!frame().backstageView()->isVisible()) {
             FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>();
             if (fileMenu)

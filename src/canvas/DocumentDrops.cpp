@@ -1,6 +1,8 @@
 // Documents: files dropped on the window outside the canvas: documents open,
 // maps of other programs are imported.
 #include "DocumentCommands.h"
+#include "HelpForCanvas.h"
+#include "MarkdownForCanvas.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -65,7 +67,8 @@ void DocumentCommands::loadMarkdownPageAhead(const QString& droppedText)
     const bool markdown = std::any_of(lines.cbegin(), lines.cend(),
                                       [](const QString& l) { return l.endsWith(QLatin1String(".md")); });
     if (markdown)
-        frame().prepareMarkdownPage();
+        if (MarkdownForCanvas* page = frame().get<MarkdownForCanvas>())
+            page->prepareMarkdownPage();
 }
 
 void DocumentCommands::dragEnter(QDragEnterEvent* event)
@@ -139,7 +142,8 @@ bool DocumentCommands::dropFiles(QDropEvent* event)
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "import");
     }
     if (JXView::s_isFirstUse) {
-        frame().showGuideWidget();
+        if (HelpForCanvas* help = frame().get<HelpForCanvas>())
+            help->showGuideWidget();
         JXView::s_isFirstUse = false;
     }
     if (menuVisible && !lines.isEmpty() && mdiView())

@@ -1,6 +1,6 @@
 // Documents: the Save and Save As commands and the check of a chosen file name.
 #include "DocumentCommands.h"
-#include "PanelCall.h"
+#include "CallsByName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +24,7 @@
 #include "QtitanRibbon.h"
 #include "ExportsForCanvas.h"
 #include "FileMenuForCanvas.h"
+#include "FilePlacesForCanvas.h"
 #include "WindowForDocuments.h"
 
 using namespace Qtitan;
@@ -265,13 +266,13 @@ void DocumentCommands::showSaveAsPlaces()
     // The Save As page with its places table (row 0 the computer, 1 the personal cloud, 2 and on
     // the drives); while the File menu has no such page, the file dialog comes straight away.
     QWidget* page = frame().backstagePage(QStringLiteral("SaveAsToMenu"));
-    if (!frame().backstageView() || !page || !panelcall::has(page, byname::RibbonBackstagePage_selectedRow)) {
+    FilePlacesForCanvas* places = frame().get<FilePlacesForCanvas>();
+    if (!frame().backstageView() || !page || !places) {
         saveAs();
         return;
     }
     frame().backstageView()->setActivePage(page);
-    int row = 0;
-    panelcall::callWith(page, byname::RibbonBackstagePage_selectedRow, Q_RETURN_ARG(int, row));
+    const int row = places->saveAsLocationRow();
     if (row >= 3) {
         frame().backstageView()->open();
         if (fileMenu)
@@ -281,11 +282,10 @@ void DocumentCommands::showSaveAsPlaces()
     if (fileMenu)
         fileMenu->activateFileMenuPage();
     DataFormat::data_eventShence("S_Save_As", "S_Save_Method", "PersonalCloud");
-    if (page->metaObject()->indexOfMethod("setCurrentCell(int,int)") >= 0)
-        panelcall::callWith(page, byname::RibbonBackstagePage_setCurrentCell, Q_ARG(int, 1), Q_ARG(int, 0));
+    places->selectSaveAsLocation(1);
     frame().backstageView()->open();
-    if (!config().personalCloudTipShown && page->metaObject()->indexOfMethod("showCloudSaveTip()") >= 0)
-        panelcall::call(page, byname::RibbonBackstagePage_showCloudSaveTip);
+    if (!config().personalCloudTipShown)
+        places->showCloudSaveTip();
 }
 
 void DocumentCommands::saveAs()
@@ -358,9 +358,8 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
                 tabStrip()->updateDocumentTab(doc, true);
             updateDocumentTab(doc);
             releaseFileOfOthers(window(), tabStrip(), doc, path);
-            if (QWidget* page = frame().backstagePage(QStringLiteral("SaveAsToMenu")))
-                if (panelcall::has(page, byname::RibbonBackstagePage_refreshRecentFolders))
-                    panelcall::call(page, byname::RibbonBackstagePage_refreshRecentFolders);
+            if (FilePlacesForCanvas* places = frame().get<FilePlacesForCanvas>())
+                places->refreshRecentFolders();
             DataFormat::data_event2("Save", "SL135_Save_As_Computer_Success");
             DataFormat::data_eventShence("S_Save_As_Flie_Success", "S_Save_Method", "computer");
         }

@@ -2,6 +2,7 @@
 // save question before a document closes.
 #include "MdiView.h"
 #include "WindowForward.h"
+#include "UpdateForCanvas.h"
 
 #include "AppFrame.h"
 
@@ -452,7 +453,8 @@ bool MdiView::warnNewerVersion()
     if (r == 3)
         return false;
     m_frame->frameWindow()->setCursor(Qt::ArrowCursor);
-    m_frame->startUpdateCheck();
+    if (UpdateForCanvas* updates = m_frame->get<UpdateForCanvas>())
+        updates->checkForUpdate();
     return false;
 }
 

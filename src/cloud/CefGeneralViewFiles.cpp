@@ -4,6 +4,7 @@
 #include "CefGeneralView.h"
 #include "PublishCommands.h"
 #include "AccountForCloud.h"
+#include "HelpForCloud.h"
 #include "DocumentCommands.h"
 
 #include <QDir>
@@ -379,7 +380,8 @@ void CefGeneralView::openCommunityFile(const QFileInfo& file, const QString& eTa
         if (kind == 1)
             DataFormat::data_event2("Community", "SL110_Use_Template_Success", cloneType.toUtf8().constData());
         DataFormat::data_eventShence("S_Clone_Success", "S_Templates_Type", cloneType.toUtf8().constData());
-        owner()->showFirstUseGuide();
+        if (HelpForCloud* help = owner()->get<HelpForCloud>())
+            help->showFirstUseGuide();
         JXDocument* doc = activeDocOf(owner());
         if (doc) {
             const CommunityFileItem& item = m_community->item;

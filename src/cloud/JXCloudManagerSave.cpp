@@ -3,6 +3,7 @@
 // upload, then cover, version record and previews; and the share image form.
 // The token travels only in the Authorization header.
 #include "JXCloudManager.h"
+#include "IssueReportForCanvas.h"
 
 #include "AppFrame.h"
 #include "CloudRequest.h"
@@ -612,9 +613,8 @@ void JXCloudManager::aliUploadFileFinished(uint retcode, const QString& eTag, JX
             + tr("The map stays open and marked as changed.");
         if (homeMarket())
             CustomMsgBox::showInformationButtons(parent, tr("Save to Cloud"), what, tr("Ok"));
-        else if (m_mainWindow)
-            m_mainWindow->showReportIssueBox(
-                    2, tr("Save to Cloud"), what);
+        else if (IssueReportForCanvas* report = m_mainWindow ? m_mainWindow->get<IssueReportForCanvas>() : nullptr)
+            report->showReportIssueBox(2, tr("Save to Cloud"), what);
         else
             CustomMsgBox::showInformation(parent, tr("Save to Cloud"), what);
         RuningLog::errorLog(QStringLiteral("cloud file upload failed,info:") + code + QLatin1Char(' ')

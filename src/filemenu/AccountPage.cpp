@@ -1,4 +1,7 @@
 #include "AccountPage.h"
+#include "AccountForFileMenu.h"
+#include "HelpForFileMenu.h"
+#include "UpdateForFileMenu.h"
 
 #include <QLabel>
 
@@ -57,19 +60,21 @@ void AccountPage::buildPage()
     m_userCenter = addCard(tr("User Center"));
     connect(m_userCenter, &QAbstractButton::clicked, this, [this, frame] {
         uncheckOthers(m_userCenter);
-        frame->openUserCenter();
+        if (AccountForFileMenu* account = frame ? frame->get<AccountForFileMenu>() : nullptr)
+            account->openUserCenter();
     });
     m_about = addCard(tr("About"));
     m_about->setEnabled(frame != nullptr);
     connect(m_about, &QAbstractButton::clicked, this, [this, frame] {
         uncheckOthers(m_about);
-        if (frame)
-            frame->aboutRamiflow();
+        if (HelpForFileMenu* help = frame ? frame->get<HelpForFileMenu>() : nullptr)
+            help->aboutRamiflow();
     });
     m_update = addCard(tr("Check for Updates"));
     connect(m_update, &QAbstractButton::clicked, this, [this, frame] {
         uncheckOthers(m_update);
-        frame->startUpdateCheck();
+        if (UpdateForFileMenu* updates = frame ? frame->get<UpdateForFileMenu>() : nullptr)
+            updates->checkForUpdate();
     });
 }
 

@@ -3,6 +3,7 @@
 // text, pictures on the page or in topics, hyperlinks, attachments), each as
 // one undo step, and the size check every inserted picture passes.
 #include "CanvasDropHandler.h"
+#include "HelpForCanvas.h"
 #include "WindowForward.h"
 
 #include <QAction>
@@ -618,7 +619,8 @@ void CanvasDropHandler::dropOpenDocuments(MdiView& view, const QStringList& path
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", opened ? "Open" : "Import");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", opened ? "open" : "import");
         if (JXView::s_isFirstUse) {
-            w->showGuideWidget();
+            if (HelpForCanvas* help = w->get<HelpForCanvas>())
+                help->showGuideWidget();
             JXView::s_isFirstUse = false;
         }
     };

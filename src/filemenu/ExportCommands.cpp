@@ -1,6 +1,8 @@
 #include "ExportCommands.h"
 #include "ShareForFileMenu.h"
 #include "PublishForFileMenu.h"
+#include "AccountForFileMenu.h"
+#include "NotesForExport.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -60,7 +62,8 @@ enum ExportKind { KImage = 0, KPdf = 1, KHtml = 4, KSvg = 5, KWord = 6, KExcel =
 void ExportCommands::exportFormat(int format)
 {
     if (format == 13 || format == 14) {
-        frame().exportActiveMapToNotes();
+        if (NotesForExport* notes = frame().get<NotesForExport>())
+            notes->exportActiveMapToNotes();
         return;
     }
     if (format == 2) {
@@ -279,7 +282,8 @@ bool ExportCommands::exportFormatTo(int kind, QString path, const QString& selec
         break;
     }
     case KHtml: {
-        const QString author = frame().userSignedIn() ? frame().userNickName() : QFileInfo(path).owner();
+        const AccountForFileMenu* account = frame().get<AccountForFileMenu>();
+        const QString author = account && account->userSignedIn() ? account->userNickName() : QFileInfo(path).owner();
         WaitCursor wait;
         HTMLExporter w(doc, author);
         w.setOptions(flags & (1u << 14), flags & (1u << 26), flags & (1u << 15));

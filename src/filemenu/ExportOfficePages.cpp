@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "DataFormat.h"
+#include "NotesForExport.h"
 #include "ExportOptionsDialog.h"
 #include "ExportRun.h"
 #include "ExportWgt.h"
@@ -290,11 +291,13 @@ void YouDaoPage::createContent()
     NkToolButton* card = singleCardContent(tr("Export to YoudaoNote"), tr("Export to YoudaoNote."), tr("YoudaoNote"),
                                            QStringLiteral("1_youdao_big.png"));
     // Offered when the build has the note service's client id and addresses.
-    card->setEnabled(m_frame && m_frame->canExportToNotes());
+    const NotesForExport* notes = m_frame ? m_frame->get<NotesForExport>() : nullptr;
+    card->setEnabled(notes && notes->canExportToNotes());
     AppFrame* frame = m_frame;
     connect(card, &QAbstractButton::clicked, this, [frame] {
         DataFormat::data_eventShence("S_Export", "S_Export_Type", "YoudaoNote", "S_Export_Method", "Export_Tab", 0);
-        frame->exportActiveMapToNotes();
+        if (NotesForExport* notes = frame ? frame->get<NotesForExport>() : nullptr)
+            notes->exportActiveMapToNotes();
     });
     updateSkin();
 }

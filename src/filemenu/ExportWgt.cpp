@@ -1,4 +1,5 @@
 #include "ExportWgt.h"
+#include "AccountForFileMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -281,8 +282,9 @@ void HtmlPage::htmlFormat()
         return;
     setCursor(Qt::WaitCursor);
     QString author = QFileInfo(path).owner();
-    if (m_frame->userSignedIn())
-        author = m_frame->userNickName();
+    if (const AccountForFileMenu* account = m_frame ? m_frame->get<AccountForFileMenu>() : nullptr)
+        if (account->userSignedIn())
+            author = account->userNickName();
     HTMLExporter exporter(doc, author);
     exporter.setOptions(exportFlag(kHtmlTitle), exportFlag(kHtmlEmbed), exportFlag(kHtmlCurrentPage));
     const bool ok = exporter.Export(path, QStringLiteral("Created With "), !curPageBox->isChecked());

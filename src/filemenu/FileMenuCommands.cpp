@@ -1,15 +1,21 @@
 #include "CloudForCanvas.h"
 #include "SignInForCanvas.h"
 #include "FileMenuCommands.h"
+#include "FileMenuForCanvas.h"
 #include "DriveAccess.h"
 
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 
 #include "AccountPage.h"
 #include "ActionManager.h"
+#include "AccountForFileMenu.h"
+#include "DataFormat.h"
 #include "DockWidget.h"
+#include "DocumentCommands.h"
+#include "GanttCommands.h"
 #include "ImportPage.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
@@ -19,12 +25,15 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "NewPage.h"
+#include "OfficeStyle.h"
 #include "OpenPage.h"
 #include "PrintPage.h"
 #include "RibbonBackstageView.h"
+#include "RibbonBar.h"
 #include "SaveAsPage.h"
 #include "SensitiveData.h"
 #include "UnitUtil.h"
+#include "WebViewsForFileMenu.h"
 #include "style/ThemeStyle.h"
 
 namespace {
@@ -144,7 +153,8 @@ void FileMenuCommands::refreshDisabledPanels(int eventCode)
 void FileMenuCommands::prepareForOpenedDocument()
 {
     refreshDisabledPanels(23);
-    frame().hideGanttChart();
+    if (GanttCommands* gantt = frame().commands<GanttCommands>(); gantt && gantt->isGanttShown())
+        gantt->setGantToHide();
 }
 
 void FileMenuCommands::clearListWidget(QListWidget* list)
@@ -167,14 +177,15 @@ void FileMenuCommands::createDoc(QString docName)
     if (!view)
         return;
     view->newDocument(docName);
-    frame().addNewDocumentTab(view->m_document);
+    if (DocumentCommands* documents = frame().commands<DocumentCommands>())
+        documents->addDocumentTab(view->m_document, -1);
 }
 
 void FileMenuCommands::updatePageBar(QString docName)
 {
     Q_UNUSED(docName)
     if (MdiTitle* tabs = frame().tabStrip())
-        if (JXView* view = frame().commandView())
+        if (JXView* view = commandView())
             tabs->setCurrentDocument(view->m_document);
     reportViewEvent(10);
 }
@@ -206,7 +217,7 @@ bool FileMenuCommands::applyPendingDocOptions()
     ActionManager::backupLayoutData(2, false);
     JXLayoutMindmap::reLayoutMindMap(page);
     page->extendPage();
-    JXView* view = frame().commandView();
+    JXView* view = commandView();
     if (view && view->m_document == doc) {
         view->updateFloatings();
         view->repaintView();
@@ -260,7 +271,8 @@ QWidget* FileMenuCommands::buildWebPage(Qtitan::RibbonBackstagePage* page, int t
     layout->setContentsMargins(UnitUtil::dpiValue(0), UnitUtil::dpiValue(36), UnitUtil::dpiValue(2),
                                UnitUtil::dpiValue(2));
     layout->setSpacing(0);
-    if (QWidget* view = frame().makeWebView(type, address)) {
+    WebViewsForFileMenu* views = frame().get<WebViewsForFileMenu>();
+    if (QWidget* view = views ? views->makeWebView(type, address) : nullptr) {
         layout->addWidget(view);
         return view;
     }
@@ -280,7 +292,8 @@ void FileMenuCommands::createCloudDocumentsView()
         return;
     if (m_cloudDocumentsView) {
         // Built once; later visits only ask for a sign-in when nobody is signed in.
-        if (!frame().cloudUser(nullptr))
+        AccountForFileMenu* account = frame().get<AccountForFileMenu>();
+        if (!account || !account->cloudUser(nullptr))
             if (SignInForCanvas* account = frame().get<SignInForCanvas>())
                 account->startSignIn();
         return;
@@ -296,6 +309,44 @@ void FileMenuCommands::createCommunityView()
     const QString address =
         JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_community : SensitiveData::s_com_community;
     m_communityView = buildWebPage(m_communityPage, 3, address);
+}
+
+void FileMenuCommands::jumpToBackstageGallery()
+{
+    Qtitan::RibbonBackstageView* backstage = frame().backstageView();
+    if (!backstage || !m_communityPage)
+        return;
+    if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
+        fileMenu->refreshFileMenu();
+    backstage->setActivePage(m_communityPage);
+    communityPageShown(false);
+    if (Qtitan::RibbonBar* bar = frame().ribbonBar()) {
+        bar->update();
+        bar->refreshFrame();
+    }
+    backstage->open();
+}
+
+void FileMenuCommands::communityPageShown(bool fromMenu)
+{
+    Qtitan::OfficeStyle::s_isClickedCommunity = true;
+    if (fromMenu) {
+        DataFormat::data_event2("Community", "SL109_Community", "Leftmenu_Community");
+        DataFormat::data_eventShence("S_Community", "S_Community_Method", "Leftmenu_Community");
+    }
+    createCommunityView();
+}
+
+JXView* FileMenuCommands::commandView() const
+{
+    // The canvas: the window's first graphics view that is also the model's view.
+    QWidget* w = frame().frameWindow();
+    if (!w)
+        return nullptr;
+    for (QGraphicsView* v : w->findChildren<QGraphicsView*>())
+        if (auto* view = dynamic_cast<JXView*>(v))
+            return view;
+    return nullptr;
 }
 
 bool FileMenuCommands::isDriveBusy() const

@@ -11,6 +11,7 @@ class NewPage;
 class OpenPage;
 class PrintPage;
 class QListWidget;
+class JXView;
 class SaveAsPage;
 namespace Qtitan {
 class RibbonBackstagePage;
@@ -72,6 +73,13 @@ public:
     Qtitan::RibbonBackstagePage* communityPage() const { return m_communityPage; }
     QWidget* cloudDocumentsView() const { return m_cloudDocumentsView; }
     QWidget* communityView() const { return m_communityView; }
+    // The File menu opened on its MindMap Gallery page.
+    void jumpToBackstageGallery();
+    // The gallery page became the active one (fromMenu: by a click on its entry).
+    void communityPageShown(bool fromMenu);
+
+    // The canvas view the ribbon's commands act on.
+    JXView* commandView() const;
 
     NewPage* newPage() const { return m_newPage; }
     ImportPage* importPage() const { return m_importPage; }

@@ -64,7 +64,7 @@ QString FileMenuCommands::acceptedSaveName(QString answer, const QString& filter
 
 void FileMenuCommands::saveRecentFolderClicked()
 {
-    JXView* view = frame().commandView();
+    JXView* view = commandView();
     JXDocument* doc = view ? view->m_document : nullptr;
     if (!doc || !m_saveAsPage)
         return;

@@ -1,4 +1,6 @@
 #include "ImportCommands.h"
+#include "DocumentCommands.h"
+#include "MarkdownForImport.h"
 
 #include <QApplication>
 #include <iterator>
@@ -143,7 +145,8 @@ void ImportCommands::runImportCommand(int kind)
     }
     // The web engine's libraries load while the user picks the file.
     if (QLatin1String(kCommands[kind].suffixes) == QLatin1String("md"))
-        frame().loadWebEngineAhead();
+        if (MarkdownForImport* markdown = frame().get<MarkdownForImport>())
+            markdown->loadWebEngineAhead();
     const QString folder = JXFilePathManager::dialogFolder(JXDocument::s_config ? JXDocument::s_config->recentFileFolder()
                                                                                  : QString());
     const QStringList paths = QFileDialog::getOpenFileNames(window(), tr("Open File"), folder, importFilter(kind));
@@ -187,7 +190,8 @@ JXDocument* ImportCommands::newImportDocument(const QString& name)
     if (!view)
         return nullptr;
     JXDocument* doc = view->newDocument(name);
-    frame().addNewDocumentTab(doc);
+    if (DocumentCommands* documents = frame().commands<DocumentCommands>())
+        documents->addDocumentTab(doc, -1);
     forgetPendingTemplate();
     return doc;
 }
@@ -361,17 +365,18 @@ bool ImportCommands::importOutlineFile(const QString& path, bool markdown)
         return failed(tr("The file is too large to import: %1 MB, at most %2 MB. Split it into smaller files.")
                           .arg(double(info.size()) / (1 << 20), 0, 'f', 1)
                           .arg(kMaxMarkdownBytes >> 20));
-    QString why;
-    switch (frame().importMarkdownPage(path, &why)) {
-    case AppFrame::MarkdownImported:
+    MarkdownForImport* page = frame().get<MarkdownForImport>();
+    QString why = page ? QString() : QStringLiteral("no Markdown page");
+    switch (page ? page->importMarkdownPage(path, &why) : MarkdownForImport::NoPage) {
+    case MarkdownForImport::Imported:
         return true;
-    case AppFrame::MarkdownEmpty:
+    case MarkdownForImport::Empty:
         CustomMsgBox::showInformation(window(), tr("Import"), tr("\"%1\" holds nothing to import.").arg(name));
         return false;
-    case AppFrame::MarkdownTimedOut:
+    case MarkdownForImport::TimedOut:
         return failed(tr("Converting the file to topics took too long and was stopped. The file may be damaged or "
                          "too large; try it split into smaller files."));
-    case AppFrame::MarkdownCanceled:
+    case MarkdownForImport::Canceled:
         return false;
     default:
         break;
@@ -438,7 +443,8 @@ void ImportCommands::buildImportedMap(MdDataSheet& rows, const QString& fileName
     if (JXDocument* doc = view->document()) {
         if (!fileName.isEmpty())
             view->addMainIdea();
-        frame().addNewDocumentTab(doc);
+        if (DocumentCommands* documents = frame().commands<DocumentCommands>())
+            documents->addDocumentTab(doc, -1);
         doc->setModified(true, false);
         JXPage* page = view->page();
         JXMMShape* root = page ? page->centerTopic(true) : nullptr;

@@ -1,4 +1,6 @@
 #include "NewPage.h"
+#include "FileMenuCommands.h"
+#include "HelpForFileMenu.h"
 
 #include <QApplication>
 #include <iterator>
@@ -194,8 +196,8 @@ void NewPage::createContent()
     m_moreButton->setAutoRaise(false);
     m_moreButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(m_moreButton, &QToolButton::clicked, this, [this] {
-        if (m_frame)
-            m_frame->jumpToBackstageGallery();
+        if (FileMenuCommands* fileMenu = m_frame ? m_frame->commands<FileMenuCommands>() : nullptr)
+            fileMenu->jumpToBackstageGallery();
     });
 
     m_examplesHeader = new QHBoxLayout;
@@ -456,8 +458,8 @@ void NewPage::doubleClickedExampleItem(int index, int)
             m_backstage->close();
         DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "Open");
         DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "open");
-        if (m_frame)
-            m_frame->showFirstUseGuide();
+        if (HelpForFileMenu* help = m_frame ? m_frame->get<HelpForFileMenu>() : nullptr)
+            help->showFirstUseGuide();
         m_frame->setViewFocus();
         m_canvasView->onViewEvent(23, NoPos, NoPos);
         frame()->commands<DocumentCommands>()->makeExampleUntitled();

@@ -1,5 +1,7 @@
 #include "OpenPage.h"
 #include "SignInForCanvas.h"
+#include "HelpForFileMenu.h"
+#include "WebViewsForFileMenu.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -200,7 +202,8 @@ QWidget* OpenPage::createPersonalCloudPage()
 {
     const QString address = isHomeMarket() ? SensitiveData::s_cn_openOnly : SensitiveData::s_com_openOnly;
     // The view follows the sign-in; none for an address the service table refuses.
-    if (QWidget* view = frame()->makeWebView(4, address)) {
+    WebViewsForFileMenu* views = frame() ? frame()->get<WebViewsForFileMenu>() : nullptr;
+    if (QWidget* view = views ? views->makeWebView(4, address) : nullptr) {
         view->hide();
         m_personalCloudView = view;
         return view;
@@ -441,8 +444,8 @@ void OpenPage::recordEditPageEvents()
 
 void OpenPage::showFirstUseGuide()
 {
-    if (m_frame)
-        m_frame->showFirstUseGuide();
+    if (HelpForFileMenu* help = m_frame ? m_frame->get<HelpForFileMenu>() : nullptr)
+        help->showFirstUseGuide();
 }
 
 void OpenPage::openLocalFile(const QString& path, int row, int entry, const QVector<RecFileInfo>& entries)

@@ -1,4 +1,5 @@
 #include "SaveAsPage.h"
+#include "WebViewsForFileMenu.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -183,7 +184,8 @@ void SaveAsPage::preparePersonalCloudPage()
     const QString address =
         JXVersion::s_langPackingID == 4 ? SensitiveData::s_cn_saveOnly : SensitiveData::s_com_saveOnly;
     // The view follows the sign-in; none for an address the service table refuses.
-    auto* view = dynamic_cast<CloudPageView*>(frame()->makeWebView(2, address));
+    WebViewsForFileMenu* views = frame() ? frame()->get<WebViewsForFileMenu>() : nullptr;
+    auto* view = dynamic_cast<CloudPageView*>(views ? views->makeWebView(2, address) : nullptr);
     if (view) {
         m_personalCloudView = view;
         m_stack->addWidget(view->pageWidget());

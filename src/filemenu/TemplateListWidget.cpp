@@ -1,4 +1,5 @@
 #include "TemplateListWidget.h"
+#include "FileMenuCommands.h"
 
 #include <QButtonGroup>
 #include <QMouseEvent>
@@ -123,8 +124,8 @@ void TemplateListWidget::openCurrent()
     if (isGalleryCard(m_currentIndex)) {
         DataFormat::data_event2("Community", "SL109_Community", "New_Community");
         DataFormat::data_eventShence("S_Community", "S_Community_Method", "New_Community");
-        if (m_frame)
-            m_frame->jumpToBackstageGallery();
+        if (FileMenuCommands* fileMenu = m_frame ? m_frame->commands<FileMenuCommands>() : nullptr)
+            fileMenu->jumpToBackstageGallery();
         return;
     }
     emit templateItemDoubleClicked(m_currentIndex, 0);

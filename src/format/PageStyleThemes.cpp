@@ -30,7 +30,7 @@
 #include "OwnThreadDrawing.h"
 #include "PageStyleThumbnails.h"
 #include "PageStyleUi.h"
-#include "PanelCall.h"
+#include "OptionsForFormat.h"
 #include "StyleButton.h"
 #include "Theme.h"
 #include "ThemeHintDialog.h"

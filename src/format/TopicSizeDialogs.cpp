@@ -18,7 +18,7 @@
 #include "AppFrame.h"
 #include "MdiView.h"
 #include "NumberRangeNote.h"
-#include "PanelCall.h"
+#include "OptionsForFormat.h"
 #include "UnitUtil.h"
 #include "OptionsForFormat.h"
 

@@ -1,4 +1,5 @@
 #include "OptNetProxyPage.h"
+#include "DocumentCommands.h"
 
 #include <QIntValidator>
 
@@ -245,7 +246,7 @@ void OptNetProxyPage::testNetworkProxy()
     if (!m_frame)
         return;
     setBusy(true);
-    const bool manager = m_frame->hasCloudServices();
+    const bool manager = hasCloudServices();
     if (index == 1) {
         m_success->hide();
         for (const QNetworkProxy& proxy : systemProxies()) {
@@ -309,10 +310,17 @@ bool OptNetProxyPage::applyStoredProxy(const JXConfig& c, const Checker& check, 
     return false;
 }
 
+bool OptNetProxyPage::hasCloudServices() const
+{
+    // The proxy check needs the cloud services.
+    const DocumentCommands* documents = m_frame ? m_frame->commands<DocumentCommands>() : nullptr;
+    return documents && documents->cloudManager();
+}
+
 void OptNetProxyPage::applyProxyAtStart()
 {
     Checker checker;
-    if (m_frame && m_frame->hasCloudServices())
+    if (hasCloudServices())
         checker = [this](const QNetworkProxy& proxy) { return check(proxy); };
     applyStoredProxy(config(), checker, &m_proxy);
 }

@@ -57,6 +57,8 @@ public slots:
 
 private:
     bool check(const QNetworkProxy& proxy) const;
+    // True when the window reaches the cloud services.
+    bool hasCloudServices() const;
     void setBusy(bool busy);
     void showFailure();
     void showUntested(bool untested);

@@ -14,6 +14,20 @@ OptionPage* OptionsCommands::createOptionPage()
     return m_optionPage;
 }
 
+void OptionsCommands::openFormatOptions()
+{
+    if (m_optionPage)
+        m_optionPage->jumpToBackstageOptionFmt();
+}
+
+void OptionsCommands::showDefaultDateFormat(int index)
+{
+    if (!m_optionPage)
+        return;
+    m_optionPage->createContent();
+    m_optionPage->setDateFormatIndex(index);
+}
+
 void OptionsCommands::setTimelineTurningWidth()
 {
     if (m_optionPage)
@@ -27,8 +41,3 @@ void OptionsCommands::showMiniToolbarOption(bool on)
             box->setChecked(on);
 }
 
-void OptionsCommands::openFormatOptions()
-{
-    if (m_optionPage)
-        m_optionPage->jumpToBackstageOptionFmt();
-}

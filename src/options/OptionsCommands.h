@@ -2,14 +2,15 @@
 // The File menu's Options page and the commands that open it.
 #include "AppFrame.h"
 #include "OptionsForFormat.h"
+#include "OptionsForTask.h"
 
 class OptionPage;
 
-class OptionsCommands : public FrameCommands, public OptionsForFormat
+class OptionsCommands : public FrameCommands, public OptionsForFormat, public OptionsForTask
 {
     Q_OBJECT
 public:
-    using Provided = Provides<OptionsForFormat>;
+    using Provided = Provides<OptionsForFormat, OptionsForTask>;
     explicit OptionsCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     OptionPage* optionPage() const { return m_optionPage; }
@@ -19,6 +20,7 @@ public:
     void showMiniToolbarOption(bool on) override;
     // The File menu on the page's format section, when the page is made.
     void openFormatOptions() override;
+    void showDefaultDateFormat(int index) override;
 
 public slots:
     // Opens the Options page on the current document's timeline width.

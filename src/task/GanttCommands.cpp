@@ -33,7 +33,7 @@
 #include "JXView.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
-#include "PanelCall.h"
+#include "OptionsForTask.h"
 #include "MarkCommands.h"
 #include "PreviewDock.h"
 
@@ -367,11 +367,8 @@ void GanttCommands::setGanttActionChecked(bool checked)
 void GanttCommands::refreshGanttOption()
 {
     // The options page is built and filled by the options subsystem.
-    QObject* options = panelcall::findByClass(window(), byclass::OptionPage);
-    if (!options)
-        return;
-    panelcall::call(options, byname::OptionPage_createContent);
-    panelcall::call(options, byname::OptionPage_setDateFormatIndex, qMax(0, DataFormat::s_defDateFmt));
+    if (OptionsForTask* options = frame().get<OptionsForTask>())
+        options->showDefaultDateFormat(qMax(0, DataFormat::s_defDateFmt));
 }
 
 void GanttCommands::setGantToHide()

@@ -165,55 +165,9 @@ public:
     // -- outline, Gantt, tasks and pages
 
     // -- file menu, import, export and options
-    // The signed-in user (the author of an HTML export).
-    virtual bool userSignedIn() const = 0;
-    virtual QString userNickName() const = 0;
-    // Sends the active map to the note service; offered when the build reaches it.
-    virtual void exportActiveMapToNotes() = 0;
-    virtual bool canExportToNotes() const = 0;
-    // A tab for a new document of the canvas view, at the end of the strip.
-    virtual void addNewDocumentTab(JXDocument* doc) = 0;
-    // The web engine's Markdown page: loaded ahead for a Markdown file dragged
-    // in; reading a file into a new document (why tells when there is no web engine).
-    enum MarkdownResult { MarkdownNoPage, MarkdownImported, MarkdownEmpty, MarkdownTimedOut, MarkdownCanceled };
-    virtual void prepareMarkdownPage() = 0;
-    // Only the engine's libraries, loaded while the user picks a file: the
-    // engine itself starts once a file was picked.
-    virtual void loadWebEngineAhead() = 0;
-    virtual MarkdownResult importMarkdownPage(const QString& path, QString* why) = 0;
-    // The canvas view the ribbon's commands act on.
-    virtual JXView* commandView() const = 0;
-    // True when the user is signed in to the cloud; userName the account's.
-    virtual bool cloudUser(QString* userName) const = 0;
-    // A document was opened: the Gantt chart above the map closes.
-    virtual void hideGanttChart() = 0;
-    // The File menu opened on its MindMap Gallery page.
-    virtual void jumpToBackstageGallery() = 0;
-    // A web view of the service page at address (a child of the window that
-    // follows the sign-in); null when the address is not a trusted one.
-    virtual QWidget* makeWebView(int type, const QString& address) = 0;
-    // True when the window reaches the cloud services (the proxy check needs them).
-    virtual bool hasCloudServices() const = 0;
-    // The Account page's cards: the account centre when signed in, else the
-    // sign-in; the user's update check (a waiting notice, then the prompt).
-    virtual void openUserCenter() = 0;
-    virtual void startUpdateCheck() = 0;
-    // The help commands: the About dialog, the beginner guide of a first map
-    // (and its first-use form), the Help menu's guide entry.
-    virtual void aboutRamiflow() = 0;
-    virtual void showGuideWidget() = 0;
-    virtual void showFirstUseGuide() = 0;
-    virtual void guideClicked() = 0;
 
     // -- issue report
-    // A failure box; OK offers the issue report of that kind (0 an open
-    // failure, 2 a failed cloud save).
-    virtual void showReportIssueBox(int kind, const QString& title, const QString& text) = 0;
     // -- account commands and network diagnostics
-    // A cloud upload ended: the cloud save pages show its result.
-    virtual void showUploadResult(bool ok, JXDocument* doc, bool isNumLimit) = 0;
-    // Ctrl+F10: the timer panel in brainstorming full screen, else the network diagnostics.
-    virtual void ctrlF10Pressed() = 0;
 };
 
 // Base of a subsystem's commands object: made by the frame, a child of its window.

@@ -24,12 +24,6 @@
     X(MdiTitle_setSlideTitleShow, MdiTitle, setSlideTitleShow, 1, Built) \
     X(MdiTitle_sidePanelChanged, MdiTitle, sidePanelChanged, 1, Built) \
     X(MdiView_updateScrollerCol, MdiView, updateScrollerCol, 0, Built) \
-    X(OptionPage_createContent, OptionPage, createContent, 0, Built) \
-    X(OptionPage_setDateFormatIndex, OptionPage, setDateFormatIndex, 1, Built) \
-    X(RibbonBackstagePage_refreshRecentFolders, RibbonBackstagePage, refreshRecentFolders, 0, Missing) \
-    X(RibbonBackstagePage_selectedRow, RibbonBackstagePage, selectedRow, 0, Missing) \
-    X(RibbonBackstagePage_setCurrentCell, RibbonBackstagePage, setCurrentCell, 2, Missing) \
-    X(RibbonBackstagePage_showCloudSaveTip, RibbonBackstagePage, showCloudSaveTip, 0, Missing) \
     X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
@@ -44,7 +38,6 @@
     X(FindReplaceWidget, Built) \
     X(LibrariesPage, Built) \
     X(MdiTitle, Built) \
-    X(OptionPage, Built) \
     X(OutlineGuide, Missing) \
     X(SpellCheckWidget, Built)
 

@@ -585,7 +585,7 @@ private slots:
         // The gallery records its events for a click on the entry only.
         const int community = eventCount("Community", "SL109_Community", "Leftmenu_Community");
         w.backstageView()->close();
-        AppFrame::of(&w)->jumpToBackstageGallery();
+        AppFrame::of(&w)->commands<FileMenuCommands>()->jumpToBackstageGallery();
         QVERIFY(w.backstageView()->isVisible());
         QCOMPARE(w.backstageView()->getActivePage(), gallery);
         QCOMPARE(eventCount("Community", "SL109_Community", "Leftmenu_Community"), community);

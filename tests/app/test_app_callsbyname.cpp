@@ -25,10 +25,8 @@
 #include "MdiView.h"
 #include "NewCanvasPage.h"
 #include "NewMapStyle.h"
-#include "OptionPage.h"
 #include "PanelCall.h"
 #include "PublishCommands.h"
-#include "RibbonBackstageView.h"
 #include "SpellCheckWidget.h"
 #include "SpellCommands.h"
 #include "TaskinFmtWidget.h"
@@ -59,7 +57,6 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"MdiTitle", &MdiTitle::staticMetaObject},
         {"GroupMarkPage", &GroupMarkPage::staticMetaObject},
         {"LibrariesPage", &LibrariesPage::staticMetaObject},
-        {"OptionPage", &OptionPage::staticMetaObject},
         {"SpellCheckWidget", &SpellCheckWidget::staticMetaObject},
         {"SpellCommands", &SpellCommands::staticMetaObject},
         {"FormulaCommands", &FormulaCommands::staticMetaObject},
@@ -69,7 +66,6 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"SlidePreview", &SlidePreview::staticMetaObject},
         {"TaskinFmtWidget", &TaskinFmtWidget::staticMetaObject},
         {"ViVarurirTool", &ViVarurirTool::staticMetaObject},
-        {"RibbonBackstagePage", &Qtitan::RibbonBackstagePage::staticMetaObject},
         {"IdeaTotalFrame", &IdeaTotalFrame::staticMetaObject},
         {"DragWidget", &DragWidget::staticMetaObject},
         {"JXFullDisplayView", &JXFullDisplayView::staticMetaObject},

@@ -209,7 +209,7 @@ private slots:
         QVERIFY(view->displayTimerAction());
         const bool timerBefore = view->displayTimerAction()->isChecked();
         ModalResponder none;
-        frame->ctrlF10Pressed();
+        frame->commands<DiagnosticsCommands>()->ctrlF10Pressed();
         QCOMPARE(view->displayTimerAction()->isChecked(), !timerBefore);
         QVERIFY(none.seen().isEmpty());
         view->closeBrainstorming();

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "AppFrame.h"
+#include "IssueReportForCanvas.h"
 #include "AppWindow.h"
 #include "DocumentCommands.h"
 #include "JXVersion.h"
@@ -569,7 +570,8 @@ private slots:
         AppFrame& frame = *AppFrame::of(window.get());
         ModalResponder responder;
         responder.answer([](QWidget* modal) { modal->close(); });
-        frame.showReportIssueBox(2, QStringLiteral("Save to Cloud"), QStringLiteral("Failed."));
+        QVERIFY(frame.get<IssueReportForCanvas>());
+        frame.get<IssueReportForCanvas>()->showReportIssueBox(2, QStringLiteral("Save to Cloud"), QStringLiteral("Failed."));
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().size(), 1);
     }

@@ -607,7 +607,7 @@ private slots:
         QVERIFY(doc->saveTo(path, false, false));
         auto* copy = new JXDocument;
         QVERIFY(copy->loadFromFile(path, 1) >= 0);
-        w->addNewDocumentTab(copy);
+        w->commands<DocumentCommands>()->addDocumentTab(copy, -1);
         w->commands<DocumentCommands>()->activateDocument(copy);
         QCOMPARE(w->mdiView()->document(), copy);
         ModalResponder second;

@@ -20,6 +20,7 @@
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "HoveShowMenu.h"
+#include "DocumentCommands.h"
 #include "JXCloudManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -348,6 +349,39 @@ void AccountCommands::requestErrorUIProcess(uint kind)
     window()->unsetCursor();
     if (MdiView* view = frame().mdiView())
         view->setCursor(Qt::ArrowCursor);
+}
+
+// ---- who is signed in
+
+bool AccountCommands::userSignedIn() const
+{
+    const JXCloudManager* cloud = JXCloudManager::of(&frame());
+    return cloud && cloud->isLogin();
+}
+
+QString AccountCommands::userNickName() const
+{
+    const JXCloudManager* cloud = JXCloudManager::of(&frame());
+    return cloud ? cloud->userInfo().nickName : QString();
+}
+
+bool AccountCommands::cloudUser(QString* userName) const
+{
+    const JXCloudManager* cloud = JXCloudManager::of(&frame());
+    if (!cloud || !cloud->isLogin())
+        return false;
+    if (userName)
+        *userName = cloud->userInfo().userName;
+    return true;
+}
+
+void AccountCommands::openUserCenter()
+{
+    const DocumentCommands* documents = frame().commands<DocumentCommands>();
+    if (documents && documents->isSignedIn())
+        AccountService::displayUserInfo(&frame(), 0);
+    else
+        AccountService::loginAliCloud(&frame(), LoginDialog::NormalLogin);
 }
 
 // ---- cloud pages

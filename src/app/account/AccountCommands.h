@@ -10,16 +10,18 @@
 #include "AppFrame.h"
 #include "AccountForCloud.h"
 #include "SignInForCanvas.h"
+#include "AccountForCanvas.h"
+#include "AccountForFileMenu.h"
 
 class CefGeneralView;
 class JXCloudManager;
 class JXDocument;
 
-class AccountCommands : public FrameCommands, public AccountForCloud, public SignInForCanvas
+class AccountCommands : public FrameCommands, public AccountForCloud, public SignInForCanvas, public AccountForCanvas, public AccountForFileMenu
 {
     Q_OBJECT
 public:
-    using Provided = Provides<AccountForCloud, SignInForCanvas>;
+    using Provided = Provides<AccountForCloud, SignInForCanvas, AccountForCanvas, AccountForFileMenu>;
     explicit AccountCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // Connects the cloud manager's replies and pictures (once).
@@ -44,6 +46,12 @@ public:
     // The user signed in (true) or out: the web pages and the File pages follow.
     void announceUserLogin(bool signedIn);
 
+    // Who is signed in (the File menu's author and cloud entries); the account centre or the sign-in.
+    bool userSignedIn() const override;
+    QString userNickName() const override;
+    bool cloudUser(QString* userName) const override;
+    void openUserCenter() override;
+
 public slots:
     void userSignIn();
     void switchUserAccount();
@@ -53,7 +61,7 @@ public slots:
     void requestSucessJasonParse(uint kind, const QJsonDocument& reply);
     void requestErrorFromJsonDoc(uint kind, const QJsonDocument& reply);
     void requestErrorUIProcess(uint kind);
-    void showUploadResult(bool ok, JXDocument* doc, bool isNumLimit);
+    void showUploadResult(bool ok, JXDocument* doc, bool isNumLimit) override;
     void hideStorePreview(int mode = 0) override;
     void showProducts();
 

@@ -1,5 +1,6 @@
 #include "HelpCommands.h"
 #include "MainWindow.h"
+#include "AccountCommands.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -78,7 +79,8 @@ void HelpCommands::contactRamiflowSupport()
         return;
     }
     QString userName;
-    frame().cloudUser(&userName);
+    if (AccountCommands* account = frame().commands<AccountCommands>())
+        account->cloudUser(&userName);
     openPage(supportUrl(userName));
 }
 

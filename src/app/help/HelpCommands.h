@@ -5,16 +5,20 @@
 #include <QUrl>
 
 #include "AppFrame.h"
+#include "HelpForCanvas.h"
+#include "HelpForCloud.h"
+#include "HelpForFileMenu.h"
 
 class GuideWidget;
 class SmartServiceDialog;
 class UserWizardDisplayDialog;
 struct UserWizardTour;
 
-class HelpCommands : public FrameCommands
+class HelpCommands : public FrameCommands, public HelpForCanvas, public HelpForFileMenu, public HelpForCloud
 {
     Q_OBJECT
 public:
+    using Provided = Provides<HelpForCanvas, HelpForFileMenu, HelpForCloud>;
     explicit HelpCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // The support text before encoding: product id, version and an e-mail
@@ -36,7 +40,7 @@ public:
     int tourCount() const;
 
 public slots:
-    void aboutRamiflow();
+    void aboutRamiflow() override;
     void contactRamiflowSupport();
     void frequentlyAskedQuestions();
     void onlineTutorial();
@@ -45,9 +49,9 @@ public slots:
     void phoneVersionClicked();
     // The beginner guide: from the help menu, on first use, and its end.
     void guideClicked();
-    void showGuideWidget();
+    void showGuideWidget() override;
     void hideGuideWidget();
-    void showFirstUseGuide();
+    void showFirstUseGuide() override;
     // The guided tours: their list, and one tour by its row.
     void showUserWizardDisplay();
     void showUserWizard(int index);

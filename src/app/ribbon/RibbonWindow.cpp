@@ -1,6 +1,7 @@
 #include "RibbonWindow.h"
 #include "PublishCommands.h"
 #include "ShareCommands.h"
+#include "HelpCommands.h"
 #include "AppFrame.h"
 
 #include <QAction>
@@ -194,7 +195,8 @@ void RibbonWindow::createCornerButtons()
         case 0:
             connect(a, &QAction::triggered, this, [this]() {
                 if (AppFrame* frame = AppFrame::ofWindow(this))
-                    frame->guideClicked();
+                    if (HelpCommands* help = frame->commands<HelpCommands>())
+                        help->guideClicked();
             });
             break;
         case 3: // the chat page lives on its configured host: without one the entry waits

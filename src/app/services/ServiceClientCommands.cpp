@@ -13,6 +13,7 @@
 #include "SensitiveData.h"
 #include "style/ThemeStyle.h"
 #include "style/ThemeStyle.h"
+#include "style/ThemeStyle.h"
 #include "VtMsgPush.h"
 
 #include <QAction>

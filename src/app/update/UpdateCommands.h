@@ -5,14 +5,17 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "UpdateForCanvas.h"
+#include "UpdateForFileMenu.h"
 
 class QThread;
 class ViVarurirTool;
 
-class UpdateCommands : public FrameCommands
+class UpdateCommands : public FrameCommands, public UpdateForCanvas, public UpdateForFileMenu
 {
     Q_OBJECT
 public:
+    using Provided = Provides<UpdateForCanvas, UpdateForFileMenu>;
     explicit UpdateCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     ViVarurirTool* updateTool() const { return m_updateTool; }
@@ -26,7 +29,7 @@ public slots:
     // The background check: only with the user's consent and the option on.
     void automaticCheck();
     // The user's check: a waiting notice, then the prompt as for a click.
-    void checkForUpdate();
+    void checkForUpdate() override;
     // The start-up step after the first show: the reported version becomes
     // this build's and Ctrl+F10 opens the network diagnostics.
     void sendInstallOpenFirst();
