@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "WindowFrame.h"
 #include "FrameParts.h"
+#include "CommandEntries.h"
 #include "PageStyleCommands.h"
 #include "DocumentCommands.h"
 
@@ -73,6 +74,8 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_parts(new Fram
     setMinimumSize(UnitUtil::dpiSize(800, 580));
     placeWindow();
 
+    m_parts->commandEntries = new CommandEntries(this);
+    m_frame->provide<CommandEntries>(m_parts->commandEntries);
     registerCommands();
     m_frame->cloudService();
     createCentralArea();

@@ -380,6 +380,8 @@ private:
     // page (mainwindow_ribbon_advanced.cpp)
 public:
     void createFindGroup(Qtitan::RibbonPage* page);
+    // The window's own commands in the command table.
+    void addWindowCommands();
     class CustomRClickMenu* formulaMenu() const;
     // Buttons the beginner guide points at ("Topic", "Multiple Topics").
     QWidget* guideAnchor(const QString& name) const;

@@ -591,8 +591,9 @@ void WindowFrame::createInsertContentEntries(RibbonGroup* insert, QAction* pictu
     QAction* mark = marks->createMarkAction();
     insert->addAction(mark, Qt::ToolButtonTextUnderIcon, marks->markGalleryMenu(), QToolButton::MenuButtonPopup,
                       largeHomeIcon(QStringLiteral("1_mark.png")));
-    insert->addAction(picture, Qt::ToolButtonTextUnderIcon, pictureMenu, QToolButton::MenuButtonPopup,
-                      largeHomeIcon(QStringLiteral("1_picture.png")));
+    if (picture)
+        insert->addAction(picture, Qt::ToolButtonTextUnderIcon, pictureMenu, QToolButton::MenuButtonPopup,
+                          largeHomeIcon(QStringLiteral("1_picture.png")));
     w.createInsertMenus(insert);
 }
 

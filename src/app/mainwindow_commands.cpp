@@ -1,6 +1,7 @@
 // The subsystems' commands objects: registered by type, made on first use,
 // and found by the slot signatures the ribbon and the custom keys name.
 #include "MainWindow.h"
+#include "CommandEntries.h"
 #include "WindowFrame.h"
 
 #include "AppWindow.h"
@@ -149,6 +150,7 @@ void MainWindow::closeCommands()
     m_commands->closed = true;
     for (CommandsRegistry::Entry& e : m_commands->entries)
         delete e.object.data();
+    m_frame->provide<CommandEntries>(nullptr);
 }
 
 std::unique_ptr<QMainWindow> makeMainWindow(QWidget* parent)

@@ -11,7 +11,9 @@
 
 #include "CustomQSplashScreen.h"
 #include "DataFormat.h"
+#include "CommandEntries.h"
 #include "EditCommands.h"
+#include "FindCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXTool.h"
@@ -19,6 +21,7 @@
 #include "PresentCommands.h"
 #include "SlideExportCommands.h"
 #include "SlidesCommands.h"
+#include "TopicCommands.h"
 #include "UnitUtil.h"
 #include "ViewCommands.h"
 
@@ -31,10 +34,22 @@ QStringList MainWindow::pageTitles()
 
 void MainWindow::createRibbon()
 {
+    addWindowCommands();
+    // The commands objects whose commands the ribbon's entries run add them
+    // to the table when made.
+    commands<TopicCommands>();
     createBackstage();
     createRibbonPages();
     commands<MarkCommands>()->createMarkTagGalleries();
     commands<PageStyleCommands>()->createRibbonGalleries(m_parts->homePage, m_parts->pageStylePage);
+}
+
+void MainWindow::addWindowCommands()
+{
+    CommandEntries* entries = m_parts->commandEntries;
+    entries->addCommand(QStringLiteral("FullScreenEdit"), this, &MainWindow::startFullScreen);
+    entries->addCommand(QStringLiteral("MapFitWholePage"), this, [this] { fitToWindow(); });
+    entries->addCommand(QStringLiteral("MapFitPageWidth"), this, &MainWindow::zoomFitToWidth);
 }
 
 void MainWindow::createRibbonPages()
@@ -47,6 +62,7 @@ void MainWindow::createRibbonPages()
     commands<EditCommands>()->createClipboardGroup(m_parts->homePage);
     commands<EditCommands>()->createTopicGroup(m_parts->homePage);
     createFindGroup(m_parts->homePage);
+    commands<FindCommands>();
 
     m_parts->pageStylePage = bar->addPage(tr("Page Style"));
     m_parts->pageStylePage->setObjectName(QStringLiteral("page1"));

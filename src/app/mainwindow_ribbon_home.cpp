@@ -1,8 +1,9 @@
-// Home page: the Find group and the Insert group's Formula entry; Numbering and
+// Home page: the Find group (its entries from the find commands) and the Insert group's Formula entry; Numbering and
 // More come from the topic content commands.
 #include "MainWindow.h"
 #include "FrameParts.h"
 #include "PageStyleCommands.h"
+#include "CommandEntries.h"
 
 #include <QAction>
 
@@ -31,15 +32,8 @@ void MainWindow::createFindGroup(RibbonPage* page)
         return;
     group->setObjectName(largeHomeIcon(QStringLiteral("2_find.png")));
     group->setControlsCentering(true);
-
-    auto* find = new QAction(QIcon(homeIcon(QStringLiteral("2_find.png"))), tr("Find &&& Replace"), this);
-    find->setObjectName(QStringLiteral("Find"));
-    find->setToolTip(tr("Find and replace the text in the document."));
-    TopicCommands::bindCommandKey(find, QKeySequence(QKeySequence::Find), QStringLiteral("Find"));
-    addAction(find);
-    connectCommand(find, SIGNAL(triggered()), "showFindReplaceWidget()", QStringLiteral("Find"));
-    group->addAction(find, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::InstantPopup,
-                     largeHomeIcon(QStringLiteral("2_find.png")));
+    // Its entries come from the find commands.
+    m_parts->commandEntries->addGroup(QStringLiteral("home.find"), group);
 }
 
 void MainWindow::createInsertMenus(RibbonGroup* insert)

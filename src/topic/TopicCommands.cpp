@@ -14,6 +14,7 @@
 #include <QFileDialog>
 
 #include "AttachmentPage.h"
+#include "CommandEntries.h"
 #include "CustomRClickMenu.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
@@ -81,6 +82,14 @@ uint fontSymbolCharacter(int index)
 }
 
 } // namespace
+
+TopicCommands::TopicCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("AddPicture"), this, &TopicCommands::addPicture);
+    }
+}
 
 int TopicCommands::fontSymbolCode(int index)
 {

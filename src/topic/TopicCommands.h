@@ -24,7 +24,8 @@ class TopicCommands : public FrameCommands
 {
     Q_OBJECT
 public:
-    explicit TopicCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit TopicCommands(AppFrame& frame);
 
     // ---- the Home page's Numbering and More entries, hyperlinks, attachments,
     // notes and font symbols (TopicCommands.cpp)

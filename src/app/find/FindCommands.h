@@ -17,7 +17,8 @@ class FindCommands : public FrameCommands
 {
     Q_OBJECT
 public:
-    explicit FindCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds the Find entry to the Home page's Find group.
+    explicit FindCommands(AppFrame& frame);
 
     FindReplaceWidget* findReplaceWidget() const;
     // Makes the (hidden) find panel over the map when there is a map.
