@@ -78,6 +78,7 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_parts(new Fram
     m_frame->provide<CommandEntries>(m_parts->commandEntries);
     registerCommands();
     m_frame->cloudService();
+    addWindowCommands();
     createCentralArea();
     setSplashProgress(25);
     DataFormat::data_event2("Start", "SL001_Start", JXVersion::productName().toUtf8().constData(), 0);

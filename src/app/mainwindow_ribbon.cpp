@@ -2,6 +2,7 @@
 #include "WindowFrame.h"
 #include "FrameParts.h"
 #include "MarkCommands.h"
+#include "OptionsCommands.h"
 #include "OutlineCommands.h"
 #include "PageStyleCommands.h"
 
@@ -12,8 +13,10 @@
 #include "CustomQSplashScreen.h"
 #include "DataFormat.h"
 #include "CommandEntries.h"
+#include "DocumentCommands.h"
 #include "EditCommands.h"
 #include "FindCommands.h"
+#include "GanttCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXTool.h"
@@ -21,6 +24,7 @@
 #include "PresentCommands.h"
 #include "SlideExportCommands.h"
 #include "SlidesCommands.h"
+#include "SpellCommands.h"
 #include "TopicCommands.h"
 #include "UnitUtil.h"
 #include "ViewCommands.h"
@@ -34,10 +38,6 @@ QStringList MainWindow::pageTitles()
 
 void MainWindow::createRibbon()
 {
-    addWindowCommands();
-    // The commands objects whose commands the ribbon's entries run add them
-    // to the table when made.
-    commands<TopicCommands>();
     createBackstage();
     createRibbonPages();
     commands<MarkCommands>()->createMarkTagGalleries();
@@ -50,6 +50,17 @@ void MainWindow::addWindowCommands()
     entries->addCommand(QStringLiteral("FullScreenEdit"), this, &MainWindow::startFullScreen);
     entries->addCommand(QStringLiteral("MapFitWholePage"), this, [this] { fitToWindow(); });
     entries->addCommand(QStringLiteral("MapFitPageWidth"), this, &MainWindow::zoomFitToWidth);
+    entries->addCommand(QStringLiteral("Print"), this, &MainWindow::jumpToBackstagePrint);
+    // The commands objects whose commands the quick-access bar, the ribbon
+    // and the menus run add them to the table when made.
+    commands<DocumentCommands>();
+    commands<EditCommands>();
+    commands<ViewCommands>();
+    commands<TopicCommands>();
+    commands<MarkCommands>();
+    commands<GanttCommands>();
+    commands<OptionsCommands>();
+    commands<SpellCommands>();
 }
 
 void MainWindow::createRibbonPages()

@@ -30,6 +30,7 @@
 #include "JXCloudManager.h"
 #include "MdiTitle.h"
 #include "UnitUtil.h"
+#include "CommandEntries.h"
 
 namespace {
 // The window title's document part: the name, with " *" while unsaved.
@@ -87,6 +88,12 @@ DocumentCommands::DocumentCommands(AppFrame& frame) : FrameCommands(frame)
 {
     m_cloudManager = frame.cloudService();
     connectCloudOpens();
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("New"), this, [this] { newDrawing(); });
+        entries->addCommand(QStringLiteral("Open"), this, &DocumentCommands::open);
+        entries->addCommand(QStringLiteral("Save"), this, [this] { save(); });
+        entries->addCommand(QStringLiteral("SwitchPage"), this, &DocumentCommands::switchPage);
+    }
 }
 
 int DocumentCommands::findOpenDocument(const QString& path, bool renameModifiedCopy)

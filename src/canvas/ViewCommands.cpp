@@ -18,6 +18,7 @@
 #include "JXTool.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
+#include "CommandEntries.h"
 
 namespace {
 
@@ -41,6 +42,14 @@ bool isTraceTool(const JXTool* tool)
 } // namespace
 
 using Qtitan::RibbonSliderPane;
+
+ViewCommands::ViewCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("DrillOrNotDrill"), this, &ViewCommands::showOrstopDrill);
+    }
+}
 
 void ViewCommands::selectAll()
 {

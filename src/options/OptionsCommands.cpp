@@ -1,6 +1,15 @@
 #include "OptionsCommands.h"
 
 #include "OptionPage.h"
+#include "CommandEntries.h"
+
+OptionsCommands::OptionsCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("TimelineWidth"), this, &OptionsCommands::setTimelineTurningWidth);
+    }
+}
 
 OptionPage* OptionsCommands::createOptionPage()
 {

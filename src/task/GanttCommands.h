@@ -17,7 +17,8 @@ class GanttCommands : public FrameCommands
 {
     Q_OBJECT
 public:
-    explicit GanttCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit GanttCommands(AppFrame& frame);
 
     // Stretch factors of the task table, the chart and the splitter handle.
     struct GanttStretch

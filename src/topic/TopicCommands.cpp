@@ -88,6 +88,13 @@ TopicCommands::TopicCommands(AppFrame& frame)
 {
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("AddPicture"), this, &TopicCommands::addPicture);
+        entries->addCommand(QStringLiteral("pageEncrypt"), this, &TopicCommands::pageEncrypt);
+        entries->addCommand(QStringLiteral("alterPassword"), this, &TopicCommands::alterPassword);
+        entries->addCommand(QStringLiteral("deletePassword"), this, &TopicCommands::deletePassword);
+        entries->addCommand(QStringLiteral("ReplaceImage"), this, &TopicCommands::replaceImg);
+        entries->addCommand(QStringLiteral("AddComment"), this, [this] { updateShapeComment(); });
+        entries->addCommand(QStringLiteral("ShowClipartPanel"), this, &TopicCommands::addClipart);
+        entries->addCommand(QStringLiteral("PreviewImage"), this, &TopicCommands::startPreviewImage);
     }
 }
 

@@ -11,7 +11,8 @@ class SpellCommands : public FrameCommands
 {
     Q_OBJECT
 public:
-    explicit SpellCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit SpellCommands(AppFrame& frame);
 
     // The spelling panel, made hidden on first use; existingSpellPanel() makes none.
     SpellCheckWidget* spellCheckPanel();

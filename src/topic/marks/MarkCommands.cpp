@@ -35,6 +35,7 @@
 #include "DockWidget.h"
 #include "TopicCommands.h"
 #include "ContentIcons.h"
+#include "CommandEntries.h"
 
 using namespace Qtitan;
 
@@ -95,6 +96,15 @@ JXMarkGroup* groupOfItem(const QList<JXMarkGroup*>& groups, RibbonGalleryItem* i
 }
 
 } // namespace
+
+MarkCommands::MarkCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("ShowIconLibrary"), this, &MarkCommands::addMark);
+        entries->addCommand(QStringLiteral("TagManager"), this, &MarkCommands::tagManager);
+    }
+}
 
 int MarkCommands::galleryGroupOfIndex(const QList<int>& counts, int index)
 {
