@@ -15,7 +15,10 @@
 #include "CommandEntries.h"
 #include "DocumentCommands.h"
 #include "EditCommands.h"
+#include "ExportCommands.h"
 #include "FindCommands.h"
+#include "FormatCommands.h"
+#include "FormulaCommands.h"
 #include "GanttCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -25,6 +28,7 @@
 #include "SlideExportCommands.h"
 #include "SlidesCommands.h"
 #include "SpellCommands.h"
+#include "ThemeCommands.h"
 #include "TopicCommands.h"
 #include "UnitUtil.h"
 #include "ViewCommands.h"
@@ -61,6 +65,13 @@ void MainWindow::addWindowCommands()
     commands<GanttCommands>();
     commands<OptionsCommands>();
     commands<SpellCommands>();
+    commands<FindCommands>();
+    commands<FormatCommands>();
+    commands<ThemeCommands>();
+    commands<SlidesCommands>();
+    commands<PresentCommands>();
+    commands<ExportCommands>();
+    commands<FormulaCommands>();
 }
 
 void MainWindow::createRibbonPages()
@@ -73,7 +84,6 @@ void MainWindow::createRibbonPages()
     commands<EditCommands>()->createClipboardGroup(m_parts->homePage);
     commands<EditCommands>()->createTopicGroup(m_parts->homePage);
     createFindGroup(m_parts->homePage);
-    commands<FindCommands>();
 
     m_parts->pageStylePage = bar->addPage(tr("Page Style"));
     m_parts->pageStylePage->setObjectName(QStringLiteral("page1"));

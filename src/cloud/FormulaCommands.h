@@ -11,7 +11,8 @@ class FormulaCommands : public FrameCommands
 {
     Q_OBJECT
 public:
-    explicit FormulaCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit FormulaCommands(AppFrame& frame);
 
     // The formula editor, made on first call; owner: the note editor it serves, if any.
     CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);

@@ -20,6 +20,7 @@
 #include "PanelCall.h"
 #include "ShortcutBar.h"
 #include "TopicSizeDialogs.h"
+#include "CommandEntries.h"
 
 namespace {
 
@@ -31,6 +32,14 @@ bool fontPanelOption(QObject* window)
 }
 
 } // namespace
+
+FormatCommands::FormatCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("ShowFormatPanel"), this, &FormatCommands::styleShapeFormatDialog);
+    }
+}
 
 void FormatCommands::formatPainterSlot()
 {

@@ -10,7 +10,8 @@ class FormatCommands : public FrameCommands
 {
     Q_OBJECT
 public:
-    explicit FormatCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit FormatCommands(AppFrame& frame);
 
     // The Home page's Format Painter (made by the ribbon, null before).
     QAction* formatPainterAction() const { return m_actionFormatPainter; }

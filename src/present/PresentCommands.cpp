@@ -15,6 +15,7 @@
 #include "SlidesCommands.h"
 #include "SlideshowIcons.h"
 #include "UnitUtil.h"
+#include "CommandEntries.h"
 
 #include <QAction>
 #include <QGraphicsScene>
@@ -41,6 +42,10 @@ PresentCommands::PresentCommands(AppFrame& frame) : FrameCommands(frame)
     if (SlidesCommands* slides = frame.commands<SlidesCommands>()) {
         connect(slides, &SlidesCommands::playRequested, this, &PresentCommands::playSlideShow);
         connect(slides, &SlidesCommands::traverseTopicRequested, this, &PresentCommands::startTraverseCurrentTopic);
+    }
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("TravelCurTopic"), this, &PresentCommands::startTraverseCurrentTopic);
+        entries->addCommand(QStringLiteral("TravelCurBranch"), this, &PresentCommands::startTravelCurrentBranch);
     }
 }
 

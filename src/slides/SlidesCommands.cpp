@@ -18,6 +18,7 @@
 #include "SlidePreview.h"
 #include "SlideshowIcons.h"
 #include "UnitUtil.h"
+#include "CommandEntries.h"
 
 #include <QGraphicsScene>
 #include <QStackedWidget>
@@ -31,6 +32,15 @@ namespace {
 double ms96() { return UnitUtil::dpiScale96(); }
 
 } // namespace
+
+SlidesCommands::SlidesCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("CreateSlideAuto"), this, &SlidesCommands::createSlideShowAuto);
+        entries->addCommand(QStringLiteral("CreateSlidePage"), this, &SlidesCommands::createSlideFromTopic);
+    }
+}
 
 JXPage* SlidesCommands::canvasPage() const
 {

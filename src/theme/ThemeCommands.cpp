@@ -19,6 +19,7 @@
 #include "ThemeManager.h"
 #include "ThemePackage.h"
 #include "ThemePackageTransfer.h"
+#include "CommandEntries.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -95,6 +96,14 @@ QNetworkRequest serviceRequest()
     return request;
 }
 } // namespace ThemeSync
+
+ThemeCommands::ThemeCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("CreateCustomTheme"), this, &ThemeCommands::extractDocumentTheme);
+    }
+}
 
 void ThemeCommands::extractDocumentTheme()
 {

@@ -9,7 +9,8 @@ class ThemeCommands : public FrameCommands
 {
     Q_OBJECT
 public:
-    explicit ThemeCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit ThemeCommands(AppFrame& frame);
 
     // A signed-in user with a configured service.
     bool canSyncCustomThemes() const;

@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include "CallsByName.h"
+#include "CommandEntries.h"
+#include "QtitanRibbon.h"
 #include "CommentWidget.h"
 #include "DKFontSettingPage.h"
 #include "DocumentCommands.h"
@@ -221,16 +223,24 @@ private slots:
         QVERIFY(panelcall::has(&target, deleteLater));
     }
 
-    // Ribbon commands are wired by slot signature once their slot exists; the
-    // ones still unwired are exactly the commands not built yet, so a misspelt
-    // signature of a built command shows up here.
-    void ribbonCommandsByName()
+    // Every entry of the ribbon runs something: a command is connected to it
+    // or it opens a menu; none is left disabled for want of its command.
+    void ribbonEntriesAreConnected()
     {
         TestConfigDir config;
         MainWindow window;
-        QStringList unwired = window.unconnectedRibbonCommands();
-        unwired.sort();
-        QCOMPARE(unwired, QStringList());
+        // isSignalConnected is protected: read through a class of the action's own.
+        struct Peek : QAction
+        {
+            using QAction::isSignalConnected;
+        };
+        const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
+        QStringList silent;
+        for (Qtitan::RibbonGroup* group : window.ribbonBar()->findChildren<Qtitan::RibbonGroup*>())
+            for (QAction* a : group->actions())
+                if (!a->isSeparator() && !a->menu() && !static_cast<Peek*>(a)->isSignalConnected(triggered))
+                    silent << group->objectName() + QStringLiteral("/") + a->objectName();
+        QCOMPARE(silent, QStringList());
     }
 
     // Commands the program finds by slot signature on the frame: each row's
@@ -249,22 +259,19 @@ private slots:
         QCOMPARE(wrong, QStringList());
     }
 
-    // Custom-keyed commands call main-window slots by name: the unresolved ones
-    // are exactly the commands not built yet (logged when used).
-    void shortcutCommandsByName()
+    // The custom-keyed commands the generic shortcuts run are all in the
+    // window's command table (the inverse selection is the canvas's own).
+    void shortcutCommandsInTable()
     {
         TestConfigDir config;
         MainWindow window;
-        QStringList unresolved;
-        for (const auto& [name, argc] : shortcutCommandSlots()) {
-            const panelcall::Member member{"MainWindow", name, argc, panelcall::Built};
-            QObject* receiver = window.commandReceiver(QByteArray(name).append(argc ? "(int)" : "()"));
-            if (!receiver || !resolves(receiver->metaObject(), member))
-                unresolved << QString::fromLatin1(name);
-        }
-        unresolved.removeDuplicates();
-        unresolved.sort();
-        QCOMPARE(unresolved, QStringList());
+        CommandEntries* entries = AppFrame::of(&window)->get<CommandEntries>();
+        QVERIFY(entries);
+        QStringList missing;
+        for (const QString& id : shortcutCommandIds())
+            if (id != QLatin1String("SelectReverse") && !entries->hasCommand(id))
+                missing << id;
+        QCOMPARE(missing, QStringList());
     }
 };
 

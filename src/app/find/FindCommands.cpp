@@ -42,6 +42,16 @@ FindCommands::FindCommands(AppFrame& frame)
     CommandEntries* entries = frame.get<CommandEntries>();
     if (!entries)
         return;
+    // Custom keys of the find panel opened on its Tag or Note/Comment tab.
+    const auto findOnTab = [this](int tab) {
+        showFindReplaceWidget();
+        if (FindReplaceWidget* panel = findReplaceWidget()) {
+            panel->setCurrentTab(tab);
+            panel->repaint();
+        }
+    };
+    entries->addCommand(QStringLiteral("FindTag"), this, [findOnTab] { findOnTab(1); });
+    entries->addCommand(QStringLiteral("FindNoteComment"), this, [findOnTab] { findOnTab(2); });
     entries->withGroup(QStringLiteral("home.find"), this, [this, entries](Qtitan::RibbonGroup* group) {
         auto* find = new QAction(QIcon(homeIcon(QStringLiteral("2_find.png"))), tr("Find &&& Replace"), window());
         find->setObjectName(QStringLiteral("Find"));

@@ -103,6 +103,7 @@ MarkCommands::MarkCommands(AppFrame& frame)
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("ShowIconLibrary"), this, &MarkCommands::addMark);
         entries->addCommand(QStringLiteral("TagManager"), this, &MarkCommands::tagManager);
+        entries->addCommand(QStringLiteral("MarkManager"), this, &MarkCommands::markManager);
     }
 }
 
