@@ -50,7 +50,6 @@ struct FrameParts : QObject
     class WidgetGalleryUndo* undoGallery = nullptr;
     class CustomRClickMenu* quickExportMenu = nullptr;
     int outlineQuickAccessMask = 0;
-    QStringList unconnectedCommands;
     // The ribbon's pages and groups by id, and the commands the subsystems add.
     class CommandEntries* commandEntries = nullptr;
     class CustomRClickMenu* skinMenu = nullptr;

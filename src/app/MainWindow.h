@@ -92,8 +92,6 @@ public:
     // Bits of the quick-access commands hidden for outline mode (the outline view shows them again).
     int outlineHiddenQuickAccess() const;
     void showOutlineHiddenQuickAccess();
-    // Commands whose handlers are not in the program yet (their actions stay disabled).
-    QStringList unconnectedRibbonCommands() const;
     void updateBackstageMenu();
     void jumpToBackstageNew();
     void jumpToBackstageOpen(int row);
@@ -143,7 +141,6 @@ private:
     class JXView* ribbonView() const;
     class JXDocument* ribbonDocument() const;
     bool isRibbonToolBusy() const;
-    bool connectCommand(QObject* sender, const char* signal, const char* slot, const QString& name);
     // File menu frame: pages, web pages, state (src/app/mainwindow_ribbon_backstage.cpp)
 public:
     class QTimer* firstUpdateCheckTimer() const;

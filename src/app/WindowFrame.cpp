@@ -551,11 +551,6 @@ void WindowFrame::invalidateTaskPanel()
     w.invalidateTaskState();
 }
 
-bool WindowFrame::wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name)
-{
-    return w.connectCommand(sender, signal, slot, name);
-}
-
 void WindowFrame::createFormatPainterEntries(RibbonGroup* group)
 {
     FormatCommands* format = commands<FormatCommands>();

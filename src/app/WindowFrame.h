@@ -109,8 +109,6 @@ public:
     void runCanvasCommand(CanvasCommand command) override;
 
     // -- editing commands
-    bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) override;
-    QStringList unwiredCommands() const override;
     void createFormatPainterEntries(Qtitan::RibbonGroup* group) override;
     void createInsertContentEntries(Qtitan::RibbonGroup* group, QAction* picture, class QMenu* pictureMenu) override;
     void setGuideAnchor(const QString& name, QWidget* anchor) override;

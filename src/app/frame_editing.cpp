@@ -19,11 +19,6 @@
 
 using namespace Qtitan;
 
-QStringList WindowFrame::unwiredCommands() const
-{
-    return m_parts.unconnectedCommands;
-}
-
 void WindowFrame::setGuideAnchor(const QString& name, QWidget* anchor)
 {
     m_parts.guideAnchors.insert(name, anchor);

@@ -160,22 +160,6 @@ void MainWindow::createModeGroup(QWidget* page)
                      QStringLiteral(":/home/image32/home/2_outline.png"));
 }
 
-bool MainWindow::connectCommand(QObject* sender, const char* signal, const char* slot, const QString& name)
-{
-    // Commands of other parts of the program are looked up by signature, so a
-    // command is wired as soon as its slot exists and stays disabled before.
-    const QByteArray signature = QMetaObject::normalizedSignature(slot);
-    if (QObject* receiver = commandReceiver(signature.constData())) {
-        connect(sender, signal, receiver, QByteArray("1" + signature).constData());
-        return true;
-    }
-    if (auto* action = qobject_cast<QAction*>(sender))
-        action->setEnabled(false);
-    if (!m_parts->unconnectedCommands.contains(name))
-        m_parts->unconnectedCommands << name;
-    return false;
-}
-
 JXView* MainWindow::ribbonView() const
 {
     // The canvas is the child graphics view that is also the model's view.

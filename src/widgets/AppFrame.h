@@ -209,11 +209,6 @@ public:
     virtual void runCanvasCommand(CanvasCommand command) = 0;
 
     // -- editing commands
-    // Connects a command by its slot signature to whichever object has it; when
-    // none has, the sender is disabled, the command listed, and false returned.
-    virtual bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) = 0;
-    // The ribbon commands whose slots are not in the program.
-    virtual class QStringList unwiredCommands() const = 0;
     // The Clipboard group's Format Painter and recent-colour entries; the
     // Insert group's Note, Mark, the given Picture button and the menus after it.
     virtual void createFormatPainterEntries(Qtitan::RibbonGroup* group) = 0;
