@@ -60,7 +60,6 @@ private:
     // subsystem's object is reached as commands<T>() and made on first use
 public:
     QObject* commandsObject(const QMetaObject& type) const;
-    QObject* commandReceiver(const char* signature) const;
     void* providedObject(const std::type_info& type) const;
     QMainWindow* frameWindow() const;
 private:

@@ -41,11 +41,6 @@ QObject* WindowFrame::commandsObject(const QMetaObject& type) const
     return w.commandsObject(type);
 }
 
-QObject* WindowFrame::commandReceiver(const char* signature) const
-{
-    return w.commandReceiver(signature);
-}
-
 void* WindowFrame::providedObject(const std::type_info& type) const
 {
     const auto it = m_provided.find(std::type_index(type));

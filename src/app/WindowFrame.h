@@ -27,7 +27,6 @@ public:
 
     // ---- the frame's parts (WindowFrame.cpp)
     QObject* commandsObject(const QMetaObject& type) const override;
-    QObject* commandReceiver(const char* signature) const override;
     void* providedObject(const std::type_info& type) const override;
     void provideObject(const std::type_info& type, void* object) override;
     QMainWindow* frameWindow() const override;

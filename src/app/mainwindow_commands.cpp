@@ -124,19 +124,6 @@ void* MainWindow::providedObject(const std::type_info& type) const
     return m_commands ? m_commands->provider(type) : nullptr;
 }
 
-QObject* MainWindow::commandReceiver(const char* signature) const
-{
-    const QByteArray normal = QMetaObject::normalizedSignature(signature);
-    if (metaObject()->indexOfMethod(normal.constData()) >= 0)
-        return const_cast<MainWindow*>(this);
-    if (!m_commands)
-        return nullptr;
-    for (CommandsRegistry::Entry& e : m_commands->entries)
-        if (e.type->indexOfMethod(normal.constData()) >= 0)
-            return m_commands->object(e);
-    return nullptr;
-}
-
 QMainWindow* MainWindow::frameWindow() const
 {
     return const_cast<MainWindow*>(this);

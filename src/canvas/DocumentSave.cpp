@@ -22,6 +22,7 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
+#include "CommandEntries.h"
 
 using namespace Qtitan;
 
@@ -316,7 +317,8 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
         start += QLatin1Char('/') + (name.isEmpty() ? doc->fileSaveName() : name);
     }
     // The export entries only while the export command is in the program.
-    const bool canExport = frame().commandReceiver(commandslot::exportDocumentAs.signature) != nullptr;
+    CommandEntries* entries = frame().get<CommandEntries>();
+    const bool canExport = entries && entries->hasCommand(QStringLiteral("ExportPDF"));
     const QString filters = canExport ? saveAsFilters() : saveAsFilters().section(QStringLiteral(";;"), 0, 0);
     QString selected;
     const QString answer = QFileDialog::getSaveFileName(window(), tr("Save As"), start, filters, &selected);

@@ -13,6 +13,7 @@
 #include "PanelCall.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
+#include "CommandEntries.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -772,7 +773,8 @@ void MdiTitle::mouseReleaseEvent(QMouseEvent* event)
         if (m_current >= 0 && m_current < m_tabs.size()) {
             MdiButton* cur = m_tabs[m_current];
             if (cur->encrypted && lockRect(cur).contains(event->pos()) && m_frame) {
-                panelcall::call(m_frame->commandReceiver(commandslot::deletePassword.signature), byname::TopicCommands_deletePassword);
+                if (CommandEntries* entries = m_frame->get<CommandEntries>())
+                    entries->run(QStringLiteral("deletePassword"));
                 update();
                 return;
             }

@@ -18,6 +18,7 @@
 #include "PanelCall.h"
 #include "SensitiveData.h"
 #include "UnitUtil.h"
+#include "CommandEntries.h"
 
 #include <QAction>
 #include <QApplication>
@@ -544,10 +545,8 @@ CustomRClickMenu* MdiTitle::ensureContextMenu()
     m_menu->addAction(tr("Create a Copy of This File"), this, &MdiTitle::copyDocument);
     m_encryptAction = m_menu->addAction(tr("Encrypt File"));
     m_encryptAction->setObjectName(QStringLiteral("EncryptFile"));
-    if (QObject* encrypt = m_frame ? m_frame->commandReceiver(commandslot::pageEncrypt.signature) : nullptr;
-        encrypt && panelcall::has(encrypt, byname::TopicCommands_pageEncrypt))
-        connect(m_encryptAction, SIGNAL(triggered()), encrypt, QByteArray("1").append(commandslot::pageEncrypt.signature).constData());
-    else
+    if (CommandEntries* entries = m_frame ? m_frame->get<CommandEntries>() : nullptr;
+        !entries || !entries->bind(m_encryptAction, QStringLiteral("pageEncrypt")))
         m_encryptAction->setVisible(false);   // no document password command yet
     m_menu->addSeparator();
     m_menu->addAction(tr("Open the File Directory"), this, &MdiTitle::openFileDir);

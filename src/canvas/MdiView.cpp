@@ -29,6 +29,7 @@
 #include "TextLabel.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
+#include "CommandEntries.h"
 
 #include <QApplication>
 #include <QFile>
@@ -211,8 +212,8 @@ void MdiView::showHintToolTip(QPointF globalPos, QString text)
 void MdiView::showTopicTextWidthDialog()
 {
     // The topic text width dialog belongs to the main window's format commands.
-    if (m_frame)
-        panelcall::call(m_frame->commandReceiver(commandslot::setTopicTextWidth.signature), byname::FormatCommands_setTopicTextWidth);
+    if (CommandEntries* entries = m_frame ? m_frame->get<CommandEntries>() : nullptr)
+        entries->run(QStringLiteral("setTopicTextWidth"));
 }
 
 void MdiView::repaintChanged()

@@ -41,6 +41,7 @@
 #include "JXUndoKind.h"
 #include "OwningTopic.h"
 #include "SlidesForCanvas.h"
+#include "PictureEditorsForCanvas.h"
 
 namespace {
 
@@ -553,15 +554,14 @@ void MdiView::prevPictureOrEditFormula(JXImage* image)
     if (!image || image->isLocked())
         return;
     if (image->isFormula()) {
-        if (m_frame)
-            panelcall::callWith(m_frame->commandReceiver(commandslot::showFormulaEditor.signature), byname::FormulaCommands_showFormulaEditor, Q_ARG(QString, image->formula()),
-                                Q_ARG(QString, image->formulaSuffix()));
+        if (FormulaForCanvas* formula = m_frame ? m_frame->get<FormulaForCanvas>() : nullptr)
+            formula->showFormulaEditor(image->formula(), image->formulaSuffix());
         return;
     }
     if (image->isTable()) {
         // The table editor re-edits its own pictures where it exists.
-        if (m_frame)
-            panelcall::callWith(m_frame->commandReceiver(commandslot::reEditTable.signature), byname::TableCommands_reEditTable, Q_ARG(JXImage*, image));
+        if (TableForCanvas* table = m_frame ? m_frame->get<TableForCanvas>() : nullptr)
+            table->reEditTable(image);
         return;
     }
     if (!image->canPreview())

@@ -4,13 +4,15 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "PictureEditorsForCanvas.h"
 
 class CefFormulaDialog;
 
-class FormulaCommands : public FrameCommands
+class FormulaCommands : public FrameCommands, public FormulaForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<FormulaForCanvas>;
     // Adds its commands to the window's command table.
     explicit FormulaCommands(AppFrame& frame);
 
@@ -22,7 +24,7 @@ public:
 public slots:
     void addFormula();
     void addFormula2();
-    void showFormulaEditor(QString formula, QString suffix);
+    void showFormulaEditor(QString formula, QString suffix) override;
 
 private:
     QPointer<CefFormulaDialog> m_formulaDialog;

@@ -38,6 +38,7 @@ FormatCommands::FormatCommands(AppFrame& frame)
 {
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("ShowFormatPanel"), this, &FormatCommands::styleShapeFormatDialog);
+        entries->addCommand(QStringLiteral("setTopicTextWidth"), this, &FormatCommands::setTopicTextWidth);
     }
 }
 

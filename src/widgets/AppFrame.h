@@ -92,9 +92,6 @@ public:
     }
     virtual void* providedObject(const std::type_info& type) const = 0;
     virtual void provideObject(const std::type_info& type, void* object) = 0;
-    // The object whose slot of that normalised signature ("addTopic()") a
-    // command runs: the frame or a subsystem's commands object; null when none has it.
-    virtual QObject* commandReceiver(const char* signature) const = 0;
 
     // ---- the frame's parts
     virtual QMainWindow* frameWindow() const = 0;

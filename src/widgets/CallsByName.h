@@ -12,10 +12,8 @@
     X(DragWidget_deleteIdeaLabels, DragWidget, deleteIdeaLabels, 0, Built) \
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
-    X(FormatCommands_setTopicTextWidth, FormatCommands, setTopicTextWidth, 0, Built) \
     X(FormatCommands_styleShapeFormatDialog, FormatCommands, styleShapeFormatDialog, 0, Built) \
     X(FormulaCommands_addFormula, FormulaCommands, addFormula, 0, Built) \
-    X(FormulaCommands_showFormulaEditor, FormulaCommands, showFormulaEditor, 2, Built) \
     X(GroupMarkPage_clearRememberedMark, GroupMarkPage, clearRememberedMark, 0, Built) \
     X(GroupMarkPage_fillGalleries, GroupMarkPage, fillGalleries, 0, Built) \
     X(GroupMarkPage_initPage, GroupMarkPage, initPage, 0, Built) \
@@ -55,11 +53,7 @@
     X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
-    X(TableCommands_reEditTable, TableCommands, reEditTable, 1, Built) \
-    X(SpellCommands_startSpellCheck, SpellCommands, startSpellCheck, 1, Built) \
     X(TaskinFmtWidget_dropStalePointers, TaskinFmtWidget, dropStalePointers, 0, Built) \
-    X(TopicCommands_deletePassword, TopicCommands, deletePassword, 0, Built) \
-    X(TopicCommands_pageEncrypt, TopicCommands, pageEncrypt, 0, Built) \
 
 // The classes looked up by name among a window's descendants, one row each:
 // X(class, Built | Missing). A Missing class is not in the program yet and is
@@ -117,21 +111,11 @@ constexpr const panelcall::Class* all[] = {RF_CLASSES_BY_NAME(RF_BYCLASS_REF)};
 #undef RF_BYCLASS_REF
 } // namespace byclass
 
-// Commands the frame finds by slot signature (AppFrame::commandReceiver), one
-// row each: Y(id, owning commands class, "normalised signature"). The
-// call-by-name test checks that a real window's receiver of every row is an
-// object of that class.
+// The generic slot a frameless window's custom-key shortcuts run, one row
+// each: Y(id, owning commands class, "normalised signature"). The
+// call-by-name test checks that the class has it.
 #define RF_COMMAND_SLOTS(Y) \
-    Y(deletePassword, TopicCommands, "deletePassword()") \
-    Y(exportDocumentAs, ExportCommands, "exportDocumentAs(QString,QString)") \
-    Y(foldAllSubTopics, ViewCommands, "foldAllSubTopics()") \
-    Y(pageEncrypt, TopicCommands, "pageEncrypt()") \
-    Y(reEditTable, TableCommands, "reEditTable(JXImage*)") \
-    Y(setTopicTextWidth, FormatCommands, "setTopicTextWidth()") \
-    Y(shortcutActivated, ShortcutCommands, "shortcutActivated()") \
-    Y(showFormulaEditor, FormulaCommands, "showFormulaEditor(QString,QString)") \
-    Y(startSpellCheck, SpellCommands, "startSpellCheck(QString)") \
-    Y(unfoldAllSubTopics, ViewCommands, "unfoldAllSubTopics()")
+    Y(shortcutActivated, ShortcutCommands, "shortcutActivated()")
 
 namespace commandslot {
 struct Slot

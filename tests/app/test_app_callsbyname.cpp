@@ -185,9 +185,9 @@ private slots:
         QObject target;
         target.setObjectName(QStringLiteral("probe"));
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("call by name: TopicCommands .*deletePassword")));
-        QVERIFY(!panelcall::call(&target, byname::TopicCommands_deletePassword));
-        QVERIFY(!panelcall::call(&target, byname::TopicCommands_deletePassword)); // reported once
+                             QRegularExpression(QStringLiteral("call by name: DKFontSettingPage .*plusFontSize")));
+        QVERIFY(!panelcall::call(&target, byname::DKFontSettingPage_plusFontSize));
+        QVERIFY(!panelcall::call(&target, byname::DKFontSettingPage_plusFontSize)); // reported once
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no SlidePreview to call refreshThumbnails")));
         QVERIFY(!panelcall::call(nullptr, byname::SlidePreview_refreshThumbnails));
     }
@@ -243,17 +243,20 @@ private slots:
         QCOMPARE(silent, QStringList());
     }
 
-    // Commands the program finds by slot signature on the frame: each row's
-    // receiver exists on a real window and is the class the row names.
+    // Slots the program finds by signature: each row's class has it, and a
+    // real window has an object of that class.
     void commandSlotsResolve()
     {
         TestConfigDir config;
         MainWindow window;
         QStringList wrong;
         for (const commandslot::Slot* slot : commandslot::all) {
-            QObject* receiver = window.commandReceiver(slot->signature);
-            if (!receiver || QByteArray(receiver->metaObject()->className()) != slot->owner
-                || receiver->metaObject()->indexOfMethod(slot->signature) < 0)
+            bool found = false;
+            for (QObject* o : window.findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
+                found = found
+                        || (QByteArray(o->metaObject()->className()) == slot->owner
+                            && o->metaObject()->indexOfMethod(slot->signature) >= 0);
+            if (!found)
                 wrong << QString::fromLatin1(slot->signature);
         }
         QCOMPARE(wrong, QStringList());

@@ -4,13 +4,15 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "SpellForCanvas.h"
 
 class SpellCheckWidget;
 
-class SpellCommands : public FrameCommands
+class SpellCommands : public FrameCommands, public SpellForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<SpellForCanvas>;
     // Adds its commands to the window's command table.
     explicit SpellCommands(AppFrame& frame);
 
@@ -20,7 +22,7 @@ public:
 
 public slots:
     // Opens the panel at the top right of the map and checks the page, or word when given.
-    void startSpellCheck(QString word = QString());
+    void startSpellCheck(QString word = QString()) override;
 
 private:
     QPointer<SpellCheckWidget> m_spellPanel;

@@ -1,6 +1,7 @@
 #pragma once
 // Tables in topics: the insert-table commands and the table editor runs.
 #include "AppFrame.h"
+#include "PictureEditorsForCanvas.h"
 
 class JXImage;
 class JXTable;
@@ -10,10 +11,11 @@ namespace Qtitan {
 class RibbonGalleryItem;
 }
 
-class TableCommands : public FrameCommands
+class TableCommands : public FrameCommands, public TableForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<TableForCanvas>;
     explicit TableCommands(AppFrame& frame) : FrameCommands(frame) {}
     // The Table entry's drop-down: a 10 x 8 size grid and Insert Table.
     GalleryMenu* createTableGallery();
@@ -29,7 +31,7 @@ public slots:
     // table picture. Returns the dialog's result.
     int reEditTable(JXTable* table, TableDialog* dialog);
     // Edits the table of a table picture.
-    void reEditTable(JXImage* image);
+    void reEditTable(JXImage* image) override;
     // Edits the selected table picture.
     void reEditTable();
 };
