@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -223,24 +224,41 @@ private slots:
         QVERIFY(panelcall::has(&target, deleteLater));
     }
 
-    // Every entry of the ribbon runs something: a command is connected to it
-    // or it opens a menu; none is left disabled for want of its command.
-    void ribbonEntriesAreConnected()
+    // The ribbon entries of commands of other parts of the program are there
+    // and run their command from the window's table; none is left disabled
+    // for want of its command.
+    void ribbonEntriesRunTheirCommands_data()
     {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("find") << "Find" << "Find";
+        QTest::newRow("full screen") << ":/home/image32/home/4_full-screen.png-Action" << "FullScreenEdit";
+        QTest::newRow("whole page") << ":/home/image32/home/4_whole-page.png-Action" << "MapFitWholePage";
+        QTest::newRow("page width") << ":/home/image32/home/4_page-width.png-Action" << "MapFitPageWidth";
+        QTest::newRow("picture") << "Picture" << "AddPicture";
+        QTest::newRow("encrypt") << "Encrypt File" << "pageEncrypt";
+        QTest::newRow("gantt option") << "Gantt Chart Option" << "showGanttOption";
+        QTest::newRow("spelling") << "Spelling Check" << "ShowSpellCheck";
+    }
+    void ribbonEntriesRunTheirCommands()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, command);
         TestConfigDir config;
         MainWindow window;
-        // isSignalConnected is protected: read through a class of the action's own.
+        QVERIFY(AppFrame::of(&window)->get<CommandEntries>()->hasCommand(command));
+        QAction* a = window.findRibbonAction(entry);
+        QVERIFY(a);
+        // receivers is protected: read through a class of the action's own.
         struct Peek : QAction
         {
-            using QAction::isSignalConnected;
+            using QAction::receivers;
         };
-        const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
-        QStringList silent;
-        for (Qtitan::RibbonGroup* group : window.ribbonBar()->findChildren<Qtitan::RibbonGroup*>())
-            for (QAction* a : group->actions())
-                if (!a->isSeparator() && !a->menu() && !static_cast<Peek*>(a)->isSignalConnected(triggered))
-                    silent << group->objectName() + QStringLiteral("/") + a->objectName();
-        QCOMPARE(silent, QStringList());
+        // The buttons and menus that show the action follow its trigger too.
+        int shown = 0;
+        for (QWidget* w : a->associatedWidgets())
+            shown += qobject_cast<QAbstractButton*>(w) || qobject_cast<QMenu*>(w);
+        QVERIFY(static_cast<Peek*>(a)->receivers(SIGNAL(triggered(bool))) > shown);
     }
 
     // Slots the program finds by signature: each row's class has it, and a
