@@ -47,7 +47,8 @@ struct FrameParts : QObject
     QAction* actionCustomize = nullptr;
     class CustomRClickMenu* quickExportMenu = nullptr;
     int outlineQuickAccessMask = 0;
-    QStringList unconnectedCommands;
+    // The ribbon's pages and groups by id, and the commands the subsystems add.
+    class CommandEntries* commandEntries = nullptr;
     class CustomRClickMenu* skinMenu = nullptr;
     bool slidePreviewWasVisible = false;
     Qtitan::RibbonStatusBar* statusBar = nullptr;

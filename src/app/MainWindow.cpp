@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "WindowFrame.h"
 #include "FrameParts.h"
+#include "CommandEntries.h"
 #include "PageStyleCommands.h"
 #include "DocumentAutoSave.h"
 #include "DocumentCommands.h"
@@ -76,8 +77,11 @@ MainWindow::MainWindow(QWidget* parent) : RibbonWindow(parent), m_parts(new Fram
     setMinimumSize(UnitUtil::dpiSize(800, 580));
     placeWindow();
 
+    m_parts->commandEntries = new CommandEntries(this);
+    m_frame->provide<CommandEntries>(m_parts->commandEntries);
     registerCommands();
     new JXCloudManager(this);
+    addWindowCommands();
     createCentralArea();
     setSplashProgress(25);
     DataFormat::data_event2("Start", "SL001_Start", JXVersion::productName().toUtf8().constData(), 0);

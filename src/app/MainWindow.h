@@ -60,7 +60,6 @@ private:
     // subsystem's object is reached as commands<T>() and made on first use
 public:
     QObject* commandsObject(const QMetaObject& type) const;
-    QObject* commandReceiver(const char* signature) const;
     void* providedObject(const std::type_info& type) const;
     QMainWindow* frameWindow() const;
 private:
@@ -94,8 +93,6 @@ public:
     // Bits of the quick-access commands hidden for outline mode (the outline view shows them again).
     int outlineHiddenQuickAccess() const;
     void showOutlineHiddenQuickAccess();
-    // Commands whose handlers are not in the program yet (their actions stay disabled).
-    QStringList unconnectedRibbonCommands() const;
     void updateBackstageMenu();
     void jumpToBackstageNew();
     void jumpToBackstageOpen(int row);
@@ -147,7 +144,6 @@ private:
     class JXView* ribbonView() const;
     class JXDocument* ribbonDocument() const;
     bool isRibbonToolBusy() const;
-    bool connectCommand(QObject* sender, const char* signal, const char* slot, const QString& name);
     // File menu frame: pages, web pages, state (src/app/mainwindow_ribbon_backstage.cpp)
 public:
     class QTimer* firstUpdateCheckTimer() const;
@@ -386,6 +382,8 @@ private:
     // page (mainwindow_ribbon_advanced.cpp)
 public:
     void createFindGroup(Qtitan::RibbonPage* page);
+    // The window's own commands in the command table.
+    void addWindowCommands();
     class CustomRClickMenu* formulaMenu() const;
     // Buttons the beginner guide points at ("Topic", "Multiple Topics").
     QWidget* guideAnchor(const QString& name) const;

@@ -41,11 +41,6 @@ QObject* WindowFrame::commandsObject(const QMetaObject& type) const
     return w.commandsObject(type);
 }
 
-QObject* WindowFrame::commandReceiver(const char* signature) const
-{
-    return w.commandReceiver(signature);
-}
-
 void* WindowFrame::providedObject(const std::type_info& type) const
 {
     const auto it = m_provided.find(std::type_index(type));
@@ -249,9 +244,3 @@ void WindowFrame::refreshPageBar()
 {
     w.refreshPageBar();
 }
-
-bool WindowFrame::wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name)
-{
-    return w.connectCommand(sender, signal, slot, name);
-}
-

@@ -27,7 +27,6 @@ public:
 
     // ---- the frame's parts (WindowFrame.cpp)
     QObject* commandsObject(const QMetaObject& type) const override;
-    QObject* commandReceiver(const char* signature) const override;
     void* providedObject(const std::type_info& type) const override;
     void provideObject(const std::type_info& type, void* object) override;
     QMainWindow* frameWindow() const override;
@@ -70,8 +69,6 @@ public:
     // -- canvas and documents
 
     // -- editing commands
-    bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) override;
-    QStringList unwiredCommands() const override;
 
     // -- slides, presentation and brainstorming
     QStackedWidget* viewArea() const override;

@@ -18,8 +18,3 @@
 #include "SlidePreview.h"
 
 using namespace Qtitan;
-
-QStringList WindowFrame::unwiredCommands() const
-{
-    return m_parts.unconnectedCommands;
-}

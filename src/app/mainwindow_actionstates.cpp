@@ -131,10 +131,6 @@ public:
         QAction* a = find(QLatin1String(name));
         if (!a)
             return;
-        // a command whose slot does not exist yet stays disabled
-        auto* window = qobject_cast<const MainWindow*>(m_root);
-        if (on && window && !a->whatsThis().isEmpty() && window->unconnectedRibbonCommands().contains(a->whatsThis()))
-            on = false;
         for (auto& [known, state] : m_pending)
             if (known == a) {
                 state = on;

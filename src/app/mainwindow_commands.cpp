@@ -1,6 +1,7 @@
 // The subsystems' commands objects: registered by type, made on first use,
 // and found by the slot signatures the ribbon and the custom keys name.
 #include "MainWindow.h"
+#include "CommandEntries.h"
 #include "WindowFrame.h"
 
 #include "AppWindow.h"
@@ -134,19 +135,6 @@ void* MainWindow::providedObject(const std::type_info& type) const
     return m_commands ? m_commands->provider(type) : nullptr;
 }
 
-QObject* MainWindow::commandReceiver(const char* signature) const
-{
-    const QByteArray normal = QMetaObject::normalizedSignature(signature);
-    if (metaObject()->indexOfMethod(normal.constData()) >= 0)
-        return const_cast<MainWindow*>(this);
-    if (!m_commands)
-        return nullptr;
-    for (CommandsRegistry::Entry& e : m_commands->entries)
-        if (e.type->indexOfMethod(normal.constData()) >= 0)
-            return m_commands->object(e);
-    return nullptr;
-}
-
 QMainWindow* MainWindow::frameWindow() const
 {
     return const_cast<MainWindow*>(this);
@@ -160,6 +148,7 @@ void MainWindow::closeCommands()
     m_commands->closed = true;
     for (CommandsRegistry::Entry& e : m_commands->entries)
         delete e.object.data();
+    m_frame->provide<CommandEntries>(nullptr);
 }
 
 std::unique_ptr<QMainWindow> makeMainWindow(QWidget* parent)

@@ -12,7 +12,6 @@ Qtitan::RibbonBackstageView* MainWindow::backstageView() const { return m_parts-
 class CustomRClickMenu* MainWindow::quickExportMenu() const { return m_parts->quickExportMenu; }
 class GalleryMenu* MainWindow::undoMenu() const { return commands<EditCommands>()->undoHistoryMenu(); }
 int MainWindow::outlineHiddenQuickAccess() const { return m_parts->outlineQuickAccessMask; }
-QStringList MainWindow::unconnectedRibbonCommands() const { return m_parts->unconnectedCommands; }
 class CustomRClickMenu* MainWindow::skinMenu() const { return m_parts->skinMenu; }
 Qtitan::RibbonButton* MainWindow::productButton() const { return m_parts->productButton; }
 Qtitan::RibbonButton* MainWindow::appButton() const { return m_parts->appButton; }

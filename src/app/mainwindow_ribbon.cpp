@@ -2,6 +2,7 @@
 #include "WindowFrame.h"
 #include "FrameParts.h"
 #include "MarkCommands.h"
+#include "OptionsCommands.h"
 #include "OutlineCommands.h"
 #include "PageStyleCommands.h"
 
@@ -11,7 +12,14 @@
 
 #include "CustomQSplashScreen.h"
 #include "DataFormat.h"
+#include "CommandEntries.h"
+#include "DocumentCommands.h"
 #include "EditCommands.h"
+#include "ExportCommands.h"
+#include "FindCommands.h"
+#include "FormatCommands.h"
+#include "FormulaCommands.h"
+#include "GanttCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXTool.h"
@@ -19,6 +27,9 @@
 #include "PresentCommands.h"
 #include "SlideExportCommands.h"
 #include "SlidesCommands.h"
+#include "SpellCommands.h"
+#include "ThemeCommands.h"
+#include "TopicCommands.h"
 #include "UnitUtil.h"
 #include "ViewCommands.h"
 
@@ -35,6 +46,32 @@ void MainWindow::createRibbon()
     createRibbonPages();
     commands<MarkCommands>()->createMarkTagGalleries();
     commands<PageStyleCommands>()->createRibbonGalleries(m_parts->homePage, m_parts->pageStylePage);
+}
+
+void MainWindow::addWindowCommands()
+{
+    CommandEntries* entries = m_parts->commandEntries;
+    entries->addCommand(QStringLiteral("FullScreenEdit"), this, &MainWindow::startFullScreen);
+    entries->addCommand(QStringLiteral("MapFitWholePage"), this, [this] { fitToWindow(); });
+    entries->addCommand(QStringLiteral("MapFitPageWidth"), this, &MainWindow::zoomFitToWidth);
+    entries->addCommand(QStringLiteral("Print"), this, &MainWindow::jumpToBackstagePrint);
+    // The commands objects whose commands the quick-access bar, the ribbon
+    // and the menus run add them to the table when made.
+    commands<DocumentCommands>();
+    commands<EditCommands>();
+    commands<ViewCommands>();
+    commands<TopicCommands>();
+    commands<MarkCommands>();
+    commands<GanttCommands>();
+    commands<OptionsCommands>();
+    commands<SpellCommands>();
+    commands<FindCommands>();
+    commands<FormatCommands>();
+    commands<ThemeCommands>();
+    commands<SlidesCommands>();
+    commands<PresentCommands>();
+    commands<ExportCommands>();
+    commands<FormulaCommands>();
 }
 
 void MainWindow::createRibbonPages()
@@ -124,22 +161,6 @@ void MainWindow::createModeGroup(QWidget* page)
         Qt::QueuedConnection);
     group->addAction(m_parts->actionOutliner, Qt::ToolButtonTextUnderIcon, nullptr,
                      QStringLiteral(":/home/image32/home/2_outline.png"));
-}
-
-bool MainWindow::connectCommand(QObject* sender, const char* signal, const char* slot, const QString& name)
-{
-    // Commands of other parts of the program are looked up by signature, so a
-    // command is wired as soon as its slot exists and stays disabled before.
-    const QByteArray signature = QMetaObject::normalizedSignature(slot);
-    if (QObject* receiver = commandReceiver(signature.constData())) {
-        connect(sender, signal, receiver, QByteArray("1" + signature).constData());
-        return true;
-    }
-    if (auto* action = qobject_cast<QAction*>(sender))
-        action->setEnabled(false);
-    if (!m_parts->unconnectedCommands.contains(name))
-        m_parts->unconnectedCommands << name;
-    return false;
 }
 
 JXView* MainWindow::ribbonView() const

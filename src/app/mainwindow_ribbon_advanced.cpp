@@ -1,6 +1,7 @@
 // Advanced page: the topic size, File, Gantt and Proofing groups.
 #include "MainWindow.h"
 #include "FrameParts.h"
+#include "CommandEntries.h"
 #include "GanttCommands.h"
 
 #include <QAction>
@@ -109,6 +110,7 @@ void MainWindow::createRecoveryEncryptGroup(RibbonPage* page)
     group->setObjectName(QStringLiteral("groupFile"));
     group->setTitle(tr("File"));
     group->setControlsCentering(true);
+    CommandEntries* entries = m_parts->commandEntries;
 
     auto* recovery = new QAction(QIcon(homeIcon(QStringLiteral("2_recovery.png"))), tr("File Recovery"), this);
     recovery->setObjectName(QStringLiteral("File Recovery"));
@@ -123,9 +125,9 @@ void MainWindow::createRecoveryEncryptGroup(RibbonPage* page)
     m_parts->encryptAction->setToolTip(tr("Set your file password"));
     m_parts->encryptAction->setEnabled(false);
     m_parts->encryptAction->setWhatsThis(QStringLiteral("pageEncrypt"));
-    connectCommand(m_parts->encryptAction, SIGNAL(triggered()), "pageEncrypt()", QStringLiteral("pageEncrypt"));
-    group->addAction(m_parts->encryptAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     QStringLiteral(":/pro/image32/pro/5_encrypt.png"));
+    if (entries->bind(m_parts->encryptAction, QStringLiteral("pageEncrypt")))
+        group->addAction(m_parts->encryptAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                         QStringLiteral(":/pro/image32/pro/5_encrypt.png"));
 
     // Shown in place of "Encrypt File " while the document has a password.
     m_parts->changePasswordAction = new QAction(QIcon(proIcon(QStringLiteral("5_decrypt.png"))), tr("Change Password"), this);
@@ -133,16 +135,16 @@ void MainWindow::createRecoveryEncryptGroup(RibbonPage* page)
     m_parts->changePasswordAction->setToolTip(tr("Change your file password or remove encryption."));
     m_parts->changePasswordAction->setEnabled(false);
     m_parts->changePasswordAction->setWhatsThis(QStringLiteral("pageEncrypt"));
-    connectCommand(m_parts->changePasswordAction, SIGNAL(triggered()), "pageEncrypt()", QStringLiteral("pageEncrypt"));
+    entries->bind(m_parts->changePasswordAction, QStringLiteral("pageEncrypt"));
     auto* passwordMenu = new CustomRClickMenu(this);
     passwordMenu->setObjectName(QStringLiteral("passwordMenu"));
     passwordMenu->setDataAsShortcut(true);
     QAction* change = passwordMenu->addAction(tr("Change Password"));
     change->setObjectName(QStringLiteral("Change Password Item"));
-    connectCommand(change, SIGNAL(triggered()), "alterPassword()", QStringLiteral("alterPassword"));
+    entries->bind(change, QStringLiteral("alterPassword"));
     QAction* remove = passwordMenu->addAction(tr("Remove Encryption"));
     remove->setObjectName(QStringLiteral("Remove Encryption"));
-    connectCommand(remove, SIGNAL(triggered()), "deletePassword()", QStringLiteral("deletePassword"));
+    entries->bind(remove, QStringLiteral("deletePassword"));
     m_parts->changePasswordAction->setMenu(passwordMenu);
 }
 
@@ -186,10 +188,9 @@ void MainWindow::createGanttGroup(RibbonPage* page)
                                        "start and finish date, time unit, etc."));
     m_parts->ganttOptionAction->setEnabled(false);
     m_parts->ganttOptionAction->setWhatsThis(QStringLiteral("showGanttOption"));
-    connectCommand(m_parts->ganttOptionAction, SIGNAL(triggered(bool)), "showGanttOption()",
-                   QStringLiteral("showGanttOption"));
-    group->addAction(m_parts->ganttOptionAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeHomeIcon(QStringLiteral("2_ganttoption.png")));
+    if (m_parts->commandEntries->bind(m_parts->ganttOptionAction, QStringLiteral("showGanttOption")))
+        group->addAction(m_parts->ganttOptionAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                         largeHomeIcon(QStringLiteral("2_ganttoption.png")));
 
     m_parts->ganttExportAction =
         new QAction(QIcon(homeIcon(QStringLiteral("2_exportgantt.png"))), tr("Export Gantt Chart"), this);
@@ -222,7 +223,8 @@ void MainWindow::createProofingGroup(RibbonPage* page)
     spelling->setShortcut(key);
     spelling->setData(QStringLiteral("\t") + key.toString(QKeySequence::NativeText));
     GCustomShortcut::instance()->applyActionShortcut(spelling, QStringLiteral("ShowSpellCheck"));
-    connectCommand(spelling, SIGNAL(triggered()), "startSpellCheck()", QStringLiteral("ShowSpellCheck"));
+    if (!m_parts->commandEntries->bind(spelling, QStringLiteral("ShowSpellCheck")))
+        return;
     // F7 works whichever ribbon page shows.
     addAction(spelling);
     group->addAction(spelling, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,

@@ -1,9 +1,10 @@
-// Home page: the Find group and the Insert group's entries after the Topic
-// group's: Note, Mark and Picture, Formula; Numbering and More come from the
-// topic content commands.
+// Home page: the Find group (its entries from the find commands) and the
+// Insert group's entries after the Topic group's: Note, Mark and Picture,
+// Formula; Numbering and More come from the topic content commands.
 #include "MainWindow.h"
 #include "FrameParts.h"
 #include "PageStyleCommands.h"
+#include "CommandEntries.h"
 
 #include <QAction>
 #include <QMenu>
@@ -35,15 +36,8 @@ void MainWindow::createFindGroup(RibbonPage* page)
         return;
     group->setObjectName(largeHomeIcon(QStringLiteral("2_find.png")));
     group->setControlsCentering(true);
-
-    auto* find = new QAction(QIcon(homeIcon(QStringLiteral("2_find.png"))), tr("Find &&& Replace"), this);
-    find->setObjectName(QStringLiteral("Find"));
-    find->setToolTip(tr("Find and replace the text in the document."));
-    TopicCommands::bindCommandKey(find, QKeySequence(QKeySequence::Find), QStringLiteral("Find"));
-    addAction(find);
-    connectCommand(find, SIGNAL(triggered()), "showFindReplaceWidget()", QStringLiteral("Find"));
-    group->addAction(find, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::InstantPopup,
-                     largeHomeIcon(QStringLiteral("2_find.png")));
+    // Its entries come from the find commands.
+    m_parts->commandEntries->addGroup(QStringLiteral("home.find"), group);
 }
 
 void MainWindow::createInsertMenus(RibbonGroup* insert, QAction* picture, QMenu* pictureMenu)
@@ -59,8 +53,9 @@ void MainWindow::createInsertMenus(RibbonGroup* insert, QAction* picture, QMenu*
     QAction* mark = marks->createMarkAction();
     insert->addAction(mark, Qt::ToolButtonTextUnderIcon, marks->markGalleryMenu(), QToolButton::MenuButtonPopup,
                       largeHomeIcon(QStringLiteral("1_mark.png")));
-    insert->addAction(picture, Qt::ToolButtonTextUnderIcon, pictureMenu, QToolButton::MenuButtonPopup,
-                      largeHomeIcon(QStringLiteral("1_picture.png")));
+    if (picture)
+        insert->addAction(picture, Qt::ToolButtonTextUnderIcon, pictureMenu, QToolButton::MenuButtonPopup,
+                          largeHomeIcon(QStringLiteral("1_picture.png")));
 
     const auto menuOf = [this](int itemHeight = 0, int padding = 0) {
         auto* m = new CustomRClickMenu(this, itemHeight, padding);

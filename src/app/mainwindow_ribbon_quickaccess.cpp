@@ -17,6 +17,7 @@
 #include "ShareCommands.h"
 #include "GalleryItemUndo.h"
 #include "GalleryMenu.h"
+#include "CommandEntries.h"
 #include "GCustomShortcut.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -44,25 +45,25 @@ struct QuickCommand
     int area;
     QKeySequence::StandardKey key;
     const char* toolTip;
-    const char* slot;
     bool enabled;
     int outlineBit;
 };
 
-// Undo, Redo, New, Open, Save, Print: the commands with a standard key.
+// Undo, Redo, New, Open, Save, Print: the commands with a standard key; the
+// command table runs them by name.
 const QuickCommand kCommands[] = {
     {"Undo", QT_TRANSLATE_NOOP("MainWindow", "Undo"), "2_undo.png", HomeArea, QKeySequence::Undo, nullptr,
-     "undoSlot()", false, 1},
+     false, 1},
     {"Redo", QT_TRANSLATE_NOOP("MainWindow", "Redo"), "2_redo.png", HomeArea, QKeySequence::Redo,
-     QT_TRANSLATE_NOOP("MainWindow", "Redo the previously undone action."), "redoSlot()", false, 2},
+     QT_TRANSLATE_NOOP("MainWindow", "Redo the previously undone action."), false, 2},
     {"New", QT_TRANSLATE_NOOP("MainWindow", "New"), "2_newAdd.png", HomeArea, QKeySequence::New,
-     QT_TRANSLATE_NOOP("MainWindow", "Create a new document."), "newDrawing()", true, 4},
+     QT_TRANSLATE_NOOP("MainWindow", "Create a new document."), true, 4},
     {"Open", QT_TRANSLATE_NOOP("MainWindow", "Open"), "1_open.png", HomeArea, QKeySequence::Open,
-     QT_TRANSLATE_NOOP("MainWindow", "Open an existing document."), "open()", true, 8},
+     QT_TRANSLATE_NOOP("MainWindow", "Open an existing document."), true, 8},
     {"Save", QT_TRANSLATE_NOOP("MainWindow", "Save"), "2_save.png", HomeArea, QKeySequence::Save,
-     QT_TRANSLATE_NOOP("MainWindow", "Save the active document."), "save()", false, 0},
+     QT_TRANSLATE_NOOP("MainWindow", "Save the active document."), false, 0},
     {"Print", QT_TRANSLATE_NOOP("MainWindow", "Print"), "2_print.png", HomeArea, QKeySequence::Print,
-     QT_TRANSLATE_NOOP("MainWindow", "Print the active document."), "jumpToBackstagePrint()", false, 32},
+     QT_TRANSLATE_NOOP("MainWindow", "Print the active document."), false, 32},
 };
 
 // Keys the shortcut table promises beside the desktop's standard one: Redo
@@ -144,7 +145,7 @@ void MainWindow::createQuickAccess()
             a->setShortcuts(commandKeys(c));
         a->setShortcutContext(Qt::WindowShortcut);
         a->setData(QString::fromLatin1(c.name));
-        connectCommand(a, SIGNAL(triggered()), c.slot, QString::fromLatin1(c.name));
+        m_parts->commandEntries->bind(a, QString::fromLatin1(c.name));
     }
 
     // Undo history drop-down.
@@ -179,11 +180,11 @@ void MainWindow::createQuickAccess()
     auto* copyLog = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F12")), this);
     copyLog->setObjectName(QStringLiteral("CopyRunningLog"));
     copyLog->setContext(Qt::WindowShortcut);
-    connectCommand(copyLog, SIGNAL(activated()), "copyRuningLog()", QStringLiteral("CopyRunningLog"));
+    connect(copyLog, &QShortcut::activated, this, &MainWindow::copyRuningLog);
     auto* glass = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Alt+F11")), this);
     glass->setObjectName(QStringLiteral("ChangeFuzzyglassColor"));
     glass->setContext(Qt::WindowShortcut);
-    connectCommand(glass, SIGNAL(activated()), "changeFuzzyglassColor()", QStringLiteral("ChangeFuzzyglassColor"));
+    connect(glass, &QShortcut::activated, this, &MainWindow::changeFuzzyglassColor);
 }
 
 void MainWindow::createQuickExport(RibbonQuickAccessBar* bar)
@@ -285,7 +286,7 @@ void MainWindow::showQuickAction(const QString& name)
             for (int i = 0; i < keys.size(); ++i) {
                 auto* shortcut = new QShortcut(keys.at(i), this);
                 shortcut->setContext(Qt::WindowShortcut);
-                connectCommand(shortcut, SIGNAL(activated()), c->slot, name);
+                m_parts->commandEntries->bind(shortcut, name);
                 if (i == 0)
                     GCustomShortcut::instance()->registerShortcut(shortcut, name, 0);
                 shortcut->setObjectName(name);

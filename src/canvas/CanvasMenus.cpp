@@ -9,7 +9,9 @@
 #include <QShortcut>
 
 #include "ClipbdManager.h"
+#include "CommandEntries.h"
 #include "CustomRClickMenu.h"
+#include "DocumentCommands.h"
 #include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "GalleryMenu.h"
@@ -88,13 +90,18 @@ void CanvasMenus::createTopicEditActions()
         return a;
     };
 
-    auto wire = [this](QAction* a, const char* slot, const QString& key) {
-        const bool ok = frame().wireCommand(a, SIGNAL(triggered()), slot, key);
-        a->setProperty("missingSlot", !ok);
-        return ok;
+    // An entry of a command of another part of the program; left out while
+    // the command table has no command of that id.
+    CommandEntries* entries = frame().get<CommandEntries>();
+    auto wire = [this, entries](QAction* a, const QString& id) {
+        if (entries && entries->bind(a, id))
+            return true;
+        m_contextActions.remove(m_contextActions.key(a));
+        delete a;
+        return false;
     };
     QAction* winding = make(QStringLiteral("Set Winding Timeline Width"), tr("Set Winding Timeline Width"));
-    wire(winding, "setTimelineTurningWidth()", QStringLiteral("TimelineWidth"));
+    wire(winding, QStringLiteral("TimelineWidth"));
 
     QAction* select = make(QStringLiteral("Select Topics"), tr("Select Topics"),
                            iconOf(QStringLiteral("home"), QStringLiteral("4_select-all.png")));
@@ -113,18 +120,18 @@ void CanvasMenus::createTopicEditActions()
                          iconOf(QStringLiteral("home"), QStringLiteral("4_information.png")));
     task->setObjectName(QStringLiteral(":/home/image32/home/4_information.png-Action"));
     task->setData(QStringLiteral("\tAlt+G"));
-    if (wire(task, "insertTask()", QStringLiteral("AddTask"))) {
+    if (wire(task, QStringLiteral("AddTask"))) {
         // The action lives in a menu only: its key is bound on the window.
         auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), window);
         key->setContext(Qt::WindowShortcut);
-        frame().wireCommand(key, SIGNAL(activated()), "insertTask()", QStringLiteral("AddTask"));
+        entries->bind(key, QStringLiteral("AddTask"));
         GCustomShortcut::instance()->registerShortcut(key, QStringLiteral("AddTask"));
     }
 
     QAction* replace = make(QStringLiteral("Replace the image"), tr("Replace the image"),
                             QStringLiteral(":/home/image/home/1_picture.png"));
     replace->setObjectName(QStringLiteral(":/home/image32/home/1_picture.png"));
-    wire(replace, "replaceImg()", QStringLiteral("ReplaceImage"));
+    wire(replace, QStringLiteral("ReplaceImage"));
 
     QAction* sub = make(QStringLiteral("Subtopic (menu)"), tr("Subtopic"),
                         QStringLiteral(":/home/image/home/1_subtopic.png"));
@@ -133,37 +140,35 @@ void CanvasMenus::createTopicEditActions()
     connect(sub, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::addSubTopic);
 
     // Entries of commands other groups of the window build; used while the
-    // ribbon has no action of that name, disabled until their slot exists.
+    // ribbon has no action of that name, left out while the command is not there.
     struct Fallback
     {
         const char* key;
         const char* text;
-        const char* slot;
         const char* command;
     };
     const Fallback fallbacks[] = {
-        {"Drill Down", QT_TR_NOOP("Drill Down"), "showOrstopDrill()", "DrillOrNotDrill"},
-        {"Comment", QT_TR_NOOP("Comment"), "updateShapeComment()", "AddComment"},
-        {"Clipart", QT_TR_NOOP("Clipart"), "addClipart()", "ShowClipartPanel"},
-        {"Mark", QT_TR_NOOP("Mark"), "addMark()", "ShowIconLibrary"},
-        {"Tag", QT_TR_NOOP("Tag"), "tagManager()", "TagManager"},
+        {"Drill Down", QT_TR_NOOP("Drill Down"), "DrillOrNotDrill"},
+        {"Comment", QT_TR_NOOP("Comment"), "AddComment"},
+        {"Clipart", QT_TR_NOOP("Clipart"), "ShowClipartPanel"},
+        {"Tag", QT_TR_NOOP("Tag"), "TagManager"},
     };
     for (const Fallback& f : fallbacks) {
         QAction* a = make(QLatin1String(f.key), tr(f.text));
         a->setProperty("ownEntry", true);
-        if (a->menu() == nullptr && qstrcmp(f.key, "Mark") != 0)
-            a->setWhatsThis(QLatin1String(f.command));
-        if (!frame().wireCommand(a, SIGNAL(triggered()), f.slot, QLatin1String(f.command))) {
-            a->setEnabled(false);
-            a->setProperty("missingSlot", true);
-        }
+        a->setWhatsThis(QLatin1String(f.command));
+        wire(a, QLatin1String(f.command));
     }
-    m_contextActions.value(QStringLiteral("Mark"))->setProperty("missingSlot", false);
-    m_contextActions.value(QStringLiteral("Mark"))->setEnabled(true);
-    if (MarkMenusForCanvas* marks = frame().get<MarkMenusForCanvas>()) {
-        m_contextActions.value(QStringLiteral("Mark"))->setMenu(marks->contextMarkMenu());
-        m_contextActions.value(QStringLiteral("Tag"))->setMenu(marks->contextTagMenu());
-    }
+    MarkMenusForCanvas* marks = frame().get<MarkMenusForCanvas>();
+    if (QAction* tag = m_contextActions.value(QStringLiteral("Tag")); tag && marks)
+        tag->setMenu(marks->contextTagMenu());
+    // The Mark entry opens its menu of marks; a click runs the mark library when there is one.
+    QAction* mark = make(QStringLiteral("Mark"), tr("Mark"));
+    mark->setProperty("ownEntry", true);
+    if (entries)
+        entries->bind(mark, QStringLiteral("ShowIconLibrary"));
+    if (marks)
+        mark->setMenu(marks->contextMarkMenu());
 
     m_insertMenu = createInsertMenu();
     m_shapeMenu = new CustomRClickMenu(window);
@@ -234,10 +239,10 @@ void CanvasMenus::createFoldActions()
 {
     m_foldAllAction = new QAction(tr("Fold All"), window());
     m_foldAllAction->setToolTip(tr("Fold all sub topics in the main branch."));
-    frame().wireCommand(m_foldAllAction, SIGNAL(triggered()), "foldAllSubTopics()", QStringLiteral("FoldAll"));
+    connect(m_foldAllAction, &QAction::triggered, frame().commands<ViewCommands>(), &ViewCommands::foldAllSubTopics);
     m_unfoldAllAction = new QAction(tr("Unfold All"), window());
     m_unfoldAllAction->setToolTip(tr("Unfold all sub topics in the main branch."));
-    frame().wireCommand(m_unfoldAllAction, SIGNAL(triggered()), "unfoldAllSubTopics()", QStringLiteral("UnfoldAll"));
+    connect(m_unfoldAllAction, &QAction::triggered, frame().commands<ViewCommands>(), &ViewCommands::unfoldAllSubTopics);
 }
 
 void CanvasMenus::createInfoIconMenu()
@@ -260,17 +265,12 @@ bool CanvasMenus::buildTopicContextMenu()
         return false;
     m_shapeMenu->clear();
     auto add = [this](QAction* a) {
-        if (!a)
-            return;
-        // An entry whose command is not built stays disabled whatever the ribbon did.
-        if (a->property("missingSlot").toBool())
-            a->setEnabled(false);
-        m_shapeMenu->addAction(a);
+        if (a)
+            m_shapeMenu->addAction(a);
     };
     auto setEnabled = [this](const QString& name, bool on) {
         if (QAction* a = contextAction(name))
-            a->setEnabled(on && !a->property("missingSlot").toBool()
-                          && !frame().unwiredCommands().contains(a->whatsThis()));
+            a->setEnabled(on);
     };
     const int kind = object->type();
     JXMMShape* topic = owningTopic(object);
@@ -374,17 +374,18 @@ bool CanvasMenus::buildTopicContextMenu()
         m_shapeMenu->addSeparator();
         if (!multi) {
             // Made once and kept; a command that deleted it gets a new one here.
-            if (!m_previewImageAction) {
+            CommandEntries* entries = frame().get<CommandEntries>();
+            if (!m_previewImageAction && entries && entries->hasCommand(QStringLiteral("PreviewImage"))) {
                 m_previewImageAction = new QAction(tr("Preview Image"), window());
                 m_previewImageAction->setObjectName(QStringLiteral("previewImageAction"));
-                m_previewImageAction->setProperty(
-                    "missingSlot", !frame().wireCommand(m_previewImageAction, SIGNAL(triggered()), "startPreviewImage()",
-                                                   QStringLiteral("PreviewImage")));
+                entries->bind(m_previewImageAction, QStringLiteral("PreviewImage"));
             }
-            m_previewImageAction->setText(image->isFormula() ? tr("Edit Formula")
-                                          : image->isTable() ? tr("Edit Table")
-                                                             : tr("Preview Image"));
-            add(m_previewImageAction);
+            if (m_previewImageAction) {
+                m_previewImageAction->setText(image->isFormula() ? tr("Edit Formula")
+                                              : image->isTable() ? tr("Edit Table")
+                                                                 : tr("Preview Image"));
+                add(m_previewImageAction);
+            }
         }
         if (!image->isGrouped())
             add(contextAction(QStringLiteral("Select Same Type")));
@@ -403,10 +404,8 @@ void CanvasMenus::buildPageContextMenu()
         return;
     if (!m_foldAllAction)
         createFoldActions();
-    const bool foldReady = frame().commandReceiver(commandslot::foldAllSubTopics.signature) != nullptr;
-    const bool unfoldReady = frame().commandReceiver(commandslot::unfoldAllSubTopics.signature) != nullptr;
-    m_foldAllAction->setEnabled(foldReady);
-    m_unfoldAllAction->setEnabled(unfoldReady);
+    m_foldAllAction->setEnabled(true);
+    m_unfoldAllAction->setEnabled(true);
     if (JXMMShape* root = page->centerTopic(true)) {
         if (root->drilledTopicId() != 0) {
             m_foldAllAction->setEnabled(false);
@@ -458,9 +457,9 @@ void CanvasMenus::buildPageContextMenu()
             m_pageMenu->addMenu(switcher);
         }
         QAction* newDoc = m_pageMenu->addAction(tr("New Document"));
-        frame().wireCommand(newDoc, SIGNAL(triggered()), "newDrawing()", QStringLiteral("New"));
+        connect(newDoc, &QAction::triggered, frame().commands<DocumentCommands>(), [this] { frame().commands<DocumentCommands>()->newDrawing(); });
         QAction* openDoc = m_pageMenu->addAction(tr("Open Document"));
-        frame().wireCommand(openDoc, SIGNAL(triggered()), "open()", QStringLiteral("Open"));
+        connect(openDoc, &QAction::triggered, frame().commands<DocumentCommands>(), &DocumentCommands::open);
     }
     JXDocument* doc = view->document();
     if (paste) {

@@ -40,6 +40,7 @@
 #include "PresentForCanvas.h"
 #include "OutlineForCanvas.h"
 #include "PageListForCanvas.h"
+#include "CommandEntries.h"
 
 namespace {
 // The window title's document part: the name, with " *" while unsaved.
@@ -98,6 +99,12 @@ DocumentCommands::DocumentCommands(AppFrame& frame) : FrameCommands(frame)
     m_cloudManager = frame.get<CloudForCanvas>();
     m_autoSave = new DocumentAutoSave(frame, this);
     connectCloudOpens();
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("New"), this, [this] { newDrawing(); });
+        entries->addCommand(QStringLiteral("Open"), this, &DocumentCommands::open);
+        entries->addCommand(QStringLiteral("Save"), this, [this] { save(); });
+        entries->addCommand(QStringLiteral("SwitchPage"), this, &DocumentCommands::switchPage);
+    }
 }
 
 int DocumentCommands::findOpenDocument(const QString& path, bool renameModifiedCopy)

@@ -26,6 +26,7 @@
 #include "FileMenuForCanvas.h"
 #include "FilePlacesForCanvas.h"
 #include "WindowForDocuments.h"
+#include "CommandEntries.h"
 
 using namespace Qtitan;
 
@@ -327,7 +328,8 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
         start += QLatin1Char('/') + (name.isEmpty() ? doc->fileSaveName() : name);
     }
     // The export entries only while the export command is in the program.
-    const bool canExport = frame().commandReceiver(commandslot::exportDocumentAs.signature) != nullptr;
+    CommandEntries* entries = frame().get<CommandEntries>();
+    const bool canExport = entries && entries->hasCommand(QStringLiteral("ExportPDF"));
     const QString filters = canExport ? saveAsFilters() : saveAsFilters().section(QStringLiteral(";;"), 0, 0);
     QString selected;
     const QString answer = QFileDialog::getSaveFileName(window(), tr("Save As"), start, filters, &selected);

@@ -36,6 +36,7 @@
 #include "JXViewEvent.h"
 #include "SlidesForCanvas.h"
 #include "TopicContentForCanvas.h"
+#include "CommandEntries.h"
 
 namespace {
 enum ClipboardCommand { Copy, CopyInsert, Cut };
@@ -75,6 +76,16 @@ bool isMainIdeaRefused(MdiView* view)
     return doc && doc->statusCode == 4;
 }
 } // namespace
+
+EditCommands::EditCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("Undo"), this, &EditCommands::undoSlot);
+        entries->addCommand(QStringLiteral("Redo"), this, &EditCommands::redoSlot);
+        entries->addCommand(QStringLiteral("DeleteSelect"), this, &EditCommands::delCurrentShape);
+    }
+}
 
 bool EditCommands::isBackstageShown() const
 {

@@ -26,7 +26,8 @@ class EditCommands : public FrameCommands
 {
     Q_OBJECT
 public:
-    explicit EditCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit EditCommands(AppFrame& frame);
 
     // Topics a page may hold before adding one warns (once, when the page
     // passes it).

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QShortcut>
 
+#include "CommandEntries.h"
 #include "CustomRClickMenu.h"
 #include "GCustomShortcut.h"
 #include "GalleryMenu.h"
@@ -236,9 +237,11 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
                                   tr("Insert a picture to the selected topic."));
     markSkinIcon(picture, QStringLiteral("1_picture.png"));
     setCommandKeys(picture, QStringLiteral("AddPicture"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, true);
-    frame().wireCommand(picture, SIGNAL(triggered()), "addPicture()", QStringLiteral("AddPicture"));
+    // The picture is the topic commands': without them the button is left out.
+    CommandEntries* entries = frame().get<CommandEntries>();
+    const bool hasPicture = entries && entries->bind(picture, QStringLiteral("AddPicture"));
     CustomRClickMenu* pictureMenu = menuOf();
     pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
     pictureMenu->addAction(picture);
-    return {insert, picture, pictureMenu};
+    return {insert, hasPicture ? picture : nullptr, pictureMenu};
 }

@@ -47,6 +47,7 @@
 #include "TopicContentForCanvas.h"
 #include "OutlineNoticesForCanvas.h"
 #include "TableForCanvas.h"
+#include "PictureEditorsForCanvas.h"
 
 namespace {
 
@@ -562,9 +563,8 @@ void MdiView::prevPictureOrEditFormula(JXImage* image)
     if (!image || image->isLocked())
         return;
     if (image->isFormula()) {
-        if (m_frame)
-            panelcall::callWith(m_frame->commandReceiver(commandslot::showFormulaEditor.signature), byname::FormulaCommands_showFormulaEditor, Q_ARG(QString, image->formula()),
-                                Q_ARG(QString, image->formulaSuffix()));
+        if (FormulaForCanvas* formula = m_frame ? m_frame->get<FormulaForCanvas>() : nullptr)
+            formula->showFormulaEditor(image->formula(), image->formulaSuffix());
         return;
     }
     if (image->isTable()) {

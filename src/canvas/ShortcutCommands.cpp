@@ -1,4 +1,4 @@
-// Commands without a ribbon slot of their own that take a custom key, and
+// Commands without a ribbon entry of their own that take a custom key, and
 // the window shortcuts that carry such keys.
 #include "ShortcutCommands.h"
 
@@ -6,103 +6,59 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "CommandEntries.h"
 #include "GCustomShortcut.h"
 #include "MdiView.h"
-#include "PanelCall.h"
 
 namespace {
 
-struct ShortcutCommand
-{
-    const char* id;
-    const char* slot;   // a command slot; null for the view's inverse selection
-    int format;         // the export format, -1 for a slot without argument
-    int findTab;        // the find panel's tab to show afterwards, -1 none
-};
-
-const ShortcutCommand kCommands[] = {
-    {"ExportPicture", "exportFormat", 0, -1},
-    {"ExportPDF", "exportFormat", 1, -1},
-    {"ExportHtml", "exportFormat", 4, -1},
-    {"ExportSVG", "exportFormat", 5, -1},
-    {"ExportWord", "exportFormat", 6, -1},
-    {"ExportExcel", "exportFormat", 7, -1},
-    {"ExportPPT", "exportFormat", 8, -1},
-    {"ExportMDManager", "exportFormat", 9, -1},
-    {"ExportEverNote", "exportFormat", 13, -1},
-    {"ExportYouDaoNote", "exportFormat", 14, -1},
-    {"FindTag", "showFindReplaceWidget", -1, 1},
-    {"FindNoteComment", "showFindReplaceWidget", -1, 2},
-    {"SwitchPage", "switchPage", -1, -1},
-    {"SelectReverse", nullptr, -1, -1},
-    {"TravelCurTopic", "startTraverseCurrentTopic", -1, -1},
-    {"TravelCurBranch", "startTravelCurrentBranch", -1, -1},
-    {"CreateSlideAuto", "createSlideShowAuto", -1, -1},
-    {"CreateSlidePage", "createSlideFromTopic", -1, -1},
-    {"CreateCustomTheme", "extractDocumentTheme", -1, -1},
-    {"MarkManager", "markManager", -1, -1},
-    {"ShowGanttPanel", "createGanttChart", -1, -1},
-    {"ShowFormatPanel", "styleShapeFormatDialog", -1, -1},
-    {"InsertLatexFormula", "addFormula", -1, -1},
-    {"DeleteSelect", "delCurrentShape", -1, -1},
+// Commands without a ribbon entry of their own that take a custom key; their
+// owners add them to the command table.
+const char* const kCommands[] = {
+    "ExportPicture", "ExportPDF", "ExportHtml", "ExportSVG", "ExportWord", "ExportExcel", "ExportPPT",
+    "ExportMDManager", "ExportEverNote", "ExportYouDaoNote", "FindTag", "FindNoteComment", "SwitchPage",
+    "SelectReverse", "TravelCurTopic", "TravelCurBranch", "CreateSlideAuto", "CreateSlidePage",
+    "CreateCustomTheme", "MarkManager", "ShowGanttPanel", "ShowFormatPanel", "InsertLatexFormula", "DeleteSelect",
 };
 
 } // namespace
 
-std::vector<std::pair<const char*, int>> shortcutCommandSlots()
+QStringList shortcutCommandIds()
 {
-    std::vector<std::pair<const char*, int>> list;
-    for (const ShortcutCommand& c : kCommands)
-        if (c.slot)
-            list.emplace_back(c.slot, c.format >= 0 ? 1 : 0);
-    return list;
+    QStringList ids;
+    for (const char* id : kCommands)
+        ids << QLatin1String(id);
+    return ids;
 }
 
 bool ShortcutCommands::takesShortcutCommand(const QString& id) const
 {
-    for (const ShortcutCommand& c : kCommands)
-        if (id == QLatin1String(c.id))
+    for (const char* c : kCommands)
+        if (id == QLatin1String(c))
             return true;
     return false;
 }
 
 void ShortcutCommands::shortcutActivated()
 {
-    auto* shortcut = qobject_cast<QShortcut*>(sender());
-    if (!shortcut)
-        return;
-    QString id = shortcut->whatsThis();
+    if (auto* shortcut = qobject_cast<QShortcut*>(sender()))
+        runShortcutCommand(shortcut->whatsThis());
+}
+
+void ShortcutCommands::runShortcutCommand(const QString& id)
+{
     // Keys restored to their defaults in this run: the old custom keys do nothing any more.
-    if (GCustomShortcut::instance()->resetMarker() == QLatin1String("resetCustomShort"))
-        id.clear();
-    for (const ShortcutCommand& c : kCommands) {
-        if (id != QLatin1String(c.id))
-            continue;
-        if (!c.slot) {
-            if (MdiView* view = frame().mdiView())
-                view->selectAllShapes(13);
-            return;
-        }
-        // Commands of parts of the program that are not built in are logged.
-        QObject* receiver = frame().commandReceiver(QByteArray(c.slot).append(c.format >= 0 ? "(int)" : "()"));
-        if (!receiver)
-            receiver = window();
-        if (c.format >= 0) {
-            if (panelcall::has(receiver, c.slot, 1))
-                QMetaObject::invokeMethod(receiver, c.slot, Q_ARG(int, c.format));
-            else
-                panelcall::reportMissing(receiver, c.slot, 1);
-            return;
-        }
-        panelcall::call(receiver, c.slot);
-        if (c.findTab >= 0) {
-            if (auto* panel = qobject_cast<QWidget*>(panelcall::findByClass(window(), byclass::FindReplaceWidget))) {
-                panelcall::call(panel, byname::FindReplaceWidget_setCurrentTab, c.findTab);
-                panel->repaint();
-            }
-        }
+    if (GCustomShortcut::instance()->resetMarker() == QLatin1String("resetCustomShort") || !takesShortcutCommand(id))
+        return;
+    if (id == QLatin1String("SelectReverse")) {
+        if (MdiView* view = frame().mdiView())
+            view->selectAllShapes(13);
         return;
     }
+    // A command whose part of the program is not built in is logged.
+    CommandEntries* entries = frame().get<CommandEntries>();
+    if (!entries || !entries->run(id))
+        qWarning("The command %s is not in this program.", qPrintable(id));
 }
 
 bool ShortcutCommands::windowCarriesKey(const QKeySequence& key) const

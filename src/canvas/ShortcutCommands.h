@@ -2,20 +2,21 @@
 // shortcuts that run them by the shortcut's id.
 #pragma once
 
-#include <utility>
-#include <vector>
+#include <QStringList>
 
 #include "AppFrame.h"
+#include "GenericShortcutCommands.h"
 
 class QKeySequence;
 
-// Slot name and argument count of each command of the table.
-std::vector<std::pair<const char*, int>> shortcutCommandSlots();
+// The ids of the commands the generic shortcuts run.
+QStringList shortcutCommandIds();
 
-class ShortcutCommands : public FrameCommands
+class ShortcutCommands : public FrameCommands, public GenericShortcutCommands
 {
     Q_OBJECT
 public:
+    using Provided = Provides<GenericShortcutCommands>;
     explicit ShortcutCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // Window shortcuts of the user-keyed commands nobody else carries.
@@ -28,5 +29,9 @@ public slots:
     void shortcutActivated();
     // Whether shortcutActivated runs the command: a generic shortcut of any other
     // command would only take its key away from the canvas.
-    bool takesShortcutCommand(const QString& id) const;
+    bool takesShortcutCommand(const QString& id) const override;
+
+public:
+    // Runs the command of that id through the window's command table.
+    void runShortcutCommand(const QString& id) override;
 };

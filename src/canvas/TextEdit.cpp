@@ -39,6 +39,7 @@
 #include "PanelCall.h"
 #include "UnitUtil.h"
 #include "TopicText.h"
+#include "SpellForCanvas.h"
 
 namespace {
 
@@ -661,8 +662,7 @@ void TextEdit::adjustStandardMenu(QMenu* menu)
                 menu->addSeparator();
                 QAction* spell = menu->addAction(tr("Spelling Check"), this, &TextEdit::startSpellCheck);
                 // Live once the window's spelling panel exists.
-                spell->setEnabled(m_owner
-                                  && m_owner->commandReceiver(commandslot::startSpellCheck.signature));
+                spell->setEnabled(m_owner && m_owner->get<SpellForCanvas>());
             }
         }
     }
@@ -671,7 +671,6 @@ void TextEdit::adjustStandardMenu(QMenu* menu)
 void TextEdit::startSpellCheck()
 {
     const QString selected = textCursor().selectedText();
-    if (m_owner && !selected.isEmpty())
-        panelcall::callWith(m_owner->commandReceiver(commandslot::startSpellCheck.signature), byname::SpellCommands_startSpellCheck,
-                            Q_ARG(QString, selected));
+    if (SpellForCanvas* spell = m_owner && !selected.isEmpty() ? m_owner->get<SpellForCanvas>() : nullptr)
+        spell->startSpellCheck(selected);
 }

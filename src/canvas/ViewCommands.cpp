@@ -19,6 +19,7 @@
 #include "MdiView.h"
 #include "QtitanRibbon.h"
 #include "OutlineZoomForCanvas.h"
+#include "CommandEntries.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ bool isTraceTool(const JXTool* tool)
 } // namespace
 
 using Qtitan::RibbonSliderPane;
+
+ViewCommands::ViewCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("DrillOrNotDrill"), this, &ViewCommands::showOrstopDrill);
+    }
+}
 
 void ViewCommands::selectAll()
 {

@@ -16,7 +16,8 @@ class ViewCommands : public FrameCommands
 {
     Q_OBJECT
 public:
-    explicit ViewCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit ViewCommands(AppFrame& frame);
 
     void createSelectGroup(Qtitan::RibbonPage* page);
     void createDisplayGroup(Qtitan::RibbonPage* page);

@@ -5,6 +5,7 @@
 #include <QShortcut>
 #include <functional>
 
+#include "CommandEntries.h"
 #include "CustomRClickMenu.h"
 #include "GCustomShortcut.h"
 #include "HomeIcons.h"
@@ -178,11 +179,15 @@ void ViewCommands::createDisplayGroup(RibbonPage* page)
     m_fullScreenAction->setObjectName(largeHomeIcon(QStringLiteral("4_full-screen.png")) + QStringLiteral("-Action"));
     setKeys(m_fullScreenAction, {QKeySequence(Qt::CTRL | Qt::Key_F5), QKeySequence(Qt::Key_F11)},
             QStringLiteral("FullScreenEdit"));
-    frame().wireCommand(m_fullScreenAction, SIGNAL(triggered()), "startFullScreen()", QStringLiteral("FullScreenEdit"));
-    // F11 has its window key already; Ctrl+F5 gets one here.
-    auto* fullScreenKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5), window);
-    fullScreenKey->setContext(Qt::WindowShortcut);
-    frame().wireCommand(fullScreenKey, SIGNAL(activated()), "startFullScreen()", QStringLiteral("FullScreenEdit"));
+    // The full screen is the window's: without it the button is left out.
+    CommandEntries* entries = frame().get<CommandEntries>();
+    const bool fullScreen = entries && entries->bind(m_fullScreenAction, QStringLiteral("FullScreenEdit"));
+    if (fullScreen) {
+        // F11 has its window key already; Ctrl+F5 gets one here.
+        auto* fullScreenKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5), window);
+        fullScreenKey->setContext(Qt::WindowShortcut);
+        entries->bind(fullScreenKey, QStringLiteral("FullScreenEdit"));
+    }
 
     m_focusAction = makeViewAction(window, QStringLiteral("4_focus-topic.png"), tr("Focus On"),
                                tr("Make the selected topic centered."));
@@ -246,8 +251,9 @@ void ViewCommands::createDisplayGroup(RibbonPage* page)
         {m_fullScreenAction, QStringLiteral("4_full-screen.png")}, {m_focusAction, QStringLiteral("4_focus-topic.png")},
         {m_drillAction, QStringLiteral("4_drill.png")}, {m_displayBranchAction, QStringLiteral("4_branch.png")}};
     for (const auto& b : buttons)
-        group->addAction(b.first, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                         largeHomeIcon(b.second));
+        if (b.first != m_fullScreenAction || fullScreen)
+            group->addAction(b.first, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                             largeHomeIcon(b.second));
     group->addAction(m_displayLevelAction, Qt::ToolButtonTextUnderIcon, m_displayLevelMenu, QToolButton::InstantPopup,
                      largeHomeIcon(QStringLiteral("4_display-level.png")));
 
@@ -284,17 +290,21 @@ void ViewCommands::createZoomGroup(RibbonPage* page, QMenu* zoomMenu)
                                 tr("The map matches the size of the window."));
     whole->setObjectName(largeHomeIcon(QStringLiteral("4_whole-page.png")) + QStringLiteral("-Action"));
     setKeys(whole, {QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitWholePage"));
-    frame().wireCommand(whole, SIGNAL(triggered()), "fitToWindow()", QStringLiteral("MapFitWholePage"));
-    bindKeys(window, this, whole, QStringLiteral("MapFitWholePage"));
-    group->addAction(whole, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeHomeIcon(QStringLiteral("4_whole-page.png")));
+    // Fitting the map to the window is the window's command.
+    CommandEntries* entries = frame().get<CommandEntries>();
+    if (entries && entries->bind(whole, QStringLiteral("MapFitWholePage"))) {
+        bindKeys(window, this, whole, QStringLiteral("MapFitWholePage"));
+        group->addAction(whole, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                         largeHomeIcon(QStringLiteral("4_whole-page.png")));
+    }
 
     QAction* width = makeViewAction(window, QStringLiteral("4_page-width.png"), tr("Page Width"),
                                 tr("The map matches the width of the window."));
     width->setObjectName(largeHomeIcon(QStringLiteral("4_page-width.png")) + QStringLiteral("-Action"));
     setKeys(width, {QKeySequence(Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitPageWidth"));
-    frame().wireCommand(width, SIGNAL(triggered()), "zoomFitToWidth()", QStringLiteral("MapFitPageWidth"));
-    bindKeys(window, this, width, QStringLiteral("MapFitPageWidth"));
-    group->addAction(width, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                     largeHomeIcon(QStringLiteral("4_page-width.png")));
+    if (entries && entries->bind(width, QStringLiteral("MapFitPageWidth"))) {
+        bindKeys(window, this, width, QStringLiteral("MapFitPageWidth"));
+        group->addAction(width, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                         largeHomeIcon(QStringLiteral("4_page-width.png")));
+    }
 }

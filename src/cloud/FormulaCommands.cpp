@@ -7,6 +7,15 @@
 #include "JXDocument.h"
 #include "JXImage.h"
 #include "MdiView.h"
+#include "CommandEntries.h"
+
+FormulaCommands::FormulaCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("InsertLatexFormula"), this, &FormulaCommands::addFormula);
+    }
+}
 
 CefFormulaDialog* FormulaCommands::formulaDialog(QWidget* owner, const QString& formula)
 {

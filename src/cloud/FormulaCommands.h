@@ -6,15 +6,17 @@
 #include "AppFrame.h"
 #include "CanvasCommand.h"
 #include "FormulaForNotes.h"
+#include "PictureEditorsForCanvas.h"
 
 class CefFormulaDialog;
 
-class FormulaCommands : public FrameCommands, public FormulaKeysForCanvas, public FormulaForNotes
+class FormulaCommands : public FrameCommands, public FormulaKeysForCanvas, public FormulaForNotes, public FormulaForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FormulaKeysForCanvas, FormulaForNotes>;
-    explicit FormulaCommands(AppFrame& frame) : FrameCommands(frame) {}
+    using Provided = Provides<FormulaKeysForCanvas, FormulaForNotes, FormulaForCanvas>;
+    // Adds its commands to the window's command table.
+    explicit FormulaCommands(AppFrame& frame);
     // The canvas's key for a new formula.
     bool runCanvasCommand(CanvasCommand command) override;
 
@@ -26,7 +28,7 @@ public:
 public slots:
     void addFormula();
     void addFormula2();
-    void showFormulaEditor(QString formula, QString suffix);
+    void showFormulaEditor(QString formula, QString suffix) override;
 
 private:
     QPointer<CefFormulaDialog> m_formulaDialog;

@@ -23,6 +23,7 @@
 #include "PDFDocExporter.h"
 #include "PDFExporter.h"
 #include "TiffExport.h"
+#include "CommandEntries.h"
 
 namespace {
 
@@ -58,6 +59,21 @@ const char* const kImageFilters = QT_TRANSLATE_NOOP(
 // Export kinds of the shared procedure (format numbers of exportFormat, plus PS/EPS).
 enum ExportKind { KImage = 0, KPdf = 1, KHtml = 4, KSvg = 5, KWord = 6, KExcel = 7, KPpt = 8, KMindManager = 9,
                   KTiff = 12, KPs = 100, KEps = 101 };
+
+ExportCommands::ExportCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        // The export formats that take a custom key.
+        const std::pair<const char*, int> formats[] = {
+            {"ExportPicture", KImage}, {"ExportPDF", KPdf},   {"ExportHtml", KHtml},
+            {"ExportSVG", KSvg},       {"ExportWord", KWord}, {"ExportExcel", KExcel},
+            {"ExportPPT", KPpt},       {"ExportMDManager", KMindManager},
+            {"ExportEverNote", 13},    {"ExportYouDaoNote", 14}};
+        for (const auto& [id, format] : formats)
+            entries->addCommand(QLatin1String(id), this, [this, format = format] { exportFormat(format); });
+    }
+}
 
 void ExportCommands::exportFormat(int format)
 {

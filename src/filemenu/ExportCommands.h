@@ -14,7 +14,8 @@ class ExportCommands : public FrameCommands, public ExportsForCanvas
     Q_OBJECT
 public:
     using Provided = Provides<ExportsForCanvas>;
-    explicit ExportCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit ExportCommands(AppFrame& frame);
 
     // Writes the export of that kind (format number) to path; fromCommand
     // opens the result. False when cancelled or the writer failed.

@@ -30,6 +30,7 @@
 #include "SidePanelsForFormat.h"
 #include "OptionsForFormat.h"
 #include "MenuStyleButton.h"
+#include "CommandEntries.h"
 
 namespace {
 
@@ -71,6 +72,15 @@ QMenu* FormatCommands::formatPanelMenu(const QString& objectName)
     if (NewMapStyle* panel = panels ? panels->stylePanel(false) : nullptr)
         panel->ensureBuilt();
     return frame().frameWindow()->findChild<QMenu*>(objectName);
+}
+
+FormatCommands::FormatCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("ShowFormatPanel"), this, &FormatCommands::styleShapeFormatDialog);
+        entries->addCommand(QStringLiteral("setTopicTextWidth"), this, &FormatCommands::setTopicTextWidth);
+    }
 }
 
 void FormatCommands::formatPainterSlot()

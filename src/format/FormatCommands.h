@@ -15,7 +15,8 @@ class FormatCommands : public FrameCommands, public FormatKeysForCanvas, public 
     Q_OBJECT
 public:
     using Provided = Provides<FormatKeysForCanvas, FormatForEditing, FormatForCanvas, FormatPanelForTopic>;
-    explicit FormatCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit FormatCommands(AppFrame& frame);
     // The canvas's keys for the format painter, the recent colours and the font.
     bool runCanvasCommand(CanvasCommand command) override;
 

@@ -5,6 +5,15 @@
 #include "OptNormalPage.h"
 
 #include <QAbstractButton>
+#include "CommandEntries.h"
+
+OptionsCommands::OptionsCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("TimelineWidth"), this, &OptionsCommands::setTimelineTurningWidth);
+    }
+}
 
 OptionPage* OptionsCommands::createOptionPage()
 {

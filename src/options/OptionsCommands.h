@@ -11,7 +11,8 @@ class OptionsCommands : public FrameCommands, public OptionsForFormat, public Op
     Q_OBJECT
 public:
     using Provided = Provides<OptionsForFormat, OptionsForTask>;
-    explicit OptionsCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit OptionsCommands(AppFrame& frame);
 
     OptionPage* optionPage() const { return m_optionPage; }
     // Makes the Options page once (a child of the window); null when there is no File menu.

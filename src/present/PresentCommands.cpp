@@ -16,6 +16,7 @@
 #include "SlideshowIcons.h"
 #include "UnitUtil.h"
 #include "DocumentCommands.h"
+#include "CommandEntries.h"
 
 #include <QAction>
 #include <QGraphicsScene>
@@ -42,6 +43,10 @@ PresentCommands::PresentCommands(AppFrame& frame) : FrameCommands(frame)
     if (SlidesCommands* slides = frame.commands<SlidesCommands>()) {
         connect(slides, &SlidesCommands::playRequested, this, &PresentCommands::playSlideShow);
         connect(slides, &SlidesCommands::traverseTopicRequested, this, &PresentCommands::startTraverseCurrentTopic);
+    }
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("TravelCurTopic"), this, &PresentCommands::startTraverseCurrentTopic);
+        entries->addCommand(QStringLiteral("TravelCurBranch"), this, &PresentCommands::startTravelCurrentBranch);
     }
     // The traversal view and the slide player forget what the model removed.
     if (DocumentCommands* documents = frame.commands<DocumentCommands>())

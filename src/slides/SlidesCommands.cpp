@@ -22,6 +22,7 @@
 #include "DockWidthAnimation.h"
 #include "PreviewDock.h"
 #include "SlideDockFrame.h"
+#include "CommandEntries.h"
 
 #include <QGraphicsScene>
 #include <QStackedWidget>
@@ -35,6 +36,15 @@ namespace {
 double ms96() { return UnitUtil::dpiScale96(); }
 
 } // namespace
+
+SlidesCommands::SlidesCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("CreateSlideAuto"), this, &SlidesCommands::createSlideShowAuto);
+        entries->addCommand(QStringLiteral("CreateSlidePage"), this, &SlidesCommands::createSlideFromTopic);
+    }
+}
 
 JXPage* SlidesCommands::canvasPage() const
 {

@@ -19,7 +19,8 @@ class SlidesCommands : public FrameCommands, public SlidesForCanvas
     Q_OBJECT
 public:
     using Provided = Provides<SlidesForCanvas>;
-    explicit SlidesCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit SlidesCommands(AppFrame& frame);
 
     // Makes the slide view, hidden, in the central area beside the canvas.
     JXSlideView* createSlideView(QWidget* parent);

@@ -41,6 +41,17 @@ void GanttCommands::setGanttRefreshEnabled(bool on)
 {
     s_ganttRefreshEnabled = on;
 }
+#include "CommandEntries.h"
+
+GanttCommands::GanttCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("showGanttOption"), this, &GanttCommands::showGanttOption);
+        entries->addCommand(QStringLiteral("AddTask"), this, &GanttCommands::insertTask);
+        entries->addCommand(QStringLiteral("ShowGanttPanel"), this, &GanttCommands::createGanttChart);
+    }
+}
 
 QString GanttCommands::ganttPdfPath(const QString& chosen)
 {

@@ -22,7 +22,8 @@ class GanttCommands : public FrameCommands, public GanttForCanvas, public GanttR
     Q_OBJECT
 public:
     using Provided = Provides<GanttForCanvas, GanttRefreshForMarks, GanttViewForGantt, TaskPanelForMarks>;
-    explicit GanttCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit GanttCommands(AppFrame& frame);
 
     // The chart's refresh off while a panel changes task data, and on again.
     void setGanttRefreshEnabled(bool on) override;

@@ -20,6 +20,7 @@
 #include "ThemeManager.h"
 #include "ThemePackage.h"
 #include "ThemePackageTransfer.h"
+#include "CommandEntries.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -96,6 +97,14 @@ QNetworkRequest serviceRequest()
     return request;
 }
 } // namespace ThemeSync
+
+ThemeCommands::ThemeCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("CreateCustomTheme"), this, &ThemeCommands::extractDocumentTheme);
+    }
+}
 
 void ThemeCommands::extractDocumentTheme()
 {

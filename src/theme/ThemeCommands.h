@@ -13,7 +13,8 @@ class ThemeCommands : public FrameCommands, public ThemesForFormat
     Q_OBJECT
 public:
     using Provided = Provides<ThemesForFormat>;
-    explicit ThemeCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit ThemeCommands(AppFrame& frame);
 
     // The theme sync's busy notice; the upload drops it when done.
     QWidget* themeUploadIndicator() const { return m_uploadIndicator; }

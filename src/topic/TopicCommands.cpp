@@ -14,6 +14,7 @@
 #include <QFileDialog>
 
 #include "AttachmentPage.h"
+#include "CommandEntries.h"
 #include "CustomRClickMenu.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
@@ -83,6 +84,21 @@ uint fontSymbolCharacter(int index)
 }
 
 } // namespace
+
+TopicCommands::TopicCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("AddPicture"), this, &TopicCommands::addPicture);
+        entries->addCommand(QStringLiteral("pageEncrypt"), this, &TopicCommands::pageEncrypt);
+        entries->addCommand(QStringLiteral("alterPassword"), this, &TopicCommands::alterPassword);
+        entries->addCommand(QStringLiteral("deletePassword"), this, &TopicCommands::deletePassword);
+        entries->addCommand(QStringLiteral("ReplaceImage"), this, &TopicCommands::replaceImg);
+        entries->addCommand(QStringLiteral("AddComment"), this, [this] { updateShapeComment(); });
+        entries->addCommand(QStringLiteral("ShowClipartPanel"), this, &TopicCommands::addClipart);
+        entries->addCommand(QStringLiteral("PreviewImage"), this, &TopicCommands::startPreviewImage);
+    }
+}
 
 int TopicCommands::fontSymbolCode(int index)
 {

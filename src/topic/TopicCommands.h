@@ -29,7 +29,8 @@ class TopicCommands : public FrameCommands, public TopicKeysForCanvas, public To
     Q_OBJECT
 public:
     using Provided = Provides<TopicKeysForCanvas, TopicLinksForCanvas, TopicContentForCanvas>;
-    explicit TopicCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit TopicCommands(AppFrame& frame);
     // The canvas's keys for the topic's links, note, comment, picture and numbering.
     bool runCanvasCommand(CanvasCommand command) override;
     void editTopicLinks(unsigned kind, JXOpeObject* object) override { insertFunctionDialog(kind, object, -1); }

@@ -91,9 +91,6 @@ public:
     }
     virtual void* providedObject(const std::type_info& type) const = 0;
     virtual void provideObject(const std::type_info& type, void* object) = 0;
-    // The object whose slot of that normalised signature ("addTopic()") a
-    // command runs: the frame or a subsystem's commands object; null when none has it.
-    virtual QObject* commandReceiver(const char* signature) const = 0;
 
     // ---- the frame's parts
     virtual QMainWindow* frameWindow() const = 0;
@@ -152,11 +149,6 @@ public:
     // -- canvas and documents
 
     // -- editing commands
-    // Connects a command by its slot signature to whichever object has it; when
-    // none has, the sender is disabled, the command listed, and false returned.
-    virtual bool wireCommand(QObject* sender, const char* signal, const char* slot, const QString& name) = 0;
-    // The ribbon commands whose slots are not in the program.
-    virtual class QStringList unwiredCommands() const = 0;
 
     // -- slides, presentation and brainstorming
     // The stack that holds the canvas (or its full-screen placeholder) beside the slide view.

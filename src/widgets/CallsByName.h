@@ -10,7 +10,6 @@
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
     X(FormulaCommands_addFormula, FormulaCommands, addFormula, 0, Built) \
-    X(FormulaCommands_showFormulaEditor, FormulaCommands, showFormulaEditor, 2, Built) \
     X(LibrariesPage_closeDocLibraries, LibrariesPage, closeDocLibraries, 1, Built) \
     X(LibrariesPage_initPage, LibrariesPage, initPage, 0, Built) \
     X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \
@@ -27,7 +26,6 @@
     X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
-    X(SpellCommands_startSpellCheck, SpellCommands, startSpellCheck, 1, Built) \
 
 // The classes looked up by name among a window's descendants, one row each:
 // X(class, Built | Missing). A Missing class is not in the program yet and is
@@ -82,17 +80,11 @@ constexpr const panelcall::Class* all[] = {RF_CLASSES_BY_NAME(RF_BYCLASS_REF)};
 #undef RF_BYCLASS_REF
 } // namespace byclass
 
-// Commands the frame finds by slot signature (AppFrame::commandReceiver), one
-// row each: Y(id, owning commands class, "normalised signature"). The
-// call-by-name test checks that a real window's receiver of every row is an
-// object of that class.
+// The generic slot a frameless window's custom-key shortcuts run, one row
+// each: Y(id, owning commands class, "normalised signature"). The
+// call-by-name test checks that the class has it.
 #define RF_COMMAND_SLOTS(Y) \
-    Y(exportDocumentAs, ExportCommands, "exportDocumentAs(QString,QString)") \
-    Y(foldAllSubTopics, ViewCommands, "foldAllSubTopics()") \
-    Y(shortcutActivated, ShortcutCommands, "shortcutActivated()") \
-    Y(showFormulaEditor, FormulaCommands, "showFormulaEditor(QString,QString)") \
-    Y(startSpellCheck, SpellCommands, "startSpellCheck(QString)") \
-    Y(unfoldAllSubTopics, ViewCommands, "unfoldAllSubTopics()")
+    Y(shortcutActivated, ShortcutCommands, "shortcutActivated()")
 
 namespace commandslot {
 struct Slot

@@ -1,4 +1,5 @@
 #include "GCustomShortcut.h"
+#include "GenericShortcutCommands.h"
 #include "AppFrame.h"
 #include "GlobalShortcut.h"
 #include "JXDocument.h"
@@ -535,18 +536,33 @@ int GCustomShortcut::setCommandKey(const QString& id, const QString& key, bool e
     // A command nobody carries gets a generic shortcut on the main window, run
     // by whichever object of the window has the generic slot.
     QWidget* window = JXDocument::s_mainWindow;
-    QObject* runner = window;
-    if (AppFrame* frame = window ? AppFrame::of(window) : nullptr)
-        if (QObject* receiver = frame->commandReceiver(commandslot::shortcutActivated.signature))
-            runner = receiver;
+    if (carried || !enabled || !window)
+        return KeyApplied;
+    if (AppFrame* frame = AppFrame::of(window)) {
+        GenericShortcutCommands* generic = frame->get<GenericShortcutCommands>();
+        if (generic && generic->takesShortcutCommand(id)) {
+            auto* sc = new QShortcut(sequenceOf(text), window);
+            sc->setContext(Qt::WindowShortcut);
+            // Looked up when it runs: the commands go before the window does.
+            connect(sc, &QShortcut::activated, window, [window, id] {
+                if (AppFrame* f = AppFrame::of(window))
+                    if (GenericShortcutCommands* g = f->get<GenericShortcutCommands>())
+                        g->runShortcutCommand(id);
+            });
+            registerShortcut(sc, id, 0);
+            m_resetMarker.clear();
+        }
+        return KeyApplied;
+    }
+    // A window without a frame runs them by its own generic slot.
     bool runs = false;
-    if (!carried && enabled && runner && runner->metaObject()->indexOfSlot("shortcutActivated()") >= 0)
-        panelcall::callWith(runner, byname::ShortcutCommands_takesShortcutCommand, Q_RETURN_ARG(bool, runs),
+    if (window->metaObject()->indexOfSlot("shortcutActivated()") >= 0)
+        panelcall::callWith(window, byname::ShortcutCommands_takesShortcutCommand, Q_RETURN_ARG(bool, runs),
                             Q_ARG(QString, id));
     if (runs) {
         auto* sc = new QShortcut(sequenceOf(text), window);
         sc->setContext(Qt::WindowShortcut);
-        connect(sc, SIGNAL(activated()), runner, QByteArray("1").append(commandslot::shortcutActivated.signature).constData());
+        connect(sc, SIGNAL(activated()), window, QByteArray("1").append(commandslot::shortcutActivated.signature).constData());
         registerShortcut(sc, id, 0);
         m_resetMarker.clear();
     }

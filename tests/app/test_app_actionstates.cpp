@@ -199,14 +199,9 @@ private slots:
         setAll(insertions, false);
         map.view.selectObject(map.a, false);
         m_window->updateActionStates(0x8000);
-        // (an entry whose command is not in the program yet stays disabled)
-        const auto wired = [this](const QString& name) {
-            QAction* a = m_window->findRibbonAction(name);
-            return a->whatsThis().isEmpty() || !m_window->unconnectedRibbonCommands().contains(a->whatsThis());
-        };
         for (const QString& name : {"Table", "Clipart", "Calcivo Formula", "Formula", "Picture"})
-            QVERIFY2(enabled(name) == wired(name), qPrintable(name));
-        QCOMPARE(enabled("LaTeX format"), pack == 4 && wired("LaTeX format"));
+            QVERIFY2(enabled(name), qPrintable(name));
+        QCOMPARE(enabled("LaTeX format"), pack == 4);
     }
 
     // Moving between two topics leaves every action as it was: none of them

@@ -2,10 +2,13 @@
 #include <QtTest>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
 #include "CallsByName.h"
+#include "CommandEntries.h"
+#include "QtitanRibbon.h"
 #include "CommentWidget.h"
 #include "DKFontSettingPage.h"
 #include "DocumentCommands.h"
@@ -218,50 +221,75 @@ private slots:
         QVERIFY(panelcall::has(&target, deleteLater));
     }
 
-    // Ribbon commands are wired by slot signature once their slot exists; the
-    // ones still unwired are exactly the commands not built yet, so a misspelt
-    // signature of a built command shows up here.
-    void ribbonCommandsByName()
+    // The ribbon entries of commands of other parts of the program are there
+    // and run their command from the window's table; none is left disabled
+    // for want of its command.
+    void ribbonEntriesRunTheirCommands_data()
     {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("find") << "Find" << "Find";
+        QTest::newRow("full screen") << ":/home/image32/home/4_full-screen.png-Action" << "FullScreenEdit";
+        QTest::newRow("whole page") << ":/home/image32/home/4_whole-page.png-Action" << "MapFitWholePage";
+        QTest::newRow("page width") << ":/home/image32/home/4_page-width.png-Action" << "MapFitPageWidth";
+        QTest::newRow("picture") << "Picture" << "AddPicture";
+        QTest::newRow("encrypt") << "Encrypt File" << "pageEncrypt";
+        QTest::newRow("gantt option") << "Gantt Chart Option" << "showGanttOption";
+        QTest::newRow("spelling") << "Spelling Check" << "ShowSpellCheck";
+    }
+    void ribbonEntriesRunTheirCommands()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, command);
         TestConfigDir config;
         MainWindow window;
-        QStringList unwired = window.unconnectedRibbonCommands();
-        unwired.sort();
-        QCOMPARE(unwired, QStringList());
+        QVERIFY(AppFrame::of(&window)->get<CommandEntries>()->hasCommand(command));
+        QAction* a = window.findRibbonAction(entry);
+        QVERIFY(a);
+        // receivers is protected: read through a class of the action's own.
+        struct Peek : QAction
+        {
+            using QAction::receivers;
+        };
+        // The buttons and menus that show the action follow its trigger too.
+        int shown = 0;
+        for (QWidget* w : a->associatedWidgets())
+            shown += qobject_cast<QAbstractButton*>(w) || qobject_cast<QMenu*>(w);
+        QVERIFY(static_cast<Peek*>(a)->receivers(SIGNAL(triggered(bool))) > shown);
     }
 
-    // Commands the program finds by slot signature on the frame: each row's
-    // receiver exists on a real window and is the class the row names.
+    // Slots the program finds by signature: each row's class has it, and a
+    // real window has an object of that class.
     void commandSlotsResolve()
     {
         TestConfigDir config;
         MainWindow window;
         QStringList wrong;
         for (const commandslot::Slot* slot : commandslot::all) {
-            QObject* receiver = window.commandReceiver(slot->signature);
-            if (!receiver || QByteArray(receiver->metaObject()->className()) != slot->owner
-                || receiver->metaObject()->indexOfMethod(slot->signature) < 0)
+            bool found = false;
+            for (QObject* o : window.findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
+                found = found
+                        || (QByteArray(o->metaObject()->className()) == slot->owner
+                            && o->metaObject()->indexOfMethod(slot->signature) >= 0);
+            if (!found)
                 wrong << QString::fromLatin1(slot->signature);
         }
         QCOMPARE(wrong, QStringList());
     }
 
-    // Custom-keyed commands call main-window slots by name: the unresolved ones
-    // are exactly the commands not built yet (logged when used).
-    void shortcutCommandsByName()
+    // The custom-keyed commands the generic shortcuts run are all in the
+    // window's command table (the inverse selection is the canvas's own).
+    void shortcutCommandsInTable()
     {
         TestConfigDir config;
         MainWindow window;
-        QStringList unresolved;
-        for (const auto& [name, argc] : shortcutCommandSlots()) {
-            const panelcall::Member member{"MainWindow", name, argc, panelcall::Built};
-            QObject* receiver = window.commandReceiver(QByteArray(name).append(argc ? "(int)" : "()"));
-            if (!receiver || !resolves(receiver->metaObject(), member))
-                unresolved << QString::fromLatin1(name);
-        }
-        unresolved.removeDuplicates();
-        unresolved.sort();
-        QCOMPARE(unresolved, QStringList());
+        CommandEntries* entries = AppFrame::of(&window)->get<CommandEntries>();
+        QVERIFY(entries);
+        QStringList missing;
+        for (const QString& id : shortcutCommandIds())
+            if (id != QLatin1String("SelectReverse") && !entries->hasCommand(id))
+                missing << id;
+        QCOMPARE(missing, QStringList());
     }
 };
 

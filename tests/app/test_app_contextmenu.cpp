@@ -9,6 +9,7 @@
 #include "AppFrame.h"
 #include "AppWindow.h"
 #include "CanvasMenus.h"
+#include "CommandEntries.h"
 #include "CustomRClickMenu.h"
 #include "EditCommands.h"
 #include "GalleryMenu.h"
@@ -193,10 +194,10 @@ private slots:
         m_view->selectObject(topic, false);
         QVERIFY(m_menus->buildTopicContextMenu());
         QAction* add = entry(m_menus->topicContextMenu(), QStringLiteral("Add Task"));
+        // The entry is there because the task command is.
+        QVERIFY(m_frame->get<CommandEntries>()->hasCommand(QStringLiteral("AddTask")));
         QVERIFY(add);
-        // Enabled only once the task command exists.
-        const bool ready = m_frame->commandReceiver("insertTask()") != nullptr;
-        QCOMPARE(add->isEnabled(), enabled && ready);
+        QCOMPARE(add->isEnabled(), enabled);
     }
 
     void pictureEntry_data()
@@ -269,10 +270,8 @@ private slots:
         QVERIFY(menu);
         QVERIFY(entry(menu, QStringLiteral("Fold All")));
         QVERIFY(entry(menu, QStringLiteral("Clipart")));
-        const bool foldReady = m_frame->commandReceiver("foldAllSubTopics()") != nullptr;
-        const bool unfoldReady = m_frame->commandReceiver("unfoldAllSubTopics()") != nullptr;
-        QCOMPARE(m_menus->foldAllAction()->isEnabled(), fold && foldReady);
-        QCOMPARE(m_menus->unfoldAllAction()->isEnabled(), unfold && unfoldReady);
+        QCOMPARE(m_menus->foldAllAction()->isEnabled(), fold);
+        QCOMPARE(m_menus->unfoldAllAction()->isEnabled(), unfold);
     }
 
     void pageMenuIsNewEachTime()

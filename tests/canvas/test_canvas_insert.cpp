@@ -11,6 +11,7 @@
 #include "AppFrame.h"
 #include "AppWindow.h"
 #include "DataFormat.h"
+#include "CommandEntries.h"
 #include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "JXImage.h"
@@ -46,11 +47,16 @@ struct InsertFixture : CanvasFixture
     }
 };
 
-// Runs a command by its slot name on whichever object of the window has it.
+// Runs an editing command by its slot name (the rows name them); the picture
+// is the topic commands', run through the window's command table.
 bool runCommand(AppFrame& window, const QByteArray& slot)
 {
-    QObject* receiver = window.commandReceiver(slot + "()");
-    return receiver && QMetaObject::invokeMethod(receiver, slot.constData(), Qt::DirectConnection);
+    if (slot == "addPicture") {
+        CommandEntries* entries = window.get<CommandEntries>();
+        return entries && entries->run(QStringLiteral("AddPicture"));
+    }
+    EditCommands* edit = window.commands<EditCommands>();
+    return edit && QMetaObject::invokeMethod(edit, slot.constData(), Qt::DirectConnection);
 }
 
 } // namespace
@@ -338,7 +344,7 @@ void TestCanvasInsert::ribbonGroups()
         if (a->whatsThis() == QLatin1String("AddMutipleTopic"))
             multiple = a;
     QVERIFY(multiple);
-    QCOMPARE(multiple->isEnabled(), f.frame.commandReceiver("addMultipleTopic()") != nullptr);
+    QVERIFY(multiple->isEnabled());
 }
 
 void TestCanvasInsert::customKeyReplacesSubtopicKey()

@@ -329,11 +329,11 @@ void TestOptionsPage::timelineCommandOpensFormatOnceBuilt()
     FreshConfig config;
     const auto mainWindow = makeMainWindow();
     AppFrame& frame = *AppFrame::of(mainWindow.get());
-    QMetaObject::invokeMethod(frame.commandReceiver("setTimelineTurningWidth()"), "setTimelineTurningWidth");
+    frame.commands<OptionsCommands>()->setTimelineTurningWidth();
     QVERIFY(!frame.commands<OptionsCommands>()->optionPage()->sectionStack());
     openOptions(frame);
     frame.backstageView()->close();
-    QMetaObject::invokeMethod(frame.commandReceiver("setTimelineTurningWidth()"), "setTimelineTurningWidth");
+    frame.commands<OptionsCommands>()->setTimelineTurningWidth();
     QVERIFY(frame.commands<FileMenuCommands>()->isActiveBackstagePage(frame.commands<OptionsCommands>()->optionPage()->page()));
     QCOMPARE(frame.commands<OptionsCommands>()->optionPage()->sectionStack()->currentIndex(), 1);
 }

@@ -8,18 +8,22 @@
 #include "PageStyleCommands.h"
 #include "PresentCommands.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 
+#include "CommandEntries.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "FindReplaceWidget.h"
+#include "HomeIcons.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "MdiView.h"
+#include "QtitanRibbon.h"
 #include "SpellCheckWidget.h"
 #include "SpellCommands.h"
 #include "UnitUtil.h"
@@ -33,6 +37,35 @@ QString hiddenMatchesText()
 }
 
 } // namespace
+
+FindCommands::FindCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    CommandEntries* entries = frame.get<CommandEntries>();
+    if (!entries)
+        return;
+    // Custom keys of the find panel opened on its Tag or Note/Comment tab.
+    const auto findOnTab = [this](int tab) {
+        showFindReplaceWidget();
+        if (FindReplaceWidget* panel = findReplaceWidget()) {
+            panel->setCurrentTab(tab);
+            panel->repaint();
+        }
+    };
+    entries->addCommand(QStringLiteral("FindTag"), this, [findOnTab] { findOnTab(1); });
+    entries->addCommand(QStringLiteral("FindNoteComment"), this, [findOnTab] { findOnTab(2); });
+    entries->withGroup(QStringLiteral("home.find"), this, [this, entries](Qtitan::RibbonGroup* group) {
+        auto* find = new QAction(QIcon(homeIcon(QStringLiteral("2_find.png"))), tr("Find &&& Replace"), window());
+        find->setObjectName(QStringLiteral("Find"));
+        find->setToolTip(tr("Find and replace the text in the document."));
+        TopicCommands::bindCommandKey(find, QKeySequence(QKeySequence::Find), QStringLiteral("Find"));
+        window()->addAction(find);
+        connect(find, &QAction::triggered, this, &FindCommands::showFindReplaceWidget);
+        entries->addCommand(QStringLiteral("Find"), find);
+        group->addAction(find, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::InstantPopup,
+                         largeHomeIcon(QStringLiteral("2_find.png")));
+    });
+}
 
 FindReplaceWidget* FindCommands::findReplaceWidget() const
 {

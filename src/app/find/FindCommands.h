@@ -21,7 +21,8 @@ class FindCommands : public FrameCommands, public FindKeysForCanvas, public Find
     Q_OBJECT
 public:
     using Provided = Provides<FindKeysForCanvas, FindHighlightsForCanvas, FindPanelForCanvas>;
-    explicit FindCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds the Find entry to the Home page's Find group.
+    explicit FindCommands(AppFrame& frame);
     // The canvas's key for the find panel.
     bool runCanvasCommand(CanvasCommand command) override;
 

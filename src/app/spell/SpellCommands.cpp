@@ -12,6 +12,15 @@
 #include "SpellCheckWidget.h"
 #include "UnitUtil.h"
 #include "TopicCommands.h"
+#include "CommandEntries.h"
+
+SpellCommands::SpellCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("ShowSpellCheck"), this, [this] { startSpellCheck(); });
+    }
+}
 
 SpellCheckWidget* SpellCommands::existingSpellPanel() const
 {

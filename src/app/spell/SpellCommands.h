@@ -4,14 +4,17 @@
 #include <QString>
 
 #include "AppFrame.h"
+#include "SpellForCanvas.h"
 
 class SpellCheckWidget;
 
-class SpellCommands : public FrameCommands
+class SpellCommands : public FrameCommands, public SpellForCanvas
 {
     Q_OBJECT
 public:
-    explicit SpellCommands(AppFrame& frame) : FrameCommands(frame) {}
+    using Provided = Provides<SpellForCanvas>;
+    // Adds its commands to the window's command table.
+    explicit SpellCommands(AppFrame& frame);
 
     // The spelling panel, made hidden on first use; existingSpellPanel() makes none.
     SpellCheckWidget* spellCheckPanel();
@@ -19,7 +22,7 @@ public:
 
 public slots:
     // Opens the panel at the top right of the map and checks the page, or word when given.
-    void startSpellCheck(QString word = QString());
+    void startSpellCheck(QString word = QString()) override;
 
 private:
     QPointer<SpellCheckWidget> m_spellPanel;

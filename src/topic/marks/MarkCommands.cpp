@@ -38,6 +38,7 @@
 #include "OutlineNoticesForCanvas.h"
 #include "SidePanelForMarks.h"
 #include "GalleriesForMarks.h"
+#include "CommandEntries.h"
 
 using namespace Qtitan;
 
@@ -98,6 +99,16 @@ JXMarkGroup* groupOfItem(const QList<JXMarkGroup*>& groups, RibbonGalleryItem* i
 }
 
 } // namespace
+
+MarkCommands::MarkCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>()) {
+        entries->addCommand(QStringLiteral("ShowIconLibrary"), this, &MarkCommands::addMark);
+        entries->addCommand(QStringLiteral("TagManager"), this, &MarkCommands::tagManager);
+        entries->addCommand(QStringLiteral("MarkManager"), this, &MarkCommands::markManager);
+    }
+}
 
 int MarkCommands::galleryGroupOfIndex(const QList<int>& counts, int index)
 {

@@ -25,7 +25,8 @@ class MarkCommands : public FrameCommands, public MarkMenusForCanvas
     Q_OBJECT
 public:
     using Provided = Provides<MarkMenusForCanvas>;
-    explicit MarkCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Adds its commands to the window's command table.
+    explicit MarkCommands(AppFrame& frame);
 
     // ---- Home page galleries (MarkCommands.cpp); the Home page puts them under its Mark and Tag buttons.
     // The Mark button (F9), with the mark gallery under it.
