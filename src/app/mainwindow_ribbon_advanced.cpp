@@ -57,7 +57,6 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
 
     // Defaults live on the options page of the backstage.
     const auto jumpToOptions = [this] {
-        commands<OptionsCommands>()->openFormatOptions();
         if (OptionsCommands* options = commands<OptionsCommands>())
             options->openFormatOptions();
     };
