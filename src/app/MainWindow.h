@@ -222,7 +222,7 @@ protected:
     void dragEnterEvent(class QDragEnterEvent* event) override;
     void dropEvent(class QDropEvent* event) override;
 private:
-    // ---- full-screen canvas (frame_slides.cpp)
+    // ---- full-screen canvas (mainwindow_central.cpp)
 public slots:
     void startFullScreen();
     void userSignOut();

@@ -1,5 +1,5 @@
-// The frame: its parts, read from the window's own state, and the calls up
-// the window answers itself (the others are passed on in frame_<subsystem>.cpp).
+// The frame: its parts, read from the window's own state, and the registry
+// of what the commands objects and other parts provide.
 #include "WindowFrame.h"
 #include "MainWindow.h"
 #include "CefGeneralView.h"
@@ -95,6 +95,11 @@ MdiTitle* WindowFrame::tabStrip() const
 QSplitter* WindowFrame::centralSplitter() const
 {
     return w.centralSplitter();
+}
+
+QStackedWidget* WindowFrame::viewArea() const
+{
+    return m_parts.viewArea;
 }
 
 QWidget* WindowFrame::colorStrip() const

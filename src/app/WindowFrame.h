@@ -1,6 +1,6 @@
 #pragma once
 // The main window as its subsystems see it: the frame's parts, passed on to
-// the window, and the calls up, each passed on to the commands object that owns it.
+// the window, its commands objects and the interfaces they provide.
 #include "AppFrame.h"
 
 #include <typeindex>
@@ -37,6 +37,7 @@ public:
     MdiView* mdiView() const override;
     MdiTitle* tabStrip() const override;
     QSplitter* centralSplitter() const override;
+    QStackedWidget* viewArea() const override;
     QWidget* colorStrip() const override;
     JXView* canvasJXView() const override;
     JXView* actionStateView() const override;
@@ -64,27 +65,8 @@ public:
     void setStatusBarCount(const QString& text) override;
     void refreshPageBar() override;
 
-    // ---- calls up
-
-    // -- canvas and documents
-
-    // -- editing commands
-
-    // -- slides, presentation and brainstorming
-    QStackedWidget* viewArea() const override;
-
-    // -- outline, Gantt, tasks and pages
-
-    // -- file menu, import, export and options
-
-    // -- cloud, web views and services
-
-
 private:
     MainWindow& w;
     FrameParts& m_parts;   // the window's own state
     std::unordered_map<std::type_index, void*> m_provided;
-
-public:
-    // -- account commands and network diagnostics
 };

@@ -10,6 +10,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "DocumentCommands.h"
+#include "PresentCommands.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "JXSlideView.h"
@@ -62,4 +63,10 @@ void MainWindow::setViewFocus()
 {
     if (m_parts->mdiView)
         m_parts->mdiView->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::startFullScreen()
+{
+    if (PresentCommands* present = commands<PresentCommands>())
+        present->startFullScreen(sender());
 }

@@ -27,6 +27,8 @@ public:
     // ---- the signed-in user
     virtual const UserInfo& userInfo() const = 0;
     virtual bool isLogin() const = 0;
+    // A user known to the window but signed out.
+    bool userSignedOut() const { return !userInfo().userId.isEmpty() && !isLogin(); }
     // The signed-in user's token is usable for uploads.
     virtual bool isTokenValid() const = 0;
     // Prefix of the user's cloud paths: the user name ("" while signed out).

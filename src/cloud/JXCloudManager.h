@@ -158,8 +158,6 @@ public:
     static JXCloudManager* live();
     const UserInfo& userInfo() const override { return m_userInfo; }
     bool isLogin() const override { return m_isLogin; }
-    // A user is known but signed out.
-    bool userSignedOut() const { return !m_userInfo.userId.isEmpty() && !m_isLogin; }
     // The manager's own network access (the token refresh and the account requests).
     QNetworkAccessManager* netManager();
 

@@ -424,9 +424,7 @@ void PageStyleCommands::showPageCustomThemeMenu(bool isMeunShow)
         themes.customThemes.parse(folder + QStringLiteral("/PresetThemes.xml"));
         themes.customTexts.parse(folder + QStringLiteral("/PresetThemeTexts.xml"));
     }
-    // A user known to the window but signed out.
-    if (const CloudForCanvas* cloud = frame().get<CloudForCanvas>();
-        cloud && !cloud->userInfo().userId.isEmpty() && !cloud->isLogin())
+    if (const CloudForCanvas* cloud = frame().get<CloudForCanvas>(); cloud && cloud->userSignedOut())
         config.autoSyncCustomThemes = false;
     fillCustomThemeGallery();
     ThemeManager& themes = ThemeManager::instance();

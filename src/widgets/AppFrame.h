@@ -1,7 +1,9 @@
 #pragma once
 // What a subsystem may ask of the main window: the frame's parts (ribbon,
-// document area, docks, status bar) and the commands objects of the other
-// subsystems. The window implements it; subsystems never see the window's class.
+// document area, docks, status bar), the commands objects of the subsystems
+// at or below its own folder, and the registry of interfaces that the folders
+// declare and the subsystems above them provide. The window implements it;
+// subsystems never see the window's class.
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -101,6 +103,8 @@ public:
     virtual MdiView* mdiView() const = 0;
     virtual MdiTitle* tabStrip() const = 0;
     virtual QSplitter* centralSplitter() const = 0;
+    // The stack that holds the canvas (or its full-screen placeholder) beside the slide view.
+    virtual QStackedWidget* viewArea() const = 0;
     virtual QWidget* colorStrip() const = 0;
     // The canvas: the child view that is also the model's view interface.
     virtual JXView* canvasJXView() const = 0;
@@ -140,26 +144,6 @@ public:
     virtual PageWidgetBar* pageWidgetBar() const = 0;
     virtual void setStatusBarCount(const QString& text) = 0;
     virtual void refreshPageBar() = 0;
-
-    // ---- calls up: what a subsystem asks of a subsystem above it (the
-    // window passes each on to the commands object that owns it). Each
-    // subsystem keeps its own block; add to it only what cannot be reached
-    // through commands<T>() without a library cycle.
-
-    // -- canvas and documents
-
-    // -- editing commands
-
-    // -- slides, presentation and brainstorming
-    // The stack that holds the canvas (or its full-screen placeholder) beside the slide view.
-    virtual QStackedWidget* viewArea() const = 0;
-
-    // -- outline, Gantt, tasks and pages
-
-    // -- file menu, import, export and options
-
-    // -- issue report
-    // -- account commands and network diagnostics
 };
 
 // Base of a subsystem's commands object: made by the frame, a child of its window.
