@@ -1,4 +1,5 @@
 #include "WindowDocuments.h"
+#include "SingleClient.h"
 
 #include "CustomRClickMenu.h"
 #include "FileMenuCommands.h"
@@ -15,6 +16,11 @@ WindowDocuments::WindowDocuments(AppFrame& frame)
 quint64 WindowDocuments::windowInstanceId() const
 {
     return w.instanceId();
+}
+
+void WindowDocuments::sendUpgradeCancel()
+{
+    SingleClient::sendUpgradeMessage(SingleClient::cancelMessage());
 }
 
 void WindowDocuments::restartSaveBubble()

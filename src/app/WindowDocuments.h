@@ -16,6 +16,7 @@ public:
     explicit WindowDocuments(AppFrame& frame);
 
     quint64 windowInstanceId() const override;
+    void sendUpgradeCancel() override;
     void restartSaveBubble() override;
     void documentBackupWritten() override;
     bool isWordCountShown() const override;

@@ -211,7 +211,10 @@ void MainWindow::createSidePanels()
     m_parts->stylePanel = new NewMapStyle(this);
     auto* markPage = new GroupMarkPage(m_frame.get(), m_parts->sideStack);
     m_parts->markPage = markPage;
-    m_parts->libraryPage = new LibrariesPage(m_frame.get(), this);
+    auto* libraries = new LibrariesPage(m_frame.get(), this);
+    m_parts->libraryPage = libraries;
+    if (MdiTitle* tabs = m_parts->tabStrip)
+        connect(tabs, &MdiTitle::docClose, libraries, &LibrariesPage::closeDocLibraries);
     auto* taskPanel = new TaskinFmtWidget(this);
     m_parts->taskPanel = taskPanel;
     // The Gantt commands find it; it lives as long as the window.
@@ -282,7 +285,8 @@ void MainWindow::initLibrariesPanel()
     if (!m_parts->libraryPage || m_parts->librariesReady)
         return;
     m_parts->librariesReady = true;
-    panelcall::call(m_parts->libraryPage, byname::LibrariesPage_initPage);
+    if (auto* libraries = qobject_cast<LibrariesPage*>(m_parts->libraryPage))
+        libraries->initPage();
 }
 
 void MainWindow::checkSideTab(int num)
@@ -395,7 +399,8 @@ void MainWindow::switchSidePanel(int num, bool openClosed)
         break;
     case 3:
         initLibrariesPanel();
-        panelcall::call(m_parts->libraryPage, byname::LibrariesPage_loadLibraries, true);
+        if (auto* libraries = qobject_cast<LibrariesPage*>(m_parts->libraryPage))
+            libraries->loadLibraries(true);
         break;
     case 4:
         initTaskPanel();
@@ -623,9 +628,11 @@ void MainWindow::updateSidePanel(int code)
             if (TaskinFmtWidget* panel = taskPanel())
                 panel->updateFromSelection(false);
         } else if (page == 3) {
-            panelcall::call(m_parts->libraryPage, byname::LibrariesPage_setDocument, false);
-            if (code == JXViewEvent::DocumentClosed || code == JXViewEvent::PagesChanged)
-                panelcall::call(m_parts->libraryPage, byname::LibrariesPage_loadLibraries, true);
+            if (auto* libraries = qobject_cast<LibrariesPage*>(m_parts->libraryPage)) {
+                libraries->setDocument(false);
+                if (code == JXViewEvent::DocumentClosed || code == JXViewEvent::PagesChanged)
+                    libraries->loadLibraries(true);
+            }
         }
         if (code == JXViewEvent::DocumentClosed || code == JXViewEvent::PagesChanged) {
             if (isSlidePreviewShown())

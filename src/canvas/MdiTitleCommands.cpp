@@ -285,11 +285,7 @@ bool MdiTitle::closeTab(MdiButton* tab, bool closeAll)
         if (!waitCloudTransfers(doc, closeAll))
             return stop();
         const QString path = doc->filePath();
-        if (m_frame) {
-            panelcall::callWith(m_frame->frameWindow(), byname::MainWindow_libraryDocumentClosed, Q_ARG(QString, path));
-            panelcall::callWith(panelcall::findByClass(m_frame->frameWindow(), byclass::LibrariesPage), byname::LibrariesPage_closeDocLibraries,
-                                Q_ARG(JXDocument*, doc));
-        }
+        // The clip-art libraries of the document close with it (the panel follows docClose).
         emit docClose(doc);
         if (m_contextDoc == doc)
             m_contextDoc = nullptr;

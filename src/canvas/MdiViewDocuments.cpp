@@ -26,6 +26,7 @@
 #include "RibbonBar.h"
 #include "UnitUtil.h"
 #include "ImportsForCanvas.h"
+#include "WindowForDocuments.h"
 #include "PresentForCanvas.h"
 
 #include <QAction>
@@ -331,8 +332,8 @@ bool MdiView::askSaveDocument(JXDocument* doc)
         }
         if (answer == 3 || answer < 1 || answer > 3) {
             if (answer == 3 && m_quitRequested) {
-                if (m_frame)
-                    panelcall::call(m_frame->frameWindow(), byname::MainWindow_sendUpgradeCancel);
+                if (WindowForDocuments* host = m_frame ? m_frame->get<WindowForDocuments>() : nullptr)
+                    host->sendUpgradeCancel();
                 m_quitRequested = false;
             }
             return false;

@@ -221,8 +221,6 @@ void MdiView::mousePressEvent(QMouseEvent* e)
     m_pressFlag = true;
     const unsigned mods = modelModifiers();
     const QPointF pt = eventPagePoint(e->localPos());
-    if (m_frame)
-        panelcall::call(m_frame->frameWindow(), byname::MainWindow_closeTransientEditors);
     if (m_tool && m_page) {
         // a click that only selects repaints the old and new frames
         std::optional<SelectionStep> step;

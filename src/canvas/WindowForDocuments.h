@@ -12,6 +12,8 @@ public:
     virtual ~WindowForDocuments() = default;
     // The id other instances know this window by.
     virtual quint64 windowInstanceId() const = 0;
+    // The user kept the program open when an upgrade asked it to quit: the upgrade is told.
+    virtual void sendUpgradeCancel() = 0;
     // The unsaved-changes reminder starts again after a Save.
     virtual void restartSaveBubble() = 0;
     // The canvas wrote a backup of a document.

@@ -10,13 +10,6 @@
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
     X(FormulaCommands_addFormula, FormulaCommands, addFormula, 0, Built) \
-    X(LibrariesPage_closeDocLibraries, LibrariesPage, closeDocLibraries, 1, Built) \
-    X(LibrariesPage_initPage, LibrariesPage, initPage, 0, Built) \
-    X(LibrariesPage_loadLibraries, LibrariesPage, loadLibraries, 1, Built) \
-    X(LibrariesPage_setDocument, LibrariesPage, setDocument, 1, Built) \
-    X(MainWindow_closeTransientEditors, MainWindow, closeTransientEditors, 0, Missing) \
-    X(MainWindow_libraryDocumentClosed, MainWindow, libraryDocumentClosed, 1, Missing) \
-    X(MainWindow_sendUpgradeCancel, MainWindow, sendUpgradeCancel, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
     X(MdiTitle_applySkin, MdiTitle, applySkin, 0, Built) \
     X(MdiTitle_refreshPixmaps, MdiTitle, refreshPixmaps, 0, Built) \
@@ -34,7 +27,6 @@
     X(CommentWidget, Built) \
     X(DoubleLinkedDlg, Built) \
     X(FindReplaceWidget, Built) \
-    X(LibrariesPage, Built) \
     X(MdiTitle, Built) \
     X(OutlineGuide, Missing) \
     X(SpellCheckWidget, Built)

@@ -137,7 +137,7 @@ private slots:
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
         const bool called = panelcall::call(&target, notYet) || panelcall::post(&target, notYet)
-            || panelcall::has(&target, notYet) || panelcall::call(&target, byname::MainWindow_closeTransientEditors);
+            || panelcall::has(&target, notYet);
         QObject* found = panelcall::findByClass(&target, byclass::OutlineGuide);
         qInstallMessageHandler(previous);
         QVERIFY(!called);
