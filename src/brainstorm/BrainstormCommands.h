@@ -3,13 +3,12 @@
 // usage timer the view shows in that mode.
 #include "AppFrame.h"
 #include "BrainstormForCanvas.h"
-#include "IdeaPanelForCanvas.h"
 
-class BrainstormCommands : public FrameCommands, public BrainstormForCanvas, public IdeaPanelForCanvas
+class BrainstormCommands : public FrameCommands, public BrainstormForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<BrainstormForCanvas, IdeaPanelForCanvas>;
+    using Provided = Provides<BrainstormForCanvas>;
     explicit BrainstormCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     UsageTimerPanel* makeUsageTimer(MdiView* view) override;

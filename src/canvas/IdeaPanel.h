@@ -1,6 +1,6 @@
 #pragma once
 // The idea panel of brainstorming mode as the canvas drives it; the
-// brainstorming folder builds it (IdeaPanelForCanvas).
+// brainstorming folder builds it (BrainstormForCanvas).
 #include <QFrame>
 
 class JXDocument;

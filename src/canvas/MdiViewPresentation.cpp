@@ -26,7 +26,6 @@
 #include "PresentForCanvas.h"
 #include "BrainstormForCanvas.h"
 #include "UsageTimerPanel.h"
-#include "IdeaPanelForCanvas.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -517,7 +516,7 @@ void MdiView::createIdeaPanel()
     if (panel) {
         panel->setIdeaSheet(m_document, 0);
     } else {
-        IdeaPanelForCanvas* ideas = m_frame ? m_frame->get<IdeaPanelForCanvas>() : nullptr;
+        BrainstormForCanvas* ideas = m_frame ? m_frame->get<BrainstormForCanvas>() : nullptr;
         panel = ideas ? ideas->makeIdeaPanel(this) : nullptr;
         if (!panel)
             return;

@@ -11,7 +11,7 @@
 #include "FormatForEditing.h"
 #include "FormulaForNotes.h"
 #include "GanttRefreshForMarks.h"
-#include "IdeaPanelForCanvas.h"
+#include "BrainstormForCanvas.h"
 #include "MarkMenusForCanvas.h"
 #include "OutlineZoomForCanvas.h"
 #include "PageListForCanvas.h"
@@ -89,7 +89,7 @@ private slots:
         QTest::newRow("topic links and notes") << &providerOf<TopicContentForCanvas> << QByteArray("TopicCommands");
         QTest::newRow("outline zoom") << &providerOf<OutlineZoomForCanvas> << QByteArray("OutlineCommands");
         QTest::newRow("page list") << &providerOf<PageListForCanvas> << QByteArray("PagesCommands");
-        QTest::newRow("idea panel") << &providerOf<IdeaPanelForCanvas> << QByteArray("BrainstormCommands");
+        QTest::newRow("idea panel") << &providerOf<BrainstormForCanvas> << QByteArray("BrainstormCommands");
         QTest::newRow("note formulas") << &providerOf<FormulaForNotes> << QByteArray("FormulaCommands");
         QTest::newRow("gantt refresh") << &providerOf<GanttRefreshForMarks> << QByteArray("GanttCommands");
         QTest::newRow("slides") << &providerOf<SlidesForCanvas> << QByteArray("SlidesCommands");
