@@ -8,15 +8,6 @@
 
 #include "app_test_config.h"
 #include "AppFrame.h"
-#include "FormatForEditing.h"
-#include "FormulaForNotes.h"
-#include "GanttRefreshForMarks.h"
-#include "BrainstormForCanvas.h"
-#include "MarkMenusForCanvas.h"
-#include "OutlineZoomForCanvas.h"
-#include "PageListForCanvas.h"
-#include "SlidesForCanvas.h"
-#include "TopicContentForCanvas.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
@@ -30,17 +21,6 @@
 #include "QtitanRibbon.h"
 #include "ScopedRestore.h"
 #include "TestConfigDir.h"
-
-namespace {
-// The object that provides interface T to the folders below, as a QObject.
-template <class T>
-QObject* providerOf(const AppFrame& frame)
-{
-    return dynamic_cast<QObject*>(frame.get<T>());
-}
-using ProviderLookup = QObject* (*)(const AppFrame&);
-} // namespace
-Q_DECLARE_METATYPE(ProviderLookup)
 
 class TestAppMainWindow : public QObject
 {
@@ -76,35 +56,6 @@ private slots:
         QVERIFY(w.centralSplitter()->widget(1)->isHidden());
         QVERIFY(w.colorStrip());
         QVERIFY(w.minimumWidth() >= 800);
-    }
-
-    // What a lower folder asks of the subsystems above it is there in the
-    // window, from the commands object that owns it.
-    void providesWhatLowerFoldersAsk_data()
-    {
-        QTest::addColumn<ProviderLookup>("lookup");
-        QTest::addColumn<QByteArray>("provider");
-        QTest::newRow("format painter and panel") << &providerOf<FormatForEditing> << QByteArray("FormatCommands");
-        QTest::newRow("mark menus") << &providerOf<MarkMenusForCanvas> << QByteArray("MarkCommands");
-        QTest::newRow("topic links and notes") << &providerOf<TopicContentForCanvas> << QByteArray("TopicCommands");
-        QTest::newRow("outline zoom") << &providerOf<OutlineZoomForCanvas> << QByteArray("OutlineCommands");
-        QTest::newRow("page list") << &providerOf<PageListForCanvas> << QByteArray("PagesCommands");
-        QTest::newRow("idea panel") << &providerOf<BrainstormForCanvas> << QByteArray("BrainstormCommands");
-        QTest::newRow("note formulas") << &providerOf<FormulaForNotes> << QByteArray("FormulaCommands");
-        QTest::newRow("gantt refresh") << &providerOf<GanttRefreshForMarks> << QByteArray("GanttCommands");
-        QTest::newRow("slides") << &providerOf<SlidesForCanvas> << QByteArray("SlidesCommands");
-    }
-    void providesWhatLowerFoldersAsk()
-    {
-        QFETCH(ProviderLookup, lookup);
-        QFETCH(QByteArray, provider);
-        MainWindow w;
-        const AppFrame* frame = AppFrame::of(&w);
-        QVERIFY(frame);
-        QObject* object = lookup(*frame);
-        QVERIFY(object);
-        QCOMPARE(QByteArray(object->metaObject()->className()), provider);
-        QCOMPARE(frame->commandsObject(*object->metaObject()), object);
     }
 
     void skinSelectsTheme_data()

@@ -24,6 +24,38 @@
 #include "TopicCommands.h"
 #include "WindowPartsCommands.h"
 
+#include "AccountCommands.h"
+#include "AccountForCanvas.h"
+#include "AccountForFileMenu.h"
+#include "BrainstormCommands.h"
+#include "BrainstormForCanvas.h"
+#include "FormatForEditing.h"
+#include "FormulaCommands.h"
+#include "FormulaForNotes.h"
+#include "GanttRefreshForMarks.h"
+#include "HelpCommands.h"
+#include "HelpForCanvas.h"
+#include "HelpForCloud.h"
+#include "HelpForFileMenu.h"
+#include "IssueReportForCanvas.h"
+#include "MarkCommands.h"
+#include "MarkMenusForCanvas.h"
+#include "MarkdownForCanvas.h"
+#include "MarkdownForImport.h"
+#include "NotesForExport.h"
+#include "OptionsForTask.h"
+#include "OutlineZoomForCanvas.h"
+#include "PageListForCanvas.h"
+#include "PagesCommands.h"
+#include "ServiceCommands.h"
+#include "SlidesCommands.h"
+#include "SlidesForCanvas.h"
+#include "UpdateCommands.h"
+#include "UpdateForCanvas.h"
+#include "UpdateForFileMenu.h"
+#include "WebCommands.h"
+#include "WebViewsForFileMenu.h"
+
 namespace {
 
 struct Provision
@@ -77,6 +109,27 @@ private slots:
             provision<TaskPanelForMarks, GanttCommands>("TaskPanelForMarks"),
             provision<SidePanelForMarks, WindowPartsCommands>("SidePanelForMarks"),
             provision<GanttViewForGantt, GanttCommands>("GanttViewForGantt"),
+            provision<FormatForEditing, FormatCommands>("FormatForEditing"),
+            provision<MarkMenusForCanvas, MarkCommands>("MarkMenusForCanvas"),
+            provision<OutlineZoomForCanvas, OutlineCommands>("OutlineZoomForCanvas"),
+            provision<PageListForCanvas, PagesCommands>("PageListForCanvas"),
+            provision<BrainstormForCanvas, BrainstormCommands>("BrainstormForCanvas"),
+            provision<FormulaForNotes, FormulaCommands>("FormulaForNotes"),
+            provision<GanttRefreshForMarks, GanttCommands>("GanttRefreshForMarks"),
+            provision<SlidesForCanvas, SlidesCommands>("SlidesForCanvas"),
+            provision<AccountForCanvas, AccountCommands>("AccountForCanvas"),
+            provision<AccountForFileMenu, AccountCommands>("AccountForFileMenu"),
+            provision<HelpForCanvas, HelpCommands>("HelpForCanvas"),
+            provision<HelpForFileMenu, HelpCommands>("HelpForFileMenu"),
+            provision<HelpForCloud, HelpCommands>("HelpForCloud"),
+            provision<UpdateForCanvas, UpdateCommands>("UpdateForCanvas"),
+            provision<UpdateForFileMenu, UpdateCommands>("UpdateForFileMenu"),
+            provision<IssueReportForCanvas, ServiceCommands>("IssueReportForCanvas"),
+            provision<MarkdownForCanvas, WebCommands>("MarkdownForCanvas"),
+            provision<MarkdownForImport, WebCommands>("MarkdownForImport"),
+            provision<NotesForExport, WebCommands>("NotesForExport"),
+            provision<WebViewsForFileMenu, WebCommands>("WebViewsForFileMenu"),
+            provision<OptionsForTask, OptionsCommands>("OptionsForTask"),
         };
         QStringList wrong;
         for (const Provision& p : table)
