@@ -246,16 +246,18 @@ private slots:
         QVERIFY(AppFrame::of(&window)->get<CommandEntries>()->hasCommand(command));
         QAction* a = window.findRibbonAction(entry);
         QVERIFY(a);
-        // receivers is protected: read through a class of the action's own.
+        // receivers is protected: named through a class of the action's own,
+        // called on the action itself.
         struct Peek : QAction
         {
             using QAction::receivers;
         };
+        int (QObject::*receivers)(const char*) const = &Peek::receivers;
         // The buttons and menus that show the action follow its trigger too.
         int shown = 0;
         for (QWidget* w : a->associatedWidgets())
             shown += qobject_cast<QAbstractButton*>(w) || qobject_cast<QMenu*>(w);
-        QVERIFY(static_cast<Peek*>(a)->receivers(SIGNAL(triggered(bool))) > shown);
+        QVERIFY((a->*receivers)(SIGNAL(triggered(bool))) > shown);
     }
 
     // Slots the program finds by signature: each row's class has it, and a
