@@ -18,6 +18,13 @@
 
 #include "../canvas/canvas_fixture.h"
 #include "ActionManager.h"
+#include "AppFrame.h"
+#include "AppWindow.h"
+#include "DocumentCommands.h"
+#include "MdiTitle.h"
+#include "MdiView.h"
+#include "SidePanelsForFormat.h"
+#include <QMainWindow>
 #include "CustomComboBox.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
@@ -481,6 +488,28 @@ private slots:
         other->setModified(false, false);
         f.view.removeDocument(other);
         f.view.setActDocument(f.doc, false);
+    }
+
+    // Closing a document's tab in the window releases the libraries it opened.
+    void closingTheTabReleasesItsLibraries()
+    {
+        const std::unique_ptr<QMainWindow> window = makeMainWindow();
+        AppFrame* frame = AppFrame::of(window.get());
+        QVERIFY(frame);
+        SidePanelsForFormat* panels = frame->get<SidePanelsForFormat>();
+        QVERIFY(panels && panels->stylePanel(true));
+        auto* page = window->findChild<LibrariesPage*>();
+        QVERIFY(page);
+        page->createGallery();
+        frame->commands<DocumentCommands>()->newDrawing(false, false);
+        JXDocument* doc = frame->mdiView()->document();
+        QVERIFY(doc);
+        doc->addLibrary(QStringLiteral("./Signs/signs.jxt"));
+        page->loadLibraries(true);
+        QVERIFY(page->isCached(QStringLiteral("./Signs/signs.jxt")));
+        doc->setModified(false, false);
+        QVERIFY(frame->tabStrip()->closeDocument(doc));
+        QVERIFY(!page->isCached(QStringLiteral("./Signs/signs.jxt")));
     }
 
     void newMapStartsWithTheLastLibrary()
