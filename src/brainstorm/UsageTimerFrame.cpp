@@ -1,4 +1,5 @@
 #include "UsageTimerFrame.h"
+#include "NoteDialog.h"
 
 #include "AppFrame.h"
 #include "JXConfig.h"
@@ -95,7 +96,8 @@ bool UsageTimerFrame::isOtherDay(qint64 stamp, const QDateTime& now)
 
 void UsageTimerFrame::countSecond()
 {
-    QWidget* note = m_frame ? m_frame->frameWindow()->findChild<QWidget*>(QStringLiteral("NoteDialog")) : nullptr;
+    // Writing a note in its own window counts as working too.
+    const NoteDialog* note = m_frame ? m_frame->frameWindow()->findChild<NoteDialog*>() : nullptr;
     const bool working = m_elapsedSeconds == 0 || m_view->isActiveWindow() || (note && note->isActiveWindow());
     if (!working)
         return;

@@ -202,15 +202,16 @@ void CanvasMenus::createLineStyleMenus()
     {
         const char* text;
         const char* icon;
-        const char* menu;
+        FormatForEditing::LineMenu menu;
     };
+    using Menu = FormatForEditing::LineMenu;
     const LineStyle styles[] = {
-        {QT_TR_NOOP("Begin arrow type"), "1_beginarrow.png", "beginArrowMenu"},
-        {QT_TR_NOOP("End arrow type"), "1_arrow.png", "endArrowMenu"},
-        {QT_TR_NOOP("Text on path"), "textpath/textpath_up.png", "textPathMenu"},
-        {QT_TR_NOOP("Line colors"), "1_lineclr.png", "lineColorMenu"},
-        {QT_TR_NOOP("Weight"), "1_weight.png", "lineWeightMenu"},
-        {QT_TR_NOOP("Dashes"), "1_dashes.png", "lineDashMenu"},
+        {QT_TR_NOOP("Begin arrow type"), "1_beginarrow.png", Menu::BeginArrow},
+        {QT_TR_NOOP("End arrow type"), "1_arrow.png", Menu::EndArrow},
+        {QT_TR_NOOP("Text on path"), "textpath/textpath_up.png", Menu::TextPath},
+        {QT_TR_NOOP("Line colors"), "1_lineclr.png", Menu::LineColor},
+        {QT_TR_NOOP("Weight"), "1_weight.png", Menu::Weight},
+        {QT_TR_NOOP("Dashes"), "1_dashes.png", Menu::Dashes},
     };
     FormatForEditing* format = frame().get<FormatForEditing>();
     for (const LineStyle& style : styles) {
@@ -218,7 +219,7 @@ void CanvasMenus::createLineStyleMenus()
                               window());
         a->setObjectName(QStringLiteral(":/dock/image32/dock/") + QLatin1String(style.icon));
         // The menus belong to the format panel; without it the entry is disabled.
-        QMenu* menu = format ? format->formatPanelMenu(QLatin1String(style.menu)) : nullptr;
+        QMenu* menu = format ? format->formatPanelMenu(style.menu) : nullptr;
         a->setMenu(menu);
         a->setEnabled(menu != nullptr);
         m_lineStyleActions << a;

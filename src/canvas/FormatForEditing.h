@@ -2,7 +2,6 @@
 // What the canvas's editing commands and menus ask of the format commands:
 // the Clipboard group's Format Painter, the format page, the line menus.
 class QMenu;
-class QString;
 namespace Qtitan {
 class RibbonGroup;
 }
@@ -15,7 +14,8 @@ public:
     virtual void createFormatPainterEntries(Qtitan::RibbonGroup* group) = 0;
     // The format page of the side panel for the selection.
     virtual void styleShapeFormatDialog() = 0;
-    // A line menu of the format panel by its object name (the panel is built
-    // first); null when missing.
-    virtual QMenu* formatPanelMenu(const QString& objectName) = 0;
+    // The format panel's line menus the canvas menus show.
+    enum class LineMenu { BeginArrow, EndArrow, TextPath, LineColor, Weight, Dashes };
+    // That menu (the panel is built first); null without the panel.
+    virtual QMenu* formatPanelMenu(LineMenu menu) = 0;
 };

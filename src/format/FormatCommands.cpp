@@ -65,13 +65,22 @@ void FormatCommands::createFormatPainterEntries(Qtitan::RibbonGroup* group)
     connect(recentColor, &QAction::triggered, this, &FormatCommands::recentFontColorClicked);
 }
 
-QMenu* FormatCommands::formatPanelMenu(const QString& objectName)
+QMenu* FormatCommands::formatPanelMenu(LineMenu menu)
 {
     // The menus belong to the format panel, built on first use.
-    SidePanelsForFormat* panels = frame().get<SidePanelsForFormat>();
-    if (NewMapStyle* panel = panels ? panels->stylePanel(false) : nullptr)
-        panel->ensureBuilt();
-    return frame().frameWindow()->findChild<QMenu*>(objectName);
+    NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), false);
+    if (!panel)
+        return nullptr;
+    panel->ensureBuilt();
+    switch (menu) {
+    case LineMenu::BeginArrow: return panel->beginArrow.menu;
+    case LineMenu::EndArrow: return panel->endArrow.menu;
+    case LineMenu::TextPath: return panel->textPath.menu;
+    case LineMenu::LineColor: return panel->relationLineColor.menu;
+    case LineMenu::Weight: return panel->lineWeight.menu;
+    case LineMenu::Dashes: return panel->topicDashes.menu;
+    }
+    return nullptr;
 }
 
 FormatCommands::FormatCommands(AppFrame& frame)
@@ -274,6 +283,6 @@ void FormatCommands::stepFontSize(bool larger)
 void FormatCommands::showNumberingText(const QString& text)
 {
     NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), false);
-    if (auto* button = panel ? panel->findChild<MenuStyleButton*>(QStringLiteral("Page Format Numbering")) : nullptr)
+    if (MenuStyleButton* button = panel ? panel->numberButton : nullptr)
         button->setLabelText(text);
 }

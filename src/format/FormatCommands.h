@@ -26,7 +26,7 @@ public:
     // The Clipboard group's Format Painter and the recent text colour key.
     void createFormatPainterEntries(Qtitan::RibbonGroup* group) override;
     // The format panel's line menus, for the canvas menus.
-    QMenu* formatPanelMenu(const QString& objectName) override;
+    QMenu* formatPanelMenu(LineMenu menu) override;
 
     // The mini toolbar: held by the style panel, present while option bit
     // 0x20000 is set; placed next to the selection.

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QSplitter>
 #include <QtTest>
+#include "NewMapStyle.h"
+#include "SidePanelsForFormat.h"
 
 #include "GanttCommands.h"
 #include "ActionManager.h"
@@ -294,8 +296,12 @@ private slots:
         MainWindow w;
         MapView map;
         w.setActionStateView(&map.view);
-        auto* label = new MenuStyleButton(w.sidePanelPage(1));
-        label->setObjectName("Page Format Numbering");
+        // The style panel's numbering button shows the chosen style.
+        NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(AppFrame::of(&w), true);
+        QVERIFY(panel);
+        panel->ensureBuilt();
+        MenuStyleButton* label = panel->numberButton;
+        QVERIFY(label);
         const QList<QAction*> items = AppFrame::of(&w)->commands<TopicCommands>()->numberingMenu()->actions();
 
         items.at(9)->trigger();   // Number Level 2
