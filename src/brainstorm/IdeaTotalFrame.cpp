@@ -1,5 +1,6 @@
 #include "IdeaTotalFrame.h"
 
+#include "BrainstormCommands.h"
 #include "CustomComboBox.h"
 #include "CustomLineEdit.h"
 #include "CustomMenu.h"
@@ -299,8 +300,8 @@ void IdeaTotalFrame::closeIdeaWidget()
     if (m_input)
         m_input->blockSignals(false);
     ideaSettings().showIdeaPanel = false;
-    if (m_view)
-        m_view->ideaPanelClosed();
+    if (BrainstormCommands* brainstorm = m_frame ? m_frame->commands<BrainstormCommands>() : nullptr)
+        brainstorm->ideaPanelClosed(m_view);
 }
 
 // ---- width drag --------------------------------------------------------------------------

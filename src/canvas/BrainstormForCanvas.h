@@ -1,15 +1,40 @@
 #pragma once
-// What the canvas asks of brainstorming: the panels of its full-screen mode.
-class IdeaPanel;
+// What the canvas asks of brainstorming: the bar, its menus and the panels
+// of its full-screen mode.
+class CustomRClickMenu;
 class MdiView;
+class QAction;
+class StyleButton;
 class UsageTimerPanel;
+namespace Qtitan { class RibbonGallery; }
 
 class BrainstormForCanvas
 {
 public:
     virtual ~BrainstormForCanvas() = default;
-    // The idea panel over the view.
-    virtual IdeaPanel* makeIdeaPanel(MdiView* view) = 0;
-    // The usage timer panel of the view, hidden, its clock running.
-    virtual UsageTimerPanel* makeUsageTimer(MdiView* view) = 0;
+
+    // The parts of the view's bar; all null while the mode is off.
+    struct BarParts
+    {
+        CustomRClickMenu* traceMenu = nullptr;
+        Qtitan::RibbonGallery* penGallery = nullptr;
+        CustomRClickMenu* moreMenu = nullptr;
+        StyleButton* pageButton = nullptr;
+        CustomRClickMenu* pageMenu = nullptr;
+        QAction* displayTimerAction = nullptr;
+        UsageTimerPanel* timerPanel = nullptr;
+    };
+    virtual BarParts barParts(const MdiView* view) const = 0;
+
+    // The mode starts: the panel options are kept for its end (a plain
+    // full-screen run switches them off).
+    virtual void startBrainstorming(MdiView* view, bool onlyFullScreen) = 0;
+    // The bar with its menus, the idea panel and the usage timer, once a run.
+    virtual void buildBrainstormingBar(MdiView* view) = 0;
+    // The mode ends: the options come back; the timer and the bar's menus go.
+    virtual void closeBrainstorming(MdiView* view) = 0;
+    virtual void startProduceIdeas(MdiView* view) = 0;
+    virtual void refreshPageMenu(MdiView* view) = 0;
+    virtual void displayTimer(MdiView* view) = 0;
+    virtual void updateTimerLabel(MdiView* view) = 0;
 };

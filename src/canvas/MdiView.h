@@ -546,27 +546,29 @@ private:
     class DropsForCanvas* drops() const;
     // ---- end drops
 
-    // ---- presentation pens, timer and brainstorming (MdiViewPresentation.cpp)
+    // ---- full-screen and brainstorming mode (MdiViewPresentation.cpp; brainstorming
+    // builds the bar, its menus and the panels), pens (MdiViewPens.cpp), sector
+    // weights (MdiViewSectorWeights.cpp)
 public:
     void buildBrainstormingBar();
     BrainstormingBar* brainstormingBar() const { return m_brainstormingBar; }
-    CustomRClickMenu* traceMenu() const { return m_traceMenu; }
-    CustomRClickMenu* moreMenu() const { return m_moreMenu; }
-    CustomRClickMenu* pageMenu() const { return m_pageMenu; }
-    class StyleButton* pageButton() const { return m_pageButton; }
-    Qtitan::RibbonGallery* penGallery() const { return m_penGallery; }
+    // The bar brainstorming built for this run takes over the document switch menu.
+    void adoptBrainstormingBar(BrainstormingBar* bar);
+    CustomRClickMenu* traceMenu() const;
+    CustomRClickMenu* moreMenu() const;
+    CustomRClickMenu* pageMenu() const;
+    class StyleButton* pageButton() const;
+    Qtitan::RibbonGallery* penGallery() const;
     QFrame* timerPanel() const;
     QLabel* todayLabel() const;
     QLabel* elapsedLabel() const;
     int elapsedSeconds() const;
-    QAction* displayTimerAction() const { return m_displayTimerAction; }
+    QAction* displayTimerAction() const;
     void refreshPageMenu();
     bool isOnlyFullScreen() const { return m_onlyFullScreen; }
     // The colour group new ideas go to (an entry of the idea panel's colour list).
     int ideaColorGroupIndex() const { return m_ideaColorGroup; }
     void setIdeaColorGroupIndex(int index) { m_ideaColorGroup = index; }
-    // The idea panel was closed with its own close button.
-    void ideaPanelClosed() { m_savedIdeaOption = false; }
     const QList<double>& savedZooms() const { return m_savedZooms; }
 public slots:
     void restoreArrowCursor();
@@ -587,30 +589,17 @@ public slots:
     void startProduceIdeas();
     void addSectorWeight();
     void reduceSectorWeight();
+signals:
+    // The view's size changed and the page followed it.
+    void resized();
 private:
-    // The bar at the bottom-left corner of the full-screen view.
-    void placeBrainstormingBar();
+    // Brainstorming's side of the mode; null while nothing provides it.
+    class BrainstormForCanvas* brainstorm() const;
     void penTool(int mode, int cursor, int checkIndex, bool clearRelation);
     void checkTraceAction(int index);
-    void buildTraceMenu();
-    void buildMoreMenu();
-    void buildTimerPanel();
-    void createIdeaPanel();
-    void choosePage();
     void makeSwitchDocHost();
     bool changeSectorWeight(bool add);
-    CustomRClickMenu* m_traceMenu = nullptr;
-    QAction* m_defaultCursorAction = nullptr;
-    Qtitan::RibbonGallery* m_penGallery = nullptr;
-    CustomRClickMenu* m_moreMenu = nullptr;
-    class StyleButton* m_pageButton = nullptr;
-    CustomRClickMenu* m_pageMenu = nullptr;
-    QAction* m_displayTimerAction = nullptr;
-    QPointer<class UsageTimerPanel> m_timerPanel;
-    bool m_barBuilt = false;
     bool m_onlyFullScreen = false;
-    bool m_savedIdeaOption = false;
-    bool m_savedTimerOption = false;
     QList<double> m_savedZooms;
     QList<QPointF> m_savedScrolls;
     int m_ideaColorGroup = 0;

@@ -560,8 +560,8 @@ void MdiView::escKeyPressHandle()
         m_tool->m_traceState = 0;
         setActiveTool(JXTool::eSelect);
         setToolCursor(1);
-        if (m_traceMenu && !m_traceMenu->actions().isEmpty())
-            m_traceMenu->actions().first()->setChecked(true);
+        if (CustomRClickMenu* trace = traceMenu(); trace && !trace->actions().isEmpty())
+            trace->actions().first()->setChecked(true);
     } else {
         // Leaves full-screen or brainstorming mode (nothing in the normal view).
         closeBrainstorming();
@@ -738,8 +738,8 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
     } else if (tool->isDrawingTrace()) {
         tool->clearRightMouseStatus();
         tool->setHotObject(nullptr);
-        if (m_traceMenu)
-            m_traceMenu->exec(QCursor::pos());
+        if (CustomRClickMenu* trace = traceMenu())
+            trace->exec(QCursor::pos());
     } else if (tool->isToolOperating() || tool->kind() == JXTool::ModeRelationship) {
         setActiveTool(0);
         tool->mouseRelease(pagePoint, mods);

@@ -387,7 +387,7 @@ void MdiView::resizeEvent(QResizeEvent* event)
     }
     if (m_preview && m_preview->isVisible())
         m_preview->resize(size());
-    placeBrainstormingBar();
+    emit resized();
 }
 
 // ---- centring ---------------------------------------------------------------------
