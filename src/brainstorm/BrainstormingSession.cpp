@@ -361,8 +361,13 @@ void BrainstormingSession::choosePage(QAction* chosen)
     bool ok = false;
     const int i = chosen->objectName().toInt(&ok);
     const QVector<JXPage*> pages = doc->pages();
-    if (!ok || i < 0 || i >= pages.size() || pages.at(i) == view->page())
+    if (!ok || i < 0 || i >= pages.size())
         return;
+    // The page shown already keeps its check (the click unchecked it).
+    if (pages.at(i) == view->page()) {
+        chosen->setChecked(chosen->isCheckable());
+        return;
+    }
     if (m_pageMenu)
         for (QAction* a : m_pageMenu->actions())
             a->setChecked(false);

@@ -507,6 +507,39 @@ private slots:
         QVERIFY(!f.doc->ideaSheet().containsIdea(QStringLiteral("half")));
     }
 
+    // What the user does with the panel during a run stays after it: the
+    // option written back at the end follows the panel's last state.
+    void thePanelsLastStateOutlivesTheRun_data()
+    {
+        QTest::addColumn<int>("toggles");
+        QTest::addColumn<bool>("closeButton");
+        QTest::addColumn<bool>("shownAfter");
+        QTest::newRow("left open") << 0 << false << true;
+        QTest::newRow("closed with its button") << 0 << true << false;
+        QTest::newRow("hidden with the idea key") << 1 << false << false;
+        QTest::newRow("hidden and shown again") << 2 << false << true;
+    }
+    void thePanelsLastStateOutlivesTheRun()
+    {
+        QFETCH(int, toggles);
+        QFETCH(bool, closeButton);
+        QFETCH(bool, shownAfter);
+        BrainstormFixture f(false);
+        QVERIFY(f.ready);
+        JXConfig::instance().showIdeaPanel = true;
+        f.present.startBrainstormingMode();
+        QVERIFY(QTest::qWaitFor([&f] { return f.view.isViewFullScreen(); }));
+        QVERIFY(f.panel() && f.panel()->isVisible());
+        for (int i = 0; i < toggles; ++i)
+            f.view.startProduceIdeas();
+        if (closeButton)
+            f.panel()->closeIdeaWidget();
+        QCOMPARE(f.panel()->isVisible(), shownAfter);
+        f.view.closeBrainstorming();
+        QVERIFY(!f.view.ideaPanel());
+        QCOMPARE(JXConfig::instance().showIdeaPanel, shownAfter);
+    }
+
     // Ideas dropped on empty page space become topics; only a drag from this
     // window's own cards removes them from the panel, in the same undo step.
     void droppedIdeasLeaveThePanel_data()

@@ -22,6 +22,7 @@
 #include "JXText.h"
 #include "ModalResponder.h"
 #include "UsageTimerFrame.h"
+#include "StyleButton.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
 #include "canvas_fixture.h"
@@ -392,6 +393,39 @@ private slots:
         QVERIFY(f.enter(true));
         QVERIFY(f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Shift+J"))));
         QVERIFY(f.hasToolKey(QKeySequence(QStringLiteral("Ctrl+Shift+R"))));
+    }
+
+    // The bar's page menu lists the document's pages; choosing one shows it
+    // and names it on the page button.
+    void thePageMenuSwitchesPages()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        JXPage* first = f.page();
+        first->setName(QStringLiteral("Plan"));
+        JXPage* second = f.doc->createPage(-1);
+        second->setName(QStringLiteral("Ideas"));
+        QVERIFY(f.enter(true));
+        CustomRClickMenu* menu = f.view.pageMenu();
+        QVERIFY(menu && f.view.pageButton());
+        const QList<QAction*> actions = menu->actions();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("Plan"));
+        QCOMPARE(actions.at(1)->objectName(), QStringLiteral("1"));
+        QVERIFY(actions.at(0)->isChecked());
+        QCOMPARE(f.view.pageButton()->text(), QStringLiteral("Plan"));
+
+        actions.at(1)->trigger();
+        QCOMPARE(f.view.page(), second);
+        QVERIFY(actions.at(1)->isChecked());
+        QVERIFY(!actions.at(0)->isChecked());
+        QCOMPARE(f.view.pageButton()->text(), QStringLiteral("Ideas"));
+        // The page already shown: nothing changes.
+        actions.at(1)->trigger();
+        QCOMPARE(f.view.page(), second);
+        QVERIFY(actions.at(1)->isChecked());
+        f.view.closeBrainstorming();
+        QVERIFY(!f.view.pageMenu() && !f.view.pageButton());
     }
 
     void sectorWeightsShareTheParentsSector()
