@@ -25,10 +25,8 @@
 // not looked for; the call-by-name test resolves every Built row.
 #define RF_CLASSES_BY_NAME(X) \
     X(CommentWidget, Built) \
-    X(DoubleLinkedDlg, Built) \
     X(FindReplaceWidget, Built) \
     X(MdiTitle, Built) \
-    X(OutlineGuide, Missing) \
     X(SpellCheckWidget, Built)
 
 namespace panelcall {
