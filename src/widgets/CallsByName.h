@@ -8,10 +8,7 @@
 #define RF_CALLS_BY_NAME(X) \
     X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
     X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
-    X(FormulaCommands_addFormula, FormulaCommands, addFormula, 0, Built) \
-    X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
     X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
-    X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
 
 // The classes looked up by name among a window's descendants, one row each:

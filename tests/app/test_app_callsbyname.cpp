@@ -189,7 +189,8 @@ private slots:
         QVERIFY(!panelcall::call(&target, deletePassword));
         QVERIFY(!panelcall::call(&target, deletePassword)); // reported once
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no SlidePreview to call refreshThumbnails")));
-        QVERIFY(!panelcall::call(nullptr, byname::SlidePreview_refreshThumbnails));
+        constexpr panelcall::Member refresh{"SlidePreview", "refreshThumbnails", 0, panelcall::Built};
+        QVERIFY(!panelcall::call(nullptr, refresh));
     }
 
     void classResolves_data()
