@@ -32,6 +32,7 @@
 #include "ActionManager.h"
 #include "CanvasViewHost.h"
 #include "ClipbdManager.h"
+#include "CommentWidget.h"
 #include "DataFormat.h"
 #include "FindCommands.h"
 #include "GalleryItemUndo.h"
@@ -53,6 +54,7 @@
 #include "DockWidget.h"
 #include "PanelCall.h"
 #include "SidePanelPages.h"
+#include "TopicCommands.h"
 
 using namespace Qtitan;
 
@@ -439,14 +441,16 @@ void MainWindow::updateActionStates(int mask)
                     pageStyle->setPageMargins(page->hSpacing(), page->vSpacing());
             }
         } else {
-            for (const panelcall::Class* cls : {&byclass::FindReplaceWidget, &byclass::SpellCheckWidget,
-                                                &byclass::CommentWidget}) {
+            for (const panelcall::Class* cls : {&byclass::FindReplaceWidget, &byclass::SpellCheckWidget}) {
                 auto* w = qobject_cast<QWidget*>(panelcall::findByClass(this, *cls));
                 if (!w)
                     continue;
-                if (cls == &byclass::CommentWidget)
-                    panelcall::call(w, byname::CommentWidget_clearShape);
                 w->hide();
+            }
+            TopicCommands* topics = commands<TopicCommands>();
+            if (CommentWidget* comment = topics ? topics->commentWidget() : nullptr) {
+                comment->clearShape();
+                comment->hide();
             }
         }
     }

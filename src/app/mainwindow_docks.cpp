@@ -21,6 +21,7 @@
 #include "JXSlideSheet.h"
 #include "JXVersion.h"
 #include "JXView.h"
+#include "MdiTitle.h"
 #include "MenuStyleButton.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
@@ -497,8 +498,8 @@ void MainWindow::changeThemeDockWidth()
             m_parts->sideStack->show();
         }
         // The document tab strip re-places its buttons for the new width.
-        if (QObject* strip = panelcall::findByClass(this, byclass::MdiTitle))
-            panelcall::call(strip, byname::MdiTitle_sidePanelChanged, m_parts->sidePanelOpen);
+        if (m_parts->tabStrip)
+            m_parts->tabStrip->sidePanelChanged(m_parts->sidePanelOpen);
     }
     DockWidthAnimation::setLocked(false);
     if (m_parts->sidePanelOpen)

@@ -21,7 +21,7 @@
 #include "JXVersion.h"
 #include "DockWidget.h"
 #include "HoveShowMenu.h"
-#include "PanelCall.h"
+#include "MdiView.h"
 #include "SkinStyleSheets.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
@@ -115,11 +115,11 @@ void MainWindow::ribbonThemeChanged(int theme)
             row->setContentsMargins(1, 0, -1, 0);
     }
 
-    if (QGraphicsView* canvas = canvasWidget())
-        panelcall::call(canvas, byname::MdiView_updateScrollerCol);
+    if (m_parts->mdiView)
+        m_parts->mdiView->updateScrollerCol();
     if (m_parts->tabStrip) {
-        panelcall::call(m_parts->tabStrip, byname::MdiTitle_applySkin);
-        panelcall::call(m_parts->tabStrip, byname::MdiTitle_refreshPixmaps);
+        m_parts->tabStrip->applySkin();
+        m_parts->tabStrip->refreshPixmaps();
     }
     refreshStatusIcons();
     // The quick-access commands take the skin's pictures (light lines on the dark skin).

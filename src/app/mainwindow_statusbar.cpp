@@ -25,7 +25,6 @@
 #include "JXVersion.h"
 #include "PagePreview.h"
 #include "PageWidgetBar.h"
-#include "PanelCall.h"
 #include "PresentCommands.h"
 #include "SlidesCommands.h"
 #include "JXView.h"
@@ -366,10 +365,8 @@ void MainWindow::refreshPageBar()
 
 void MainWindow::pagesPreviewRefresh()
 {
-    // The slide views belong to other parts of the program; they are asked
-    // by name and skipped when not there.
     if (m_parts->tabStrip)
-        panelcall::call(m_parts->tabStrip, byname::MdiTitle_setSlideTitleShow, false);
+        m_parts->tabStrip->setSlideTitleShow(false);
     createPreviewDock();
     const int remembered = m_parts->previewStack->currentIndex();
     m_parts->previewStack->setCurrentIndex(0);

@@ -17,7 +17,7 @@
 #include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXText.h"
-#include "PanelCall.h"
+#include "LinkSearchForCanvas.h"
 #include "JXViewEvent.h"
 
 namespace {
@@ -85,8 +85,8 @@ bool MdiView::confirmDeleteObjects(QVector<JXItem*> items, bool skipSlideQuestio
                             "deletion. This cannot be undone. Are you sure you want to delete it?")))
             return false;
         if (m_frame)
-            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_frame->frameWindow(), byclass::DoubleLinkedDlg)))
-                w->hide();
+            if (LinkSearchForCanvas* links = m_frame->get<LinkSearchForCanvas>())
+                links->hideSearchPopup();
         DoubleLinkedQueryDlg::hideShown();
     }
     if (slides) {

@@ -32,7 +32,7 @@
 #include "JXVersion.h"
 #include "DocumentCommands.h"
 #include "OfficeStyle.h"
-#include "PanelCall.h"
+#include "LinkSearchForCanvas.h"
 #include "IdeaPanel.h"
 #include "PreviewImageLabel.h"
 #include "RibbonBar.h"
@@ -177,8 +177,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
             refreshActionStates(0xFEDF);
             updateFloatings();
             // The topic-link pop-ups belong to the old page.
-            if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_frame->frameWindow(), byclass::DoubleLinkedDlg)))
-                w->hide();
+            if (LinkSearchForCanvas* links = m_frame->get<LinkSearchForCanvas>())
+                links->hideSearchPopup();
             DoubleLinkedQueryDlg::hideShown();
             DoubleLinkTextTool::getIns()->pageShown();
         }

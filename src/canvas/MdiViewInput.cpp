@@ -29,7 +29,8 @@
 #include "JXPage.h"
 #include "JXSelectTool.h"
 #include "JXText.h"
-#include "PanelCall.h"
+#include "LinkSearchForCanvas.h"
+#include "OutlineGuideForCanvas.h"
 #include "IdeaPanel.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
@@ -171,11 +172,9 @@ bool MdiView::event(QEvent* e)
         break;
     case QEvent::WindowActivate:
         if (m_frame)
-            if (auto* guide = qobject_cast<QWidget*>(panelcall::findByClass(m_frame->frameWindow(), byclass::OutlineGuide)))
-                if (guide->property("state").toInt() == 1) {
-                    guide->raise();
-                    guide->show();
-                }
+            if (OutlineGuideForCanvas* guide = m_frame->get<OutlineGuideForCanvas>())
+                if (guide->guideState() == 1)
+                    guide->bringToFront();
         if (m_document)
             armAutoSave(m_document);
         if (m_tool && m_tool->m_spacePressed)
@@ -214,9 +213,8 @@ bool MdiView::viewportEvent(QEvent* e)
 void MdiView::mousePressEvent(QMouseEvent* e)
 {
     if (m_frame)
-        if (auto* w = qobject_cast<QWidget*>(panelcall::findByClass(m_frame->frameWindow(), byclass::DoubleLinkedDlg)))
-            if (!w->isHidden())
-                w->hide();
+        if (LinkSearchForCanvas* links = m_frame->get<LinkSearchForCanvas>())
+            links->hideSearchPopup();
     DoubleLinkedQueryDlg::hideShown();
     m_pressFlag = true;
     const unsigned mods = modelModifiers();

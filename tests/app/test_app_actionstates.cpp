@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "CommentWidget.h"
 #include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -19,6 +20,7 @@
 #include "JXView.h"
 #include "MdiView.h"
 #include "TaskAction.h"
+#include "TopicCommands.h"
 #include "MainWindow.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
@@ -115,6 +117,24 @@ private slots:
         m_window->updateActionStates(0x2000 | 0x20 | 0x8000);
         QVERIFY(!enabled("Undo"));
         QVERIFY(enabled("Picture"));
+    }
+
+    // A refresh for a view without a page puts the window's comment panel
+    // away and lets go of its topic.
+    void noPageHidesCommentPanel()
+    {
+        MapView map;
+        m_window->setActionStateView(&map.view);
+        CommentWidget* panel = AppFrame::of(m_window)->commands<TopicCommands>()->commentWidget();
+        QVERIFY(panel);
+        panel->setShape(map.a, false);
+        panel->show();
+        QCOMPARE(panel->shape(), map.a);
+        map.view.m_page = nullptr;
+        m_window->updateActionStates(0x80);
+        QVERIFY(panel->isHidden());
+        QVERIFY(!panel->shape());
+        map.view.m_page = map.page;
     }
 
     void firstUndoStepRecordsEditEvent()

@@ -126,19 +126,21 @@ private slots:
         }
     }
 
-    // A member not built yet is a disabled path: no call, no lookup, no log,
-    // even on a receiver that has a member of that name.
+    // A member or class not built yet is a disabled path: no call, no lookup,
+    // no log, even on a receiver that has a member or a child of that name.
     void missingMemberIsSkipped()
     {
         QObject target;
+        new QObject(&target);
         static constexpr panelcall::Member notYet{"QObject", "deleteLater", 0, panelcall::Missing};
+        static constexpr panelcall::Class notYetClass{"QObject", panelcall::Missing};
         static QStringList messages;
         messages.clear();
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
         const bool called = panelcall::call(&target, notYet) || panelcall::post(&target, notYet)
             || panelcall::has(&target, notYet);
-        QObject* found = panelcall::findByClass(&target, byclass::OutlineGuide);
+        QObject* found = panelcall::findByClass(&target, notYetClass);
         qInstallMessageHandler(previous);
         QVERIFY(!called);
         QVERIFY(!found);
@@ -187,7 +189,8 @@ private slots:
         QVERIFY(!panelcall::call(&target, deletePassword));
         QVERIFY(!panelcall::call(&target, deletePassword)); // reported once
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no SlidePreview to call refreshThumbnails")));
-        QVERIFY(!panelcall::call(nullptr, byname::SlidePreview_refreshThumbnails));
+        constexpr panelcall::Member refresh{"SlidePreview", "refreshThumbnails", 0, panelcall::Built};
+        QVERIFY(!panelcall::call(nullptr, refresh));
     }
 
     void classResolves_data()

@@ -15,6 +15,7 @@
 #include "LibrariesPage.h"
 #include "MainWindow.h"
 #include "DocumentCommands.h"
+#include "MdiTitle.h"
 #include "MdiView.h"
 #include "TaskinFmtWidget.h"
 #include "MenuStyleButton.h"
@@ -247,10 +248,13 @@ private slots:
         w.setRWidgetShowOrHide();
         QVERIFY(!w.isSidePanelOpen());
         waitForAnimation();
+        // The document tab strip keeps room for the panel's button while it is closed.
+        QCOMPARE(w.tabStrip()->rightReserve(), 163);
         w.setRWidgetShowOrHide();
         QVERIFY(w.isSidePanelOpen());
         waitForAnimation();
         QVERIFY(w.rightDock()->isVisible());
+        QCOMPARE(w.tabStrip()->rightReserve(), 43);
     }
 
     void selectionSwitchesPages_data()

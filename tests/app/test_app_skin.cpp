@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include "GtTreeWidget.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "MdiTitle.h"
 #include "MdiView.h"
 #include "MainWindow.h"
 #include "TestSignIn.h"
@@ -128,6 +130,11 @@ private slots:
         QCOMPARE(w.zoomButton()->palette().color(QPalette::Inactive, QPalette::ButtonText), QColor(218, 218, 218));
         QVERIFY(w.countButton()->styleSheet().startsWith("QPushButton{color: rgb(210, 210, 210);"));
         QCOMPARE(w.colorStrip()->palette().color(QPalette::Window), QColor("#1f1f21"));
+        // The document tab strip and the canvas's scroll bars take the skin.
+        QCOMPARE(w.tabStrip()->palette().color(QPalette::Window), QColor("#1f1f21"));
+        QVERIFY(w.tabStrip()->styleSheet().contains("background-color: #353738;"));
+        QVERIFY(w.mdiView()->verticalScrollBar()->styleSheet().contains("rgb(25, 25, 25)"));
+        QVERIFY(w.mdiView()->horizontalScrollBar()->styleSheet().contains("rgb(25, 25, 25)"));
         // The quick-access New, Open and Save pictures are light lines on the dark skin.
         for (const char* name : {"New", "Open", "Save"})
             QVERIFY2(inkLightness(w.quickAccessAction(QString::fromLatin1(name))->icon()) > 160, name);
@@ -139,6 +146,9 @@ private slots:
         QVERIFY(f.canvas->styleSheet().contains("background-color: #ffffff;"));
         QVERIFY(w.statusBar()->styleSheet().contains("rgb(235, 235, 245)"));
         QCOMPARE(w.zoomButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(34, 34, 34));
+        QCOMPARE(w.tabStrip()->palette().color(QPalette::Window), QColor("#ffffff"));
+        QVERIFY(w.tabStrip()->styleSheet().contains("background-color: #ffffff;"));
+        QVERIFY(w.mdiView()->verticalScrollBar()->styleSheet().contains("rgb(255, 255, 255)"));
     }
 
     void skinMenuEntries_data()

@@ -670,6 +670,41 @@ private slots:
         QTRY_VERIFY(recorded());
     }
 
+    void canvasHidesSearchPopup_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("staysUp");
+        QTest::newRow("click on the canvas") << "click" << false;
+        QTest::newRow("another page shown") << "page" << false;
+        QTest::newRow("linked topic deleted") << "Yes" << false;
+        QTest::newRow("deletion refused") << "No" << true;
+    }
+    // The search pop-up goes when the canvas is clicked, shows another page
+    // or deletes a linked topic; a refused deletion leaves it up.
+    void canvasHidesSearchPopup()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, staysUp);
+        LinksFixture f;
+        JXMMShape* t = f.topic(QStringLiteral("linked"));
+        t->beDLinkedNodesRef().append(DLinkedNodeInfo());
+        const uint id = t->id();
+        f.search->show();
+        QVERIFY(f.search->isVisible());
+        ModalResponder responder;
+        if (action == QLatin1String("click")) {
+            QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        } else if (action == QLatin1String("page")) {
+            f.view.setActivePage(f.doc->pageByIndex(1), true, true);
+        } else {
+            responder.answer(action);
+            f.view.deleteShape();
+            QVERIFY(responder.waitDone());
+            QCOMPARE(f.view.page()->getMMShapeByID(id) == nullptr, !staysUp);
+        }
+        QCOMPARE(f.search->isVisible(), staysUp);
+    }
+
     void pageDeletionLeavesTheIndex_data()
     {
         QTest::addColumn<bool>("withLinks");

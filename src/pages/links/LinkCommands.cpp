@@ -125,6 +125,12 @@ DoubleLinkedDlg* LinkCommands::searchPopup(bool make)
     return m_searchDlg;
 }
 
+void LinkCommands::hideSearchPopup()
+{
+    if (m_searchDlg && !m_searchDlg->isHidden())
+        m_searchDlg->hide();
+}
+
 DoubleLinkedQueryDlg* LinkCommands::linkedByPopup(bool make)
 {
     if (m_queryDlg || !make)

@@ -7,6 +7,7 @@
 #include "DoubleLinkedDlg.h"
 #include "DoubleLinkedQueryDlg.h"
 #include "DoubleLinkedUnitil.h"
+#include "LinkSearchForCanvas.h"
 
 class DoubleLinkedCore;
 class DoubleLinkedDlg;
@@ -14,16 +15,19 @@ class DoubleLinkedQueryDlg;
 class QThread;
 class TipWidget;
 
-class LinkCommands : public FrameCommands, public LinkGuides
+class LinkCommands : public FrameCommands, public LinkGuides, public LinkSearchForCanvas
 {
     Q_OBJECT
 public:
+    using Provided = Provides<LinkSearchForCanvas>;
+
     explicit LinkCommands(AppFrame& frame);
     ~LinkCommands() override;
 
     // The pop-ups, made on first use when make is true.
     DoubleLinkedDlg* searchPopup(bool make) override;
     DoubleLinkedQueryDlg* linkedByPopup(bool make) override;
+    void hideSearchPopup() override;
     DoubleLinkedCore* worker() const { return m_worker; }
     QThread* workerThread() const { return m_thread; }
     TipWidget* guide(int which) const;
