@@ -280,10 +280,12 @@ QShortcut* MdiView::addToolShortcut(const QKeySequence& key, std::function<void(
                 sc->setKey(QKeySequence());
                 break;
             }
-    // Keys of the main window's own actions (Ctrl+K, Ctrl+H, Ctrl+T) stay with them.
+    // The view is a window of its own while the table exists, so the main
+    // window's actions (F8, Ctrl+K ...) do not reach it; only an action that
+    // listens in every window would make the key ambiguous, and keeps it.
     if (!sc->key().isEmpty() && m_frame)
         for (QAction* action : m_frame->frameWindow()->actions())
-            if (action->shortcut() == sc->key()) {
+            if (action->shortcutContext() == Qt::ApplicationShortcut && action->shortcut() == sc->key()) {
                 sc->setKey(QKeySequence());
                 break;
             }

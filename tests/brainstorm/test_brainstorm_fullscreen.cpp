@@ -96,6 +96,35 @@ private slots:
         QCOMPARE(f.panel()->isVisible(), brainstorming);
     }
 
+    // In the full-screen window F8 and F11 leave the mode, though the main
+    // window's own actions have those keys too.
+    void theModeKeysLeaveIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("onlyFullScreen");
+        QTest::newRow("F8, brainstorming") << int(Qt::Key_F8) << false;
+        QTest::newRow("F11, brainstorming") << int(Qt::Key_F11) << false;
+        QTest::newRow("F8, full screen") << int(Qt::Key_F8) << true;
+        QTest::newRow("F11, full screen") << int(Qt::Key_F11) << true;
+    }
+    void theModeKeysLeaveIt()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, onlyFullScreen);
+        BrainstormFixture f(false);
+        QVERIFY(f.ready);
+        if (onlyFullScreen)
+            mainWindow(f).startFullScreen();
+        else
+            f.present.startBrainstormingMode();
+        QTRY_VERIFY(f.view.isViewFullScreen());
+        f.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        QTest::keyClick(&f.view, Qt::Key(key));
+        QTRY_VERIFY(!f.view.isViewFullScreen());
+        QVERIFY(!f.view.isWindow());
+    }
+
     // The find panel would stay behind the full-screen canvas: it closes.
     void theFindPanelStepsAside_data()
     {
