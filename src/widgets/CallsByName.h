@@ -7,8 +7,6 @@
 // program yet: calling it logs once and does nothing.
 #define RF_CALLS_BY_NAME(X) \
     X(CommentWidget_clearShape, CommentWidget, clearShape, 0, Built) \
-    X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
-    X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
     X(FormulaCommands_addFormula, FormulaCommands, addFormula, 0, Built) \
     X(MainWindow_setViewFocus, MainWindow, setViewFocus, 0, Built) \
     X(MdiTitle_applySkin, MdiTitle, applySkin, 0, Built) \
@@ -18,7 +16,6 @@
     X(MdiView_updateScrollerCol, MdiView, updateScrollerCol, 0, Built) \
     X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
-    X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
 
 // The classes looked up by name among a window's descendants, one row each:
 // X(class, Built | Missing). A Missing class is not in the program yet and is
@@ -26,10 +23,8 @@
 #define RF_CLASSES_BY_NAME(X) \
     X(CommentWidget, Built) \
     X(DoubleLinkedDlg, Built) \
-    X(FindReplaceWidget, Built) \
     X(MdiTitle, Built) \
     X(OutlineGuide, Missing) \
-    X(SpellCheckWidget, Built)
 
 namespace panelcall {
 
