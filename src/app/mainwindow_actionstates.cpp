@@ -35,6 +35,7 @@
 #include "CommentWidget.h"
 #include "DataFormat.h"
 #include "FindCommands.h"
+#include "FindReplaceWidget.h"
 #include "GalleryItemUndo.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -54,6 +55,8 @@
 #include "DockWidget.h"
 #include "PanelCall.h"
 #include "SidePanelPages.h"
+#include "SpellCheckWidget.h"
+#include "SpellCommands.h"
 #include "TopicCommands.h"
 
 using namespace Qtitan;
@@ -84,7 +87,6 @@ bool matchesTitle(const QString& title, const QString& name)
 struct ActionStateCache
 {
     QHash<QString, QPointer<QAction>> actions;
-    QHash<QByteArray, QPointer<QObject>> widgets;
     bool pasteKnown = false;
     bool canPaste = false;
     const JXPage* taskPage = nullptr;
@@ -205,21 +207,6 @@ private:
     QHash<QString, QAction*> m_byText;
     std::vector<std::pair<QPointer<QAction>, bool>> m_pending;
 };
-
-// A widget of the window by class, remembered while it lives under the window.
-QObject* widgetByClass(const QObject* root, ActionStateCache& cache, const panelcall::Class& cls)
-{
-    const char* className = cls.name;
-    QObject* known = cache.widgets.value(className);
-    if (known && known->inherits(className))
-        for (const QObject* p = known->parent(); p; p = p->parent())
-            if (p == root)
-                return known;
-    QObject* found = panelcall::findByClass(root, cls);
-    if (found)
-        cache.widgets.insert(className, found);
-    return found;
-}
 
 // Topic kinds that take no callout, boundary, summary or tag.
 bool isRestrictedKind(const JXObject* topic)
@@ -360,9 +347,10 @@ void MainWindow::updateActionStates(int mask)
     }
 
     if (mask & 0x10000) {
-        auto* spell = qobject_cast<QWidget*>(widgetByClass(this, cache, byclass::SpellCheckWidget));
+        SpellCommands* spelling = commands<SpellCommands>();
+        SpellCheckWidget* spell = spelling ? spelling->existingSpellPanel() : nullptr;
         if (spell && spell->isVisible())
-            panelcall::call(spell, byname::SpellCheckWidget_stopSpell);
+            spell->stopSpell();
     }
 
     if (mask & 0x0361F) {
@@ -441,12 +429,12 @@ void MainWindow::updateActionStates(int mask)
                     pageStyle->setPageMargins(page->hSpacing(), page->vSpacing());
             }
         } else {
-            for (const panelcall::Class* cls : {&byclass::FindReplaceWidget, &byclass::SpellCheckWidget}) {
-                auto* w = qobject_cast<QWidget*>(panelcall::findByClass(this, *cls));
-                if (!w)
-                    continue;
-                w->hide();
-            }
+            FindCommands* finder = commands<FindCommands>();
+            if (FindReplaceWidget* find = finder ? finder->findReplaceWidget() : nullptr)
+                find->hide();
+            SpellCommands* spelling = commands<SpellCommands>();
+            if (SpellCheckWidget* spell = spelling ? spelling->existingSpellPanel() : nullptr)
+                spell->hide();
             TopicCommands* topics = commands<TopicCommands>();
             if (CommentWidget* comment = topics ? topics->commentWidget() : nullptr) {
                 comment->clearShape();

@@ -651,9 +651,9 @@ void MainWindow::updateSidePanel(int code)
         QWidget* comment = topic ? topic->commentWidget() : nullptr;
         if (comment && comment->isVisible())
             topic->updateShapeComment();
-        QWidget* find = finder ? finder->findReplaceWidget() : nullptr;
+        FindReplaceWidget* find = finder ? finder->findReplaceWidget() : nullptr;
         if (find && find->isVisible())
-            panelcall::call(find, byname::FindReplaceWidget_selectActiveTopicRow);
+            find->selectActiveTopicRow();
     }
 }
 

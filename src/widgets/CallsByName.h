@@ -6,27 +6,12 @@
 // where it exists, still lacks the member. A Missing member is not in the
 // program yet: calling it logs once and does nothing.
 #define RF_CALLS_BY_NAME(X) \
-    X(FindReplaceWidget_selectActiveTopicRow, FindReplaceWidget, selectActiveTopicRow, 0, Built) \
-    X(FindReplaceWidget_setCurrentTab, FindReplaceWidget, setCurrentTab, 1, Built) \
     X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
-    X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
 
-// The classes looked up by name among a window's descendants, one row each:
-// X(class, Built | Missing). A Missing class is not in the program yet and is
-// not looked for; the call-by-name test resolves every Built row.
-#define RF_CLASSES_BY_NAME(X) \
-    X(FindReplaceWidget, Built) \
-    X(SpellCheckWidget, Built)
 
 namespace panelcall {
 
 enum Presence { Built, Missing };
-
-struct Class
-{
-    const char* name;
-    Presence presence;
-};
 
 struct Member
 {
@@ -48,16 +33,6 @@ RF_CALLS_BY_NAME(RF_BYNAME_ROW)
 constexpr const panelcall::Member* all[] = {RF_CALLS_BY_NAME(RF_BYNAME_REF)};
 #undef RF_BYNAME_REF
 } // namespace byname
-
-namespace byclass {
-#define RF_BYCLASS_ROW(cls, presence) constexpr panelcall::Class cls{#cls, panelcall::presence};
-RF_CLASSES_BY_NAME(RF_BYCLASS_ROW)
-#undef RF_BYCLASS_ROW
-
-#define RF_BYCLASS_REF(cls, presence) &cls,
-constexpr const panelcall::Class* all[] = {RF_CLASSES_BY_NAME(RF_BYCLASS_REF)};
-#undef RF_BYCLASS_REF
-} // namespace byclass
 
 // The generic slot a frameless window's custom-key shortcuts run, one row
 // each: Y(id, owning commands class, "normalised signature"). The

@@ -58,13 +58,4 @@ bool post(QObject* target, const Member& member, Args... args)
         && QMetaObject::invokeMethod(target, member.name, Qt::QueuedConnection, args...);
 }
 
-// The first descendant of `root` whose class is, or inherits, the row's
-// class. Panels are made on demand, so none found is no fault; a class not
-// built yet is not looked for.
-QObject* findByClass(const QObject* root, const Class& cls);
-
-// The first descendant of `root` of each of `count` (at most 64) class names,
-// in one walk; nullptr where none is.
-void findByClasses(const QObject* root, const char* const* names, int count, QObject** found);
-
 } // namespace panelcall

@@ -43,7 +43,6 @@
 #include "ViVarurirTool.h"
 
 Q_DECLARE_METATYPE(const panelcall::Member*)
-Q_DECLARE_METATYPE(const panelcall::Class*)
 
 namespace {
 
@@ -126,56 +125,21 @@ private slots:
         }
     }
 
-    // A member or class not built yet is a disabled path: no call, no lookup,
-    // no log, even on a receiver that has a member or a child of that name.
+    // A member not built yet is a disabled path: no call, no log, even on a
+    // receiver that has a member of that name.
     void missingMemberIsSkipped()
     {
         QObject target;
-        new QObject(&target);
         static constexpr panelcall::Member notYet{"QObject", "deleteLater", 0, panelcall::Missing};
-        static constexpr panelcall::Class notYetClass{"QObject", panelcall::Missing};
         static QStringList messages;
         messages.clear();
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
         const bool called = panelcall::call(&target, notYet) || panelcall::post(&target, notYet)
             || panelcall::has(&target, notYet);
-        QObject* found = panelcall::findByClass(&target, notYetClass);
         qInstallMessageHandler(previous);
         QVERIFY(!called);
-        QVERIFY(!found);
         QCOMPARE(messages, QStringList());
-    }
-
-    // One walk finds, for each class name, the first descendant that is or
-    // inherits it, in the order of findChildren(); the root itself is none.
-    void findByClassesMatchesFindChildren()
-    {
-        QWidget root;
-        auto* frame = new QFrame(&root);
-        new QTimer(frame);
-        auto* inner = new QWidget(frame);
-        auto* label = new QLabel(inner);
-        new QLabel(&root);
-        new QPushButton(&root);
-        const char* const names[] = {"QLabel", "QFrame", "QAbstractButton", "QTimer", "QObject", "QSlider", "QWidget"};
-        constexpr int n = int(sizeof names / sizeof names[0]);
-        QObject* found[n];
-        panelcall::findByClasses(&root, names, n, found);
-        const QList<QObject*> all = root.findChildren<QObject*>();
-        for (int i = 0; i < n; ++i) {
-            QObject* expected = nullptr;
-            for (QObject* o : all)
-                if (o->inherits(names[i])) {
-                    expected = o;
-                    break;
-                }
-            QVERIFY2(found[i] == expected, names[i]);
-        }
-        QCOMPARE(found[0], static_cast<QObject*>(label));
-        QCOMPARE(found[1], static_cast<QObject*>(frame));
-        QVERIFY(!found[5]);
-        QCOMPARE(panelcall::findByClass(&root, {"QLabel", panelcall::Built}), static_cast<QObject*>(label));
     }
 
     // A built member its receiver lacks does nothing and says so in the log, once.
@@ -193,26 +157,6 @@ private slots:
         QVERIFY(!panelcall::call(nullptr, refresh));
     }
 
-    void classResolves_data()
-    {
-        QTest::addColumn<const panelcall::Class*>("cls");
-        for (const panelcall::Class* c : byclass::all)
-            QTest::newRow(c->name) << c;
-    }
-
-    // A built class row names a class of the program by its own name; a
-    // missing one is not a class the program has yet.
-    void classResolves()
-    {
-        QFETCH(const panelcall::Class*, cls);
-        const QMetaObject* mo = classNamed(cls->name);
-        if (cls->presence == panelcall::Built) {
-            QVERIFY2(mo, "a built class row names a class the test does not know");
-            QCOMPARE(QByteArray(mo->className()).split(':').last(), QByteArray(cls->name));
-        } else {
-            QVERIFY2(!mo, "the class exists now: mark the row Built");
-        }
-    }
 
     // A row is called with the number of arguments it lists.
     void argumentCountMustMatch()

@@ -6,10 +6,16 @@
 #include <QtTest>
 
 #include "GanttCommands.h"
+#include "JXViewEvent.h"
 #include "CommentWidget.h"
 #include "CustomCheckBox.h"
 #include "CustomLineEdit.h"
+#include "MainWindow.h"
 #include "ModalResponder.h"
+#include "OfficeStyle.h"
+#include "ScopedRestore.h"
+#include "SpellCheckWidget.h"
+#include "SpellCommands.h"
 #include "UnitUtil.h"
 #include "app_test_config.h"
 #include "find_fixtures.h"
@@ -99,6 +105,27 @@ private slots:
         m.panel->hide();
         m.frame.commands<FindCommands>()->updateHoverWidgetPos();
         QTRY_VERIFY(m.view.hasFocus());
+    }
+
+    // The floating find and spelling panels restyle with the window's skin.
+    void floatingPanelsFollowTheSkin()
+    {
+        FindMap m;
+        QVERIFY(m.open());
+        SpellCheckWidget* spell = m.frame.commands<SpellCommands>()->spellCheckPanel();
+        QVERIFY(spell);
+        const QWidget* topicPage = m.panel->findChild<QWidget*>(QStringLiteral("findTopicPage"));
+        QVERIFY(topicPage);
+        ScopedRestore dark(Qtitan::OfficeStyle::s_isOffice2013Dark, true);
+        emit static_cast<MainWindow&>(m.window).themeApplied(10);
+        QVERIFY2(topicPage->styleSheet().contains("#2c2c2e"), qPrintable(topicPage->styleSheet()));
+        QVERIFY2(spell->wordLabel()->styleSheet().contains("QLabel{color:#ffffff;}"),
+                 qPrintable(spell->wordLabel()->styleSheet()));
+        Qtitan::OfficeStyle::s_isOffice2013Dark = false;
+        emit static_cast<MainWindow&>(m.window).themeApplied(8);
+        QVERIFY(topicPage->styleSheet().contains("#ffffff"));
+        QVERIFY(!topicPage->styleSheet().contains("#2c2c2e"));
+        QVERIFY(spell->wordLabel()->styleSheet().contains("QLabel{color:#000000;}"));
     }
 
     void messages_data()
@@ -260,6 +287,22 @@ private slots:
         m.view.selectObject(m.root, false);
         m.panel->selectResultOfShape(m.root, true);
         QCOMPARE(m.panel->resultLabel(0)->text(), QStringLiteral("0 / 2"));
+    }
+
+    // The window's side-panel refresh after a change of selection puts the
+    // panel's result number on the selected topic.
+    void selectionRefreshFollowsTheSelectedTopic()
+    {
+        FindMap m;
+        m.add(QStringLiteral("apple"));
+        JXMMShape* pie = m.add(QStringLiteral("apple pie"));
+        QVERIFY(m.open());
+        m.panel->findEdit()->setText(QStringLiteral("apple"));
+        QTest::keyClick(m.panel->findEdit(), Qt::Key_Return);
+        QCOMPARE(m.panel->resultLabel(0)->text(), QStringLiteral("1 / 2"));
+        m.view.selectObject(pie, false);
+        m.frame.updateSidePanel(JXViewEvent::SelectionChanged);
+        QCOMPARE(m.panel->resultLabel(0)->text(), QStringLiteral("2 / 2"));
     }
 
     // The texts the shown page prepares for a search ahead: topics deleted,

@@ -100,6 +100,7 @@ private slots:
             provision<TableForCanvas, TableCommands>("TableForCanvas"),
             provision<OutlineNoticesForCanvas, OutlineCommands>("OutlineNoticesForCanvas"),
             provision<FindPanelForCanvas, FindCommands>("FindPanelForCanvas"),
+            provision<FindPanelForSpell, FindCommands>("FindPanelForSpell"),
             provision<EncryptActionsForCanvas, WindowPartsCommands>("EncryptActionsForCanvas"),
             provision<ThemesForFormat, ThemeCommands>("ThemesForFormat"),
             provision<OptionsForFormat, OptionsCommands>("OptionsForFormat"),

@@ -4,15 +4,19 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "CommentWidget.h"
 #include "CustomComboBox.h"
 #include "JXConfig.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
+#include "MainWindow.h"
 #include "ModalResponder.h"
 #include "SpellCheckWidget.h"
 #include "SpellCommands.h"
-#include "app_fixtures.h"
+#include "TopicCommands.h"
+#include "UnitUtil.h"
 #include "app_test_config.h"
+#include "find_fixtures.h"
 
 namespace {
 // Small dictionaries of our own, so results never depend on the system's word lists.
@@ -235,6 +239,64 @@ private slots:
         m.view.setFixedWidth(416);
         m.frame.commands<SpellCommands>()->startSpellCheck();
         QVERIFY(!m.window.findChild<SpellCheckWidget*>());
+    }
+
+    // The spelling panel shares the find panel's column: opened, it goes
+    // below the find panel; closed, the find and comment panels move up.
+    void sharesTheFindPanelsColumn()
+    {
+        FindMap m;
+        m.root->text()->setPlainText("helo wurd");
+        QVERIFY(m.open());
+        CommentWidget* comment = m.frame.commands<TopicCommands>()->commentWidget();
+        QVERIFY(comment);
+        const double s = UnitUtil::dpiScale96();
+        const QWidget* area = m.window.centralWidget();
+        const QPoint a = area->mapTo(&m.window, QPoint(0, 0));
+        const int columnX = int(double(a.x() + area->width() - m.panel->width()) - 16 * s - 1);
+        const int commentX = int(double(a.x() + area->width() - comment->width()) - 16 * s - 1);
+        const int y = int(a.y() + 24 * s);
+
+        m.panel->move(3, 4);
+        SpellCommands* spelling = m.frame.commands<SpellCommands>();
+        spelling->startSpellCheck();
+        SpellCheckWidget* spell = spelling->existingSpellPanel();
+        QVERIFY(spell && spell->isVisible());
+        QCOMPARE(spell->currentWord(), QStringLiteral("helo"));
+        QCOMPARE(m.panel->pos(), QPoint(columnX, y));
+        QCOMPARE(spell->pos(), QPoint(columnX, y + m.panel->height() - 1));
+        QCOMPARE(comment->pos(), QPoint(commentX - m.panel->width() + 1, y));
+
+        spell->hide();
+        emit spell->closeClicked();
+        QCOMPARE(m.panel->pos(), QPoint(columnX, y));
+        QCOMPARE(comment->pos(), QPoint(commentX, y + m.panel->height()));
+    }
+
+    // The window's refreshes reach both panels: a switch of document stops
+    // the check, a view without a page hides the find and spelling panels.
+    void windowRefreshStopsAndHidesThePanels()
+    {
+        MapView pageless;
+        FindMap m;
+        m.root->text()->setPlainText("helo wurd");
+        QVERIFY(m.open());
+        SpellCommands* spelling = m.frame.commands<SpellCommands>();
+        spelling->startSpellCheck();
+        SpellCheckWidget* spell = spelling->existingSpellPanel();
+        QVERIFY(spell && spell->isVisible());
+        QCOMPARE(spell->currentWord(), QStringLiteral("helo"));
+        m.frame.updateActionStates(0x10000);
+        QVERIFY(spell->currentWord().isEmpty());
+        QVERIFY(spell->button("Start")->isEnabled());
+        QVERIFY(spell->isVisible() && m.panel->isVisible());
+
+        pageless.view.m_page = nullptr;
+        static_cast<MainWindow&>(m.window).setActionStateView(&pageless.view);
+        m.frame.updateActionStates(0x80);
+        static_cast<MainWindow&>(m.window).setActionStateView(nullptr);
+        QVERIFY(m.panel->isHidden());
+        QVERIFY(spell->isHidden());
     }
 
     void stopEndsTheCheck()

@@ -10,17 +10,19 @@
 #include "FindPanelForCanvas.h"
 #include "TextFindResult.h"
 #include "FindHighlightsForCanvas.h"
+#include "FindPanelForSpell.h"
 
 class FindReplaceWidget;
 class JXPage;
 class MdiView;
 class QTimer;
 
-class FindCommands : public FrameCommands, public FindKeysForCanvas, public FindHighlightsForCanvas, public FindPanelForCanvas
+class FindCommands : public FrameCommands, public FindKeysForCanvas, public FindHighlightsForCanvas, public FindPanelForCanvas,
+                     public FindPanelForSpell
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FindKeysForCanvas, FindHighlightsForCanvas, FindPanelForCanvas>;
+    using Provided = Provides<FindKeysForCanvas, FindHighlightsForCanvas, FindPanelForCanvas, FindPanelForSpell>;
     // Adds the Find entry to the Home page's Find group.
     explicit FindCommands(AppFrame& frame);
     // The canvas's key for the find panel.

@@ -25,5 +25,8 @@ public slots:
     void startSpellCheck(QString word = QString()) override;
 
 private:
+    // The floating panels placed together again, by the find panel's owner.
+    void placeFloatingPanels();
+
     QPointer<SpellCheckWidget> m_spellPanel;
 };

@@ -1,7 +1,6 @@
 // The find and replace panel's commands and the placement of the floating
 // tool panels.
 #include "FindCommands.h"
-#include "MainWindow.h"
 #include "TopicCommands.h"
 #include "CommentWidget.h"
 #include "GanttCommands.h"
@@ -27,6 +26,7 @@
 #include "SpellCheckWidget.h"
 #include "SpellCommands.h"
 #include "UnitUtil.h"
+#include "WindowTheme.h"
 
 
 namespace {
@@ -83,8 +83,8 @@ void FindCommands::ensureFindReplaceWidget()
     connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &FindCommands::updateHoverWidgetPos);
     m_findReplaceWidget->hide();
     m_findReplaceWidget->updateSkin();
-    if (auto* main = qobject_cast<MainWindow*>(window()))
-        connect(main, &MainWindow::themeApplied, m_findReplaceWidget, [this] {
+    if (WindowTheme* theme = frame().get<WindowTheme>())
+        theme->onSkinApplied(m_findReplaceWidget, [this] {
             if (m_findReplaceWidget)
                 m_findReplaceWidget->updateSkin();
         });

@@ -1,11 +1,9 @@
 // The spelling panel's command: opens the panel at the top right of the map
 // and checks the page or the text the editor passed.
 #include "SpellCommands.h"
-#include "MainWindow.h"
-
 
 #include "DataFormat.h"
-#include "FindCommands.h"
+#include "FindPanelForSpell.h"
 #include "JXDocument.h"
 #include "JXPage.h"
 #include "MdiView.h"
@@ -13,6 +11,7 @@
 #include "UnitUtil.h"
 #include "TopicCommands.h"
 #include "CommandEntries.h"
+#include "WindowTheme.h"
 
 SpellCommands::SpellCommands(AppFrame& frame)
     : FrameCommands(frame)
@@ -36,11 +35,10 @@ SpellCheckWidget* SpellCommands::spellCheckPanel()
         m_spellPanel->setProperty("hoverPanel", true);
         m_spellPanel->setObjectName(QStringLiteral("SpellCheckWidget"));
         m_spellPanel->hide();
-        connect(m_spellPanel, &SpellCheckWidget::closeClicked, this,
-                [this] { frame().commands<FindCommands>()->updateHoverWidgetPos(); });
+        connect(m_spellPanel, &SpellCheckWidget::closeClicked, this, &SpellCommands::placeFloatingPanels);
         SpellCheckWidget* panel = m_spellPanel;
-        if (auto* main = qobject_cast<MainWindow*>(window()))
-            connect(main, &MainWindow::themeApplied, panel, [panel] { panel->updateSkin(); });
+        if (WindowTheme* theme = frame().get<WindowTheme>())
+            theme->onSkinApplied(panel, [panel] { panel->updateSkin(); });
     }
     return m_spellPanel;
 }
@@ -74,6 +72,12 @@ void SpellCommands::startSpellCheck(QString word)
     panel->startSpell(word);
     main->setCursor(Qt::ArrowCursor);
     if (guard)
-        frame().commands<FindCommands>()->updateHoverWidgetPos();
+        placeFloatingPanels();
     frame().setViewFocus();
+}
+
+void SpellCommands::placeFloatingPanels()
+{
+    if (FindPanelForSpell* find = frame().get<FindPanelForSpell>())
+        find->updateHoverWidgetPos();
 }
