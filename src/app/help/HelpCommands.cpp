@@ -19,6 +19,7 @@
 #include "JXImage.h"
 #include "JXPage.h"
 #include "QtitanRibbon.h"
+#include "ReportDialog.h"
 #include "JXVersion.h"
 #include "SensitiveData.h"
 #include "SupportPage.h"
@@ -48,6 +49,17 @@ QUrl HelpCommands::supportUrl(const QString& userName)
 bool HelpCommands::supportIsChat()
 {
     return JXVersion::s_langPackingID == 4 || JXVersion::langBrev() == QLatin1String("en");
+}
+
+bool HelpCommands::issueReportAvailable() const
+{
+    return ReportDialog::serviceAvailable();
+}
+
+void HelpCommands::runIssueReport(int kind, QWidget* parent)
+{
+    ReportDialog report(kind, parent);
+    report.exec();
 }
 
 void HelpCommands::openPage(const QUrl& url)
