@@ -162,3 +162,9 @@ QString WindowPartsCommands::usagePropertyId() const
 {
     return Analytics::propertyId();
 }
+
+bool WindowPartsCommands::isWindowClosing() const
+{
+    MainWindow* w = mainWindow();
+    return w && w->isClosing();
+}

@@ -2,8 +2,8 @@
 // The window's own parts as the folders below it use them: its ribbon
 // theme, the quick-access commands outline mode hides, the preview dock, the
 // status bar's count button, the format and marks pages of the side panel,
-// the ribbon's password entries, its account button, the File menu's close
-// and the installation's usage identity.
+// the ribbon's password entries, its account button, the File menu's close,
+// the installation's usage identity and whether the window is closing.
 #include "AppFrame.h"
 #include "BackstageForServices.h"
 #include "EncryptActionsForCanvas.h"
@@ -15,6 +15,7 @@
 #include "StatusCountForPages.h"
 #include "UsageIdentityForServices.h"
 #include "WindowAccountButton.h"
+#include "WindowClosingForUpdate.h"
 #include "WindowTheme.h"
 
 class MainWindow;
@@ -30,13 +31,14 @@ class WindowPartsCommands : public FrameCommands,
                             public EncryptActionsForCanvas,
                             public WindowAccountButton,
                             public BackstageForServices,
-                            public UsageIdentityForServices
+                            public UsageIdentityForServices,
+                            public WindowClosingForUpdate
 {
     Q_OBJECT
 public:
     using Provided = Provides<WindowTheme, QuickAccessForOutline, PreviewDock, SlideDockFrame, StatusCountForPages,
                               SidePanelsForFormat, SidePanelForMarks, EncryptActionsForCanvas, WindowAccountButton,
-                              BackstageForServices, UsageIdentityForServices>;
+                              BackstageForServices, UsageIdentityForServices, WindowClosingForUpdate>;
     explicit WindowPartsCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     int currentTheme() const override;
@@ -69,6 +71,8 @@ public:
 
     QString usageDistinctId() const override;
     QString usagePropertyId() const override;
+
+    bool isWindowClosing() const override;
 
 private:
     MainWindow* mainWindow() const;

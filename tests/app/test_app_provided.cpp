@@ -59,6 +59,7 @@
 #include "WebCommands.h"
 #include "WebViewsForFileMenu.h"
 #include "WindowAccountButton.h"
+#include "WindowClosingForUpdate.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ private slots:
             provision<BackstageForServices, WindowPartsCommands>("BackstageForServices"),
             provision<UsageIdentityForServices, WindowPartsCommands>("UsageIdentityForServices"),
             provision<IssueReportForServices, HelpCommands>("IssueReportForServices"),
+            provision<WindowClosingForUpdate, WindowPartsCommands>("WindowClosingForUpdate"),
         };
         QStringList wrong;
         for (const Provision& p : table)
