@@ -1,5 +1,4 @@
 #include "HelpCommands.h"
-#include "MainWindow.h"
 #include "AccountCommands.h"
 
 #include <QDesktopServices>
@@ -24,6 +23,7 @@
 #include "SensitiveData.h"
 #include "SupportPage.h"
 #include "SmartServiceDialog.h"
+#include "WindowTheme.h"
 
 
 QString HelpCommands::supportText(const QString& userName)
@@ -226,8 +226,8 @@ void HelpCommands::showUserWizardDisplay()
         m_wizardDialog = new UserWizardDisplayDialog(window(), *m_tours);
         connect(m_wizardDialog, &UserWizardDisplayDialog::wizardClick, this, &HelpCommands::showUserWizard);
         UserWizardDisplayDialog* dialog = m_wizardDialog;
-        if (auto* main = qobject_cast<MainWindow*>(window()))
-            connect(main, &MainWindow::themeApplied, dialog, [dialog] {
+        if (WindowTheme* theme = frame().get<WindowTheme>())
+            theme->onSkinApplied(dialog, [dialog] {
                 if (dialog->isVisible())
                     dialog->recolour();
             });
