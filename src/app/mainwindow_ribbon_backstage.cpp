@@ -176,7 +176,8 @@ void MainWindow::restoreSavedSignIn()
 {
     AccountService::install(m_frame.get());
     // The account commands own the signed-in signal; the window passes it on.
-    connect(commands<AccountCommands>(), &AccountCommands::userLogin, this, &MainWindow::userLogin);
+    connect(commands<AccountCommands>(), &AccountCommands::userLogin, this, &MainWindow::userLogin,
+            Qt::UniqueConnection);
     JXCloudManager* cloud = JXCloudManager::of(m_frame.get());
     if (!cloud)
         return;
