@@ -149,7 +149,7 @@ public:
     class QTimer* firstUpdateCheckTimer() const;
     void restoreSavedSignIn();
 signals:
-    // The user signed in (true) or out; the web pages refresh.
+    // The user signed in (true) or out: the account commands' signal, passed on.
     void userLogin(bool signedIn);
 
     // ---- status bar, zoom, balloons and tool tips, skins (mainwindow_statusbar.cpp, mainwindow_skin.cpp, mainwindow_balloons.cpp)

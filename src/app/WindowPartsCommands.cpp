@@ -1,7 +1,10 @@
 #include "WindowPartsCommands.h"
 
+#include "Analytics.h"
+#include "HoveShowMenu.h"
 #include "MainWindow.h"
 #include "NewCanvasPage.h"
+#include "SharedStyleSheets.h"
 
 MainWindow* WindowPartsCommands::mainWindow() const
 {
@@ -114,4 +117,54 @@ void WindowPartsCommands::updateEncryptAction()
 {
     if (MainWindow* w = mainWindow())
         w->updateEncryptAction();
+}
+
+void WindowPartsCommands::styleAccountButton()
+{
+    if (MainWindow* w = mainWindow())
+        w->styleAccountButton();
+}
+
+QAction* WindowPartsCommands::signInAction() const
+{
+    MainWindow* w = mainWindow();
+    return w ? w->signInAction() : nullptr;
+}
+
+QMenu* WindowPartsCommands::accountMenu() const
+{
+    MainWindow* w = mainWindow();
+    return w ? w->accountMenu() : nullptr;
+}
+
+QPixmap WindowPartsCommands::pictureAvatar(const QPixmap& picture, int radius) const
+{
+    return pictureAvatarPixmap(picture, radius);
+}
+
+QPixmap WindowPartsCommands::initialAvatar(int radius, const QString& nickName, const QString& fontFamily) const
+{
+    return avatarInitialPixmap(radius, nickName, fontFamily);
+}
+
+void WindowPartsCommands::hideBackstage()
+{
+    if (MainWindow* w = mainWindow())
+        w->hideBackstage();
+}
+
+QString WindowPartsCommands::usageDistinctId() const
+{
+    return Analytics::state().distinctId;
+}
+
+QString WindowPartsCommands::usagePropertyId() const
+{
+    return Analytics::propertyId();
+}
+
+bool WindowPartsCommands::isWindowClosing() const
+{
+    MainWindow* w = mainWindow();
+    return w && w->isClosing();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The window's own parts as the folders below it use them: its ribbon
 // theme, the quick-access commands outline mode hides, the preview dock, the
-// status bar's count button, the format and marks pages of the side panel
-// and the ribbon's password entries.
+// status bar's count button, the format and marks pages of the side panel,
+// the ribbon's password entries, its account button, the File menu's close,
+// the installation's usage identity and whether the window is closing.
 #include "AppFrame.h"
+#include "BackstageForServices.h"
 #include "EncryptActionsForCanvas.h"
 #include "PreviewDock.h"
 #include "QuickAccessForOutline.h"
@@ -11,6 +13,9 @@
 #include "SidePanelsForFormat.h"
 #include "SlideDockFrame.h"
 #include "StatusCountForPages.h"
+#include "UsageIdentityForServices.h"
+#include "WindowAccountButton.h"
+#include "WindowClosingForUpdate.h"
 #include "WindowTheme.h"
 
 class MainWindow;
@@ -23,12 +28,17 @@ class WindowPartsCommands : public FrameCommands,
                             public StatusCountForPages,
                             public SidePanelsForFormat,
                             public SidePanelForMarks,
-                            public EncryptActionsForCanvas
+                            public EncryptActionsForCanvas,
+                            public WindowAccountButton,
+                            public BackstageForServices,
+                            public UsageIdentityForServices,
+                            public WindowClosingForUpdate
 {
     Q_OBJECT
 public:
     using Provided = Provides<WindowTheme, QuickAccessForOutline, PreviewDock, SlideDockFrame, StatusCountForPages,
-                              SidePanelsForFormat, SidePanelForMarks, EncryptActionsForCanvas>;
+                              SidePanelsForFormat, SidePanelForMarks, EncryptActionsForCanvas, WindowAccountButton,
+                              BackstageForServices, UsageIdentityForServices, WindowClosingForUpdate>;
     explicit WindowPartsCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     int currentTheme() const override;
@@ -51,6 +61,18 @@ public:
     void closeDockWidget(bool show) override;
 
     void updateEncryptAction() override;
+
+    void styleAccountButton() override;
+    QAction* signInAction() const override;
+    QMenu* accountMenu() const override;
+    QPixmap pictureAvatar(const QPixmap& picture, int radius) const override;
+    QPixmap initialAvatar(int radius, const QString& nickName, const QString& fontFamily) const override;
+    void hideBackstage() override;
+
+    QString usageDistinctId() const override;
+    QString usagePropertyId() const override;
+
+    bool isWindowClosing() const override;
 
 private:
     MainWindow* mainWindow() const;

@@ -175,6 +175,9 @@ void MainWindow::createBackstage()
 void MainWindow::restoreSavedSignIn()
 {
     AccountService::install(m_frame.get());
+    // The account commands own the signed-in signal; the window passes it on.
+    connect(commands<AccountCommands>(), &AccountCommands::userLogin, this, &MainWindow::userLogin,
+            Qt::UniqueConnection);
     JXCloudManager* cloud = JXCloudManager::of(m_frame.get());
     if (!cloud)
         return;
@@ -183,7 +186,7 @@ void MainWindow::restoreSavedSignIn()
     connect(cloud, &JXCloudManager::loginChanged, this, [this](bool signedIn) {
         commands<AccountCommands>()->updateAccountButton(signedIn);
         commands<FileMenuCommands>()->initBackstageState();
-        emit userLogin(signedIn);
+        commands<AccountCommands>()->announceUserLogin(signedIn);
     });
     connect(cloud, &JXCloudManager::siginSuccess, this, &MainWindow::styleAccountButton);
     cloud->restoreSavedSignIn();

@@ -27,6 +27,7 @@
 #include "AccountCommands.h"
 #include "AccountForCanvas.h"
 #include "AccountForFileMenu.h"
+#include "BackstageForServices.h"
 #include "BrainstormCommands.h"
 #include "BrainstormForCanvas.h"
 #include "FormatForEditing.h"
@@ -38,6 +39,7 @@
 #include "HelpForCloud.h"
 #include "HelpForFileMenu.h"
 #include "IssueReportForCanvas.h"
+#include "IssueReportForServices.h"
 #include "MarkCommands.h"
 #include "MarkMenusForCanvas.h"
 #include "MarkdownForCanvas.h"
@@ -53,8 +55,11 @@
 #include "UpdateCommands.h"
 #include "UpdateForCanvas.h"
 #include "UpdateForFileMenu.h"
+#include "UsageIdentityForServices.h"
 #include "WebCommands.h"
 #include "WebViewsForFileMenu.h"
+#include "WindowAccountButton.h"
+#include "WindowClosingForUpdate.h"
 
 namespace {
 
@@ -131,6 +136,11 @@ private slots:
             provision<NotesForExport, WebCommands>("NotesForExport"),
             provision<WebViewsForFileMenu, WebCommands>("WebViewsForFileMenu"),
             provision<OptionsForTask, OptionsCommands>("OptionsForTask"),
+            provision<WindowAccountButton, WindowPartsCommands>("WindowAccountButton"),
+            provision<BackstageForServices, WindowPartsCommands>("BackstageForServices"),
+            provision<UsageIdentityForServices, WindowPartsCommands>("UsageIdentityForServices"),
+            provision<IssueReportForServices, HelpCommands>("IssueReportForServices"),
+            provision<WindowClosingForUpdate, WindowPartsCommands>("WindowClosingForUpdate"),
         };
         QStringList wrong;
         for (const Provision& p : table)

@@ -308,6 +308,16 @@ private slots:
         QCOMPARE(config().declinedMandatoryCount, 2);
     }
 
+    // Once the window closes, even a check by hand opens no prompt.
+    void noPromptOnceTheWindowCloses()
+    {
+        m_tool->needUpgrade = true;
+        m_tool->packageSize = 100;
+        QVERIFY(m_window->close());
+        ModalResponder responder;
+        m_frame->commands<UpdateCommands>()->popupUpgradeBox(true);
+        QCOMPARE(responder.seen(), QStringList());
+    }
 };
 
 QTEST_MAIN(TestAppUpdateprompt)

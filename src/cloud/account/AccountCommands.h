@@ -68,6 +68,8 @@ public slots:
 signals:
     // A cloud reply failed (the share command lets go of its dialog flag).
     void cloudRequestFailed(uint kind);
+    // The user signed in (true) or out; the web pages and the window follow.
+    void userLogin(bool signedIn);
 
 private:
     void applyAccountPicture(const QPixmap& picture, bool fromNetwork);

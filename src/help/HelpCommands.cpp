@@ -1,5 +1,4 @@
 #include "HelpCommands.h"
-#include "MainWindow.h"
 #include "AccountCommands.h"
 
 #include <QDesktopServices>
@@ -19,10 +18,12 @@
 #include "JXImage.h"
 #include "JXPage.h"
 #include "QtitanRibbon.h"
+#include "ReportDialog.h"
 #include "JXVersion.h"
 #include "SensitiveData.h"
 #include "SupportPage.h"
 #include "SmartServiceDialog.h"
+#include "WindowTheme.h"
 
 
 QString HelpCommands::supportText(const QString& userName)
@@ -48,6 +49,17 @@ QUrl HelpCommands::supportUrl(const QString& userName)
 bool HelpCommands::supportIsChat()
 {
     return JXVersion::s_langPackingID == 4 || JXVersion::langBrev() == QLatin1String("en");
+}
+
+bool HelpCommands::issueReportAvailable() const
+{
+    return ReportDialog::serviceAvailable();
+}
+
+void HelpCommands::runIssueReport(int kind, QWidget* parent)
+{
+    ReportDialog report(kind, parent);
+    report.exec();
 }
 
 void HelpCommands::openPage(const QUrl& url)
@@ -214,8 +226,8 @@ void HelpCommands::showUserWizardDisplay()
         m_wizardDialog = new UserWizardDisplayDialog(window(), *m_tours);
         connect(m_wizardDialog, &UserWizardDisplayDialog::wizardClick, this, &HelpCommands::showUserWizard);
         UserWizardDisplayDialog* dialog = m_wizardDialog;
-        if (auto* main = qobject_cast<MainWindow*>(window()))
-            connect(main, &MainWindow::themeApplied, dialog, [dialog] {
+        if (WindowTheme* theme = frame().get<WindowTheme>())
+            theme->onSkinApplied(dialog, [dialog] {
                 if (dialog->isVisible())
                     dialog->recolour();
             });

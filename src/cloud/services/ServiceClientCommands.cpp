@@ -1,7 +1,6 @@
 #include "ServiceClientCommands.h"
 #include "AccountCommands.h"
 
-#include "Analytics.h"
 #include "CoopRequestManager.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -11,6 +10,7 @@
 #include "PushLibrary.h"
 #include "RibbonButton.h"
 #include "SensitiveData.h"
+#include "UsageIdentityForServices.h"
 #include "style/ThemeStyle.h"
 #include "style/ThemeStyle.h"
 #include "style/ThemeStyle.h"
@@ -47,6 +47,12 @@ ServiceClientCommands::ServiceClientCommands(AppFrame& frame) : FrameCommands(fr
     });
 }
 
+QString ServiceClientCommands::usageDistinctId() const
+{
+    const UsageIdentityForServices* usage = frame().get<UsageIdentityForServices>();
+    return usage ? usage->usageDistinctId() : QString();
+}
+
 bool ServiceClientCommands::consentGiven()
 {
     const JXConfig& c = clientConfig();
@@ -77,7 +83,7 @@ void ServiceClientCommands::createPushClient()
     // The client's first token wait runs the event loop.
     m_creatingPush = true;
     const QPointer<ServiceClientCommands> alive(this);
-    auto* push = new VtMsgPush(window(), Analytics::state().distinctId);
+    auto* push = new VtMsgPush(window(), usageDistinctId());
     if (!alive)
         return; // the window closed while the client waited for its token
     m_creatingPush = false;
@@ -165,7 +171,8 @@ void ServiceClientCommands::newCheckForNps(const NpsFacts& facts)
     if (m_survey || !NpsDialog::surveyDue(facts))
         return;
     clientConfig().surveyVersion = JXVersion::versionText();
-    const NpsIdentity identity{Analytics::state().distinctId, Analytics::propertyId()};
+    const UsageIdentityForServices* usage = frame().get<UsageIdentityForServices>();
+    const NpsIdentity identity{usageDistinctId(), usage ? usage->usagePropertyId() : QString()};
     m_survey = new NpsDialog(window(), window(), identity);
     m_survey->setModal(false);
     m_survey->show();

@@ -1,7 +1,6 @@
 // The update check and the rules of the update prompt: when, how and how
 // often a new version is announced, and what declining a mandatory one does.
 #include "UpdateCommands.h"
-#include "MainWindow.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +21,7 @@
 #include "ServiceClientCommands.h"
 #include "UpgradeMsgBox.h"
 #include "ViVarurirTool.h"
+#include "WindowClosingForUpdate.h"
 
 namespace {
 JXConfig& updateConfig() { return JXDocument::s_config ? *JXDocument::s_config : JXConfig::instance(); }
@@ -178,7 +178,7 @@ void UpdateCommands::showUpdateReminder(const QString& version)
 
 void UpdateCommands::popupUpgradeBox(bool isClick)
 {
-    if (auto* main = qobject_cast<MainWindow*>(window()); main && main->isClosing())
+    if (const WindowClosingForUpdate* w = frame().get<WindowClosingForUpdate>(); w && w->isWindowClosing())
         return;
     ViVarurirTool* tool = m_updateTool;
     if (!tool) {

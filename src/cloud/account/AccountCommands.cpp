@@ -13,7 +13,6 @@
 #include <QUrl>
 
 #include "AccountService.h"
-#include "MainWindow.h"
 #include "CefGeneralView.h"
 #include "CloudRequest.h"
 #include "CloudRequestKind.h"
@@ -30,10 +29,10 @@
 #include "SensitiveData.h"
 #include "RuningLog.h"
 #include "SecretStore.h"
-#include "SharedStyleSheets.h"
 #include "SpaceNotEnoughDlg.h"
 #include "TipWidget.h"
 #include "UnitUtil.h"
+#include "WindowAccountButton.h"
 
 int AccountCommands::s_signOutLockMs = 1000;
 
@@ -229,7 +228,8 @@ void AccountCommands::updateAccountButton(bool signedIn)
 void AccountCommands::applyAccountPicture(const QPixmap& picture, bool fromNetwork)
 {
     auto* button = qobject_cast<QToolButton*>(frame().guideTarget(QStringLiteral("Register")));
-    if (!button || !JXCloudManager::isSignedIn())
+    WindowAccountButton* pictures = frame().get<WindowAccountButton>();
+    if (!button || !pictures || !JXCloudManager::isSignedIn())
         return;
     const double s = UnitUtil::dpiScale();
     const int side = int(24 * s);
@@ -238,9 +238,9 @@ void AccountCommands::applyAccountPicture(const QPixmap& picture, bool fromNetwo
     button->setProperty("ribbonFullStyle", QVariant());
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setIconSize(QSize(side, side));
-    button->setIcon(QIcon(fromNetwork ? pictureAvatarPixmap(picture, radius)
-                                      : avatarInitialPixmap(radius, JXCloudManager::liveUser().nickName,
-                                                            JXVersion::menuFont().family())));
+    button->setIcon(QIcon(fromNetwork ? pictures->pictureAvatar(picture, radius)
+                                      : pictures->initialAvatar(radius, JXCloudManager::liveUser().nickName,
+                                                                JXVersion::menuFont().family())));
 }
 
 // ---- replies of the cloud manager
@@ -444,35 +444,27 @@ void AccountCommands::showProducts()
     DataFormat::data_event2("Halvex_Product", "SL188_Product_Center");
 }
 
-namespace {
-MainWindow* mainWindowOf(QWidget* window)
-{
-    return qobject_cast<MainWindow*>(window);
-}
-} // namespace
-
 void AccountCommands::restyleAccountButton()
 {
-    if (MainWindow* main = mainWindowOf(window()))
-        main->styleAccountButton();
+    if (WindowAccountButton* button = frame().get<WindowAccountButton>())
+        button->styleAccountButton();
 }
 
 QAction* AccountCommands::accountSignInAction() const
 {
-    MainWindow* main = mainWindowOf(window());
-    return main ? main->signInAction() : nullptr;
+    WindowAccountButton* button = frame().get<WindowAccountButton>();
+    return button ? button->signInAction() : nullptr;
 }
 
 QMenu* AccountCommands::accountCommandsMenu() const
 {
-    MainWindow* main = mainWindowOf(window());
-    return main ? main->accountMenu() : nullptr;
+    WindowAccountButton* button = frame().get<WindowAccountButton>();
+    return button ? button->accountMenu() : nullptr;
 }
 
 void AccountCommands::onUserLogin(QObject* context, std::function<void(bool)> slot)
 {
-    if (MainWindow* main = mainWindowOf(window()))
-        connect(main, &MainWindow::userLogin, context, [slot = std::move(slot)](bool signedIn) { slot(signedIn); });
+    connect(this, &AccountCommands::userLogin, context, [slot = std::move(slot)](bool signedIn) { slot(signedIn); });
 }
 
 void AccountCommands::startSignIn()
@@ -482,6 +474,5 @@ void AccountCommands::startSignIn()
 
 void AccountCommands::announceUserLogin(bool signedIn)
 {
-    if (MainWindow* main = mainWindowOf(window()))
-        emit main->userLogin(signedIn);
+    emit userLogin(signedIn);
 }

@@ -2,9 +2,10 @@
 // the Gantt splitter, the issue-report box, the start-up settings event and
 // the theme packages of the theme service.
 #include "ServiceCommands.h"
+#include "BackstageForServices.h"
 #include "DocumentCommands.h"
 #include "GanttCommands.h"
-#include "MainWindow.h"
+#include "IssueReportForServices.h"
 #include "ThemeCommands.h"
 
 #include <QAction>
@@ -29,7 +30,6 @@
 #include "MdiTitle.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
-#include "ReportDialog.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
 #include "SharedNetwork.h"
@@ -55,8 +55,8 @@ bool ServiceCommands::openRecentFile(const QString& path, const QString& other)
     const QString currentTitle =
         (tabs && currentTab >= 0 && currentTab < tabs->count()) ? tabs->tabs().at(currentTab)->title : QString();
     frame().commands<DocumentCommands>()->activateDocument(doc);
-    if (auto* main = qobject_cast<MainWindow*>(window()))
-        main->hideBackstage();
+    if (auto* backstage = frame().get<BackstageForServices>())
+        backstage->hideBackstage();
     // Coming back to the document already shown closes the Gantt chart.
     if (tabs && currentTab >= 0 && currentTab < tabs->count() && index < tabs->count()
         && currentTitle == tabs->tabs().at(index)->title)
@@ -68,7 +68,8 @@ void ServiceCommands::showReportIssueBox(int kind, const QString& title, const Q
 {
     // OK only closes the box; the report is a button of its own, offered
     // only when the support service is set up.
-    if (!ReportDialog::serviceAvailable()) {
+    IssueReportForServices* report = frame().get<IssueReportForServices>();
+    if (!report || !report->issueReportAvailable()) {
         CustomMsgBox::showInformation(window(), title, text, QMessageBox::Ok);
         QGuiApplication::restoreOverrideCursor();
         return;
@@ -78,8 +79,7 @@ void ServiceCommands::showReportIssueBox(int kind, const QString& title, const Q
     if (answer != 2)
         return;
     // The dialog sets and restores its own wait cursor.
-    ReportDialog report(kind, window());
-    report.exec();
+    report->runIssueReport(kind, window());
 }
 
 void ServiceCommands::sendStartupSettingsEvent()

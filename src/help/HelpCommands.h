@@ -1,5 +1,6 @@
 #pragma once
-// The help commands: web pages of the maker, the About dialogs, the support page.
+// The help commands: web pages of the maker, the About dialogs, the support
+// page, the issue report.
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -8,17 +9,19 @@
 #include "HelpForCanvas.h"
 #include "HelpForCloud.h"
 #include "HelpForFileMenu.h"
+#include "IssueReportForServices.h"
 
 class GuideWidget;
 class SmartServiceDialog;
 class UserWizardDisplayDialog;
 struct UserWizardTour;
 
-class HelpCommands : public FrameCommands, public HelpForCanvas, public HelpForFileMenu, public HelpForCloud
+class HelpCommands : public FrameCommands, public HelpForCanvas, public HelpForFileMenu, public HelpForCloud,
+                     public IssueReportForServices
 {
     Q_OBJECT
 public:
-    using Provided = Provides<HelpForCanvas, HelpForFileMenu, HelpForCloud>;
+    using Provided = Provides<HelpForCanvas, HelpForFileMenu, HelpForCloud, IssueReportForServices>;
     explicit HelpCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // The support text before encoding: product id, version and an e-mail
@@ -38,6 +41,9 @@ public:
     GuideWidget* guideWidget() const;
     UserWizardDisplayDialog* wizardDialog() const { return m_wizardDialog; }
     int tourCount() const;
+
+    bool issueReportAvailable() const override;
+    void runIssueReport(int kind, QWidget* parent) override;
 
 public slots:
     void aboutRamiflow() override;

@@ -61,6 +61,8 @@ signals:
 private:
     void pushMessageArrived(const QString& json);
     void setMessageIcon(bool unread);
+    // The installation's id in the usage events; empty while nothing tells it.
+    QString usageDistinctId() const;
 
     QPointer<QAction> m_messageAction;
     QPointer<Qtitan::RibbonButton> m_messageButton;
