@@ -1,7 +1,10 @@
 #include "GuideWidget.h"
 
+#include <QPointer>
+
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QShowEvent>
 
 #include "AppFrame.h"
@@ -144,6 +147,12 @@ void GuideWidget::nextStep()
 
 void GuideWidget::skip()
 {
+    // The closing message runs an event loop: a second skip (the link again,
+    // a resize of the window) must not end the guide under this one.
+    if (m_skipping)
+        return;
+    m_skipping = true;
+    const QPointer<GuideWidget> self(this);
     if (m_step > kSteps)
         DataFormat::data_event2("Guide", "SL151_Preview_Beginner_Guide", "Done");
     else
@@ -154,7 +163,10 @@ void GuideWidget::skip()
                                   tr("If you want to check the Beginner's Guide again and view more detailed video "
                                      "tutorials, please go to [?] in the upper right corner."),
                                   QMessageBox::Ok);
+        if (!self)
+            return;
     }
+    m_skipping = false;
     m_step = 1;
     hide();
 }

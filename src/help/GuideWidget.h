@@ -41,4 +41,5 @@ private:
     TipWidget* m_balloon = nullptr;
     QPainterPath m_hole;
     int m_step = 1;
+    bool m_skipping = false;
 };

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -191,6 +192,39 @@ private slots:
             help()->showFirstUseGuide();
             QVERIFY(!help()->guideWidget());
         }
+    }
+
+    // While the closing message is up, a second skip or a resize of the window
+    // leaves the one guide and its one message alone.
+    void skipWhileTheMessageShows_data()
+    {
+        QTest::addColumn<bool>("resize");
+        QTest::newRow("skipped again") << false;
+        QTest::newRow("window resized") << true;
+    }
+    void skipWhileTheMessageShows()
+    {
+        QFETCH(bool, resize);
+        JXView::s_isFirstUse = true;
+        help()->showFirstUseGuide();
+        QPointer<GuideWidget> guide = help()->guideWidget();
+        QVERIFY(guide && guide->isVisible() && guide->autoShown);
+        ModalResponder responder;
+        responder.answer([&](QWidget* modal) {
+            if (resize) {
+                m_window->resize(m_window->width() + 40, m_window->height() + 30);
+                QCoreApplication::processEvents();
+            } else {
+                emit guide->balloon()->skipLabel()->linkActivated(QStringLiteral("javascript:void(0)"));
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ModalResponder::findButton(modal, QStringLiteral("OK"))->click();
+        });
+        emit guide->balloon()->skipLabel()->linkActivated(QStringLiteral("javascript:void(0)"));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.seen().size(), 1);
+        QTRY_VERIFY(!help()->guideWidget());
+        QTRY_VERIFY(!guide);
     }
 
     void resizeShowsTheStepAgain()
