@@ -16,7 +16,6 @@
     X(MdiTitle_setSlideTitleShow, MdiTitle, setSlideTitleShow, 1, Built) \
     X(MdiTitle_sidePanelChanged, MdiTitle, sidePanelChanged, 1, Built) \
     X(MdiView_updateScrollerCol, MdiView, updateScrollerCol, 0, Built) \
-    X(ShortcutCommands_takesShortcutCommand, ShortcutCommands, takesShortcutCommand, 1, Built) \
     X(SlidePreview_refreshThumbnails, SlidePreview, refreshThumbnails, 0, Built) \
     X(SpellCheckWidget_stopSpell, SpellCheckWidget, stopSpell, 0, Built) \
 
@@ -71,24 +70,3 @@ RF_CLASSES_BY_NAME(RF_BYCLASS_ROW)
 constexpr const panelcall::Class* all[] = {RF_CLASSES_BY_NAME(RF_BYCLASS_REF)};
 #undef RF_BYCLASS_REF
 } // namespace byclass
-
-// The generic slot a frameless window's custom-key shortcuts run, one row
-// each: Y(id, owning commands class, "normalised signature"). The
-// call-by-name test checks that the class has it.
-#define RF_COMMAND_SLOTS(Y) \
-    Y(shortcutActivated, ShortcutCommands, "shortcutActivated()")
-
-namespace commandslot {
-struct Slot
-{
-    const char* owner;
-    const char* signature;
-};
-#define RF_COMMAND_SLOT_ROW(id, owner, signature) constexpr Slot id{#owner, signature};
-RF_COMMAND_SLOTS(RF_COMMAND_SLOT_ROW)
-#undef RF_COMMAND_SLOT_ROW
-
-#define RF_COMMAND_SLOT_REF(id, owner, signature) &id,
-constexpr const Slot* all[] = {RF_COMMAND_SLOTS(RF_COMMAND_SLOT_REF)};
-#undef RF_COMMAND_SLOT_REF
-} // namespace commandslot

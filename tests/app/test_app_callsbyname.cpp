@@ -77,7 +77,6 @@ const QMetaObject* classNamed(const QByteArray& name)
         {"TableCommands", &TableCommands::staticMetaObject},
         {"TopicCommands", &TopicCommands::staticMetaObject},
         {"SlidesCommands", &SlidesCommands::staticMetaObject},
-        {"ShortcutCommands", &ShortcutCommands::staticMetaObject},
         {"ShareCommands", &ShareCommands::staticMetaObject},
         {"DoubleLinkedDlg", &DoubleLinkedDlg::staticMetaObject},
         {"PublishCommands", &PublishCommands::staticMetaObject},
@@ -258,25 +257,6 @@ private slots:
         for (QWidget* w : a->associatedWidgets())
             shown += qobject_cast<QAbstractButton*>(w) || qobject_cast<QMenu*>(w);
         QVERIFY((a->*receivers)(SIGNAL(triggered(bool))) > shown);
-    }
-
-    // Slots the program finds by signature: each row's class has it, and a
-    // real window has an object of that class.
-    void commandSlotsResolve()
-    {
-        TestConfigDir config;
-        MainWindow window;
-        QStringList wrong;
-        for (const commandslot::Slot* slot : commandslot::all) {
-            bool found = false;
-            for (QObject* o : window.findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
-                found = found
-                        || (QByteArray(o->metaObject()->className()) == slot->owner
-                            && o->metaObject()->indexOfMethod(slot->signature) >= 0);
-            if (!found)
-                wrong << QString::fromLatin1(slot->signature);
-        }
-        QCOMPARE(wrong, QStringList());
     }
 
     // The custom-keyed commands the generic shortcuts run are all in the
