@@ -56,6 +56,9 @@
 #include "WebCommands.h"
 #include "WebViewsForFileMenu.h"
 
+#include "WindowForHotKeys.h"
+#include "WindowRequestsCommands.h"
+
 namespace {
 
 struct Provision
@@ -130,6 +133,7 @@ private slots:
             provision<NotesForExport, WebCommands>("NotesForExport"),
             provision<WebViewsForFileMenu, WebCommands>("WebViewsForFileMenu"),
             provision<OptionsForTask, OptionsCommands>("OptionsForTask"),
+            provision<WindowForHotKeys, WindowRequestsCommands>("WindowForHotKeys"),
         };
         QStringList wrong;
         for (const Provision& p : table)

@@ -160,6 +160,17 @@ private slots:
         QCOMPARE(w.findChildren<QShortcut*>().size(), shortcuts);
     }
 
+    // The activation hot key brings the window forward when it has no map open.
+    void hotKeyBringsWindowForward()
+    {
+        MainWindow w;
+        w.showMinimized();
+        QVERIFY(w.isMinimized());
+        emit GCustomShortcut::instance()->hotKeyPress();
+        QVERIFY(!w.isMinimized());
+        QVERIFY(w.isVisible());
+    }
+
     void ctrlQQuits()
     {
         auto* w = new MainWindow;

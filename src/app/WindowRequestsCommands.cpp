@@ -1,0 +1,14 @@
+#include "WindowRequestsCommands.h"
+
+#include "MainWindow.h"
+
+MainWindow* WindowRequestsCommands::mainWindow() const
+{
+    return qobject_cast<MainWindow*>(window());
+}
+
+void WindowRequestsCommands::hotKeyOutline()
+{
+    if (MainWindow* w = mainWindow())
+        w->hotKeyOutline();
+}
