@@ -12,3 +12,9 @@ void WindowRequestsCommands::hotKeyOutline()
     if (MainWindow* w = mainWindow())
         w->hotKeyOutline();
 }
+
+void WindowRequestsCommands::jumpToBackstagePrint()
+{
+    if (MainWindow* w = mainWindow())
+        w->jumpToBackstagePrint();
+}

@@ -56,6 +56,7 @@
 #include "WebCommands.h"
 #include "WebViewsForFileMenu.h"
 
+#include "BackstageForSlideExport.h"
 #include "WindowForHotKeys.h"
 #include "WindowRequestsCommands.h"
 
@@ -134,6 +135,7 @@ private slots:
             provision<WebViewsForFileMenu, WebCommands>("WebViewsForFileMenu"),
             provision<OptionsForTask, OptionsCommands>("OptionsForTask"),
             provision<WindowForHotKeys, WindowRequestsCommands>("WindowForHotKeys"),
+            provision<BackstageForSlideExport, WindowRequestsCommands>("BackstageForSlideExport"),
         };
         QStringList wrong;
         for (const Provision& p : table)
