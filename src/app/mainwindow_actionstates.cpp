@@ -53,7 +53,6 @@
 #include "ViewCommands.h"
 #include "WidgetGalleryUndo.h"
 #include "DockWidget.h"
-#include "PanelCall.h"
 #include "SidePanelPages.h"
 #include "SpellCheckWidget.h"
 #include "SpellCommands.h"
@@ -406,7 +405,7 @@ void MainWindow::updateActionStates(int mask)
             const QSignalBlocker block(m_parts->zoomSlider);
             m_parts->zoomSlider->setValue(percent);
         }
-        auto* zoomBtn = findChild<QToolButton*>(QStringLiteral("zoompercent"));
+        QToolButton* zoomBtn = m_parts->zoomButton;
         QSpinBox* field = zoomBtn && zoomBtn->menu() ? zoomBtn->menu()->findChild<QSpinBox*>() : nullptr;
         if (field) {
             const QSignalBlocker block(field);

@@ -25,6 +25,7 @@
 #include "FormulaCommands.h"
 #include "HelpCommands.h"
 #include "HotKeys.h"
+#include "WindowRequestsCommands.h"
 #include "ServiceCommands.h"
 #include "ServiceClientCommands.h"
 #include "SpellCommands.h"
@@ -103,6 +104,7 @@ void MainWindow::registerCommands()
     m_commands->add<FindCommands>(*m_frame);
     m_commands->add<SpellCommands>(*m_frame);
     m_commands->add<HotKeys>(*m_frame);
+    m_commands->add<WindowRequestsCommands>(*m_frame);
     m_commands->add<UpdateCommands>(*m_frame);
     m_commands->add<HelpCommands>(*m_frame);
     m_commands->add<ServiceCommands>(*m_frame);

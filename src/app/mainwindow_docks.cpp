@@ -29,7 +29,6 @@
 #include "LibrariesPage.h"
 #include "DockWidget.h"
 #include "DockWidthAnimation.h"
-#include "PanelCall.h"
 #include "ScrollArea.h"
 #include "WebCommands.h"
 #include "WebPhotoPage.h"

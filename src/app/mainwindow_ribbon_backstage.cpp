@@ -40,7 +40,6 @@
 #include "OpenPage.h"
 #include "OptionPage.h"
 #include "OptionsCommands.h"
-#include "PanelCall.h"
 #include "PrintPage.h"
 #include "SaveAsPage.h"
 #include "TableWidget.h"

@@ -22,7 +22,6 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXView.h"
-#include "PanelCall.h"
 #include "RuningLog.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"

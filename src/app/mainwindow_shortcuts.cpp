@@ -13,7 +13,6 @@
 #include "JXView.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
-#include "PanelCall.h"
 #include "RibbonStatusBar.h"
 #include "ShortcutCommands.h"
 #include "ViewCommands.h"

@@ -3,7 +3,6 @@
 // Entries of commands built elsewhere are the ribbon's own actions; where a
 // command's slot is not there, the entry stays disabled.
 #include "CanvasMenus.h"
-#include "CallsByName.h"
 
 #include <QAction>
 #include <QShortcut>

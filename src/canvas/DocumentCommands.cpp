@@ -15,7 +15,6 @@
 #include "JXVersion.h"
 #include "DataFormat.h"
 #include "OfficeStyle.h"
-#include "PanelCall.h"
 #include "QtitanRibbon.h"
 #include "MdiView.h"
 #include "JXViewEvent.h"

@@ -1,6 +1,5 @@
 // Documents: the Save and Save As commands and the check of a chosen file name.
 #include "DocumentCommands.h"
-#include "CallsByName.h"
 
 #include <QAction>
 #include <QApplication>

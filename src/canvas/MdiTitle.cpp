@@ -10,7 +10,6 @@
 #include "DocumentCommands.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
-#include "PanelCall.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
 #include "WindowForDocuments.h"

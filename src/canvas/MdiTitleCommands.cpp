@@ -15,7 +15,6 @@
 #include "DriveAccess.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
-#include "PanelCall.h"
 #include "SensitiveData.h"
 #include "UnitUtil.h"
 #include "FileMenuForCanvas.h"

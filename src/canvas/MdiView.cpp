@@ -21,7 +21,6 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "JXVersion.h"
-#include "PanelCall.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
 #include "RibbonToolTip.h"

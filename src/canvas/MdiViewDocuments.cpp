@@ -21,7 +21,6 @@
 #include "DocumentCommands.h"
 #include "DriveAccess.h"
 #include "PageEncryptDialog.h"
-#include "PanelCall.h"
 #include "QtitanRibbon.h"
 #include "RibbonBar.h"
 #include "UnitUtil.h"

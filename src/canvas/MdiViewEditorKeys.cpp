@@ -17,7 +17,6 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "AppFrame.h"
-#include "PanelCall.h"
 #include "TextLabel.h"
 #include "TextTypingAction.h"
 #include "WindowForDocuments.h"

@@ -37,7 +37,6 @@
 #include "JXText.h"
 #include "JXTool.h"
 #include "OfficeStyle.h"
-#include "PanelCall.h"
 #include "TipWidget.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"

@@ -15,7 +15,6 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "AppFrame.h"
-#include "PanelCall.h"
 #include "QtitanRibbon.h"
 #include "ShortcutCommands.h"
 #include "ViewCommands.h"

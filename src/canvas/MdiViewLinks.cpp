@@ -36,7 +36,6 @@
 #include "DownloadNames.h"
 #include "NoteAction.h"
 #include "NoteEditor.h"
-#include "PanelCall.h"
 #include "PreviewImageLabel.h"
 #include "SwitchPageAction.h"
 #include "UnitUtil.h"

@@ -27,11 +27,11 @@ public:
 public slots:
     // Runs the command of the activating shortcut's id.
     void shortcutActivated();
+
+public:
     // Whether shortcutActivated runs the command: a generic shortcut of any other
     // command would only take its key away from the canvas.
     bool takesShortcutCommand(const QString& id) const override;
-
-public:
     // Runs the command of that id through the window's command table.
     void runShortcutCommand(const QString& id) override;
 };

@@ -36,7 +36,6 @@
 #include "JXUndoKind.h"
 #include "AppFrame.h"
 #include "MdiView.h"
-#include "PanelCall.h"
 #include "UnitUtil.h"
 #include "TopicText.h"
 #include "SpellForCanvas.h"

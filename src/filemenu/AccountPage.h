@@ -6,7 +6,6 @@
 #include <QSize>
 
 #include "BasePage.h"
-#include "CallsByName.h"
 
 class QLabel;
 class TemplateItem;

@@ -19,7 +19,6 @@
 #include "JXPage.h"
 #include "MJExport.h"
 #include "MdiView.h"
-#include "PanelCall.h"
 #include "PDFDocExporter.h"
 #include "PDFExporter.h"
 #include "TiffExport.h"

@@ -24,7 +24,6 @@
 #include "JXTool.h"
 #include "MdiView.h"
 #include "NewMapStyle.h"
-#include "PanelCall.h"
 #include "ShortcutBar.h"
 #include "TopicSizeDialogs.h"
 #include "SidePanelsForFormat.h"

@@ -35,7 +35,6 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "RuningLog.h"
-#include "PanelCall.h"
 #include "MdiTitle.h"
 #include "MenuStyleButton.h"
 #include "StyleButton.h"

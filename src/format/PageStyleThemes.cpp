@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "CallsByName.h"
 #include "CustomBtn.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"

@@ -1,7 +1,5 @@
 #include "GuideWidget.h"
 
-#include <QPointer>
-
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>

@@ -19,7 +19,6 @@
 #include "MenuStyleButton.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
-#include "PanelCall.h"
 #include "QtitanRibbon.h"
 #include "FormatPanelForTopic.h"
 

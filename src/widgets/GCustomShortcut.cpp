@@ -5,7 +5,6 @@
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
-#include "PanelCall.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -534,35 +533,22 @@ int GCustomShortcut::setCommandKey(const QString& id, const QString& key, bool e
     }
     updateDisplayActions(id, key);
     // A command nobody carries gets a generic shortcut on the main window, run
-    // by whichever object of the window has the generic slot.
+    // by the commands its frame provides for them. A window without a frame
+    // runs none: a shortcut there would only swallow the key.
     QWidget* window = JXDocument::s_mainWindow;
     if (carried || !enabled || !window)
         return KeyApplied;
-    if (AppFrame* frame = AppFrame::of(window)) {
-        GenericShortcutCommands* generic = frame->get<GenericShortcutCommands>();
-        if (generic && generic->takesShortcutCommand(id)) {
-            auto* sc = new QShortcut(sequenceOf(text), window);
-            sc->setContext(Qt::WindowShortcut);
-            // Looked up when it runs: the commands go before the window does.
-            connect(sc, &QShortcut::activated, window, [window, id] {
-                if (AppFrame* f = AppFrame::of(window))
-                    if (GenericShortcutCommands* g = f->get<GenericShortcutCommands>())
-                        g->runShortcutCommand(id);
-            });
-            registerShortcut(sc, id, 0);
-            m_resetMarker.clear();
-        }
-        return KeyApplied;
-    }
-    // A window without a frame runs them by its own generic slot.
-    bool runs = false;
-    if (window->metaObject()->indexOfSlot("shortcutActivated()") >= 0)
-        panelcall::callWith(window, byname::ShortcutCommands_takesShortcutCommand, Q_RETURN_ARG(bool, runs),
-                            Q_ARG(QString, id));
-    if (runs) {
+    AppFrame* frame = AppFrame::of(window);
+    GenericShortcutCommands* generic = frame ? frame->get<GenericShortcutCommands>() : nullptr;
+    if (generic && generic->takesShortcutCommand(id)) {
         auto* sc = new QShortcut(sequenceOf(text), window);
         sc->setContext(Qt::WindowShortcut);
-        connect(sc, SIGNAL(activated()), window, QByteArray("1").append(commandslot::shortcutActivated.signature).constData());
+        // Looked up when it runs: the commands go before the window does.
+        connect(sc, &QShortcut::activated, window, [window, id] {
+            if (AppFrame* f = AppFrame::of(window))
+                if (GenericShortcutCommands* g = f->get<GenericShortcutCommands>())
+                    g->runShortcutCommand(id);
+        });
         registerShortcut(sc, id, 0);
         m_resetMarker.clear();
     }

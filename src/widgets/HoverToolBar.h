@@ -5,11 +5,9 @@
 
 class QTimer;
 
-// Bottom bar of the full-screen views. Keys and wheel turns it receives are
-// passed to its parent by slot name, the rows of the parent's class in
-// CallsByName.h: for the slide player prevPage, nextPage, zoomAdd, zoomMinus,
-// closeFullScreen, firstPage, lastPage; for the full-display view zoomAdd,
-// zoomMinus and closeFullScreen (no page keys).
+// Bottom bar of the full-screen views. The keys it receives become its
+// signals (pages, zoom, close) for the view that holds it; wheel turns go to
+// that view as they are.
 class HoverToolBar : public QFrame
 {
     Q_OBJECT

@@ -61,6 +61,10 @@
 #include "WindowAccountButton.h"
 #include "WindowClosingForUpdate.h"
 
+#include "BackstageForSlideExport.h"
+#include "WindowForHotKeys.h"
+#include "WindowRequestsCommands.h"
+
 namespace {
 
 struct Provision
@@ -141,6 +145,8 @@ private slots:
             provision<UsageIdentityForServices, WindowPartsCommands>("UsageIdentityForServices"),
             provision<IssueReportForServices, HelpCommands>("IssueReportForServices"),
             provision<WindowClosingForUpdate, WindowPartsCommands>("WindowClosingForUpdate"),
+            provision<WindowForHotKeys, WindowRequestsCommands>("WindowForHotKeys"),
+            provision<BackstageForSlideExport, WindowRequestsCommands>("BackstageForSlideExport"),
         };
         QStringList wrong;
         for (const Provision& p : table)

@@ -11,7 +11,6 @@
 #include "JXDocument.h"
 #include "JXView.h"
 #include "MainWindow.h"
-#include "PanelCall.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
 #include "RuningLog.h"

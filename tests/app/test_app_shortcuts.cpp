@@ -130,14 +130,45 @@ private slots:
         QVERIFY(doc);
         GCustomShortcut* table = GCustomShortcut::instance();
         QVERIFY(carrying(w, "SwitchPage").isEmpty());
+        // A new key after a reset of the keys runs again.
+        table->setResetMarker("resetCustomShort");
         QCOMPARE(table->setCommandKey("SwitchPage", "Ctrl+Alt+J"), int(GCustomShortcut::KeyApplied));
         const QList<QShortcut*> keys = carrying(w, "SwitchPage");
         QCOMPARE(keys.size(), 1);
         QCOMPARE(keys.first()->key(), seq("Ctrl+Alt+J"));
+        QCOMPARE(keys.first()->context(), Qt::WindowShortcut);
+        QCOMPARE(keys.first()->parent(), &w);
+        QVERIFY(table->resetMarker().isEmpty());
         QCOMPARE(activationReceivers(keys.first()), 1);
         const int steps = doc->actionManager()->undoCount();
         emit keys.first()->activated();
         QCOMPARE(doc->actionManager()->undoCount(), steps + 1);
+
+        // A command the window's custom-key commands do not run gets none:
+        // it would only swallow the key (the eraser's key is the brainstorming canvas's).
+        QVERIFY(!table->isRegistered("FullEraser"));
+        QCOMPARE(table->setCommandKey("FullEraser", "Ctrl+Alt+G"), int(GCustomShortcut::KeyApplied));
+        QVERIFY(carrying(w, "FullEraser").isEmpty());
+        // The second time the key is carried: no new shortcut.
+        const int shortcuts = w.findChildren<QShortcut*>().size();
+        QCOMPARE(table->setCommandKey("SwitchPage", "Ctrl+Alt+O"), int(GCustomShortcut::KeyApplied));
+        QCOMPARE(carrying(w, "SwitchPage"), keys);
+        QCOMPARE(keys.first()->key(), seq("Ctrl+Alt+O"));
+        // A switched-off key of a command nobody carries makes none.
+        QCOMPARE(table->setCommandKey("ExportSVG", "Ctrl+Alt+U", false), int(GCustomShortcut::KeyApplied));
+        QVERIFY(carrying(w, "ExportSVG").isEmpty());
+        QCOMPARE(w.findChildren<QShortcut*>().size(), shortcuts);
+    }
+
+    // The activation hot key brings the window forward when it has no map open.
+    void hotKeyBringsWindowForward()
+    {
+        MainWindow w;
+        w.showMinimized();
+        QVERIFY(w.isMinimized());
+        emit GCustomShortcut::instance()->hotKeyPress();
+        QVERIFY(!w.isMinimized());
+        QVERIFY(w.isVisible());
     }
 
     void ctrlQQuits()

@@ -2,7 +2,6 @@
 // reaches by name.
 #include <QtTest>
 
-#include "CallsByName.h"
 #include "FindCommands.h"
 #include "FindReplaceWidget.h"
 #include "JXSlideView.h"

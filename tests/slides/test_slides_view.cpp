@@ -5,11 +5,9 @@
 #include "AppWindow.h"
 #include "slides_fixture.h"
 
-#include "CallsByName.h"
 #include "JXSlideView.h"
 #include "MdiTitle.h"
 #include "ModalResponder.h"
-#include "PanelCall.h"
 #include "PrintPage.h"
 #include "QtitanRibbon.h"
 #include "SlidesCommands.h"

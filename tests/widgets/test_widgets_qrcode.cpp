@@ -10,7 +10,6 @@
 #include "JXDocument.h"
 #include "JXVersion.h"
 #include "LeadPublishDlg.h"
-#include "PanelCall.h"
 #include "QrCodeDlg.h"
 #include "TestConfigDir.h"
 

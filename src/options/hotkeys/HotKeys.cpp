@@ -1,10 +1,10 @@
 // The system-wide key that brings the window forward. The hot key itself
 // belongs to the shortcut table.
 #include "HotKeys.h"
-#include "MainWindow.h"
 
 #include "GCustomShortcut.h"
 #include "GlobalShortcut.h"
+#include "WindowForHotKeys.h"
 
 void HotKeys::install()
 {
@@ -27,6 +27,6 @@ void HotKeys::applyActivationHotKey()
 
 void HotKeys::activationPressed()
 {
-    if (auto* main = qobject_cast<MainWindow*>(window()))
-        main->hotKeyOutline();
+    if (WindowForHotKeys* w = frame().get<WindowForHotKeys>())
+        w->hotKeyOutline();
 }

@@ -2,6 +2,7 @@
 // the active deck to PowerPoint or PDF, and its print on the File menu's Print page.
 #include "SlideExportCommands.h"
 
+#include "BackstageForSlideExport.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "ExportOptionsDialog.h"
@@ -21,7 +22,6 @@
 #include "SlidesCommands.h"
 #include "SlideshowIcons.h"
 #include "UnitUtil.h"
-#include "MainWindow.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -209,6 +209,6 @@ void SlideExportCommands::printSlideShow()
     }
     ensureSlideListInStep(page);
     print->setSlidePrint(true);
-    if (auto* main = qobject_cast<MainWindow*>(window()))
-        main->jumpToBackstagePrint();
+    if (BackstageForSlideExport* backstage = frame().get<BackstageForSlideExport>())
+        backstage->jumpToBackstagePrint();
 }
