@@ -388,13 +388,18 @@ void MdiView::keepPageContentInPlace()
     v->setValue(oldV + dy);
     m_scrollSync = false;
     setViewportUpdateMode(mode);
-    const bool keep = m_keepEditingOnScroll;
-    m_keepEditingOnScroll = true;
+    // the page remembers where it is shown; nothing moved on the screen, so
+    // the edit goes on and the mini toolbar stays
+    const QRectF sr = scene()->sceneRect();
+    if (sr.width() <= 0 || sr.height() <= 0)
+        return;
+    const QPointF c = mapToScene(QPoint(qRound(viewport()->width() * 0.5), qRound(viewport()->height() * 0.5)));
+    QPointF ratio = m_page->scrollRatio();
     if (h->value() != oldH)
-        horiScrollBarMoved();
+        ratio.setX(c.x() / sr.width());
     if (v->value() != oldV)
-        verScrollBarMoved();
-    m_keepEditingOnScroll = keep;
+        ratio.setY(c.y() / sr.height());
+    m_page->setScrollRatioValue(ratio);
 }
 
 QRegion MdiView::selectionMarksShown()
