@@ -321,6 +321,7 @@ void MdiView::runReportedRepaintStep(const std::function<void()>& step)
     const QRegion marksBefore = selectionMarksShown();
     {
         const QScopedValueRollback<bool> narrow(m_repaintReportedOnly, true);
+        const QScopedValueRollback<KeptOrigin> kept(m_keptOrigin, pageOrigin());
         step();
     }
 
@@ -340,6 +341,64 @@ void MdiView::runReportedRepaintStep(const std::function<void()>& step)
     area &= viewport()->rect();
     if (!area.isEmpty())
         viewport()->update(area);
+}
+
+MdiView::KeptOrigin MdiView::pageOrigin()
+{
+    if (!m_page || !scene())
+        return {};
+    return {m_page, JXView::pageToScene(QPointF(0, 0)), m_page->zoomFactor() * UnitUtil::dpiScale(),
+            viewport()->size()};
+}
+
+void MdiView::keepPageContentInPlace()
+{
+    // only in a step that noted where the page lay when it began
+    if (!m_keptOrigin.page)
+        return;
+    const KeptOrigin now = pageOrigin();
+    const KeptOrigin was = m_keptOrigin;
+    m_keptOrigin = now;
+    if (!now.page || now.page != was.page || now.scale != was.scale || now.view != was.view)
+        return;
+    const QPointF moved = now.scene - was.scene;
+    if (moved.isNull())
+        return;
+    // the bars follow the content by whole pixels; what is left of a pixel
+    // moves every pixel shown, which then are all drawn again
+    const int dx = qRound(moved.x()), dy = qRound(moved.y());
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    const int oldH = h->value(), oldV = v->value();
+    const bool fits = oldH + dx >= h->minimum() && oldH + dx <= h->maximum() && oldV + dy >= v->minimum()
+                      && oldV + dy <= v->maximum();
+    if (!fits)
+        return;
+    if (moved != QPointF(dx, dy))
+        viewport()->update();
+    if (dx == 0 && dy == 0)
+        return;
+    // the viewport's pixels already show the content where it stays: the
+    // bars move without scrolling them
+    const ViewportUpdateMode mode = viewportUpdateMode();
+    setViewportUpdateMode(NoViewportUpdate);
+    m_scrollSync = true;
+    h->setValue(oldH + dx);
+    v->setValue(oldV + dy);
+    m_scrollSync = false;
+    setViewportUpdateMode(mode);
+    // the page remembers where it is shown; nothing moved on the screen, so
+    // the edit goes on and the mini toolbar stays
+    const QRectF sr = scene()->sceneRect();
+    if (sr.width() <= 0 || sr.height() <= 0)
+        return;
+    const QPointF c = mapToScene(QPoint(qRound(viewport()->width() * 0.5), qRound(viewport()->height() * 0.5)));
+    QPointF ratio = m_page->scrollRatio();
+    if (h->value() != oldH)
+        ratio.setX(c.x() / sr.width());
+    if (v->value() != oldV)
+        ratio.setY(c.y() / sr.height());
+    m_page->setScrollRatioValue(ratio);
 }
 
 QRegion MdiView::selectionMarksShown()

@@ -315,6 +315,19 @@ private:
     // While set, repaintChanged() repaints only what was reported changed
     // (the layout's and the view's dirty areas), not the whole covered page.
     bool m_repaintReportedOnly = false;
+    // Where a reported step found the page's origin in the scene, at which
+    // scale and view size: a page that grows or shrinks at its top or left
+    // in the step keeps what the view shows in place (keepPageContentInPlace).
+    struct KeptOrigin
+    {
+        const JXPage* page = nullptr;
+        QPointF scene;
+        double scale = 0;
+        QSize view;
+    };
+    KeptOrigin m_keptOrigin;
+    KeptOrigin pageOrigin();
+    void keepPageContentInPlace();
     bool m_typingStarted = false;
     bool m_pictureZooming = false;
     bool m_cutting = false;

@@ -213,6 +213,11 @@ bool MdiView::onViewEvent(int code, int first, int second)
             const QRectF scene0 = scene()->sceneRect();
             const QPoint scroll0(horizontalScrollBar()->value(), verticalScrollBar()->value());
             fitSceneToIdealSize();
+            // in a step, a page grown or shrunk at its top or left keeps what the
+            // view shows in place (when the bars were not moved meanwhile)
+            if (m_repaintReportedOnly
+                && QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()) == scroll0)
+                keepPageContentInPlace();
             // the page moved within the scene: the selection stays in view, and
             // what the viewport shows is stale everywhere (a whole repaint only then:
             // it is the costly part of an edit in a large window)

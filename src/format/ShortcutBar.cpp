@@ -794,9 +794,12 @@ QVector<QRect> ShortcutBar::obstaclesIn(MdiView* view, JXOpeObject* item, const 
         // The page's grid gives the topics near the view without a walk over all of them.
         if (PageEngine* engine = PageEngine::peek(page)) {
             const QRectF near = view->viewportRectToPage(shown).adjusted(-64, -64, 64, 64);
+            // most of what the grid gives near the view is a branch line passing
+            // by: a topic that lies outside the view is passed over first
+            const QRectF inView = view->viewportRectToPage(shown.adjusted(-4, -4, 4, 4));
             for (void* h : engine->grid.query(near))
                 if (JXMMShape* t = static_cast<JXOpeObject*>(h)->objToMMShape())
-                    if (!t->isHidden())
+                    if (inView.intersects(t->rect().adjusted(-1, -1, 1, 1)) && !t->isHidden())
                         add(t);
         } else {
             for (JXMMShape* t : page->getMMShapeAll(true))

@@ -289,21 +289,25 @@ private slots:
         QTest::addColumn<QString>("keys"); // T Tab, E Enter, S Shift+Enter, D Delete, U undo, R redo
         QTest::addColumn<bool>("narrow");  // no step repaints the whole view
         QTest::addColumn<int>("leaves");   // more subtopics of the first main topic: a page taller than the view
-        QTest::newRow("Tab on a subtopic") << 0 << 1 << "TUR" << false << 0;
-        QTest::newRow("Tab on a main topic") << 2 << -1 << "TUR" << false << 0;
-        QTest::newRow("Tab on the main idea") << -1 << -1 << "TUR" << false << 0;
-        QTest::newRow("Enter after a subtopic") << 1 << 0 << "EUR" << false << 0;
-        QTest::newRow("Enter before a subtopic") << 3 << 1 << "SUR" << false << 0;
-        QTest::newRow("Enter after a main topic") << 0 << -1 << "EUR" << false << 0;
-        QTest::newRow("Delete the first subtopic") << 0 << 0 << "DUR" << true << 0;
-        QTest::newRow("Delete the last subtopic") << 1 << 2 << "DUR" << true << 0;
-        QTest::newRow("Delete a main topic and its branch") << 2 << -1 << "DUR" << false << 0;
-        QTest::newRow("Delete twice, undo twice") << 3 << 1 << "DDUURR" << false << 0;
+        QTest::addColumn<bool>("hanging"); // those as a tree hanging from the page's top, else in the map around the main idea
+        QTest::newRow("Tab on a subtopic") << 0 << 1 << "TUR" << false << 0 << false;
+        QTest::newRow("Tab on a main topic") << 2 << -1 << "TUR" << false << 0 << false;
+        QTest::newRow("Tab on the main idea") << -1 << -1 << "TUR" << false << 0 << false;
+        QTest::newRow("Enter after a subtopic") << 1 << 0 << "EUR" << false << 0 << false;
+        QTest::newRow("Enter before a subtopic") << 3 << 1 << "SUR" << false << 0 << false;
+        QTest::newRow("Enter after a main topic") << 0 << -1 << "EUR" << false << 0 << false;
+        QTest::newRow("Delete the first subtopic") << 0 << 0 << "DUR" << true << 0 << false;
+        QTest::newRow("Delete the last subtopic") << 1 << 2 << "DUR" << true << 0 << false;
+        QTest::newRow("Delete a main topic and its branch") << 2 << -1 << "DUR" << false << 0 << false;
+        QTest::newRow("Delete twice, undo twice") << 3 << 1 << "DDUURR" << false << 0 << false;
         // the page grows or shrinks while what the view shows stays where it is
-        QTest::newRow("Delete on a tall page") << 0 << 30 << "DUR" << true << 60;
-        QTest::newRow("Delete twice on a tall page") << 0 << 40 << "DDUURR" << true << 60;
-        QTest::newRow("Delete below a long branch") << 1 << 1 << "DUR" << true << 60;
-        QTest::newRow("Enter on a tall page") << 0 << 30 << "EUR" << false << 60;
+        QTest::newRow("Delete on a tall page") << 0 << 30 << "DUR" << true << 60 << true;
+        QTest::newRow("Delete twice on a tall page") << 0 << 40 << "DDUURR" << true << 60 << true;
+        QTest::newRow("Delete below a long branch") << 1 << 1 << "DUR" << true << 60 << true;
+        QTest::newRow("Enter on a tall page") << 0 << 30 << "EUR" << false << 60 << true;
+        // the page grows or shrinks at its top too: what did not move stays in place
+        QTest::newRow("Enter on a tall map") << 0 << 30 << "EUR" << false << 60 << false;
+        QTest::newRow("Delete on a tall map") << 0 << 30 << "DUR" << false << 60 << false;
     }
     // Adding, deleting, undo and redo repaint what changed: after each step
     // the window shows what a repaint of the whole view shows.
@@ -314,12 +318,14 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(bool, narrow);
         QFETCH(int, leaves);
+        QFETCH(bool, hanging);
         for (int k = 0; k < leaves; ++k)
             m_mains.at(0)->addSubTopic(nullptr, false, false)->text()->setPlainText(QStringLiteral("Leaf %1").arg(k));
         if (leaves > 0) {
             // a tree that hangs down from the main idea at the page's top: a
             // topic taken out or put back moves only what lies below it
-            m_root->setLayoutCode(rflayout::RightTreeMap);
+            if (hanging)
+                m_root->setLayoutCode(rflayout::RightTreeMap);
             JXLayoutMindmap::reLayoutMindMap(m_f->page());
             view().fitSceneToIdealSize();
             QVERIFY(view().pageRectToViewport(m_f->page()->pageRect()).height() > 2 * view().viewport()->height());
@@ -342,6 +348,8 @@ private slots:
             repainted();
             const int topics = m_f->page()->getMMShapeAll(false).size();
             const QRectF pageBefore = m_f->page()->pageRect();
+            const QRectF rootBefore = m_root->rect();
+            const QPoint rootShownBefore = view().pageToViewport(rootBefore.topLeft());
             QWidget* target = view().isEditting() && JXText::s_richEdit ? static_cast<QWidget*>(JXText::s_richEdit) : &view();
             QRegion painted;
             PaintRecorder recorder(&painted);
@@ -364,6 +372,12 @@ private slots:
             QVERIFY2(m_f->page()->getMMShapeAll(false).size() != topics, qPrintable(step));
             QVERIFY2(after == repainted(), qPrintable(step));
             resized |= m_f->page()->pageRect().size() != pageBefore.size();
+            // on a tall page no step scrolls: the main idea, where it did not
+            // move, stays where it is shown (within the part of a pixel that
+            // the page's edge moved by)
+            if (leaves > 0 && m_root->rect() == rootBefore)
+                QVERIFY2((view().pageToViewport(m_root->rect().topLeft()) - rootShownBefore).manhattanLength() <= 1,
+                         qPrintable(step));
         }
         if (leaves > 0)
             QVERIFY2(resized, "the page kept its size");
