@@ -947,6 +947,7 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int r
     json.finish();
     if (rows < 0)
         m_lastJsonSize = out.size();
+    m_topicsWritten = m_jsonTopics;
     m_spansWhole = rows < 0;
     m_rowBudget = -1;
     return out;
@@ -1595,6 +1596,7 @@ bool CefOutlineView::sendBranch(JXPage* page, uint branchId, const QString& call
     }
     m_spansWhole = true;
     m_jsonTopics = m_spans.size();
+    m_topicsWritten = branchSpans.size();
     m_lastJsonSize = whole.size();
     sendTree(std::move(whole), false, callType);
     return true;

@@ -96,6 +96,8 @@ public:
     QString lastTreeScript() const { return m_lastTreeScript; }
     int lastTreeScriptSize() const { return m_lastTreeScriptSize; }
     int lastTreeTopics() const { return m_lastTreeTopics; }
+    // Topics written for the last tree made: all, or a branch's.
+    int lastTopicsWritten() const { return m_topicsWritten; }
     // Pictures this view has turned into data URLs (cached ones not counted).
     int picturesMade() const { return m_picturesMade; }
     void runScript(const QString& script);
@@ -272,8 +274,9 @@ private:
     QString m_lastTreeScript;
     int m_lastTreeScriptSize = 0;
     int m_lastTreeTopics = 0;
-    // Topics in the last tree JSON made.
+    // Topics in the last tree JSON made, and those written for it.
     int m_jsonTopics = 0;
+    int m_topicsWritten = 0;
     // Where each topic of the last tree JSON made lies in it: its object,
     // the "subs" member in it (its comma included) and its place in the tree.
     struct TopicSpan
