@@ -502,20 +502,25 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
     const QVector<TopicSpan>& was = m_sentSpans;
     if (was.isEmpty() || now.first().id != was.first().id)
         return QByteArray();
+    const SpanRange& range = m_changedSpans;
+    const int from = qBound(0, range.from, now.size());
+    const int to = range.to < 0 ? now.size() : qBound(from, range.to, now.size());
+    const int wasFrom = qBound(0, range.wasFrom, was.size());
+    const int wasTo = range.wasTo < 0 ? was.size() : qBound(wasFrom, range.wasTo, was.size());
     // A topic is looked for first just after the place of the one before it;
     // the index of all is made only when that misses.
     QHash<uint, int> before;
     auto placeBefore = [&](uint id, int guess) {
-        if (guess >= 0 && guess < was.size() && was.at(guess).id == id)
+        if (guess >= wasFrom && guess < wasTo && was.at(guess).id == id)
             return guess;
         if (before.isEmpty()) {
-            before.reserve(was.size());
-            for (int i = 0; i < was.size(); ++i)
+            before.reserve(wasTo - wasFrom);
+            for (int i = wasFrom; i < wasTo; ++i)
                 before.insert(was.at(i).id, i);
         }
         return before.value(id, -1);
     };
-    int guess = 0;
+    int guess = wasFrom;
     auto same = [](const QByteArray& a, int aFrom, int aTo, const QByteArray& b, int bFrom, int bTo) {
         return aTo - aFrom == bTo - bFrom && std::memcmp(a.constData() + aFrom, b.constData() + bFrom, size_t(aTo - aFrom)) == 0;
     };
@@ -524,7 +529,7 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
     // its topics was at the same place of the same topic before.
     QVector<int> changed;
     QSet<uint> regrouped;
-    for (int i = 0; i < now.size(); ++i) {
+    for (int i = from; i < to; ++i) {
         const TopicSpan& s = now.at(i);
         const int at = placeBefore(s.id, guess);
         if (at < 0) {
@@ -550,7 +555,8 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
         return QByteArray();
     QHash<uint, QVector<uint>> lists;
     QVector<uint> order;
-    for (const TopicSpan& s : now) {
+    for (int i = from; i < to; ++i) {
+        const TopicSpan& s = now.at(i);
         if (regrouped.contains(s.id)) {
             lists[s.id];
             order.append(s.id);
@@ -1598,6 +1604,9 @@ bool CefOutlineView::sendBranch(JXPage* page, uint branchId, const QString& call
     m_jsonTopics = m_spans.size();
     m_topicsWritten = branchSpans.size();
     m_lastJsonSize = whole.size();
+    // Only the branch's topics can have changed.
+    m_changedSpans = SpanRange{at, at + int(branchSpans.size()), at, after};
     sendTree(std::move(whole), false, callType);
+    m_changedSpans = SpanRange();
     return true;
 }

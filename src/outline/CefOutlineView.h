@@ -239,6 +239,15 @@ private:
     // m_spans): topics' own members and sub-topic lists; empty when the whole
     // tree is the better thing to send.
     QByteArray treeChanges(const QByteArray& json) const;
+    // Where they can be, in m_spans and in the spans sent (the rest is the same).
+    struct SpanRange
+    {
+        int from = 0;
+        int to = -1;
+        int wasFrom = 0;
+        int wasTo = -1;
+    };
+    SpanRange m_changedSpans;
     void forgetSentTree();
     // The tree JSON of the page with the picture cache file read and kept.
     QByteArray pageTreeJson(JXPage* page, int rows);
