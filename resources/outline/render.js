@@ -547,6 +547,28 @@
       update(false);
     }
 
+    // The lowest topic holding all of these (itself one of them), parents
+    // taken from up (the new lists) before the tree's; null when none is.
+    function lowestHolding(topics, up) {
+      var common = null;
+      for (var i = 0; i < topics.length; ++i) {
+        var chain = [];
+        for (var t = topics[i]; t;) {
+          chain.push(t);
+          var ti = info.get(t.id);
+          t = up.has(t.id) ? up.get(t.id) : ti ? ti.parent : null;
+          if (chain.length > info.size + 1) return null;
+        }
+        chain.reverse();
+        if (!common) { common = chain; continue; }
+        var n = 0;
+        while (n < common.length && n < chain.length && common[n] === chain[n]) ++n;
+        common.length = n;
+        if (!n) return null;
+      }
+      return common && common.length ? common[common.length - 1] : null;
+    }
+
     // The rows shown again after the program changed topics in the tree:
     // own, the topics whose members changed; parents, those whose sub-topic
     // lists did; gone, the ids of topics no longer in it. Branches holding
@@ -567,8 +589,7 @@
       }
       own.forEach(heat);
       parents.forEach(heat);
-      flat = []; level = [];
-      (function walk(list, lv, upTopic, shown) {
+      function walk(list, lv, upTopic, shown) {
         for (var i = 0; i < list.length; ++i) {
           var t = list[i], old = info.get(t.id);
           if (!hot.has(t.id) && old && old.t === t && old.level === lv) {
@@ -584,7 +605,34 @@
           if (shown) { flat.push(t); level.push(lv); }
           walk(subsOf(t), lv + 1, t, shown && !t.isToggler);
         }
-      })(tree, 0, null, true);
+      }
+      // Changes within one open branch shown that keep its row count: only
+      // that branch's rows are walked and placed again.
+      var top = lowestHolding(own.concat(parents), up);
+      var k = top ? oAt.get(top.id) : undefined, ti = top ? info.get(top.id) : null;
+      if (k !== undefined && ti && ti.t === top && oFlat[k] === top && oLevel[k] === ti.level && !top.isToggler) {
+        var e = oEnd[k];
+        flat = []; level = [];
+        walk(subsOf(top), ti.level + 1, top, true);
+        if (flat.length === e - k - 1) {
+          var rows = flat, levels = level;
+          flat = oFlat.slice(); level = oLevel.slice();
+          for (var m = 0; m < rows.length; ++m) { flat[k + 1 + m] = rows[m]; level[k + 1 + m] = levels[m]; }
+          for (var g = k + 1; g < e; ++g) if (at.get(oFlat[g].id) === g) at.delete(oFlat[g].id);
+          for (var h = k + 1; h < e; ++h) at.set(flat[h].id, h);
+          parent = parent.slice(); end = oEnd.slice();
+          var held = [k];
+          for (var r = k + 1; r < e; ++r) {
+            while (level[held[held.length - 1]] >= level[r]) end[held.pop()] = r;
+            parent[r] = held[held.length - 1];
+            held.push(r);
+          }
+          while (held.length > 1) end[held.pop()] = e;
+          return;
+        }
+      }
+      flat = []; level = [];
+      walk(tree, 0, null, true);
       var n = flat.length, on = oFlat.length, stack = [];
       // Rows before the first one changed keep their places, and so do
       // those after the last one when the count is the same.

@@ -31,6 +31,7 @@
 #include "JXMarkSheet.h"
 #include "JXMMShape.h"
 #include "JXMultiSel.h"
+#include "JXOpeAction.h"
 #include "JXPage.h"
 #include "JXPageState.h"
 #include "JXRecentFileManager.h"
@@ -136,6 +137,13 @@ void moveStep(const Context& c, Move move)
     c.view->finishCommand(JXViewEvent::ContentChanged, false);
 }
 
+
+// The serial of the step an undo would take back, 0 without one.
+quint64 lastStep(const Context& c)
+{
+    const JXOpeAction* step = c.doc && c.doc->actionManager() ? c.doc->actionManager()->nextUndo() : nullptr;
+    return step ? step->serial() : 0;
+}
 
 // A bracketed id list such as [4,9,12]: its parts, empty ones kept.
 QStringList idParts(const QString& ids)
@@ -420,17 +428,24 @@ void CefOutlineView::cefMoveShape(QString json)
     const QJsonDocument d = parse(json);
     if (!c.page || !d.isArray() || d.array().isEmpty())
         return;
+    // One move changes one branch of the tree: only that one goes to the page again.
+    uint branch = 0;
+    const quint64 before = lastStep(c);
     moveStep(c, [&] {
         for (const QJsonValue& v : d.array()) {
             const QJsonObject e = v.toObject();
             QVector<int> ids;
             for (const QJsonValue& id : e.value(QStringLiteral("dragIds")).toArray())
                 ids.append(int(idOf(id)));
-            c.view->moveShapeBySyllabus(ids, int(idOf(e.value(QStringLiteral("targetId")))),
-                                        e.value(QStringLiteral("mode")).toString());
+            const uint target = idOf(e.value(QStringLiteral("targetId")));
+            const QString mode = e.value(QStringLiteral("mode")).toString();
+            if (d.array().size() == 1)
+                branch = moveBranch(ids, target, mode);
+            c.view->moveShapeBySyllabus(ids, int(target), mode);
         }
     });
-    cefOutlineSlot(QStringLiteral("cefMoveShape"));
+    rememberBranchStep(branch, before);
+    refreshBranch(branch, QStringLiteral("cefMoveShape"));
 }
 
 void CefOutlineView::cefMoveInEdit(QString json)
@@ -441,16 +456,20 @@ void CefOutlineView::cefMoveInEdit(QString json)
     JXText* text = topic ? topic->text() : nullptr;
     if (!text)
         return;
-    // The text and the move are one step.
+    // The text and the move are one step, in one branch.
+    const uint target = idOf(o.value(QStringLiteral("targetId")));
+    const QString mode = o.value(QStringLiteral("mode")).toString();
+    const uint branch = moveBranch({int(topic->id())}, target, mode);
+    const quint64 before = lastStep(c);
     moveStep(c, [&] {
         ActionManager::addChangedItem(topic, 0x2012 | JXUndoMask::TextFormat);
         applyBodyRule(topic, o.value(QStringLiteral("text")).toString(), false);
         text->setFormatChangeFlags(text->formatChangeFlags() | changeFlags(o));
         topic->calcLayout();
-        c.view->moveShapeBySyllabus({int(topic->id())}, int(idOf(o.value(QStringLiteral("targetId")))),
-                                    o.value(QStringLiteral("mode")).toString());
+        c.view->moveShapeBySyllabus({int(topic->id())}, int(target), mode);
     });
-    cefOutlineSlot(QStringLiteral("cefMoveInEdit"));
+    rememberBranchStep(branch, before);
+    refreshBranch(branch, QStringLiteral("cefMoveInEdit"));
 }
 
 void CefOutlineView::cefDeleteShape(QString ids)

@@ -18,7 +18,9 @@
 #include <functional>
 #include <malloc.h>
 
+#include "ActionManager.h"
 #include "EditCommands.h"
+#include "JXOpeAction.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXHyperlink.h"
@@ -377,6 +379,13 @@ void CefOutlineView::cefOutlineSlot(QString callType)
     // A large tree shows its first rows at once: they go to the page first,
     // the whole tree once the page has them.
     const bool firstRows = (m_firstLoad || callType == QLatin1String("showEvent")) && objects > 4 * kFirstRows;
+    // A change within one branch: only that branch is written again.
+    uint branch = m_refreshBranch;
+    m_refreshBranch = 0;
+    if (!branch && (callType == QLatin1String("undoSlot") || callType == QLatin1String("redoSlot")))
+        branch = historyBranch(page, callType == QLatin1String("undoSlot"));
+    if (branch && !firstRows && sendBranch(page, branch, callType))
+        return;
     QByteArray json = pageTreeJson(page, firstRows ? kFirstRows : -1);
     // A page without a main topic shows an empty outline, not the last page's rows.
     const bool empty = json.isEmpty();
@@ -493,20 +502,25 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
     const QVector<TopicSpan>& was = m_sentSpans;
     if (was.isEmpty() || now.first().id != was.first().id)
         return QByteArray();
+    const SpanRange& range = m_changedSpans;
+    const int from = qBound(0, range.from, now.size());
+    const int to = range.to < 0 ? now.size() : qBound(from, range.to, now.size());
+    const int wasFrom = qBound(0, range.wasFrom, was.size());
+    const int wasTo = range.wasTo < 0 ? was.size() : qBound(wasFrom, range.wasTo, was.size());
     // A topic is looked for first just after the place of the one before it;
     // the index of all is made only when that misses.
     QHash<uint, int> before;
     auto placeBefore = [&](uint id, int guess) {
-        if (guess >= 0 && guess < was.size() && was.at(guess).id == id)
+        if (guess >= wasFrom && guess < wasTo && was.at(guess).id == id)
             return guess;
         if (before.isEmpty()) {
-            before.reserve(was.size());
-            for (int i = 0; i < was.size(); ++i)
+            before.reserve(wasTo - wasFrom);
+            for (int i = wasFrom; i < wasTo; ++i)
                 before.insert(was.at(i).id, i);
         }
         return before.value(id, -1);
     };
-    int guess = 0;
+    int guess = wasFrom;
     auto same = [](const QByteArray& a, int aFrom, int aTo, const QByteArray& b, int bFrom, int bTo) {
         return aTo - aFrom == bTo - bFrom && std::memcmp(a.constData() + aFrom, b.constData() + bFrom, size_t(aTo - aFrom)) == 0;
     };
@@ -515,7 +529,7 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
     // its topics was at the same place of the same topic before.
     QVector<int> changed;
     QSet<uint> regrouped;
-    for (int i = 0; i < now.size(); ++i) {
+    for (int i = from; i < to; ++i) {
         const TopicSpan& s = now.at(i);
         const int at = placeBefore(s.id, guess);
         if (at < 0) {
@@ -541,7 +555,8 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
         return QByteArray();
     QHash<uint, QVector<uint>> lists;
     QVector<uint> order;
-    for (const TopicSpan& s : now) {
+    for (int i = from; i < to; ++i) {
+        const TopicSpan& s = now.at(i);
         if (regrouped.contains(s.id)) {
             lists[s.id];
             order.append(s.id);
@@ -581,14 +596,28 @@ QByteArray CefOutlineView::treeChanges(const QByteArray& json) const
     return out;
 }
 
-QByteArray CefOutlineView::pageTreeJson(JXPage* page, int rows)
+CefOutlineView::PictureCache CefOutlineView::readPictureCache()
 {
     PictureCache cache;
     QFile in(pictureCachePath());
     if (in.open(QIODevice::ReadWrite))
         cache = parsePictureCache(in.readAll());
-    in.close();
+    return cache;
+}
 
+void CefOutlineView::writePictureCache(const PictureCache& cache)
+{
+    removePictureCacheFile();
+    if (cache.isEmpty())
+        return;
+    QFile out(pictureCachePath());
+    if (out.open(QIODevice::ReadWrite))
+        out.write(serializePictureCache(cache));
+}
+
+QByteArray CefOutlineView::pageTreeJson(JXPage* page, int rows)
+{
+    PictureCache cache = readPictureCache();
     const QByteArray json = treeJsonText(page, cache, rows);
     if (json.isEmpty())
         return json;
@@ -597,13 +626,7 @@ QByteArray CefOutlineView::pageTreeJson(JXPage* page, int rows)
     if (rows < 0)
         for (auto it = cache.begin(); it != cache.end();)
             it = m_treePictures.contains(it.key()) ? std::next(it) : cache.erase(it);
-    removePictureCacheFile();
-    if (cache.isEmpty())
-        return json;
-    QFile out(pictureCachePath());
-    if (out.open(QIODevice::ReadWrite))
-        out.write(serializePictureCache(cache));
-    out.close();
+    writePictureCache(cache);
     return json;
 }
 
@@ -930,6 +953,7 @@ QByteArray CefOutlineView::treeJsonText(JXPage* page, PictureCache& cache, int r
     json.finish();
     if (rows < 0)
         m_lastJsonSize = out.size();
+    m_topicsWritten = m_jsonTopics;
     m_spansWhole = rows < 0;
     m_rowBudget = -1;
     return out;
@@ -1417,4 +1441,172 @@ QString CefOutlineView::pageLinkTitle(const QString& target) const
         if (JXPage* page = doc->pageByID(parts.first().toUInt()))
             return page->name() + QStringLiteral(" : ") + parts.last();
     return parts.last();
+}
+
+// ---- branch refresh --------------------------------------------------------------------
+
+int CefOutlineView::sentSpanOf(uint id) const
+{
+    for (int k = 0; k < m_sentSpans.size(); ++k)
+        if (m_sentSpans.at(k).id == id)
+            return k;
+    return -1;
+}
+
+int CefOutlineView::sentParentOf(int k) const
+{
+    // In the tree's order the parent is the nearest span before k holding it.
+    const TopicSpan& s = m_sentSpans.at(k);
+    for (int j = k - 1; j >= 0; --j)
+        if (m_sentSpans.at(j).start < s.start && m_sentSpans.at(j).end >= s.end)
+            return j;
+    return -1;
+}
+
+uint CefOutlineView::moveBranch(const QVector<int>& topics, uint targetId, const QString& mode) const
+{
+    if (!m_pageHasTree || m_sentSpans.size() < 2 || topics.isEmpty())
+        return 0;
+    const int target = sentSpanOf(targetId);
+    if (target <= 0)
+        return 0;
+    // The topics whose sub-topic lists the move changes.
+    QVector<int> parents;
+    if (mode == QLatin1String("child"))
+        parents.append(target);
+    else if (mode == QLatin1String("before") || mode == QLatin1String("after"))
+        parents.append(sentParentOf(target));
+    else
+        return 0;
+    for (int id : topics) {
+        const int k = id > 0 ? sentSpanOf(uint(id)) : -1;
+        if (k <= 0)
+            return 0;
+        parents.append(sentParentOf(k));
+    }
+    int branch = parents.first();
+    for (int p : parents) {
+        if (p < 0)
+            return 0;
+        const TopicSpan& s = m_sentSpans.at(p);
+        while (branch > 0
+               && !(m_sentSpans.at(branch).start <= s.start && s.end <= m_sentSpans.at(branch).end))
+            branch = sentParentOf(branch);
+    }
+    return branch > 0 ? m_sentSpans.at(branch).id : 0;
+}
+
+void CefOutlineView::rememberBranchStep(uint branchId, quint64 before)
+{
+    AppFrame* mw = frame();
+    MdiView* view = mw ? mw->mdiView() : nullptr;
+    JXDocument* doc = view ? view->document() : nullptr;
+    const JXOpeAction* step = doc && doc->actionManager() ? doc->actionManager()->nextUndo() : nullptr;
+    if (!branchId || !step || step->serial() == before || m_sentSpans.isEmpty())
+        return;
+    if (m_branchSteps.size() > 1000)
+        m_branchSteps.clear();
+    m_branchSteps.insert(step->serial(), BranchStep{view->page(), m_sentSpans.first().id, branchId});
+}
+
+uint CefOutlineView::historyBranch(JXPage* page, bool undo) const
+{
+    AppFrame* mw = frame();
+    MdiView* view = mw ? mw->mdiView() : nullptr;
+    JXDocument* doc = view ? view->document() : nullptr;
+    ActionManager* history = doc ? doc->actionManager() : nullptr;
+    // The step taken back is the next to do again, and the other way round.
+    const JXOpeAction* step = history ? (undo ? history->nextRedo() : history->nextUndo()) : nullptr;
+    const auto it = step ? m_branchSteps.constFind(step->serial()) : m_branchSteps.constEnd();
+    if (it == m_branchSteps.constEnd() || it->page != page || m_sentSpans.isEmpty()
+        || it->rootId != m_sentSpans.first().id)
+        return 0;
+    return it->branchId;
+}
+
+void CefOutlineView::refreshBranch(uint branchId, const QString& callType)
+{
+    m_refreshBranch = branchId;
+    cefOutlineSlot(callType);
+    m_refreshBranch = 0;
+}
+
+bool CefOutlineView::sendBranch(JXPage* page, uint branchId, const QString& callType)
+{
+    if (m_firstLoad || m_wholeTreePending || !m_pageHasTree || m_sentSpans.size() < 2 || !webView())
+        return false;
+    const int at = sentSpanOf(branchId);
+    JXMMShape* topic = at > 0 ? page->getMMShapeByID(branchId) : nullptr;
+    JXMMShape* root = treeRoot(page, nullptr);
+    if (!topic || !topic->text() || !root || root->id() != m_sentSpans.first().id)
+        return false;
+    const TopicSpan old = m_sentSpans.at(at);
+    int after = at + 1;
+    while (after < m_sentSpans.size() && m_sentSpans.at(after).start < old.end)
+        ++after;
+
+    // The branch as the whole tree would hold it.
+    PictureCache cache = readPictureCache();
+    QByteArray part;
+    part.reserve(old.end - old.start + 4096);
+    OutlineJsonWriter json(part);
+    m_rowBudget = -1;
+    m_spans.clear();
+    m_spanParent = -1;
+    QVector<JXMMShape*> subs;
+    topic->mmSubLevelShapes(subs, false, false, false);
+    writeTopic(json, topic, false, subs, cache);
+    json.finish();
+    writePictureCache(cache);
+
+    // The tree sent with the branch in place of the one it held.
+    const int delta = part.size() - (old.end - old.start);
+    QByteArray whole;
+    whole.swap(m_spareJson);
+    whole.reserve(m_sentJson.size() + delta);
+    whole.resize(0);
+    whole.append(m_sentJson.constData(), old.start);
+    whole.append(part);
+    whole.append(m_sentJson.constData() + old.end, m_sentJson.size() - old.end);
+    QVector<TopicSpan> branchSpans;
+    branchSpans.swap(m_spans);
+    m_spans.reserve(m_sentSpans.size() - (after - at) + branchSpans.size());
+    for (int k = 0; k < at; ++k) {
+        TopicSpan s = m_sentSpans.at(k);
+        // The topics holding the branch end later.
+        if (s.end >= old.end) {
+            s.subsEnd += delta;
+            s.end += delta;
+        }
+        m_spans.append(s);
+    }
+    for (int k = 0; k < branchSpans.size(); ++k) {
+        TopicSpan s = branchSpans.at(k);
+        if (k == 0) {
+            s.parentId = old.parentId;
+            s.index = old.index;
+        }
+        s.start += old.start;
+        s.subsKey += old.start;
+        s.subsEnd += old.start;
+        s.end += old.start;
+        m_spans.append(s);
+    }
+    for (int k = after; k < m_sentSpans.size(); ++k) {
+        TopicSpan s = m_sentSpans.at(k);
+        s.start += delta;
+        s.subsKey += delta;
+        s.subsEnd += delta;
+        s.end += delta;
+        m_spans.append(s);
+    }
+    m_spansWhole = true;
+    m_jsonTopics = m_spans.size();
+    m_topicsWritten = branchSpans.size();
+    m_lastJsonSize = whole.size();
+    // Only the branch's topics can have changed.
+    m_changedSpans = SpanRange{at, at + int(branchSpans.size()), at, after};
+    sendTree(std::move(whole), false, callType);
+    m_changedSpans = SpanRange();
+    return true;
 }

@@ -77,12 +77,27 @@ public:
     static QString clipartSvg(JXItem* clipart);
     QString pageLinkTitle(const QString& target) const;
 
+    // The topic whose branch holds every change of moving topics to targetId
+    // (mode "child", "before" or "after") in the tree the page holds: the
+    // lowest topic holding their parents and the new one; 0 when that is the
+    // root or a topic is not in that tree.
+    uint moveBranch(const QVector<int>& topics, uint targetId, const QString& mode) const;
+    // The tree to the page after a change that lies in the branch of
+    // branchId: only that branch is written again, the rest taken from the
+    // tree the page holds; the whole tree when that cannot be (0, no tree).
+    void refreshBranch(uint branchId, const QString& callType);
+    // Remembers that the undo step made since the step before (its serial)
+    // changed only the branch of branchId: its undo and redo refresh that branch.
+    void rememberBranchStep(uint branchId, quint64 before);
+
     bool isFirstLoad() const { return m_firstLoad; }
     // The last script sent with the tree (empty before the first); a large
     // one is not kept once the page has it: then only its size and topics.
     QString lastTreeScript() const { return m_lastTreeScript; }
     int lastTreeScriptSize() const { return m_lastTreeScriptSize; }
     int lastTreeTopics() const { return m_lastTreeTopics; }
+    // Topics written for the last tree made: all, or a branch's.
+    int lastTopicsWritten() const { return m_topicsWritten; }
     // Pictures this view has turned into data URLs (cached ones not counted).
     int picturesMade() const { return m_picturesMade; }
     void runScript(const QString& script);
@@ -224,9 +239,29 @@ private:
     // m_spans): topics' own members and sub-topic lists; empty when the whole
     // tree is the better thing to send.
     QByteArray treeChanges(const QByteArray& json) const;
+    // Where they can be, in m_spans and in the spans sent (the rest is the same).
+    struct SpanRange
+    {
+        int from = 0;
+        int to = -1;
+        int wasFrom = 0;
+        int wasTo = -1;
+    };
+    SpanRange m_changedSpans;
     void forgetSentTree();
     // The tree JSON of the page with the picture cache file read and kept.
     QByteArray pageTreeJson(JXPage* page, int rows);
+    static PictureCache readPictureCache();
+    static void writePictureCache(const PictureCache& cache);
+    // The place of a topic in the tree the page holds, -1 when it is not there.
+    int sentSpanOf(uint id) const;
+    // The span holding span k in the tree the page holds, -1 for the root.
+    int sentParentOf(int k) const;
+    // The tree with the branch of branchId written again, to the page; false
+    // when only the whole tree can be sent.
+    bool sendBranch(JXPage* page, uint branchId, const QString& callType);
+    // The branch whose changes the last undo (or redo) took back (made again), 0 when unknown.
+    uint historyBranch(JXPage* page, bool undo) const;
     // The whole tree after its first rows, and the map's selection.
     void sendWholeTree();
     // The canvas view's selection to the page; the script shows the topics among the items.
@@ -248,8 +283,9 @@ private:
     QString m_lastTreeScript;
     int m_lastTreeScriptSize = 0;
     int m_lastTreeTopics = 0;
-    // Topics in the last tree JSON made.
+    // Topics in the last tree JSON made, and those written for it.
     int m_jsonTopics = 0;
+    int m_topicsWritten = 0;
     // Where each topic of the last tree JSON made lies in it: its object,
     // the "subs" member in it (its comma included) and its place in the tree.
     struct TopicSpan
@@ -272,6 +308,16 @@ private:
     QByteArray m_sentJson;
     QVector<TopicSpan> m_sentSpans;
     int m_sentChanges = 0;
+    // The branch the next refresh writes again (0: the whole tree).
+    uint m_refreshBranch = 0;
+    // Undo steps (by serial) whose changes lie in one branch of a page's tree.
+    struct BranchStep
+    {
+        JXPage* page = nullptr;
+        uint rootId = 0;
+        uint branchId = 0;
+    };
+    QHash<quint64, BranchStep> m_branchSteps;
     // The buffer the next tree JSON is written into, and the last whole tree's size.
     QByteArray m_spareJson;
     int m_lastJsonSize = 0;

@@ -1286,6 +1286,92 @@ private slots:
         }
     }
 
+    // A move, its undo and its redo write again only the branch holding the
+    // old and the new places (a move between main branches the whole tree);
+    // the page's tree and rows, numbering and levels with them, are then
+    // those the whole tree gives.
+    void branchRefreshGivesTheRowsOfTheWholeTree_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("branch");
+        QTest::newRow("Tab") << QStringList{"Tab"} << true;
+        QTest::newRow("Tab, undo, redo") << QStringList{"Tab", "undo", "redo"} << true;
+        QTest::newRow("Tab, Shift+Tab, undo") << QStringList{"Tab", "Shift+Tab", "undo"} << true;
+        QTest::newRow("Alt+Up, Alt+Down, undo, redo") << QStringList{"Alt+Up", "Alt+Down", "undo", "redo"} << true;
+        QTest::newRow("drag into a cousin, undo, redo") << QStringList{"drag M1.2.0 to M1.0", "undo", "redo"} << true;
+        QTest::newRow("drag before a topic of another branch, undo")
+            << QStringList{"drag M1.2 before M0.1", "undo"} << false;
+    }
+    void branchRefreshGivesTheRowsOfTheWholeTree()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, branch);
+        OutlineFixture f;
+        // Numbered rows three levels deep: a move renumbers the rows after it.
+        f.root()->setNumbering(1, 200);
+        QHash<QString, JXMMShape*> byName;
+        for (int i = 0; i < 3; ++i) {
+            JXMMShape* m = byName[QStringLiteral("M%1").arg(i)] = f.addSub(f.root(), QStringLiteral("M%1").arg(i));
+            for (int j = 0; j < 3; ++j) {
+                const QString name = QStringLiteral("M%1.%2").arg(i).arg(j);
+                JXMMShape* s = byName[name] = f.addSub(m, name);
+                for (int k = 0; k < 2; ++k)
+                    byName[name + QStringLiteral(".%1").arg(k)] = f.addSub(s, name + QStringLiteral(".%1").arg(k));
+            }
+        }
+        const int topics = 1 + 3 + 9 + 18;
+        JXMMShape* selected = byName.value("M1.2");
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('#outline .topic').length").toInt(), topics, 20000);
+        js(view, QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row').click(); true").arg(selected->id()));
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(selected));
+        const QString key = QStringLiteral("(document.activeElement || document).dispatchEvent(new KeyboardEvent('keydown',"
+                                           " {key: '%1', shiftKey: %2, ctrlKey: %3, altKey: %4, bubbles: true,"
+                                           " cancelable: true})); true");
+        const QString shownRows = QStringLiteral(
+            "Array.prototype.map.call(document.querySelectorAll('#outline .topic'), function (t) {"
+            " var n = t.querySelector(':scope > .row .numbering');"
+            " return t.dataset.id + ' ' + t.outlineLevel + ' ' + (n ? n.textContent : '-') + ' '"
+            " + t.querySelector(':scope > .row .text').textContent.trim()"
+            " + (t.classList.contains('selected') ? ' selected' : ''); }).join('\\n')");
+        for (const QString& step : steps) {
+            const QString before = view->lastTreeScript();
+            if (step == "Tab" || step == "Shift+Tab")
+                js(view, key.arg("Tab", step == "Tab" ? "false" : "true", "false", "false"));
+            else if (step == "Alt+Down" || step == "Alt+Up")
+                js(view, key.arg(step == "Alt+Down" ? "ArrowDown" : "ArrowUp", "false", "false", "true"));
+            else if (step == "undo")
+                js(view, key.arg("z", "false", "true", "false"));
+            else if (step == "redo")
+                js(view, key.arg("y", "false", "true", "false"));
+            else if (step.startsWith("drag ")) {
+                const QStringList words = step.split(' ');
+                view->cefMoveShape(QStringLiteral("[{\"dragIds\":[%1],\"targetId\":%2,\"mode\":\"%3\"}]")
+                                       .arg(byName.value(words.at(1))->id())
+                                       .arg(byName.value(words.at(3))->id())
+                                       .arg(words.at(2) == "to" ? "child" : words.at(2)));
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(view->lastTreeScript() != before, 20000);
+            QVERIFY2(view->lastTreeScript().contains("outlineChanges"), qPrintable(step));
+            if (branch)
+                QVERIFY2(view->lastTopicsWritten() > 0 && view->lastTopicsWritten() < topics, qPrintable(step));
+            else
+                QCOMPARE(view->lastTopicsWritten(), topics);
+            compareWithMap(f, view);
+            if (QTest::currentTestFailed())
+                return;
+            // The rows as they are, and as the whole tree sent again makes them.
+            const QString patched = js(view, shownRows).toString();
+            const QString sent = view->lastTreeScript();
+            view->cefOutlineSlot();
+            QTRY_VERIFY(view->lastTreeScript() != sent);
+            QVERIFY(!view->lastTreeScript().contains("outlineChanges"));
+            QCOMPARE(view->lastTopicsWritten(), topics);
+            QTRY_COMPARE(js(view, shownRows).toString(), patched);
+        }
+    }
+
     // The find bar finds rows and replaces in the map: one place, then all.
     void findBarReplacesInTheMap()
     {

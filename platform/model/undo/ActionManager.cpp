@@ -12,6 +12,12 @@
 QMap<int, QString> ActionManager::s_undoString;
 LayoutAction* ActionManager::s_undoAction = nullptr;
 
+quint64 JXOpeAction::nextSerial()
+{
+    static quint64 serials = 0;
+    return ++serials;
+}
+
 ActionManager::ActionManager(JXDocument* doc) : m_doc(doc) {}
 
 ActionManager::~ActionManager()

@@ -35,6 +35,9 @@ public:
     bool canRedo() const { return !m_redo.empty(); }
     int undoCount() const { return int(m_undo.size()); }
     int redoCount() const { return int(m_redo.size()); }
+    // The step an undo takes back next, and the one a redo does again next.
+    const JXOpeAction* nextUndo() const { return m_undo.empty() ? nullptr : m_undo.back().get(); }
+    const JXOpeAction* nextRedo() const { return m_redo.empty() ? nullptr : m_redo.front().get(); }
     QStringList undoActionNames() const;
     QStringList redoActionNames() const;
     void clear();

@@ -30,8 +30,14 @@ public:
 
     JXDocument* document() const { return m_doc; }
     void setDocument(JXDocument* d) { m_doc = d; }
+    // Unique among the steps made while the program runs.
+    quint64 serial() const { return m_serial; }
 
 protected:
     QString m_name;
     JXDocument* m_doc = nullptr;
+
+private:
+    static quint64 nextSerial();
+    quint64 m_serial = nextSerial();
 };
