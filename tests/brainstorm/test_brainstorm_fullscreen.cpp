@@ -117,8 +117,9 @@ private slots:
         else
             f.present.startBrainstormingMode();
         QTRY_VERIFY(f.view.isViewFullScreen());
+        // The key goes to the window the application holds active.
         f.view.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.view));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f.view));
         QTest::keyClick(&f.view, Qt::Key(key));
         QTRY_VERIFY(!f.view.isViewFullScreen());
         QVERIFY(!f.view.isWindow());
