@@ -3,6 +3,7 @@
 #include "MdiView.h"
 
 #include "AppFrame.h"
+#include "CanvasMenus.h"
 #include "CustomRClickMenu.h"
 #include "GalleryItemColor.h"
 #include "JXConfig.h"
@@ -84,7 +85,7 @@ void MdiView::penToolColorChanged(Qtitan::RibbonGalleryItem* item)
     if (CustomRClickMenu* trace = traceMenu())
         trace->hide();
     if (m_frame)
-        if (auto* menu = m_frame->frameWindow()->findChild<QMenu*>(QStringLiteral("pageContextMenu")))
+        if (QMenu* menu = m_frame->commands<CanvasMenus>()->pageContextMenu())
             menu->hide();
 }
 

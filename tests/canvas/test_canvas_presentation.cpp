@@ -9,6 +9,7 @@
 #include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
+#include "CanvasMenus.h"
 #include "PresentCommands.h"
 #include "DocumentCommands.h"
 #include "BrainstormingBar.h"
@@ -280,6 +281,24 @@ private slots:
         // Picking a swatch stores its colour.
         f.view.penToolColorChanged(f.view.penGallery()->item(1));
         QCOMPARE(JXConfig::instance().penColor, QStringLiteral("#000000"));
+    }
+
+    // Picking a pen colour closes the trace menu and the page's context menu.
+    void pickingAPenColourClosesTheMenus()
+    {
+        Shown f;
+        QVERIFY(f.exposed);
+        QVERIFY(f.enter(true));
+        CanvasMenus* menus = f.frame.commands<CanvasMenus>();
+        menus->buildPageContextMenu();
+        QMenu* pageMenu = menus->pageContextMenu();
+        QVERIFY(pageMenu);
+        pageMenu->popup(QPoint(10, 10));
+        f.view.traceMenu()->popup(QPoint(40, 40));
+        QTRY_VERIFY(pageMenu->isVisible() && f.view.traceMenu()->isVisible());
+        f.view.penToolColorChanged(f.view.penGallery()->item(1));
+        QVERIFY(!pageMenu->isVisible());
+        QVERIFY(!f.view.traceMenu()->isVisible());
     }
 
     void pensSetModesAndClearingAllReturnsToTheArrow()
