@@ -389,16 +389,7 @@ void MdiView::keepPageContentInPlace()
     setViewportUpdateMode(mode);
     // the page remembers where it is shown; nothing moved on the screen, so
     // the edit goes on and the mini toolbar stays
-    const QRectF sr = scene()->sceneRect();
-    if (sr.width() <= 0 || sr.height() <= 0)
-        return;
-    const QPointF c = mapToScene(QPoint(qRound(viewport()->width() * 0.5), qRound(viewport()->height() * 0.5)));
-    QPointF ratio = m_page->scrollRatio();
-    if (h->value() != oldH)
-        ratio.setX(c.x() / sr.width());
-    if (v->value() != oldV)
-        ratio.setY(c.y() / sr.height());
-    m_page->setScrollRatioValue(ratio);
+    storeCentreRatio(h->value() != oldH, v->value() != oldV);
 }
 
 QRegion MdiView::selectionMarksShown()

@@ -429,6 +429,9 @@ private:
     void buildCursorTable();
     void cleanUpToolForNewDocument();
     void storeScrollRatio(bool horizontal);
+    // The page remembers the scene point at the viewport centre, per axis;
+    // false without a scene of some size.
+    bool storeCentreRatio(bool horizontal, bool vertical);
 
     AppFrame* m_frame = nullptr;
     QWidget* m_frameWindow = nullptr; // the window it was made in

@@ -48,17 +48,25 @@ void MdiView::storeScrollRatio(bool horizontal)
         endEditing();
         commitPendingInput();
     }
+    if (storeCentreRatio(horizontal, !horizontal))
+        hideMiniToolbarWhileScrolling();
+}
+
+bool MdiView::storeCentreRatio(bool horizontal, bool vertical)
+{
+    if (!scene() || !m_page)
+        return false;
     const QRectF sr = scene()->sceneRect();
     if (sr.width() <= 0 || sr.height() <= 0)
-        return;
+        return false;
     const QPointF c = mapToScene(QPoint(qRound(viewport()->width() * 0.5), qRound(viewport()->height() * 0.5)));
     QPointF ratio = m_page->scrollRatio();
     if (horizontal)
         ratio.setX(c.x() / sr.width());
-    else
+    if (vertical)
         ratio.setY(c.y() / sr.height());
     m_page->setScrollRatioValue(ratio);
-    hideMiniToolbarWhileScrolling();
+    return true;
 }
 
 void MdiView::horiScrollBarMoved()
