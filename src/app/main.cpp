@@ -122,7 +122,8 @@ int main(int argc, char* argv[])
     QTranslator appTranslator;
     StartupSteps::installTranslators(appFolder, JXVersion::s_langID, &qtTranslator, &appTranslator);
 
-    JXVersion::initUIFont(config.defaultFontFamily);
+    // The interface keeps the system's font; the default font is the topics' (Options > Format).
+    JXVersion::initUIFont();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         RuningLog::log(QStringLiteral("initScreen, logicalDpi:%1, pixelRatio:%2")
                            .arg(screen->logicalDotsPerInch(), 0, 'g')

@@ -72,6 +72,9 @@ public:
     // its folder and name without an extension the filter names; empty when given up.
     QString saveFileDialog(const QString& path);
     QString saveFileDialog(const QString& path, const QString& filter);
+    // path (a checked name without extension) with the extension the user typed in answer
+    // when the filter names it (".jpg" stays ".jpg" under "*.jpg;*.jpeg"); path itself otherwise.
+    static QString withTypedExtension(const QString& path, const QString& answer, const QString& filter);
     // Whether a file may be written at path when the save dialog confirmed answer.
     bool mayReplaceFile(const QString& answer, const QString& path);
     // Save As of that document on the computer; true when it was written.

@@ -85,6 +85,15 @@ QString DocumentCommands::saveAsFilters()
     return tr(kFilters);
 }
 
+QString DocumentCommands::withTypedExtension(const QString& path, const QString& answer, const QString& filter)
+{
+    const QFileInfo typed(answer);
+    if (typed.suffix().isEmpty() || QFileInfo(path).fileName() != typed.completeBaseName()
+        || !filterExtensions(filter).contains(typed.suffix().toLower()))
+        return path;
+    return path + QLatin1Char('.') + typed.suffix();
+}
+
 QString DocumentCommands::saveFileDialog(const QString& path)
 {
     return saveFileDialog(path, QString());
@@ -365,9 +374,10 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
             DataFormat::data_eventShence("S_Save_As_Flie_Success", "S_Save_Method", "computer");
         }
     } else {
-        // Every other entry is an export; it adds the suffix of its filter.
+        // Every other entry is an export: it keeps an extension of its filter the user
+        // typed, else adds its own.
         if (ExportsForCanvas* exports = frame().get<ExportsForCanvas>())
-            saved = exports->exportDocumentTo(path, selected);
+            saved = exports->exportDocumentTo(withTypedExtension(path, answer, selected), selected);
     }
     window()->setCursor(Qt::ArrowCursor);
     if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())

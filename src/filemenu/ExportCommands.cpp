@@ -374,13 +374,16 @@ bool ExportCommands::exportFormatTo(int kind, QString path, const QString& selec
         ExportRun::showFailure(window(), error);
         return false;
     }
-    if (fromCommand && kind != KMindManager)
+    // PostScript is not opened (few systems show it): the user is told where it went,
+    // unless the invitation, which says the export succeeded, comes instead
+    const bool postScript = kind == KPs || kind == KEps;
+    if (fromCommand && kind != KMindManager && !postScript)
         ExportRun::openResult(view, path);
     ExportRun::recordSuccess(label);
     if (optionsInvitation && dialog)
         dialog->showPublishInvitation();
-    else
-        ExportRun::showPublishInvitation(window());
+    else if (!ExportRun::showPublishInvitation(window()) && postScript)
+        ExportRun::showWritten(window(), path);
     return true;
 }
 

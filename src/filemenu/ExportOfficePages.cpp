@@ -234,7 +234,9 @@ void PdfPage::postScript(bool encapsulated)
         ExportRun::showFailure(this, w.errorString());
         return;
     }
-    succeeded(encapsulated ? QStringLiteral("EPS") : QStringLiteral("PS"));
+    // the file is not opened: say where it went, unless the invitation says it succeeded
+    if (!succeeded(encapsulated ? QStringLiteral("EPS") : QStringLiteral("PS")))
+        ExportRun::showWritten(this, path);
 }
 
 // ---- MindManager

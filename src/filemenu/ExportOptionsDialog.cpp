@@ -210,6 +210,14 @@ void ExportDialog::buildOptionsPanel(QWidget* panel)
     mapGrid->setSpacing(m);
     mapGrid->addWidget(addCheck(tr("Background"), options.background, &ExportDialog::bkgroundChecked), 0, 0);
     mapGrid->addWidget(addCheck(tr("Toggle icon"), options.toggleIcon, &ExportDialog::toggleChecked), 0, 1);
+    // what each choice writes: a picture of the map, or the topics as text
+    const QString mapGives = tr("Each page as one picture of the map: its text cannot be edited.");
+    const QString docGives = tr("The topics as headings and paragraphs of text you can edit.");
+    m_mapRadio->setToolTip(mapGives);
+    m_docRadio->setToolTip(docGives);
+    m_mapHint = new QLabel(mapGives, m_mapGroup);
+    m_mapHint->setWordWrap(true);
+    mapGrid->addWidget(m_mapHint, 1, 0, 1, 2);
 
     m_docGroup = new QGroupBox(panel);
     m_docGroup->setMinimumWidth(int(314 * m_s));
@@ -269,6 +277,11 @@ void ExportDialog::buildOptionsPanel(QWidget* panel)
             docGrid->addWidget(box, e.row, e.col);
         else
             box->hide();
+    }
+    if (elementsShown) {
+        m_docHint = new QLabel(docGives, m_docGroup);
+        m_docHint->setWordWrap(true);
+        docGrid->addWidget(m_docHint, 6, 0, 1, 2);
     }
     if (m_kind == Excel) {
         m_mapGroup->hide();

@@ -63,6 +63,8 @@ public:
     CustomComboBox* rangeCombo() const { return m_range; }
     QRadioButton* mapRadio() const { return m_mapRadio; }
     QRadioButton* documentRadio() const { return m_docRadio; }
+    QLabel* mapHint() const { return m_mapHint; }
+    QLabel* documentHint() const { return m_docHint; }
     QRadioButton* hubRadio() const { return m_hubRadio; }
     QRadioButton* outlineRadio() const { return m_outlineRadio; }
     // The check box of that text ("Thumbnail", "Row Mode" ...), null when not made.
@@ -127,6 +129,8 @@ private:
     QRadioButton* m_outlineRadio = nullptr;
     QGroupBox* m_mapGroup = nullptr;
     QGroupBox* m_docGroup = nullptr;
+    QLabel* m_mapHint = nullptr;    // what "Export Map" writes
+    QLabel* m_docHint = nullptr;    // what "Export Document" writes
     QLabel* m_rangeLabel = nullptr;
     QLabel* m_sizeLabel = nullptr;
     QLabel* m_orientLabel = nullptr;

@@ -71,12 +71,12 @@ void recordSuccess(const QString& label)
     DataFormat::data_eventShence("S_Export_Success", "S_Export_Type", l.constData());
 }
 
-void showPublishInvitation(QWidget* mainWindow)
+bool showPublishInvitation(QWidget* mainWindow)
 {
     AppFrame* frame = AppFrame::ofWindow(mainWindow);
     // No gallery service set up: there is nowhere to publish to.
     if (!frame || JXVersion::s_cloud.isEmpty() || !isRemindPeriodDue())
-        return;
+        return false;
     bool publish = false;
     {
         LeadPublishDlg dialog(mainWindow, mainWindow);
@@ -87,6 +87,7 @@ void showPublishInvitation(QWidget* mainWindow)
     if (publish)
         if (PublishForFileMenu* publisher = frame->get<PublishForFileMenu>())
             publisher->userPublishDocument();
+    return true;
 }
 
 QString startFolder(bool desktop)
@@ -144,6 +145,13 @@ void showFailure(QWidget* parent, const QString& reason)
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + CustomMsgBox::escaped(reason);
     CustomMsgBox::showInformation(parent, ExportTexts::tr("Export"), text);
+}
+
+void showWritten(QWidget* parent, const QString& path)
+{
+    CustomMsgBox::showInformation(parent, ExportTexts::tr("Export"),
+                                  ExportTexts::tr("Exported to:") + QLatin1Char('\n')
+                                      + CustomMsgBox::escaped(QDir::toNativeSeparators(path)));
 }
 
 namespace {

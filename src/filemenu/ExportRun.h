@@ -22,8 +22,9 @@ bool isRemindPeriodDue(int choice, const QString& lastDate, const QDateTime& now
 // Usage events: the start pair ("Export", id / "S_Export", type) and the success pair.
 void recordStart(const char* id, const char* type);
 void recordSuccess(const QString& label);
-// Runs LeadPublishDlg modally over the main window when the reminder is due.
-void showPublishInvitation(QWidget* mainWindow);
+// Runs LeadPublishDlg modally over the main window when the reminder is due;
+// whether it did.
+bool showPublishInvitation(QWidget* mainWindow);
 
 // Commits the text being typed, if any, so it is part of the export; an
 // export leaves the document's modified state alone.
@@ -45,6 +46,8 @@ QString withFilterSuffix(const QString& path, const QString& filter);
 bool openResult(MdiView* view, const QString& path);
 // "Failed to export." with the writer's reason.
 void showFailure(QWidget* parent, const QString& reason);
+// Says where a file that is not opened after its export was written.
+void showWritten(QWidget* parent, const QString& path);
 
 // Writers of the office formats. Each writes through a working folder and a
 // temporary file: a failure leaves no new target and an older file untouched.

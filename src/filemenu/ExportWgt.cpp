@@ -157,10 +157,10 @@ QString ExportWgt::askTarget(JXDocument* doc, const QString& filter, const QStri
     return path;
 }
 
-void ExportWgt::succeeded(const QString& label)
+bool ExportWgt::succeeded(const QString& label)
 {
     ExportRun::recordSuccess(label);
-    ExportRun::showPublishInvitation(m_main);
+    return ExportRun::showPublishInvitation(m_main);
 }
 
 // ---- Graphics

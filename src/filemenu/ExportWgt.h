@@ -42,7 +42,7 @@ protected:
                                     const QString& icon);
     void addSeparator(QVBoxLayout* v);
     // Success events, then the publish invitation when due.
-    void succeeded(const QString& label);
+    bool succeeded(const QString& label);   // whether the publish invitation came
 
     AppFrame* m_frame = nullptr;
     QWidget* m_main = nullptr;   // the frame's window, the parent of the dialogs

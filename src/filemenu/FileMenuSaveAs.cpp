@@ -117,7 +117,8 @@ void FileMenuCommands::saveRecentFolderClicked()
                 window(), tr("Save As"), tr("Save failed. You do not have enough access privileges to create the file."));
         }
     } else {
-        frame().commands<ExportCommands>()->exportDocumentAs(path, selected);
+        frame().commands<ExportCommands>()->exportDocumentAs(DocumentCommands::withTypedExtension(path, answer, selected),
+                                                             selected);
     }
     window()->unsetCursor();
     if (Qtitan::RibbonBackstageView* backstage = frame().backstageView())

@@ -92,6 +92,10 @@ ImagePropertyDialog::ImagePropertyDialog(QWidget* parent, const QString& path) :
     groupBox->setTitle(groupBox->title() + QStringLiteral(" (HD)"));
     curPageBtn->setText(QObject::tr("Export Current Page"));
     pagesBtn->setText(QObject::tr("Export All Pages"));
+    const QString pagesWhere = tr("Each page is written as a picture of its own into the folder \"%1\".")
+                                   .arg(QDir::toNativeSeparators(pageFolderFor(m_path)));
+    pagesHint->setText(pagesWhere);
+    pagesBtn->setToolTip(pagesWhere);
 
     if (m_scope == 1) {
         curPageBtn->setChecked(true);
@@ -105,6 +109,7 @@ ImagePropertyDialog::ImagePropertyDialog(QWidget* parent, const QString& path) :
         pagesBtn->setChecked(true);
         m_scope = 0;
     }
+    updatePagesHint();
 
     {
         const QSignalBlocker block(zoomCombo);
@@ -200,6 +205,10 @@ void ImagePropertyDialog::setupUi()
     auto* scopeLayout = new QVBoxLayout(groupBox_2);
     for (QRadioButton* b : {curPageBtn, pagesBtn, selBranchBtn, selShapeBtn})
         scopeLayout->addWidget(b);
+    pagesHint = make(new QLabel(groupBox_2), "pagesHint");
+    pagesHint->setWordWrap(true);
+    pagesHint->hide();
+    scopeLayout->insertWidget(2, pagesHint);
 
     groupBox = make(new QGroupBox(tr("Resolution"), this), "groupBox");
     screenBtn = make(new QRadioButton(tr("Screen"), groupBox), "screenBtn");
@@ -504,10 +513,17 @@ void ImagePropertyDialog::on_zoomCombo_currentIndexChanged(int index)
 void ImagePropertyDialog::setScope(int scope)
 {
     m_scope = scope;
+    updatePagesHint();
     if (cfg())
         cfg()->imageScope = scope;
     computeImageSize(nullptr);
     updatePreview();
+}
+
+void ImagePropertyDialog::updatePagesHint()
+{
+    JXDocument* doc = m_view ? m_view->document() : nullptr;
+    pagesHint->setVisible(m_scope == 0 && doc && doc->pageCount() > 1);
 }
 
 void ImagePropertyDialog::on_pagesBtn_clicked() { setScope(0); }

@@ -49,6 +49,8 @@ public:
     QLabel *product2 = nullptr, *product = nullptr, *unit = nullptr, *previewLab = nullptr;
     QCheckBox *keepRatioBox = nullptr, *trans = nullptr, *bkgnd = nullptr, *toggle = nullptr;
     QRadioButton *curPageBtn = nullptr, *pagesBtn = nullptr, *selBranchBtn = nullptr, *selShapeBtn = nullptr;
+    // Where "Export All Pages" writes several pages: a folder of its own.
+    QLabel* pagesHint = nullptr;
     QRadioButton *screenBtn = nullptr, *sourceBtn = nullptr, *printerBtn = nullptr, *customBtn = nullptr;
     QSpinBox *wSpinBox = nullptr, *hSpinBox = nullptr;
     QGroupBox *groupBox = nullptr, *groupBox_2 = nullptr, *groupBox_3 = nullptr;
@@ -89,6 +91,7 @@ private:
     void computeImageSize(JXPage* page);
     void updatePreview();
     void setScope(int scope);
+    void updatePagesHint();
     void setResolution(int mode, int x, int y);
     void showSize();
     int unitCode() const;

@@ -314,11 +314,17 @@ void OptFormatPage::defaultThemeFontBoxChange(bool on)
     if (m_frame)
         if (QAction* themeFont = m_frame->findRibbonAction(tr("Theme Font")))
             themeFont->setEnabled(!on);
+    // open maps take the font now
+    JXView::remeasureOpenDocuments();
 }
 
 void OptFormatPage::defaulttextFamily(const QString& family)
 {
+    if (config().defaultFontFamily == family)
+        return;
     config().defaultFontFamily = family;
+    if (config().useDefaultFont)
+        JXView::remeasureOpenDocuments();
 }
 
 void OptFormatPage::calloutLayoutChange(bool on)

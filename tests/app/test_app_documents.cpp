@@ -11,6 +11,7 @@
 #include "DocumentCommands.h"
 #include "GCustomShortcut.h"
 #include "ImportCommands.h"
+#include "JXConfig.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXText.h"
@@ -18,6 +19,7 @@
 #include "JXVersion.h"
 #include "MainWindow.h"
 #include "MdiTitle.h"
+#include "ModalResponder.h"
 #include "QtitanRibbon.h"
 #include "ShortcutCommands.h"
 #include "app_fixtures.h"
@@ -130,6 +132,53 @@ private slots:
             QVERIFY(!doc->isModified());
             QVERIFY(inRecentFiles(m_tmp->filePath(written)));
         }
+    }
+
+    // An export chosen in the Save As dialog keeps the extension the user typed when its
+    // filter names it, and adds the filter's own otherwise.
+    void saveAsExportKeepsTypedExtension_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        const QString jpeg = QStringLiteral("JPEG File Interchange Format(*.jpg;*.jpeg)");
+        const QString bitmap = QStringLiteral("Windows Bitmap(*.bmp;*.dib)");
+        QTest::newRow(".jpg typed") << jpeg << "map.jpg" << "map.jpg";
+        QTest::newRow(".jpeg typed") << jpeg << "map.jpeg" << "map.jpeg";
+        QTest::newRow("none typed") << jpeg << "map" << "map.jpeg";
+        QTest::newRow(".dib typed") << bitmap << "map.dib" << "map.dib";
+        QTest::newRow("another filter's extension") << jpeg << "map.png" << "map.png.jpeg";
+    }
+    void saveAsExportKeepsTypedExtension()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        const auto mainWindow = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(mainWindow.get());
+        frame.commands<DocumentCommands>()->newMapDocument();
+        JXConfig::instance().imageScope = 1;
+        ModalResponder responder;
+        QString chosenFilter;
+        responder.answer([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog)
+                return rejectDialog(w);
+            const QStringList filters = dialog->nameFilters();
+            for (const QString& f : filters)
+                if (f.trimmed() == filter)
+                    dialog->selectNameFilter(f);
+            chosenFilter = dialog->selectedNameFilter().trimmed();
+            dialog->setDirectory(m_tmp->path());
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(typed);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        responder.answer(QDialogButtonBox::Ok);   // the picture's options
+        frame.commands<DocumentCommands>()->saveAs();
+        QVERIFY(responder.waitDone());
+        QCOMPARE(chosenFilter, filter);
+        QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files), QStringList{written});
     }
 
     // A refused name asks again in the folder of the refused answer, and the second answer counts.

@@ -133,12 +133,19 @@ void TestFilemenuExportCommands::exportDocumentAs()
     ModalResponder responder;
     if (optionsDialog)
         responder.answer(QDialogButtonBox::Ok);
+    // a PostScript file is not opened: the user is told where it went
+    const bool told = label == QLatin1String("PS") || label == QLatin1String("EPS");
+    if (told)
+        responder.answer(QMessageBox::Ok);
     QVERIFY(w.exports().exportDocumentAs(w.path(chosen), filter));
     QVERIFY(!w.doc->isModified());   // exporting changes nothing in the map
     QVERIFY(responder.waitDone());
     QVERIFY2(responder.unanswered().isEmpty(), qPrintable(responder.unanswered().join('\n')));
     QVERIFY2(QFileInfo::exists(w.path(written)), qPrintable(QDir(w.out.path()).entryList().join(',')));
     QVERIFY(fileHead(w.path(written), head.size()) == head);
+    if (told)
+        QCOMPARE(responder.seen().value(0),
+                 QStringLiteral("Export|Exported to:<br/>") + QDir::toNativeSeparators(w.path(written)).toHtmlEscaped());
     if (!entry.isEmpty())
         QVERIFY(JXZip::entryNames(w.path(written)).contains(entry));
     if (!label.isEmpty())
@@ -337,10 +344,20 @@ void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
     JXConfig::instance().publishReminderDate = last;
     const QString gallery = JXVersion::s_cloud;
     JXVersion::s_cloud.clear();
+    // A PostScript file, never opened, says where it went when no invitation does.
+    const bool postScript = suffix == QLatin1String(".ps") || suffix == QLatin1String(".eps");
+    const auto toldWhere = [&](const ModalResponder& r, const QString& name) {
+        const QStringList expected{QStringLiteral("Export|Exported to:<br/>")
+                                   + QDir::toNativeSeparators(w.path(name + suffix)).toHtmlEscaped()};
+        return r.seen() == (postScript ? expected : QStringList());
+    };
     {
         ModalResponder unset;
+        if (postScript)
+            unset.answer(QMessageBox::Ok);
         QVERIFY(w.exports().exportDocumentAs(w.path("l" + suffix), filter));
-        QVERIFY(unset.seen().isEmpty());
+        QVERIFY(unset.waitDone());
+        QVERIFY2(toldWhere(unset, "l"), qPrintable(unset.seen().join('\n')));
         QCOMPARE(JXConfig::instance().publishReminderDate, last);
     }
     // Only its address: the invitation sends nothing.
@@ -356,8 +373,11 @@ void TestFilemenuExportCommands::invitationAfterSuccessOnceDue()
     }
     QCOMPARE(JXConfig::instance().publishReminderDate, QDate::currentDate().toString("yyyy-MM-dd"));
     ModalResponder none;
+    if (postScript)
+        none.answer(QMessageBox::Ok);
     QVERIFY(w.exports().exportDocumentAs(w.path("n" + suffix), filter));
-    QVERIFY(none.seen().isEmpty());
+    QVERIFY(none.waitDone());
+    QVERIFY2(toldWhere(none, "n"), qPrintable(none.seen().join('\n')));
     QVERIFY(none.unanswered().isEmpty());
     JXVersion::s_cloud = gallery;
 }

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -21,7 +22,32 @@ private slots:
     void radiationLayoutWarnsInMapModeOnly();
     void excelForms_data();
     void excelForms();
+    void choicesSayWhatTheyWrite_data();
+    void choicesSayWhatTheyWrite();
 };
+
+void TestFilemenuExportOptions::choicesSayWhatTheyWrite_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Word") << int(ExportDialog::Word);
+    QTest::newRow("PowerPoint") << int(ExportDialog::PowerPoint);
+    QTest::newRow("PDF") << int(ExportDialog::Pdf);
+}
+
+// "Export Map" writes a picture, "Export Document" text one can edit: the dialog says so beside each.
+void TestFilemenuExportOptions::choicesSayWhatTheyWrite()
+{
+    QFETCH(int, kind);
+    ExportWindow w;
+    ExportDialog d(&w.window, kind, false);
+    QVERIFY(d.mapHint() && d.documentHint());
+    QVERIFY(d.mapHint()->isVisibleTo(&d) && d.documentHint()->isVisibleTo(&d));
+    QVERIFY2(d.mapHint()->text().contains(QStringLiteral("picture")), qPrintable(d.mapHint()->text()));
+    QVERIFY2(d.documentHint()->text().contains(QStringLiteral("text you can edit")),
+             qPrintable(d.documentHint()->text()));
+    QCOMPARE(d.mapRadio()->toolTip(), d.mapHint()->text());
+    QCOMPARE(d.documentRadio()->toolTip(), d.documentHint()->text());
+}
 
 void TestFilemenuExportOptions::optionWordRoundTrip_data()
 {

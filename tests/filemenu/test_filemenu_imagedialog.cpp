@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
@@ -19,6 +20,7 @@ private slots:
     void transparentOnlyForPng();
     void unmatchedZoomKeepsFactor();
     void allPagesWriteAFolder();
+    void allPagesSayWhereTheyGo();
     void onePageWritesTheFile();
     void pageNamesStayInsideTheFolder();
 };
@@ -123,6 +125,28 @@ void TestFilemenuImageDialog::allPagesWriteAFolder()
     QCOMPARE(folder.entryList(QDir::Files, QDir::Name), expected);
     QCOMPARE(fileHead(folder.filePath(expected.first()), 2), QByteArray("\xFF\xD8", 2));
     QCOMPARE(w.opened.paths, QStringList{w.path("map")});
+}
+
+// The dialog says where several pages go before they are written, and only then.
+void TestFilemenuImageDialog::allPagesSayWhereTheyGo()
+{
+    ExportWindow w;
+    JXConfig::instance().imageScope = 0;
+    {
+        ImagePropertyDialog d(&w.window, w.path("map.png"));
+        QVERIFY(!d.pagesHint->isVisibleTo(&d));   // one page: the file itself
+    }
+    w.addPage("Second", "Two");
+    ImagePropertyDialog d(&w.window, w.path("map.png"));
+    const QString told = QStringLiteral("Each page is written as a picture of its own into the folder \"%1\".")
+                             .arg(QDir::toNativeSeparators(w.path("map")));
+    QVERIFY(d.pagesHint->isVisibleTo(&d));
+    QCOMPARE(d.pagesHint->text(), told);
+    QCOMPARE(d.pagesBtn->toolTip(), told);
+    d.curPageBtn->click();
+    QVERIFY(!d.pagesHint->isVisibleTo(&d));
+    d.pagesBtn->click();
+    QVERIFY(d.pagesHint->isVisibleTo(&d));
 }
 
 void TestFilemenuImageDialog::onePageWritesTheFile()

@@ -124,6 +124,11 @@ struct Files
                          "<opml version=\"2.0\"><head><title>T</title></head><body>"
                          "<outline text=\"Root\" _note=\"about\"><outline text=\"C1\"/><outline text=\"C2\"/>"
                          "</outline></body></opml>");
+        if (kind == QLatin1String("opml-blank"))
+            return write(QStringLiteral("blank.opml"),
+                         "<opml version=\"2.0\"><head><title>Blank</title></head><body><outline text=\"A\"/>"
+                         "<outline text=\"\"/><outline text=\"\" isComment=\"true\"><outline text=\"C\"/>"
+                         "</outline><outline text=\"B\"/></body></opml>");
         if (kind == QLatin1String("opml-untitled"))
             return write(QStringLiteral("untitled.opml"),
                          "<opml version=\"2.0\"><head><title> </title></head><body><outline text=\"A\"/>"
@@ -350,6 +355,8 @@ void TestImportPage::outlineMainIdea_data()
     QTest::newRow("opml through the HTML card: its title") << "opml" << "O" << QStringList{"A", "B"};
     QTest::newRow("opml: its only top outline") << "opml-top" << "Root" << QStringList{"C1", "C2"};
     QTest::newRow("opml without a title: the file name") << "opml-untitled" << "untitled" << QStringList{"A", "B"};
+    QTest::newRow("opml blank lines: topics without text")
+        << "opml-blank" << "Blank" << QStringList{"A", "", "", "B"};
 }
 
 void TestImportPage::outlineMainIdea()
@@ -373,6 +380,10 @@ void TestImportPage::outlineMainIdea()
     QCOMPARE(children, topics);
     if (file == QLatin1String("opml-top"))
         QVERIFY(root->noteHtml().contains(QStringLiteral("about")));
+    if (file == QLatin1String("opml-blank")) {
+        QCOMPARE(root->subShapeAt(2)->subShapeNum(), 1);
+        QCOMPARE(root->subShapeAt(2)->subShapeAt(0)->text()->plainText(), QStringLiteral("C"));
+    }
     QCOMPARE(log.count2("Import", "SL044_Import_Success", "Click_to_Import"), 1);
     QCOMPARE(log.countSh("S_Import_Success", {{"S_Import_Type", "HTML"}}), 1);
 }

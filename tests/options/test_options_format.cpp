@@ -12,6 +12,12 @@
 #include "JXFontComboBox.h"
 #include "MdiView.h"
 #include "OptFormatPage.h"
+#include "DocumentCommands.h"
+#include "JXMMShape.h"
+#include "JXPage.h"
+#include "JXVersion.h"
+#include "ThemeStyle.h"
+#include <QFontDatabase>
 #include "options_fixture.h"
 
 class TestOptionsFormat : public QObject
@@ -28,6 +34,7 @@ private slots:
     void marginsPerKind();
     void resetAllTypes();
     void defaultFontShownOncePageIsShown();
+    void defaultFontReachesTheTopics();
     void documentOptionsWaitForTheMenuToClose();
     void documentOptionsNeedADocument();
 };
@@ -244,6 +251,47 @@ void TestOptionsFormat::defaultFontShownOncePageIsShown()
     QVERIFY(page->defaultFontList()->isHidden());
     page->defaulttextFamily(QStringLiteral("Serif"));
     QCOMPARE(c.defaultFontFamily, QStringLiteral("Serif"));
+}
+
+// The default font stands in for the theme's on the map's topics, those already there
+// (measured again) and new ones; the program's own font stays.
+void TestOptionsFormat::defaultFontReachesTheTopics()
+{
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    const QString serif = QStringLiteral("DejaVu Serif");
+    QVERIFY(QFontDatabase().families().contains(serif));   // fonts-dejavu-core
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    w.commands<DocumentCommands>()->newMapDocument();
+    MdiView* view = w.mdiView();
+    JXMMShape* root = view->page()->centerTopic(true);
+    QVERIFY(root);
+    const QFont before = ThemeStyle::topicFont(root);
+    QVERIFY(before.family() != serif);
+    const QFont ui = JXVersion::menuFont();
+    const double width = root->rect().width();
+
+    OptionPage* options = w.commands<OptionsCommands>()->optionPage();
+    options->createContent();
+    options->jumpToBackstageOptionFmt();
+    OptFormatPage* page = options->formatSection();
+    page->defaulttextFamily(serif);
+    page->defaultFontBox()->click();
+    QVERIFY(c.useDefaultFont);
+    QCOMPARE(ThemeStyle::topicFont(root).family(), serif);
+    QCOMPARE(ThemeStyle::topicFont(root).pointSizeF(), before.pointSizeF());
+    QVERIFY2(root->rect().width() != width, "the main idea was not measured again");
+    view->selectObject(root, true);
+    JXMMShape* added = view->insertSubTopic();
+    QVERIFY(added && added != root);
+    QCOMPARE(ThemeStyle::topicFont(added).family(), serif);
+    QCOMPARE(JXVersion::menuFont(), ui);
+
+    page->defaultFontBox()->click();
+    QCOMPARE(ThemeStyle::topicFont(root).family(), before.family());
 }
 
 void TestOptionsFormat::documentOptionsWaitForTheMenuToClose()

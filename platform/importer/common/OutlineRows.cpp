@@ -26,6 +26,12 @@ bool OutlineRows::add(int level, const QString& text, const QString& link, const
     return true;
 }
 
+void OutlineRows::keepLastWhenEmpty()
+{
+    if (m_sheet.count() > 0)
+        m_sheet.getAt(m_sheet.count() - 1)->keepWhenEmpty = true;
+}
+
 void OutlineRows::appendNote(const QString& text)
 {
     if (m_sheet.count() == 0 || text.isEmpty())

@@ -17,6 +17,8 @@ public:
     bool add(int level, const QString& text, const QString& link = QString(), const QString& note = QString());
     // Adds text to the note of the last row (paragraphs under a heading).
     void appendNote(const QString& text);
+    // The last row becomes a topic even when its text is empty.
+    void keepLastWhenEmpty();
     int count() const;
     bool isFull() const { return m_full; }
 

@@ -8,6 +8,7 @@
 #include "JXMMShape.h"
 #include "JXMark.h"
 #include "JXPage.h"
+#include "JXTable.h"
 #include "JXRelatConnector.h"
 #include "JXText.h"
 #include "MapPainter.h"
@@ -49,6 +50,39 @@ QString HTMLOutline::safeHref(const QString& address)
                             || scheme == "file"))
         return QString();
     return escape(url.toString(QUrl::FullyEncoded));
+}
+
+QString HTMLOutline::tableHtml(const JXTable& table)
+{
+    static const char* const aligns[] = {"left", "center", "right"};
+    const char* align = table.alignment == 4 ? aligns[1] : table.alignment == 2 ? aligns[2] : aligns[0];
+    QString out = QStringLiteral("<table class=\"table\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                                 "style=\"border-collapse:collapse;border-color:%1\">\n")
+                      .arg(table.lineColor.name());
+    for (const JXTableRow& row : table.rows) {
+        out += QStringLiteral("<tr>");
+        for (const JXTableCell& c : row.cells) {
+            if (c.covered || c.rowSpan == 0 || c.columnSpan == 0)
+                continue;
+            QString attrs = QStringLiteral(" align=\"%1\"").arg(QLatin1String(align));
+            if (c.rowSpan > 1)
+                attrs += QStringLiteral(" rowspan=\"%1\"").arg(c.rowSpan);
+            if (c.columnSpan > 1)
+                attrs += QStringLiteral(" colspan=\"%1\"").arg(c.columnSpan);
+            if (!(table.noFill && c.fillColor == QColor(0xf1, 0xf1, 0xf1)))
+                attrs += QStringLiteral(" bgcolor=\"%1\"").arg(c.fillColor.name());
+            QString style = QStringLiteral("color:%1").arg(c.textColor.name());
+            if (c.bold)
+                style += QStringLiteral(";font-weight:bold");
+            if (c.pointSize > 0)
+                style += QStringLiteral(";font-size:%1pt").arg(c.pointSize);
+            QString text = escape(c.text);
+            text.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+            out += QStringLiteral("<td%1 style=\"%2\">%3</td>").arg(attrs, style, text);
+        }
+        out += QStringLiteral("</tr>\n");
+    }
+    return out + QStringLiteral("</table>\n");
 }
 
 QByteArray HTMLOutline::pagePicture(JXPage* page, int maxSide, bool background, bool toggles)
@@ -126,6 +160,11 @@ void HTMLOutline::topic(JXMMShape* t, int level, int firstHeading, QString& out)
             JXImage* img = dynamic_cast<JXImage*>(child);
             if (!img)
                 continue;
+            // a table keeps its cells' text
+            if (const JXTable* table = img->getTable()) {
+                out += tableHtml(*table);
+                continue;
+            }
             QByteArray bytes = img->originalBytes();
             QString suffix = img->suffix().toLower();
             if (bytes.isEmpty() || suffix.isEmpty()) {

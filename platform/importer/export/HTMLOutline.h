@@ -12,6 +12,7 @@
 class JXDocument;
 class JXPage;
 class JXMMShape;
+class JXTable;
 
 class HTMLOutline
 {
@@ -38,6 +39,8 @@ public:
     static QByteArray pagePicture(JXPage* page, int maxSide, bool background = true, bool toggles = false);
 
     static QString escape(const QString& text);
+    // A topic's table as an HTML table: its cells' text, spans and colours.
+    static QString tableHtml(const JXTable& table);
     // Plain text of stored HTML, escaped, one paragraph per line.
     static QString plainParagraphs(const QString& html, const QString& cls);
     // A link address that is safe in an href (web, mail and file addresses only).

@@ -141,6 +141,15 @@ bool MarkdownReader::read(const QByteArray& data, MdDataSheet& rows, QString* er
     MdDataSheet parsed;
     OutlineRows out(parsed);
     int headingLevel = -1;              // level of the last heading (-1: none yet)
+    QVector<int> headingRanks;          // ranks (number of '#') of the open headings, outermost first
+    // A heading goes under the nearest open heading of a higher rank, never under a list
+    // item: its level counts the open headings, so a skipped rank leaves no gap.
+    const auto openHeading = [&](int rank) {
+        while (!headingRanks.isEmpty() && headingRanks.last() >= rank)
+            headingRanks.removeLast();
+        headingRanks.append(rank);
+        headingLevel = headingRanks.size() - 1;
+    };
     QVector<int> listIndents;           // indents of the open list levels
     QString paragraph;
     QString fenceMark;
@@ -188,7 +197,7 @@ bool MarkdownReader::read(const QByteArray& data, MdDataSheet& rows, QString* er
         if (const QRegularExpressionMatch h = atx.match(line); h.hasMatch()) {
             flushParagraph();
             listIndents.clear();
-            headingLevel = h.captured(1).size() - 1;
+            openHeading(h.captured(1).size());
             QString link;
             const QString t = inlineText(h.captured(2), &link);
             if (!t.isEmpty())
@@ -196,7 +205,7 @@ bool MarkdownReader::read(const QByteArray& data, MdDataSheet& rows, QString* er
             continue;
         }
         if (!paragraph.isEmpty() && (setext1.match(line).hasMatch() || setext2.match(line).hasMatch())) {
-            headingLevel = setext1.match(line).hasMatch() ? 0 : 1;
+            openHeading(setext1.match(line).hasMatch() ? 1 : 2);
             listIndents.clear();
             QString link;
             const QString t = inlineText(paragraph, &link);

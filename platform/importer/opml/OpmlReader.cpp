@@ -18,13 +18,12 @@ void readOutlines(const XmlNode* parent, int level, OutlineRows& out)
         QString link = OutlineRows::safeLink(o->attr(QStringLiteral("url")));
         if (link.isEmpty())
             link = OutlineRows::safeLink(o->attr(QStringLiteral("htmlUrl")));
-        // An outline without text keeps its children one level up.
-        int childLevel = level;
-        if (!text.isEmpty()) {
-            out.add(level, text, link, o->attr(QStringLiteral("_note")).trimmed());
-            childLevel = level + 1;
-        }
-        readOutlines(o, childLevel, out);
+        // An outline without text (a blank line of the outline) is a topic without text.
+        if (!out.add(level, text, link, o->attr(QStringLiteral("_note")).trimmed()))
+            return;
+        if (text.isEmpty())
+            out.keepLastWhenEmpty();
+        readOutlines(o, level + 1, out);
     }
 }
 

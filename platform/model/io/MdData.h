@@ -24,6 +24,8 @@ public:
     QStringList pictures;
     QStringList tags;
     QStringList elementNames;
+    // A topic even without text (an outline's blank line); other empty rows are dropped.
+    bool keepWhenEmpty = false;
 };
 
 // Ordered rows; the sheet owns the rows appended to it.

@@ -20,7 +20,10 @@
 #include "PageEngine.h"
 #include "PathFlattening.h"
 #include "TextMetrics.h"
+#include "TablePainter.h"
 #include "TextOnFill.h"
+#include "UnitUtil.h"
+#include "JXTable.h"
 #include "ThemeStyle.h"
 
 #include <QHash>
@@ -1401,7 +1404,19 @@ void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
         if (pix.isNull())
             continue;
         const JXTable* table = pic.first->getTable();
-        if (table && !TextOnFill::tableReads(*table, ground())) {
+        if (table && table->width > 0 && table->height > 0 && vectorOutput(p)) {
+            // the cells' text stays text
+            const double s = UnitUtil::dpiScale();
+            TablePainter::Look look;
+            const QColor g = ground();
+            look.textColor = [table, g](const JXTableCell& c) { return TextOnFill::cellText(*table, c, g); };
+            look.searchableText = keepsText(p);
+            p->save();
+            p->translate(pic.second.topLeft());
+            p->scale(pic.second.width() / (table->width * s), pic.second.height() / (table->height * s));
+            TablePainter::paint(*p, *table, s, look);
+            p->restore();
+        } else if (table && !TextOnFill::tableReads(*table, ground())) {
             // recoloured once per picture and ground
             static thread_local QHash<QPair<qint64, QRgb>, QImage> recoloured;
             const QPair<qint64, QRgb> key(pix.cacheKey(), ground().rgba());
@@ -1440,6 +1455,22 @@ void MapPainter::drawTopic(QPainter* p, JXMMShape* t, unsigned flags)
     }
     for (const auto& ic : parts.icons)
         drawIcon(p, ic.first, ic.second, st.textColor);
+}
+
+bool MapPainter::vectorOutput(const QPainter* p)
+{
+    const QPaintEngine* engine = p ? p->paintEngine() : nullptr;
+    if (!engine)
+        return false;
+    switch (engine->type()) {
+    case QPaintEngine::Pdf:
+    case QPaintEngine::SVG:
+    case QPaintEngine::PostScript:
+    case QPaintEngine::Picture:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool MapPainter::keepsText(const QPainter* p)

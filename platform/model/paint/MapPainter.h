@@ -48,6 +48,8 @@ public:
     // Files that keep their texts (PDF) get each letter as its own glyph, so
     // that a search or a copy finds the words: no ligatures there.
     static bool keepsText(const QPainter* p);
+    // Vector output (PDF, SVG, PostScript, a recorded picture): tables are drawn as text, not as their picture.
+    static bool vectorOutput(const QPainter* p);
     static QFont searchableFont(const QFont& font);
     // The page rectangle a picture of obj (page, topic or selection) shows:
     // with WholeBranch a topic's whole branch.

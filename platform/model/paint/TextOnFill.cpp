@@ -2,6 +2,7 @@
 
 #include "ColorUtil.h"
 #include "JXTable.h"
+#include "TablePainter.h"
 
 #include <QRect>
 #include <cmath>
@@ -16,14 +17,6 @@ QColor tagText(const QColor& preferred, const QColor& ground, const QColor& unde
 }
 
 namespace {
-
-// A cell's fill as the table's picture shows it.
-QColor cellFill(const JXTable& table, const JXTableCell& c)
-{
-    if (table.noFill && c.fillColor.name() == QLatin1String("#f1f1f1"))
-        return Qt::transparent;
-    return c.fillColor;
-}
 
 // Recolours the text pixels of one cell: a pixel shown between the ground and
 // the text colour (antialiased text) becomes the same mix of the ground and
@@ -57,6 +50,13 @@ void recolourCell(QImage& image, const QRect& area, const QColor& ground, const 
 
 } // namespace
 
+QColor cellText(const JXTable& table, const JXTableCell& c, const QColor& under)
+{
+    if (!under.isValid())
+        return c.textColor;
+    return ColorUtil::readableOn(ColorUtil::over(TablePainter::cellFill(table, c), under), c.textColor);
+}
+
 bool tableReads(const JXTable& table, const QColor& under)
 {
     if (!under.isValid())
@@ -64,7 +64,7 @@ bool tableReads(const JXTable& table, const QColor& under)
     for (const JXTableRow& row : table.rows)
         for (const JXTableCell& c : row.cells)
             if (!c.covered && !c.text.trimmed().isEmpty()
-                && ColorUtil::readableOn(ColorUtil::over(cellFill(table, c), under), c.textColor) != c.textColor)
+                && cellText(table, c, under) != c.textColor)
                 return false;
     return true;
 }
@@ -79,7 +79,7 @@ QImage readableTable(const QImage& picture, const JXTable& table, const QColor& 
         for (const JXTableCell& c : row.cells) {
             if (c.covered || c.text.trimmed().isEmpty())
                 continue;
-            const QColor ground = ColorUtil::over(cellFill(table, c), under);
+            const QColor ground = ColorUtil::over(TablePainter::cellFill(table, c), under);
             const QColor readable = ColorUtil::readableOn(ground, c.textColor);
             if (readable == c.textColor)
                 continue;

@@ -4,12 +4,15 @@
 #include <QImage>
 
 class JXTable;
+class JXTableCell;
 
 namespace TextOnFill {
 
 // Text of a tag whose own translucent ground (ground) lies on under.
 QColor tagText(const QColor& preferred, const QColor& ground, const QColor& under);
 
+// A cell's text colour, or one that reads on what shows through the cell.
+QColor cellText(const JXTable& table, const JXTableCell& c, const QColor& under);
 // Whether every cell's text reads on what shows through the cell.
 bool tableReads(const JXTable& table, const QColor& under);
 // The table's picture with the text of each cell that would not read on

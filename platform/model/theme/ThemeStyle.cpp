@@ -1,6 +1,8 @@
 #include "ThemeStyle.h"
 
 #include "ColorUtil.h"
+#include "JXConfig.h"
+#include "JXDocument.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXShape.h"
@@ -157,6 +159,10 @@ QFont topicFont(const JXMMShape* topic)
     if (!text)
         return topic->getTextFormat().font();
     QFont f = text->font(topic->levelIndexTheme());
+    // The configured default font stands in for the theme's.
+    if (const JXConfig* c = JXDocument::s_config)
+        if (c->useDefaultFont && !c->defaultFontFamily.isEmpty())
+            f.setFamily(c->defaultFontFamily);
     // Character settings the user made on the whole text win over the theme.
     const JXTextFormat& own = topic->text()->textFormat();
     if (own.charFormat.hasProperty(QTextFormat::FontPointSize))

@@ -318,6 +318,9 @@ public:
     static bool s_isFullTravel;
     static JXPage* s_copiedPage;
     static bool colorAboutEqualTo(QColor a, QColor b);
+    // Measures and lays out every page of the open documents again: the fonts
+    // the configuration gives topics (the default font) changed.
+    static void remeasureOpenDocuments();
 
     // ---- state (read and written by the program) -----------------------------
     JXDocument* m_document = nullptr;      // active document

@@ -756,6 +756,20 @@ void JXView::changeThemeColor(unsigned id, bool pv, bool cover)
     });
 }
 
+void JXView::remeasureOpenDocuments()
+{
+    for (JXDocument* doc : qAsConst(s_documents)) {
+        if (!doc)
+            continue;
+        for (JXPage* page : doc->pages()) {
+            for (JXObject* o : page->shapes())
+                if (JXMMShape* t = o->objToMMShape())
+                    t->calcLayout();
+            JXLayoutMindmap::reLayoutMindMap(page);
+        }
+    }
+}
+
 void JXView::changeThemeText(unsigned id, bool pv, bool cover)
 {
     if (!ThemeManager::instance().textThemeByID(id))

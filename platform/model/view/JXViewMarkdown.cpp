@@ -222,7 +222,7 @@ int JXView::insertMarkdownData(MdDataSheet& sheet, bool firstRowIsMainIdea, bool
         if (!parent)
             parent = root;
         const QString& text = qAsConst(texts)[i - start];
-        if (text.isEmpty() || !parent->isCanAddTopic()) {
+        if ((text.isEmpty() && !row->keepWhenEmpty) || !parent->isCanAddTopic()) {
             topicOf.insert(row->id, parent);
             continue;
         }

@@ -7,6 +7,7 @@
 #include "JXVersion.h"
 #include "OfficeStyle.h"
 #include "StyleButton.h"
+#include "TablePainter.h"
 #include "UnitUtil.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -22,16 +23,7 @@
 #include <cmath>
 
 namespace {
-int rounded(double v) { return qRound(v); }
-
-QFont cellFont(const JXTableCell& c)
-{
-    QFont f = JXVersion::menuFont();
-    f.setWeight(c.bold ? 75 : 50);
-    if (c.pointSize > 0)
-        f.setPointSize(c.pointSize);
-    return f;
-}
+using TablePainter::cellFont;
 } // namespace
 
 QColor TableForm::noPreviewColor()
@@ -43,11 +35,7 @@ QColor TableForm::noPreviewColor()
 
 QString TableForm::escapeCellText(const QString& text)
 {
-    // "&" first, so that a typed entity stays as typed
-    QString s = text.toHtmlEscaped();
-    s.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
-    s.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
-    return s;
+    return TablePainter::cellHtml(text);
 }
 
 TableForm::TableForm(QWidget* parent) : QWidget(parent)
@@ -495,78 +483,24 @@ void TableForm::paintTable(QPaintDevice* device, bool scaleToPixelRatio)
     QPainter p(device);
     if (scaleToPixelRatio)
         p.scale(UnitUtil::s_pixelRatio, UnitUtil::s_pixelRatio);
+    TablePainter::Look look;
+    look.drawn = drawn;
+    look.fill = [&](const JXTableCell& c) {
+        return isPreview(previewFillColor) && inPreview(c) ? previewFillColor : TablePainter::cellFill(*table, c);
+    };
+    look.textColor = [&](const JXTableCell& c) {
+        return isPreview(previewTextColor) && inPreview(c) ? previewTextColor : c.textColor;
+    };
+    look.text = [&](const JXTableCell& c) {
+        const bool beingEdited = mode == Editing && c.row == editRow && c.column == editColumn;
+        return beingEdited ? QString() : c.text;
+    };
+    if (isPreview(previewLineColor))
+        look.line = previewLineColor;
+    TablePainter::paint(p, *table, s, look);
+
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-0.5 * s, -0.5 * s);
-
-    // fills
-    p.setPen(Qt::NoPen);
-    for (const JXTableRow& r : table->rows)
-        for (const JXTableCell& c : r.cells) {
-            if (c.covered || !drawn(c))
-                continue;
-            QColor fill;
-            if (isPreview(previewFillColor) && inPreview(c))
-                fill = previewFillColor;
-            else {
-                fill = c.fillColor;
-                if (table->noFill && fill.name() == QLatin1String("#f1f1f1"))
-                    fill = Qt::transparent;
-            }
-            p.setBrush(fill);
-            p.drawRect(QRect(rounded(c.topLeft().x() * s), rounded(c.topLeft().y() * s),
-                             rounded((c.bottomRight().x() - c.topLeft().x()) * s),
-                             rounded((c.bottomRight().y() - c.topLeft().y()) * s)));
-        }
-
-    // borders and texts
-    QPen pen(isPreview(previewLineColor) ? previewLineColor : table->lineColor);
-    pen.setWidth(int(table->lineWidth * s));
-    QTextDocument doc;
-    QTextOption option = doc.defaultTextOption();
-    option.setAlignment(Qt::Alignment(table->alignment));
-    doc.setDefaultTextOption(option);
-    for (const JXTableRow& r : table->rows)
-        for (const JXTableCell& c : r.cells) {
-            if (c.covered || !drawn(c))
-                continue;
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            auto scaled = [s](QPointF pt) { return QPoint(rounded(pt.x() * s), rounded(pt.y() * s)); };
-            const bool lastRow = c.row + c.rowSpan == table->rowCount;
-            const bool lastCol = c.column + c.columnSpan == table->columnCount;
-            if (!lastCol)
-                p.drawLine(scaled(c.topRight()), scaled(c.bottomRight()));
-            if (!lastRow)
-                p.drawLine(scaled(c.bottomLeft()), scaled(c.bottomRight()));
-
-            doc.setDefaultFont(cellFont(c));
-            const QColor textColor = isPreview(previewTextColor) && inPreview(c) ? previewTextColor : c.textColor;
-            doc.setDefaultStyleSheet(QStringLiteral("body {color : ") + textColor.name() + QLatin1Char('}'));
-            const bool beingEdited = mode == Editing && c.row == editRow && c.column == editColumn;
-            doc.setHtml(QStringLiteral("<body>") + (beingEdited ? QString() : escapeCellText(c.text))
-                        + QStringLiteral("</body>"));
-            doc.setTextWidth(c.width * s + 2 * s);
-            doc.setDocumentMargin(c.margin * s);
-            const QPointF at(c.topLeft().x() * s, c.topLeft().y() * s);
-            const QPointF centre((c.width * s - doc.size().width()) * 0.5, (c.height * s - doc.size().height()) * 0.5);
-            p.translate(at);
-            p.translate(centre);
-            doc.drawContents(&p);
-            p.translate(-centre);
-            p.translate(-at);
-        }
-
-    // frame: its whole line lies inside the picture at any scale and line width
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    {
-        const double line = qMax(1.0, pen.widthF());
-        p.save();
-        p.translate(0.5 * s, 0.5 * s);
-        p.drawRect(QRectF(line / 2, line / 2, table->width * s - line, table->height * s - line));
-        p.restore();
-    }
-
     if (!onGrid)
         return;
     p.setPen(QPen(QColor(QStringLiteral("#627FFF")), 1));

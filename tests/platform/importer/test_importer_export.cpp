@@ -13,6 +13,7 @@
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSlideSheet.h"
+#include "JXTable.h"
 #include "JXTaskInfo.h"
 #include "JXText.h"
 #include "JXView.h"
@@ -188,6 +189,43 @@ struct Words
         info.resources = QStringLiteral("Marketing department; Finance office");
         task->setTaskInfo(info);
 
+        // a table whose cells are text: a header merged over both columns, then two cells
+        JXMMShape* costs = root->addSubTopic(nullptr, false, false);
+        costs->text()->setPlainText(QStringLiteral("Costs"));
+        auto* table = new JXTable;
+        table->rowCount = 2;
+        table->columnCount = 2;
+        table->columnWidths = {90, 90};
+        table->rowHeights = {26, 26};
+        table->width = 180;
+        table->height = 52;
+        const QStringList texts{"CellHeader", "", "CellAlpha", "CellBeta"};
+        for (int r = 0; r < 2; ++r) {
+            JXTableRow row;
+            row.height = 26;
+            for (int c = 0; c < 2; ++c) {
+                JXTableCell cell;
+                cell.text = texts.at(r * 2 + c);
+                cell.row = r;
+                cell.column = c;
+                cell.x = 90 * c;
+                cell.y = 26 * r;
+                cell.width = r == 0 && c == 0 ? 180 : 90;
+                cell.height = 26;
+                if (r == 0)
+                    cell.columnSpan = c == 0 ? 2 : 0;
+                cell.covered = cell.columnSpan == 0;
+                row.cells.append(cell);
+            }
+            table->rows.append(row);
+        }
+        auto* picture = new JXImage(JXKind::Picture);
+        picture->setImageData(pngBytes(Qt::gray), QStringLiteral("png"));
+        picture->setTable(table);
+        costs->appendChild(picture, true);
+        picture->setSize(QSizeF(180, 52));
+        costs->calcLayout();
+
         JXSlideShow* deck = first->slideSheet().createSlideShow(first);
         first->slideSheet().setActiveSlide(deck);
         bool existed = false;
@@ -229,14 +267,18 @@ private slots:
         QTest::addColumn<QString>("road");
         QTest::addColumn<QStringList>("words");
         const QStringList map{"Kickoff", "Staff finance", "Press Enter to add topic",
-                              "delta launch rehearsal with the whole team", "Ramiflow offices"};
+                              "delta launch rehearsal with the whole team", "Ramiflow offices",
+                              "CellHeader", "CellAlpha", "CellBeta"};
         QTest::newRow("map PDF") << "map" << map;
         QTest::newRow("PostScript") << "ps" << map;
         QTest::newRow("EPS") << "eps" << map;
+        QTest::newRow("SVG") << "svg" << QStringList{"Kickoff", "CellHeader", "CellAlpha", "CellBeta"};
+        QTest::newRow("HTML") << "html" << map;
         QTest::newRow("slide PDF") << "slides" << QStringList{"Quarterly review", "Budget round", "Kickoff",
                                                               "Staff finance"};
         QTest::newRow("document PDF") << "document" << QStringList{"Kickoff", "Staff finance",
-                                                                   "Press Enter to add topic", "Ramiflow offices"};
+                                                                   "Press Enter to add topic", "Ramiflow offices",
+                                                                   "CellHeader", "CellAlpha", "CellBeta"};
         QTest::newRow("Gantt PDF") << "gantt" << QStringList{"delta launch rehearsal with the whole team",
                                                              "Resources", "Marketing department; Finance office"};
     }
@@ -246,9 +288,25 @@ private slots:
         QFETCH(QStringList, words);
         Words w;
         QTemporaryDir dir;
-        const QString path = dir.path() + "/words." + (road == "ps" || road == "eps" ? road : QString("pdf"));
+        const bool ownSuffix = road == "ps" || road == "eps" || road == "svg" || road == "html";
+        const QString path = dir.path() + "/words." + (ownSuffix ? road : QString("pdf"));
         QString text;
-        if (road == "ps" || road == "eps") {
+        if (road == "svg" || road == "html") {
+            // every page's text, as a reader of the file finds it
+            if (road == "svg") {
+                QVERIFY(w.doc->saveToSvg(path, false, false, false, nullptr, false));
+            } else {
+                HTMLExporter exporter(w.doc, QString());
+                exporter.setOptions(true, true, false);
+                QVERIFY2(exporter.Export(path, QString(), true), qPrintable(exporter.errorString()));
+            }
+            QXmlStreamReader xml(readAll(path));
+            while (!xml.atEnd())
+                if (xml.readNext() == QXmlStreamReader::Characters)
+                    text += xml.text().toString() + QLatin1Char(' ');
+            QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+            text = text.simplified();
+        } else if (road == "ps" || road == "eps") {
             PDFExporter exporter(w.doc, false);
             QVERIFY2(exporter.saveDocumentToPS(path, road == "eps", true), qPrintable(exporter.errorString()));
             text = postScriptText(path);

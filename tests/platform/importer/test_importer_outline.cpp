@@ -51,6 +51,10 @@ void TestImporterOutline::markdown_data()
         << QByteArray("# Plan\n\n## Goals\n- Ship\n  - Beta\n- Test\n\n## Risks\n1. Time\n")
         << QStringList{"0:Plan", "1:Goals->Plan", "2:Ship->Goals", "3:Beta->Ship", "2:Test->Goals", "1:Risks->Plan",
                        "2:Time->Risks"};
+    QTest::newRow("a heading after a list goes under the heading, skipped ranks or not")
+        << QByteArray("# Top\n- item\n  - inner\n#### Skipped level\n- under skipped\n## Second\n")
+        << QStringList{"0:Top", "1:item->Top", "2:inner->item", "1:Skipped level->Top",
+                       "2:under skipped->Skipped level", "1:Second->Top"};
     QTest::newRow("inline markup and links")
         << QByteArray("# **Bold** `code` [site](https://example.org/a) ![pic](http://x/p.png)\n")
         << QStringList{"0:Bold code site pic @https://example.org/a"};
@@ -132,8 +136,12 @@ void TestImporterOutline::opml_data()
                       "<outline text=\"A\" _note=\"note a\"><outline text=\"A1\" url=\"https://e.org/a1\"/></outline>"
                       "<outline title=\"B\" htmlUrl=\"file:///etc/passwd\"/></body></opml>")
         << QStringList{"0:A [note a]", "1:A1->A @https://e.org/a1", "0:B"};
-    QTest::newRow("outline without text lifts its children")
-        << QByteArray("<opml><body><outline><outline text=\"C\"/></outline></body></opml>") << QStringList{"0:C"};
+    // Blank lines of an outline stay, as topics without text, and keep what they hold.
+    QTest::newRow("outline without text is a topic without text")
+        << QByteArray("<opml><body><outline text=\"A\"/><outline text=\"\" created=\"Mon, 1 Jan 2024\"/>"
+                      "<outline text=\"\" isComment=\"true\"><outline text=\"C\"/></outline>"
+                      "<outline><outline text=\"D\"/></outline><outline text=\"B\"/></body></opml>")
+        << QStringList{"0:A", "0:", "0:", "1:C->", "0:", "1:D->", "0:B"};
     QTest::newRow("empty body") << QByteArray("<opml><body/></opml>") << QStringList{};
 }
 
