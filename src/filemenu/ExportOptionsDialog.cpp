@@ -211,8 +211,8 @@ void ExportDialog::buildOptionsPanel(QWidget* panel)
     mapGrid->addWidget(addCheck(tr("Background"), options.background, &ExportDialog::bkgroundChecked), 0, 0);
     mapGrid->addWidget(addCheck(tr("Toggle icon"), options.toggleIcon, &ExportDialog::toggleChecked), 0, 1);
     // what each choice writes: a picture of the map, or the topics as text
-    const QString mapGives = tr("Each page as one picture of the map: its text cannot be edited.");
-    const QString docGives = tr("The topics as headings and paragraphs of text you can edit.");
+    const QString mapGives = tr("A picture of each page; its text cannot be edited.");
+    const QString docGives = tr("The topics as text you can edit.");
     m_mapRadio->setToolTip(mapGives);
     m_docRadio->setToolTip(docGives);
     m_mapHint = new QLabel(mapGives, m_mapGroup);
