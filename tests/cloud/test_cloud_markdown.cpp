@@ -605,6 +605,11 @@ private slots:
             << QList<int>{0, 1} << QStringList{"one x", "two y"};
         QTest::newRow("heading with a run") << "<h1>Plan <em>B</em></h1><p>t</p>" << QList<int>{0, 1}
                                             << QList<int>{0, 1} << QStringList{"Plan B", "t"};
+        QTest::newRow("a heading after a list goes under its heading")
+            << "<h1 id=\"top\">Top</h1>\n<ul>\n<li>item<ul>\n<li>inner</li>\n</ul>\n</li>\n</ul>\n"
+               "<h4 id=\"skipped-level\">Skipped level</h4>\n<ul>\n<li>under</li>\n</ul>\n<h2 id=\"second\">Second</h2>\n"
+            << QList<int>{0, 1, 2, 1, 2, 1} << QList<int>{0, 1, 2, 1, 4, 1}
+            << QStringList{"Top", "item", "inner", "Skipped level", "under", "Second"};
         QTest::newRow("back up levels after deeper items")
             << "<h1>A</h1><ul><li>p<ul><li>a<ul><li>x</li><li>y</li></ul></li><li>b<ul><li>z</li></ul></li><li>c</li>"
                "</ul></li><li>q</li></ul>"
