@@ -44,6 +44,11 @@ void setCommandKeys(QAction* action, const QString& id, const QList<QKeySequence
     action->setShortcuts(keys);
     action->setData(!dataText.isEmpty() ? dataText : (keys.isEmpty() ? QString() : menuKeyText(keys.first())));
     applyCommandKeys(action, id);
+    // The window carries the key too, so it works whichever ribbon page shows
+    // (a button on a hidden page, or one folded away, carries no key).
+    if (action->shortcutContext() != Qt::WidgetShortcut)
+        if (auto* window = qobject_cast<QWidget*>(action->parent()))
+            window->addAction(action);
 }
 
 QAction* makeAction(QObject* owner, const QString& icon, const QString& text, const QString& tip)

@@ -227,6 +227,12 @@ bool MdiView::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::ShortcutOverride: {
         auto* ke = dynamic_cast<QKeyEvent*>(event);
+        // Alt+Enter belongs to the text being edited, not to the window's callout key.
+        if (ke && atEditor && isEditting() && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            && (ke->modifiers() & Qt::AltModifier)) {
+            ke->accept();
+            return true;
+        }
         // Space: a tap edits the selected topic, a hold pans the canvas.
         if (ke && ke->key() == Qt::Key_Space && !isEditting()) {
             const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers() | ke->modifiers();
