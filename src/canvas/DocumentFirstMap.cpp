@@ -14,9 +14,9 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MdiView.h"
-#include "QtitanRibbon.h"
 #include "ThemeManager.h"
 #include "ThemeRecords.h"
+#include "ThemeStyle.h"
 
 namespace {
 const char* const kFirstMapHintHead = "<html><head><meta name=\"qrichtext\" content=\"1\" /></head><body><p style=\" "
@@ -79,8 +79,11 @@ void DocumentCommands::addFirstMapHints(bool outlineMode, bool showHints)
         ThemeText* theme = JXDocument::s_themeManager ? JXDocument::s_themeManager->textThemeByID(page->textThemeId())
                                                       : nullptr;
         const int size = theme ? int(theme->levels[ThemeLevel::MainTopic].size) : 14;
-        const QString colour = Qtitan::OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#ebebeb")
-                                                                        : QStringLiteral("#303030");
+        // The words take the colour the theme gives these topics' text: it is
+        // readable on their fill, and it is written into the file, so it must
+        // not depend on the program's skin.
+        const QColor themed = ThemeStyle::topicStyle(subtopics.first()).textColor;
+        const QString colour = themed.isValid() ? themed.name() : QStringLiteral("#303030");
         const QString family = JXVersion::menuFont().family();
         const QString lang = JXVersion::langBrev();
         const bool keyFirst = lang == QLatin1String("jp") || lang == QLatin1String("ko");
