@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <poppler-qt5.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <QtTest>
@@ -27,6 +28,9 @@
 #include "AppWindow.h"
 #include "ActionManager.h"
 #include "CefOutlineView.h"
+#include "ScopedRestore.h"
+#include "OfficeStyle.h"
+#include "ColorUtil.h"
 #include "FindCommands.h"
 #include "EditCommands.h"
 #include "JXAttachment.h"
@@ -730,6 +734,60 @@ private slots:
             words << b->text() + (b->hasSpaceAfter() ? " " : "|");
         QVERIFY2(words.join("").contains("Press Enter to add topic"), qPrintable(words.join("")));
         QVERIFY(responder.waitDone());
+    }
+
+    // Coloured runs keep their colour where it reads: on the rows of either
+    // skin, fitted to the dark rows in the dark one, and in the PDF, which is
+    // white paper whatever the skin.
+    void textColoursOnTheRowsAndInThePdf_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void textColoursOnTheRowsAndInThePdf()
+    {
+        QFETCH(bool, dark);
+        OutlineFixture f;
+        ScopedRestore<bool> skin(Qtitan::OfficeStyle::s_isOffice2013Dark, dark);
+        const QString span = QStringLiteral("<span style=\" font-size:14pt; color:%1;\">%2</span>");
+        f.root()->text()->setHtmlText("<html><body><p>" + span.arg("#ebebeb", "Pale words") + "</p></body></html>");
+        JXMMShape* hint = f.addSub(f.root(), "x");
+        hint->text()->setHtmlText("<html><body><p><b>" + span.arg("#ef6653", "Enter ") + span.arg("#303030", "to add topic")
+                                  + "</b></p></body></html>");
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
+        view->setWebTheme(dark ? 10 : 8);
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 2);
+        const QColor ground = dark ? QColor(0x18, 0x18, 0x1a) : QColor(Qt::white);
+        const QString colours = "Array.prototype.map.call(document.querySelectorAll('#outline .text span'),"
+                                " function (s) { return getComputedStyle(s).color; }).join(';')";
+        auto shown = [&] {
+            QList<QColor> out;
+            for (const QString& c : js(view, colours).toString().split(';', Qt::SkipEmptyParts)) {
+                const QStringList v = c.section('(', 1).section(')', 0, 0).split(',');
+                out << (v.size() >= 3 ? QColor(v[0].toInt(), v[1].toInt(), v[2].toInt()) : QColor());
+            }
+            return out;
+        };
+        QTRY_COMPARE(shown().size(), 3);
+        auto allRead = [&] {
+            const QList<QColor> list = shown();
+            return std::all_of(list.cbegin(), list.cend(),
+                               [&](const QColor& c) { return c.isValid() && ColorUtil::contrastRatio(c, ground) >= 3; });
+        };
+        QTRY_VERIFY2(allRead(), qPrintable(js(view, colours).toString()));
+        QCOMPARE(shown().at(1), QColor(0xef, 0x66, 0x53));
+
+        const QImage page = exportedPicture(exported(view, "pdf"), "pdf");
+        QVERIFY(!page.isNull());
+        QVERIFY(pixelsNear(page, QColor(0xef, 0x66, 0x53), 40) > 100);
+        // Every other word is dark ink on the white page.
+        int ink = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                ink += qGray(page.pixel(x, y)) < 80;
+        QVERIFY2(ink > 500, qPrintable(QString::number(ink)));
     }
 
     // A formula on the main topic (a picture made from the formula page's
