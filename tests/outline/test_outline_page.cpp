@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -39,6 +40,7 @@
 #include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
 #include "ImageInk.h"
+#include "MdiOutline.h"
 #include "ModalResponder.h"
 #include "UrlSink.h"
 #include "JXImage.h"
@@ -1475,6 +1477,57 @@ private slots:
         QTRY_VERIFY(js(view, "!!document.querySelector('.find-bar:not(.hidden)')"
                              " && document.activeElement === document.querySelector('.find-bar input')").toBool());
         QVERIFY(!f.frame.commands<FindCommands>()->findReplaceWidget() || !f.frame.commands<FindCommands>()->findReplaceWidget()->isVisible());
+    }
+
+    // The find bar closes with Escape, and in another open map, reached with
+    // the document key, it starts afresh: no old term, no old count.
+    void findBarClosesAndStartsAfreshInAnotherMap()
+    {
+        OutlineFixture f;
+        JXDocument* second = f.view.newDocument(QString());
+        QCOMPARE(f.view.document(), second);
+        const auto dropSecond = qScopeGuard([&] {
+            f.frame.commands<OutlineCommands>()->changeMapMode();
+            f.view.removeDocument(second);
+        });
+        f.addSub(f.root(), "beta");
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.frame.commands<OutlineCommands>()->turnToOutline();
+        OutlineWidget* w = f.frame.commands<OutlineCommands>()->outlineWidget();
+        CefOutlineView* view = w->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 2, 20000);
+        const QString barShown = "!!document.querySelector('.find-bar:not(.hidden)')";
+        const QString inInput = "document.activeElement === document.querySelector('.find-bar input')";
+        const QString info = "document.querySelector('.find-bar .info').textContent";
+        auto openBar = [&] {
+            w->button(QStringLiteral(":/home/image32/home/2_out_findReplace.png"))->click();
+            return QTest::qWaitFor([&] { return js(view, barShown + " && " + inInput).toBool(); });
+        };
+        QVERIFY(openBar());
+        QTRY_VERIFY(QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), "beta");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(js(view, info).toString(), QStringLiteral("1 / 1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!js(view, barShown).toBool());
+        QVERIFY(js(view, "document.activeElement === document.getElementById('outline')").toBool());
+
+        QVERIFY(openBar());
+        QTRY_COMPARE(js(view, "document.querySelector('.find-bar input').value").toString(), QStringLiteral("beta"));
+        const QString sent = view->lastTreeScript();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_COMPARE(f.view.document(), f.doc);
+        QCOMPARE(w->documentTab()->tabs().value(0) ? w->documentTab()->tabs().value(0)->document : nullptr, f.doc);
+        QTRY_VERIFY(view->lastTreeScript() != sent);
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 1);
+        QVERIFY(!js(view, barShown).toBool());
+        QVERIFY(openBar());
+        QCOMPARE(js(view, "document.querySelector('.find-bar input').value").toString(), QString());
+        QCOMPARE(js(view, info).toString(), QString());
     }
 
     // A row's content menu acts on that row's topic: here its attachment goes.
