@@ -31,7 +31,7 @@
 
   // A row's text as the program stores it: paragraphs, never a bare text.
   function bodyOf(textEl) {
-    var html = clean(textEl.innerHTML).replace(/^\s+|\s+$/g, '');
+    var html = clean(window.OutlineRender.withOwnColours(textEl).innerHTML).replace(/^\s+|\s+$/g, '');
     if (!html) return '';
     if (!/^<(p|div|ul|ol)\b/i.test(html)) html = '<p>' + html + '</p>';
     return html;

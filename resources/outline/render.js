@@ -86,9 +86,35 @@
       var e = found[i];
       var own = e.style.color ? rgbOf(e.style.color) : rgbOf(e.getAttribute('color'));
       if (!own || contrast(own, DARK_GROUND) >= MIN_CONTRAST) continue;
-      if (e.style.color) e.style.color = '#ffffff';
-      else e.setAttribute('color', '#ffffff');
+      // what the text has, for what an edit sends back
+      if (e.style.color) {
+        e.dataset.ownStyle = e.getAttribute('style');
+        e.style.color = '#ffffff';
+        e.dataset.shownStyle = e.style.cssText;
+      } else {
+        e.dataset.ownColor = e.getAttribute('color');
+        e.setAttribute('color', '#ffffff');
+      }
     }
+  }
+
+  // A copy of a shown text with the colours it has in the map; what the
+  // user changed while editing stays.
+  function withOwnColours(el) {
+    var copy = el.cloneNode(true);
+    var fitted = copy.querySelectorAll('[data-own-style], [data-own-color]');
+    for (var i = 0; i < fitted.length; ++i) {
+      var e = fitted[i];
+      if (e.dataset.ownStyle !== undefined) {
+        if (e.style.cssText === e.dataset.shownStyle) e.setAttribute('style', e.dataset.ownStyle);
+      } else if (e.getAttribute('color') === '#ffffff') {
+        e.setAttribute('color', e.dataset.ownColor);
+      }
+      delete e.dataset.ownStyle;
+      delete e.dataset.shownStyle;
+      delete e.dataset.ownColor;
+    }
+    return copy;
   }
 
   function setRichShown(el, html, hooks) {
@@ -804,6 +830,7 @@
     decode: decode,
     plainOf: plainOf,
     setRich: setRich,
+    withOwnColours: withOwnColours,
     div: div,
     renderTopic: renderTopic,
     renderTree: renderTree,

@@ -790,6 +790,18 @@ private slots:
             for (int x = 0; x < page.width(); ++x)
                 ink += qGray(page.pixel(x, y)) < 80;
         QVERIFY2(ink > 500, qPrintable(QString::number(ink)));
+
+        // An edit of the row sends the text back with the colours it has on the map.
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')").arg(hint->id());
+        js(view, row + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(hint));
+        js(view, "document.dispatchEvent(new KeyboardEvent('keydown', {key: 'F2', bubbles: true, cancelable: true})); true");
+        QTRY_VERIFY(js(view, "document.activeElement && document.activeElement.classList.contains('editing')").toBool());
+        js(view, "var s = document.activeElement.querySelectorAll('span'); s[s.length - 1].textContent += ' now';"
+                 "window.DataManager.setItemBlur(); true");
+        QTRY_VERIFY(hint->text()->plainText().contains("to add topic now"));
+        QVERIFY2(hint->text()->htmlText().contains("#303030") && hint->text()->htmlText().contains("#ef6653"),
+                 qPrintable(hint->text()->htmlText()));
     }
 
     // A formula on the main topic (a picture made from the formula page's
