@@ -31,7 +31,7 @@
 
   // A row's text as the program stores it: paragraphs, never a bare text.
   function bodyOf(textEl) {
-    var html = clean(textEl.innerHTML).replace(/^\s+|\s+$/g, '');
+    var html = clean(window.OutlineRender.withOwnColours(textEl).innerHTML).replace(/^\s+|\s+$/g, '');
     if (!html) return '';
     if (!/^<(p|div|ul|ol)\b/i.test(html)) html = '<p>' + html + '</p>';
     return html;
@@ -515,10 +515,12 @@
       finder = { bar: bar, find: f, replace: r, caseBox: caseBox, wholeBox: wholeBox, info: info, matches: [], at: -1 };
       f.addEventListener('keydown', function (e) {
         if (e.key === 'Enter') { e.preventDefault(); findNext(e.shiftKey ? -1 : 1); }
+        else if (e.key === 'Escape') { e.preventDefault(); closeFind(); }
         e.stopPropagation();
       });
       r.addEventListener('keydown', function (e) {
         if (e.key === 'Enter') { e.preventDefault(); replace(false); }
+        else if (e.key === 'Escape') { e.preventDefault(); closeFind(); }
         e.stopPropagation();
       });
       f.addEventListener('input', function () { finder.at = -1; finder.matches = collect(); showMatch(); });
@@ -526,11 +528,28 @@
       next.addEventListener('click', function () { findNext(1); });
       one.addEventListener('click', function () { replace(false); });
       all.addEventListener('click', function () { replace(true); });
-      close.addEventListener('click', function () { finder.bar.classList.add('hidden'); });
+      close.addEventListener('click', closeFind);
     }
     finder.bar.classList.remove('hidden');
     finder.find.focus();
     finder.find.select();
+  }
+
+  // Closed, the keys go back to the rows.
+  function closeFind() {
+    finder.bar.classList.add('hidden');
+    var outline = document.getElementById('outline');
+    if (outline) outline.focus();
+  }
+
+  // Another document, or the outline shown again: a search starts afresh.
+  function resetFind() {
+    if (!finder) return;
+    finder.bar.classList.add('hidden');
+    finder.find.value = finder.replace.value = '';
+    finder.matches = [];
+    finder.at = -1;
+    finder.info.textContent = '';
   }
 
   function afterReplace(callType) {
@@ -657,6 +676,7 @@
       var wasEditing = callType === 'cefChangeText' ? 0 : resumeId;
       if (callType !== 'cefChangeText') resumeId = 0;
       if (editing) stopEditing();
+      if (callType === 'showEvent') resetFind();
       update.call(dm, json, callType);
       if (pendingFocus === 'new' && callType === 'cefInsertTopic') {
         pendingFocus = null;

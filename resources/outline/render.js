@@ -56,6 +56,72 @@
     if (clean === null) el.textContent = plainOf(html); else el.innerHTML = clean;
   }
 
+  // Texts come with the colours they have on white; on the dark rows an
+  // inline colour that would not read there is shown as one that does.
+  var DARK_GROUND = [0x18, 0x18, 0x1a];
+  var MIN_CONTRAST = 3;
+
+  function rgbOf(text) {
+    var m = /^#([0-9a-f]{6})$/i.exec(text || '');
+    if (m) { var n = parseInt(m[1], 16); return [n >> 16, (n >> 8) & 255, n & 255]; }
+    m = /^#([0-9a-f]{3})$/i.exec(text || '');
+    if (m) return m[1].split('').map(function (h) { return parseInt(h + h, 16); });
+    m = /^rgba?\(\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)/i.exec(text || '');
+    return m ? [+m[1], +m[2], +m[3]] : null;
+  }
+
+  function luminance(c) {
+    var v = c.map(function (x) { x /= 255; return x <= 0.03928 ? x / 12.92 : Math.pow((x + 0.055) / 1.055, 2.4); });
+    return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2];
+  }
+
+  function contrast(a, b) {
+    var la = luminance(a), lb = luminance(b);
+    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+  }
+
+  function readableOnDark(el) {
+    var found = el.querySelectorAll('[style*="color"], font[color]');
+    for (var i = 0; i < found.length; ++i) {
+      var e = found[i];
+      var own = e.style.color ? rgbOf(e.style.color) : rgbOf(e.getAttribute('color'));
+      if (!own || contrast(own, DARK_GROUND) >= MIN_CONTRAST) continue;
+      // what the text has, for what an edit sends back
+      if (e.style.color) {
+        e.dataset.ownStyle = e.getAttribute('style');
+        e.style.color = '#ffffff';
+        e.dataset.shownStyle = e.style.cssText;
+      } else {
+        e.dataset.ownColor = e.getAttribute('color');
+        e.setAttribute('color', '#ffffff');
+      }
+    }
+  }
+
+  // A copy of a shown text with the colours it has in the map; what the
+  // user changed while editing stays.
+  function withOwnColours(el) {
+    var copy = el.cloneNode(true);
+    var fitted = copy.querySelectorAll('[data-own-style], [data-own-color]');
+    for (var i = 0; i < fitted.length; ++i) {
+      var e = fitted[i];
+      if (e.dataset.ownStyle !== undefined) {
+        if (e.style.cssText === e.dataset.shownStyle) e.setAttribute('style', e.dataset.ownStyle);
+      } else if (e.getAttribute('color') === '#ffffff') {
+        e.setAttribute('color', e.dataset.ownColor);
+      }
+      delete e.dataset.ownStyle;
+      delete e.dataset.shownStyle;
+      delete e.dataset.ownColor;
+    }
+    return copy;
+  }
+
+  function setRichShown(el, html, hooks) {
+    setRich(el, html);
+    if (hooks && !PLAIN_PARAGRAPH.test(html) && document.body.classList.contains('dark')) readableOnDark(el);
+  }
+
   function div(cls) {
     var d = document.createElement('div');
     if (cls) d.className = cls;
@@ -124,7 +190,7 @@
       line.appendChild(number);
     }
     var text = div('text');
-    setRich(text, decode(t.text));
+    setRichShown(text, decode(t.text), hooks);
     line.appendChild(text);
     content.appendChild(line);
 
@@ -165,7 +231,7 @@
     var noteHtml = decode(t.note);
     if (hasNote(noteHtml)) {
       var note = div('note');
-      setRich(note, noteHtml);
+      setRichShown(note, noteHtml, hooks);
       content.appendChild(note);
     }
     row.appendChild(content);
@@ -764,6 +830,7 @@
     decode: decode,
     plainOf: plainOf,
     setRich: setRich,
+    withOwnColours: withOwnColours,
     div: div,
     renderTopic: renderTopic,
     renderTree: renderTree,

@@ -263,14 +263,15 @@ void MainWindow::fitToWindow(bool isBrainstorming)
     DataFormat::data_event2("View", "Whole Page");
     const QSize v = canvasWidget()->size();
     const QRectF r = page->getOutline2(0x4F);
-    const double s = UnitUtil::dpiScale96();
-    const ZoomMath::FitMargins fm = ZoomMath::fitMargins(r.width(), s);
+    const ZoomMath::FitMargins fm = ZoomMath::fitMargins(r.width(), UnitUtil::dpiScale96());
     if (isBrainstorming) {
         view->zoom(1.5, true);
         view->scrollToPt(r.center(), true);
         return;
     }
-    const double f = ZoomMath::wholePageFactor(v.width(), v.height(), r.width(), r.height(), fm.margin, s);
+    // The canvas draws a page unit as zoom x dpiScale pixels.
+    const double f = ZoomMath::wholePageFactor(v.width(), v.height(), r.width(), r.height(), fm.margin,
+                                               UnitUtil::dpiScale());
     view->zoom(f, true);
     view->scrollToPt(r.center() + QPointF(fm.offset, fm.offset), true);
     // The page keeps the factor within its limits: show the zoom it got.
@@ -284,12 +285,16 @@ void MainWindow::zoomFitToWidth()
     if (!page)
         return;
     DataFormat::data_event2("View", "Page Width");
+    QGraphicsView* canvas = canvasWidget();
     const QRectF r = page->getOutline2(0x4F);
-    const double s = UnitUtil::dpiScale96();
-    const ZoomMath::FitMargins fm = ZoomMath::fitMargins(r.width(), s);
-    const double f = ZoomMath::pageWidthFactor(canvasWidget()->width(), r.width(), fm.margin, s);
+    const ZoomMath::FitMargins fm = ZoomMath::fitMargins(r.width(), UnitUtil::dpiScale96());
+    const double f = ZoomMath::pageWidthFactor(canvas->width(), r.width(), fm.margin, UnitUtil::dpiScale());
     view->zoom(f, true);
     view->scrollToMainTopic(page);
+    // The main topic keeps its height in the view; across, the whole width
+    // shows only with the map's middle in the view's middle.
+    const QPointF shown = view->sceneToPage(canvas->mapToScene(canvas->viewport()->rect().center()));
+    view->scrollToPt(QPointF(r.center().x(), shown.y()), true);
     showZoomFactor(page->zoomFactor());
 }
 

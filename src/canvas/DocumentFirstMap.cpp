@@ -14,9 +14,9 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MdiView.h"
-#include "QtitanRibbon.h"
 #include "ThemeManager.h"
 #include "ThemeRecords.h"
+#include "ThemeStyle.h"
 
 namespace {
 const char* const kFirstMapHintHead = "<html><head><meta name=\"qrichtext\" content=\"1\" /></head><body><p style=\" "
@@ -79,23 +79,28 @@ void DocumentCommands::addFirstMapHints(bool outlineMode, bool showHints)
         ThemeText* theme = JXDocument::s_themeManager ? JXDocument::s_themeManager->textThemeByID(page->textThemeId())
                                                       : nullptr;
         const int size = theme ? int(theme->levels[ThemeLevel::MainTopic].size) : 14;
-        const QString colour = Qtitan::OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#ebebeb")
-                                                                        : QStringLiteral("#303030");
+        // The words take the colour the theme gives each topic's text: it is
+        // readable on the topic's fill, and it is written into the file, so it
+        // must not depend on the program's skin.
+        auto colourOf = [&](int i) {
+            const QColor themed = ThemeStyle::topicStyle(subtopics.at(i)).textColor;
+            return themed.isValid() ? themed.name() : QStringLiteral("#303030");
+        };
         const QString family = JXVersion::menuFont().family();
         const QString lang = JXVersion::langBrev();
         const bool keyFirst = lang == QLatin1String("jp") || lang == QLatin1String("ko");
         const QString press = tr("Press");
-        auto keyHint = [&](const QString& key, const QString& words) {
-            return firstMapKeyHint(key, keyFirst).arg(family, press, words, QString::number(size), colour);
+        auto keyHint = [&](const QString& key, const QString& words, int i) {
+            return firstMapKeyHint(key, keyFirst).arg(family, press, words, QString::number(size), colourOf(i));
         };
         QStringList texts;
-        texts << keyHint(QStringLiteral("Enter"), tr("to add topic"));
+        texts << keyHint(QStringLiteral("Enter"), tr("to add topic"), 0);
         if (outlineMode) {
-            texts << keyHint(QStringLiteral("Tab"), tr("to increase indent"));
-            texts << keyHint(QStringLiteral("Shift+Tab"), tr("to decrease indent"));
+            texts << keyHint(QStringLiteral("Tab"), tr("to increase indent"), 1);
+            texts << keyHint(QStringLiteral("Shift+Tab"), tr("to decrease indent"), 2);
         } else {
-            texts << keyHint(QStringLiteral("Tab"), tr("to add subtopic"));
-            texts << firstMapPlainHint().arg(family, QString::number(size), tr("Double click to edit text"), colour);
+            texts << keyHint(QStringLiteral("Tab"), tr("to add subtopic"), 1);
+            texts << firstMapPlainHint().arg(family, QString::number(size), tr("Double click to edit text"), colourOf(2));
         }
         for (int i = 0; i < 3; ++i) {
             subtopics[i]->text()->setHtmlText(texts.at(i));

@@ -125,13 +125,10 @@ void ViewCommands::showOrHideLevelButton()
     MdiView* view = this->view();
     if (!m_displayLevelMenu || !view || !view->page())
         return;
+    // The menu's levels apply to the main topic whatever is selected: Level n
+    // is offered while the map has topics n levels below the main topic.
     int depth = 0;
-    if (JXMMShape* topic = view->activeMMShape()) {
-        depth = 1;
-        JXLayoutMindmap::mmMaxLevelInShape(topic, depth, false, 1, false);
-    } else {
-        depth = JXLayoutMindmap::mmMaxLevelInPage(view->page());
-    }
+    JXLayoutMindmap::mmMaxLevelInShape(view->page()->centerTopic(true), depth, false, 0, false);
     const QList<QAction*> actions = m_displayLevelMenu->actions();
     for (int i = 1; i <= actions.size() - 4; ++i)
         actions.at(i)->setEnabled(i < depth);

@@ -42,7 +42,6 @@
 #include "MapPainter.h"
 #include "MdiTitle.h"
 #include "MdiView.h"
-#include "OfficeStyle.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
 #include "TopicCommands.h"
@@ -314,10 +313,11 @@ void CefOutlineView::setWebTheme(int themeCode)
         cefOutlineSlot();
 }
 
-QString CefOutlineView::readableOnRows(const QString& html, bool dark)
+QString CefOutlineView::readableOnWhite(const QString& html)
 {
-    // the rows' grounds of the page's style sheet
-    const QColor ground = dark ? QColor(0x18, 0x18, 0x1a) : QColor(0xff, 0xff, 0xff);
+    // The light rows and every export are white; the page itself fits the
+    // colours to its dark rows. Below 3:1 a colour no longer reads.
+    const QColor ground(0xff, 0xff, 0xff);
     static const QRegularExpression colour(QStringLiteral("(?<![-\\w])(color\\s*[:=]\\s*[\"']?)(#[0-9a-fA-F]{6}\\b|#[0-9a-fA-F]{3}\\b)"),
                                            QRegularExpression::CaseInsensitiveOption);
     QString out;
@@ -326,7 +326,7 @@ QString CefOutlineView::readableOnRows(const QString& html, bool dark)
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const QColor own(m.captured(2));
-        const QColor shown = ColorUtil::readableOn(ground, own);
+        const QColor shown = ColorUtil::readableOn(ground, own, 3.0);
         out += html.midRef(last, m.capturedStart(2) - last);
         out += shown == own ? m.captured(2) : shown.name();
         last = m.capturedEnd(2);
@@ -1162,7 +1162,7 @@ void CefOutlineView::writeTopic(OutlineJsonWriter& json, JXMMShape* topic, bool 
         if (textBody.hasMatch())
             html = textBody.captured(1);
     }
-    json.base64(embedPictures(readableOnRows(html, Qtitan::OfficeStyle::s_isOffice2013Dark)));
+    json.base64(embedPictures(readableOnWhite(html)));
     if (text) {
         json.ascii("textColor", text->textColor().qColor().name().toLatin1());
         json.string("textFamily", text->textFormat().family());

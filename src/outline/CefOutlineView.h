@@ -58,8 +58,8 @@ public:
     // The script that hands the JSON to the page; the JSON is placed in a
     // template literal whose value is exactly the JSON text.
     // A topic's text with each inline text colour that would not read on
-    // the outline's rows (dark or light) replaced by one that does.
-    static QString readableOnRows(const QString& html, bool dark);
+    // a white page replaced by one that does.
+    static QString readableOnWhite(const QString& html);
     static QString treeScript(const QString& json, bool firstLoad, const QString& callType);
     static QString treeScript(const QByteArray& json, bool firstLoad, const QString& callType);
     static QString templateLiteral(const QString& text);

@@ -33,6 +33,10 @@ void OutlineCommands::turnToOutline()
         CustomMsgBox::showInformation(window(), tr("Outliner"), tr("No document!"));
         return;
     }
+    // Text typed on the map goes into its topic; the editor's keys stop here.
+    mdi->commitPendingInput();
+    if (mdi->isEditting())
+        mdi->endEditing();
     if (!m_outlineWidget) {
         // The outline is a web page: its engine loads while the widget is made.
         CefBrowserBase::loadEngineAhead();

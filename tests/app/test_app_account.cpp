@@ -9,6 +9,7 @@
 #include "AccountCommands.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
+#include "ColorUtil.h"
 #include "CloudRequestKind.h"
 #include "CustomToolBtn.h"
 #include "DocumentCommands.h"
@@ -25,6 +26,7 @@
 #include "SecretStore.h"
 #include "SensitiveData.h"
 #include "SpaceNotEnoughDlg.h"
+#include "ThemeStyle.h"
 #include "TestSignIn.h"
 #include "TestSupport.h"
 #include "UnitUtil.h"
@@ -398,7 +400,13 @@ private slots:
             QCOMPARE(text->plainText().simplified(), texts.at(i));
             const QString html = text->htmlText();
             QCOMPARE(html.contains("color:#ef6653;"), i < 2);
-            QVERIFY(html.contains(dark ? "color:#ebebeb;" : "color:#303030;"));
+            // The words take the theme's text colour of the topic, whatever
+            // the skin: readable on its fill here and in the saved file.
+            const TopicStyle look = ThemeStyle::topicStyle(main->subShapeAt(i));
+            QVERIFY2(html.contains("color:" + look.textColor.name() + ";"), qPrintable(html));
+            const QColor fill = look.fill.getSolidColor();
+            QVERIFY2(ColorUtil::contrastRatio(look.textColor, fill) >= 4.5,
+                     qPrintable(look.textColor.name() + " on " + fill.name()));
             QVERIFY(html.contains("font-family:'" + JXVersion::menuFont().family() + "'"));
             QVERIFY(text->formatChangeFlags() & 0x400);
         }
@@ -418,7 +426,7 @@ private slots:
         const QString size = main->subShapeAt(0)->text()->htmlText().section("font-size:", 1, 1).section("pt", 0, 0);
         QCOMPARE((langId == 0 ? enterWordsFirst : enterKeyFirst)
                      .arg(JXVersion::menuFont().family(), "Press", "to add topic", size,
-                          dark ? "#ebebeb" : "#303030"),
+                          ThemeStyle::topicStyle(main->subShapeAt(0)).textColor.name()),
                  main->subShapeAt(0)->text()->htmlText());
 
         frame->commands<DocumentCommands>()->newDrawing(true, false);

@@ -204,19 +204,34 @@ private slots:
         QCOMPARE(f.selected(), QVector<JXItem*>{f.a1});
     }
 
-    void levelMenuFollowsBranchDepth()
+    // The menu's levels apply to the main topic whatever is selected, so it
+    // offers the levels the map has below it: A, A1, A11, three.
+    void levelMenuFollowsMapDepth_data()
     {
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("nothing") << QStringList();
+        QTest::newRow("main topic") << QStringList({"root"});
+        QTest::newRow("a leaf") << QStringList({"A11"});
+        QTest::newRow("several topics") << QStringList({"A11", "B"});
+    }
+    void levelMenuFollowsMapDepth()
+    {
+        QFETCH(QStringList, selected);
         Map f;
-        f.view.selectObject(f.a, false);   // A, A1, A11: three levels
+        const QHash<QString, JXMMShape*> byName{{"root", f.root}, {"A11", f.a11}, {"B", f.b}};
+        QVector<JXItem*> items;
+        for (const QString& name : selected)
+            items << byName.value(name);
+        f.view.selectItems(items, false);
+        QCOMPARE(f.view.selectedItems().size(), items.size());
         f.commands()->showOrHideLevelButton();
         const QList<QAction*> actions = f.commands()->displayLevelMenu()->actions();
-        QVERIFY(actions.at(1)->isEnabled());
-        QVERIFY(actions.at(2)->isEnabled());
-        for (int i = 3; i <= 8; ++i)
-            QVERIFY2(!actions.at(i)->isEnabled(), qPrintable(actions.at(i)->text()));
+        for (int i = 0; i <= 8; ++i)
+            QVERIFY2(actions.at(i)->isEnabled() == (i < 3), qPrintable(actions.at(i)->text()));
         QVERIFY(actions.at(9)->isEnabled());
-        // The whole page counts without a selection: four levels.
-        f.view.selectObject(nullptr, false);
+        // A fourth level offers Level 4.
+        f.add(f.a11, QStringLiteral("A111"));
+        f.view.selectItems(items, false);
         f.commands()->showOrHideLevelButton();
         QVERIFY(actions.at(3)->isEnabled());
         QVERIFY(!actions.at(4)->isEnabled());

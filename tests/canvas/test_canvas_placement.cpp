@@ -1,15 +1,18 @@
 // Where the canvas view shows the map: it brings the topic chosen with the
 // keys, or being edited, into view (and stays put while it is shown), and
 // "Whole Page" centres the map.
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
 
+#include "DocumentCommands.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXText.h"
 #include "TestConfigDir.h"
+#include "UnitUtil.h"
 #include "canvas_fixture.h"
 #include "MainWindow.h"
 
@@ -135,6 +138,58 @@ private slots:
                  qPrintable(QStringLiteral("map middle %1,%2 in a view of %3 x %4")
                                 .arg(middle.x()).arg(middle.y())
                                 .arg(view().viewport()->width()).arg(view().viewport()->height())));
+    }
+
+    // A small map with topics left and right of its main topic: both fits
+    // show every topic whole, centred across the view.
+    // The screen's scale need not be a quarter step: the canvas draws with
+    // the scale itself.
+    void fitsShowTheWholeSmallMap_data()
+    {
+        QTest::addColumn<bool>("wholePage");
+        QTest::addColumn<double>("screenScale");
+        QTest::newRow("Whole Page") << true << 1.0;
+        QTest::newRow("Page Width") << false << 1.0;
+        QTest::newRow("Whole Page, screen at 1.1") << true << 1.1;
+        QTest::newRow("Page Width, screen at 1.1") << false << 1.1;
+    }
+    void fitsShowTheWholeSmallMap()
+    {
+        QFETCH(bool, wholePage);
+        QFETCH(double, screenScale);
+        UnitUtil::initScreen(96 * screenScale, 1.0, QSize(1920, 1080));
+        const auto rescale = qScopeGuard([] { UnitUtil::initFromPrimaryScreen(); });
+        QCOMPARE(UnitUtil::dpiScale(), screenScale);
+        m_f->window.resize(1920, 1080);
+        QTRY_VERIFY(view().viewport()->width() > 1000);
+        // The first blank map of a run: its welcome text and three hints.
+        m_f->frame.commands<DocumentCommands>()->addFirstMapHints(false, true);
+        QList<JXMMShape*> topics{m_root};
+        for (int i = 0; i < m_root->subShapeNum(); ++i)
+            topics << m_root->subShapeAt(i);
+        QCOMPARE(topics.size(), 4);
+        view().fitSceneToIdealSize();
+        view().scrollToMainTopic(m_f->page());
+        QRectF map;
+        for (JXMMShape* t : topics)
+            map |= t->rect();
+        QVERIFY2(map.left() < m_root->rect().left() && map.right() > m_root->rect().right(), "topics on both sides");
+        auto& window = static_cast<MainWindow&>(m_f->window);
+        for (int press = 0; press < 2; ++press) {
+            if (wholePage)
+                window.fitToWindow(false);
+            else
+                window.zoomFitToWidth();
+            const QRectF shown = QRectF(view().viewport()->rect());
+            for (JXMMShape* t : topics)
+                QVERIFY2(shown.contains(onScreen(t->rect())),
+                         qPrintable(QStringLiteral("%1 at %2,%3 %4 x %5 in a view of %6 x %7, zoom %8")
+                                        .arg(t->plainText())
+                                        .arg(onScreen(t->rect()).left()).arg(onScreen(t->rect()).top())
+                                        .arg(onScreen(t->rect()).width()).arg(onScreen(t->rect()).height())
+                                        .arg(shown.width()).arg(shown.height()).arg(m_f->page()->zoomFactor())));
+            QVERIFY(qAbs(onScreen(map).center().x() - shown.center().x()) < 12);
+        }
     }
 };
 

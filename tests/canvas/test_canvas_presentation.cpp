@@ -322,6 +322,50 @@ private slots:
         QCOMPARE(actions.at(0)->text(), QStringLiteral("Default Cursor"));
     }
 
+    // What the pens draw belongs to the presentation: the map shows none of it
+    // after full screen, and the page keeps it for the next presentation.
+    void tracesShowOnlyWhilePresenting_data()
+    {
+        QTest::addColumn<bool>("thenBrainstorming");
+        QTest::newRow("full screen again") << false;
+        QTest::newRow("then brainstorming") << true;
+    }
+    void tracesShowOnlyWhilePresenting()
+    {
+        QFETCH(bool, thenBrainstorming);
+        Shown f;
+        QVERIFY(f.exposed);
+        const QColor green(0, 176, 80);
+        JXDocument::s_config->penColor = green.name();
+        auto greenPixels = [&] {
+            const QImage shot = f.view.viewport()->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    n += QColor(shot.pixel(x, y)) == green;
+            return n;
+        };
+        QCOMPARE(greenPixels(), 0);
+        QVERIFY(f.enter(true));
+        f.view.colorPencilTool();
+        QWidget* port = f.view.viewport();
+        const QPoint from(port->width() / 2, port->height() / 3);
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 20; ++i)
+            QTest::mouseMove(port, from + QPoint(i * 10, 0));
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, from + QPoint(200, 0));
+        QTRY_VERIFY(greenPixels() > 100);
+
+        f.view.closeBrainstorming();
+        QVERIFY(!f.view.isViewFullScreen());
+        QCOMPARE(greenPixels(), 0);
+
+        QVERIFY(f.enter(!thenBrainstorming));
+        QTRY_VERIFY(greenPixels() > 100);
+        f.view.clearAllTraces();
+        QTRY_COMPARE(greenPixels(), 0);
+    }
+
     void escapeLeavesTheLaserFirstThenTheMode()
     {
         Shown f;

@@ -18,6 +18,7 @@
 #include "JXText.h"
 #include "JXTextFormat.h"
 #include "UnitUtil.h"
+#include "ViewCommands.h"
 #include "outline_fixture.h"
 
 namespace {
@@ -327,6 +328,36 @@ private slots:
         f.v.cefDrillTopic(json(QJsonObject{{"id", double(f.a->id())}, {"type", "stopDrill"}}));
         QVERIFY(!f.a->isDrilled());
         QCOMPARE(f.refresh(), QStringLiteral("cefDrillTopic"));
+    }
+
+    // Drilling in and out, from the outline or with the map's key, only
+    // changes how the map is looked at: a saved map stays saved, and the step
+    // can still be undone.
+    void drillingLeavesASavedMapSaved_data()
+    {
+        QTest::addColumn<bool>("fromOutline");
+        QTest::newRow("outline") << true;
+        QTest::newRow("map") << false;
+    }
+    void drillingLeavesASavedMapSaved()
+    {
+        QFETCH(bool, fromOutline);
+        Outline f;
+        f.addSub(f.a, "A1");
+        f.view.selectObject(f.a, true);
+        for (const bool in : {true, false}) {
+            f.doc->setModified(false);
+            const int steps = f.undoCount();
+            if (fromOutline)
+                f.v.cefDrillTopic(json(QJsonObject{{"id", double(f.a->id())}, {"type", in ? "drill" : "stopDrill"}}));
+            else
+                f.frame.commands<ViewCommands>()->showOrstopDrill();
+            QCOMPARE(f.a->isDrilled(), in);
+            QVERIFY(!f.doc->isModified());
+            QCOMPARE(f.undoCount(), steps + 1);
+        }
+        QVERIFY(f.undo());
+        QVERIFY(f.a->isDrilled());
     }
 
     void pageWithoutMainTopicSendsAnEmptyOutline()

@@ -194,21 +194,24 @@ private slots:
                  QStringLiteral("Looks good ✓"));
     }
 
-    // A topic's own text colour that would not read on the outline's rows is
-    // sent as one that does; backgrounds and colours that read stay.
-    void textColoursReadOnTheRows_data()
+    // A topic's own text colour is sent as it reads on white, whatever the
+    // skin: the light rows and every export are white, and the page fits
+    // colours to its dark rows itself. Only a colour that does not read on
+    // white (below 3:1) is replaced; backgrounds stay.
+    void textColoursReadOnWhite_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("dark text, dark skin") << true << "#333333" << false;
-        QTest::newRow("dark blue text, dark skin") << true << "#1f3a68" << false;
-        QTest::newRow("light grey text, dark skin") << true << "#e4e4e4" << true;
+        QTest::newRow("dark text, dark skin") << true << "#333333" << true;
         QTest::newRow("dark text, light skin") << false << "#333333" << true;
+        QTest::newRow("red key, light skin") << false << "#ef6653" << true;
+        QTest::newRow("red key, dark skin") << true << "#ef6653" << true;
         QTest::newRow("white text, light skin") << false << "#ffffff" << false;
-        QTest::newRow("short form, light skin") << false << "#fff" << false;
+        QTest::newRow("pale grey text, dark skin") << true << "#ebebeb" << false;
+        QTest::newRow("short form, light skin") << false << "#eee" << false;
     }
-    void textColoursReadOnTheRows()
+    void textColoursReadOnWhite()
     {
         QFETCH(bool, dark);
         QFETCH(QString, colour);
@@ -230,8 +233,7 @@ private slots:
             if (kept)
                 QCOMPARE(shown, QColor(colour));
             else
-                QVERIFY2(ColorUtil::contrastRatio(shown, dark ? QColor(0x18, 0x18, 0x1a) : QColor(Qt::white)) >= 4.5,
-                         qPrintable(text));
+                QVERIFY2(ColorUtil::contrastRatio(shown, QColor(Qt::white)) >= 4.5, qPrintable(text));
         }
         QCOMPARE(seen, 2);
     }

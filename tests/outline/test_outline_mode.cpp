@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QtTest>
 
 #include "CefOutlineView.h"
@@ -154,6 +155,31 @@ private slots:
         QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : w, key);
         QTRY_VERIFY(!Qtitan::OfficeStyle::s_isOutlineMode);
         QVERIFY(w->isHidden());
+    }
+
+    // The mode key in the middle of typing a topic's text on the map: the text
+    // goes into the topic, and the keys after it go to the outline, not to the
+    // editor under it.
+    void keysAfterTheModeKeyLeaveTheMapsEditor()
+    {
+        OutlineFixture f;
+        QVERIFY(showActive(f));
+        f.view.selectObject(f.root(), false);
+        f.view.viewport()->setFocus();
+        QTRY_VERIFY(f.view.viewport()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
+        QTRY_VERIFY(f.view.isEditting());
+        QTRY_VERIFY(QApplication::focusWidget() == JXText::s_richEdit);
+        QTest::keyClicks(QApplication::focusWidget(), "lan");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        QTRY_VERIFY(Qtitan::OfficeStyle::s_isOutlineMode);
+        QVERIFY(!f.view.isEditting());
+        QCOMPARE(f.root()->text()->plainText().trimmed(), QStringLiteral("plan"));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QCOMPARE(f.root()->subShapeNum(), 0);
+        QVERIFY(!f.view.isEditting());
     }
 
     // Keys the map takes for itself reach the page while the outline shows, and the map again after.

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <poppler-qt5.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <QtTest>
@@ -27,6 +29,9 @@
 #include "AppWindow.h"
 #include "ActionManager.h"
 #include "CefOutlineView.h"
+#include "ScopedRestore.h"
+#include "OfficeStyle.h"
+#include "ColorUtil.h"
 #include "FindCommands.h"
 #include "EditCommands.h"
 #include "JXAttachment.h"
@@ -35,6 +40,7 @@
 #include "OutlineToolBtn.h"
 #include "OutlineWidget.h"
 #include "ImageInk.h"
+#include "MdiOutline.h"
 #include "ModalResponder.h"
 #include "UrlSink.h"
 #include "JXImage.h"
@@ -732,6 +738,72 @@ private slots:
         QVERIFY(responder.waitDone());
     }
 
+    // Coloured runs keep their colour where it reads: on the rows of either
+    // skin, fitted to the dark rows in the dark one, and in the PDF, which is
+    // white paper whatever the skin.
+    void textColoursOnTheRowsAndInThePdf_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void textColoursOnTheRowsAndInThePdf()
+    {
+        QFETCH(bool, dark);
+        OutlineFixture f;
+        ScopedRestore<bool> skin(Qtitan::OfficeStyle::s_isOffice2013Dark, dark);
+        const QString span = QStringLiteral("<span style=\" font-size:14pt; color:%1;\">%2</span>");
+        f.root()->text()->setHtmlText("<html><body><p>" + span.arg("#ebebeb", "Pale words") + "</p></body></html>");
+        JXMMShape* hint = f.addSub(f.root(), "x");
+        hint->text()->setHtmlText("<html><body><p><b>" + span.arg("#ef6653", "Enter ") + span.arg("#303030", "to add topic")
+                                  + "</b></p></body></html>");
+        CefOutlineView* view = shownOutline(f);
+        QVERIFY(view);
+        view->setWebTheme(dark ? 10 : 8);
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 2);
+        const QColor ground = dark ? QColor(0x18, 0x18, 0x1a) : QColor(Qt::white);
+        const QString colours = "Array.prototype.map.call(document.querySelectorAll('#outline .text span'),"
+                                " function (s) { return getComputedStyle(s).color; }).join(';')";
+        auto shown = [&] {
+            QList<QColor> out;
+            for (const QString& c : js(view, colours).toString().split(';', Qt::SkipEmptyParts)) {
+                const QStringList v = c.section('(', 1).section(')', 0, 0).split(',');
+                out << (v.size() >= 3 ? QColor(v[0].toInt(), v[1].toInt(), v[2].toInt()) : QColor());
+            }
+            return out;
+        };
+        QTRY_COMPARE(shown().size(), 3);
+        auto allRead = [&] {
+            const QList<QColor> list = shown();
+            return std::all_of(list.cbegin(), list.cend(),
+                               [&](const QColor& c) { return c.isValid() && ColorUtil::contrastRatio(c, ground) >= 3; });
+        };
+        QTRY_VERIFY2(allRead(), qPrintable(js(view, colours).toString()));
+        QCOMPARE(shown().at(1), QColor(0xef, 0x66, 0x53));
+
+        const QImage page = exportedPicture(exported(view, "pdf"), "pdf");
+        QVERIFY(!page.isNull());
+        QVERIFY(pixelsNear(page, QColor(0xef, 0x66, 0x53), 40) > 100);
+        // Every other word is dark ink on the white page.
+        int ink = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                ink += qGray(page.pixel(x, y)) < 80;
+        QVERIFY2(ink > 500, qPrintable(QString::number(ink)));
+
+        // An edit of the row sends the text back with the colours it has on the map.
+        const QString row = QStringLiteral("document.querySelector('.topic[data-id=\"%1\"] > .row')").arg(hint->id());
+        js(view, row + ".click(); true");
+        QTRY_COMPARE(f.view.selectedItems().value(0), static_cast<JXItem*>(hint));
+        js(view, "document.dispatchEvent(new KeyboardEvent('keydown', {key: 'F2', bubbles: true, cancelable: true})); true");
+        QTRY_VERIFY(js(view, "document.activeElement && document.activeElement.classList.contains('editing')").toBool());
+        js(view, "var s = document.activeElement.querySelectorAll('span'); s[s.length - 1].textContent += ' now';"
+                 "window.DataManager.setItemBlur(); true");
+        QTRY_VERIFY(hint->text()->plainText().contains("to add topic now"));
+        QVERIFY2(hint->text()->htmlText().contains("#303030") && hint->text()->htmlText().contains("#ef6653"),
+                 qPrintable(hint->text()->htmlText()));
+    }
+
     // A formula on the main topic (a picture made from the formula page's
     // PNG, drawn in the topic's text colour) shows in the outline.
     void formulaOnTheMainTopicIsShown()
@@ -1417,6 +1489,57 @@ private slots:
         QTRY_VERIFY(js(view, "!!document.querySelector('.find-bar:not(.hidden)')"
                              " && document.activeElement === document.querySelector('.find-bar input')").toBool());
         QVERIFY(!f.frame.commands<FindCommands>()->findReplaceWidget() || !f.frame.commands<FindCommands>()->findReplaceWidget()->isVisible());
+    }
+
+    // The find bar closes with Escape, and in another open map, reached with
+    // the document key, it starts afresh: no old term, no old count.
+    void findBarClosesAndStartsAfreshInAnotherMap()
+    {
+        OutlineFixture f;
+        JXDocument* second = f.view.newDocument(QString());
+        QCOMPARE(f.view.document(), second);
+        const auto dropSecond = qScopeGuard([&] {
+            f.frame.commands<OutlineCommands>()->changeMapMode();
+            f.view.removeDocument(second);
+        });
+        f.addSub(f.root(), "beta");
+        f.window.resize(1000, 700);
+        f.window.show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.frame.commands<OutlineCommands>()->turnToOutline();
+        OutlineWidget* w = f.frame.commands<OutlineCommands>()->outlineWidget();
+        CefOutlineView* view = w->outlineView();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isFirstLoad() && !view->lastTreeScript().isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(js(view, "document.querySelectorAll('.topic').length").toInt(), 2, 20000);
+        const QString barShown = "!!document.querySelector('.find-bar:not(.hidden)')";
+        const QString inInput = "document.activeElement === document.querySelector('.find-bar input')";
+        const QString info = "document.querySelector('.find-bar .info').textContent";
+        auto openBar = [&] {
+            w->button(QStringLiteral(":/home/image32/home/2_out_findReplace.png"))->click();
+            return QTest::qWaitFor([&] { return js(view, barShown + " && " + inInput).toBool(); });
+        };
+        QVERIFY(openBar());
+        QTRY_VERIFY(QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), "beta");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(js(view, info).toString(), QStringLiteral("1 / 1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!js(view, barShown).toBool());
+        QVERIFY(js(view, "document.activeElement === document.getElementById('outline')").toBool());
+
+        QVERIFY(openBar());
+        QTRY_COMPARE(js(view, "document.querySelector('.find-bar input').value").toString(), QStringLiteral("beta"));
+        const QString sent = view->lastTreeScript();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_COMPARE(f.view.document(), f.doc);
+        QCOMPARE(w->documentTab()->tabs().value(0) ? w->documentTab()->tabs().value(0)->document : nullptr, f.doc);
+        QTRY_VERIFY(view->lastTreeScript() != sent);
+        QTRY_COMPARE(js(view, "document.querySelectorAll('.topic').length").toInt(), 1);
+        QVERIFY(!js(view, barShown).toBool());
+        QVERIFY(openBar());
+        QCOMPARE(js(view, "document.querySelector('.find-bar input').value").toString(), QString());
+        QCOMPARE(js(view, info).toString(), QString());
     }
 
     // A row's content menu acts on that row's topic: here its attachment goes.

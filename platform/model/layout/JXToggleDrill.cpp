@@ -46,6 +46,28 @@ void close(JXPage* page, bool opened, bool changed)
     }
 }
 
+// Drilling in and out is a way of looking at the map: a saved map stays
+// saved (the step can still be undone).
+class KeepSavedState
+{
+public:
+    explicit KeepSavedState(JXPage* page)
+        : m_doc(page ? page->document() : nullptr), m_saved(m_doc && !m_doc->isModified())
+    {
+    }
+    ~KeepSavedState()
+    {
+        if (m_saved && m_doc->isModified())
+            m_doc->setModified(false);
+    }
+    KeepSavedState(const KeepSavedState&) = delete;
+    KeepSavedState& operator=(const KeepSavedState&) = delete;
+
+private:
+    JXDocument* m_doc;
+    bool m_saved;
+};
+
 bool setCollapsed(JXMMShape* t, bool c)
 {
     if (!t || t->isCollapsed() == c || (c && t->subShapeNum() == 0))
@@ -119,6 +141,7 @@ void JXToggleDrill::drill(JXMMShape* topic, bool)
     JXMMShape* c = mainIdea(page);
     if (!c || c->drilledTopicId() == topic->id())
         return;
+    const KeepSavedState saved(page);
     const bool opened = open(page, 34);
     // One topic is drilled at a time: a drill from inside a drilled branch moves the flag.
     JXMMShape* before = c->drilledTopicId() ? page->getMMShapeByID(c->drilledTopicId()) : nullptr;
@@ -146,6 +169,7 @@ void JXToggleDrill::stopDrill(JXMMShape* topic)
     if (!c || !c->drilledTopicId())
         return;
     JXMMShape* drilled = page->getMMShapeByID(c->drilledTopicId());
+    const KeepSavedState saved(page);
     const bool opened = open(page, 35);
     if (ActionManager::s_undoAction) {
         ActionManager::addChangedItem(c, kToggleMask);
@@ -177,6 +201,7 @@ void JXToggleDrill::stopDrillIn(JXMMShape* topic)
     JXMMShape* c = mainIdea(page);
     if (!c || !c->drilledTopicId())
         return;
+    const KeepSavedState saved(page);
     const bool opened = open(page, 35);
     if (ActionManager::s_undoAction)
         ActionManager::addChangedItem(c, kToggleMask);

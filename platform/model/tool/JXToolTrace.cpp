@@ -234,7 +234,9 @@ bool JXTool::traceMouseRelease(QPointF pt)
 void JXTool::drawTraces(QPainter* p) const
 {
     JXPage* page = m_view ? m_view->page() : nullptr;
-    if (!page)
+    // The pens draw over a presentation: the map itself shows none of it,
+    // and the page keeps the traces for the next one.
+    if (!page || !m_view->isViewFullScreen())
         return;
     p->save();
     p->setRenderHint(QPainter::Antialiasing, true);
