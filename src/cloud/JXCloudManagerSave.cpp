@@ -173,16 +173,53 @@ bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, J
     m_failureShown = false;
     m_failureText.clear();
     m_uploadFailure = CloudFailure();
+    m_checkFailure = CloudFailure();
+    m_uploadSucceeded = false;
     m_conflictAnswer = 2;
     m_checkedETag = doc->eTag();
     QString working = copy;
     const QString oldRemote = doc->remotePath;
+    // A save that does not end uploaded leaves the document where it was (a
+    // cloud map stays one, and its next save tries the cloud again).
+    struct KeepPlace
+    {
+        QPointer<JXDocument> doc;
+        const bool& succeeded;
+        QString local, remote, name;
+        ~KeepPlace()
+        {
+            if (!doc || succeeded || !JXView::s_documents.contains(doc.data()))
+                return;
+            doc->setFilePath(local, remote);
+            doc->setFileName(name);
+        }
+    } keepPlace{doc, m_uploadSucceeded, doc->localPath(), oldRemote, doc->fileName()};
 
     if (!skipETagCheck && !oldRemote.isEmpty()) {
         const quint64 now = nowSeconds();
         const auto last = s_lastETagCheck.constFind(doc);
         if (last == s_lastETagCheck.constEnd() || now - *last >= 5) {
-            requestObjectInfo(m_userInfo.userName + oldRemote, doc);
+            m_conflictAnswer = 0;
+            if (!requestObjectInfo(m_userInfo.userName + oldRemote, doc))
+                m_checkFailure = CloudFailure(CloudFailure::Kind::Other, 0,
+                                              SensitiveData::missingText("cloud", tr("No cloud service is set up.")));
+            // No copy there yet: nothing to compare with.
+            if (m_conflictAnswer == 0 && m_checkFailure.kind() == CloudFailure::Kind::Status
+                && m_checkFailure.status() == 404)
+                m_conflictAnswer = 2;
+            if (isOpen(doc) && m_conflictAnswer == 0) {
+                // Without the check a newer copy from another device would be overwritten.
+                m_failureShown = true;
+                markUnsaved(doc);
+                const CloudFailure why = m_checkFailure.failed() ? m_checkFailure : CloudFailure(CloudFailure::Kind::Other);
+                CustomMsgBox::showInformation(
+                        m_mainWindow ? m_mainWindow->frameWindow() : nullptr, tr("Save to Cloud"),
+                        tr("Failed to save file.") + QLatin1Char('\n')
+                            + tr("Whether the cloud holds a newer copy could not be checked, so nothing was uploaded.")
+                            + QLatin1Char('\n') + why.describe(tr("cloud service")) + QLatin1Char('\n')
+                            + tr("The map stays open and marked as changed."));
+                return false;
+            }
             if (isOpen(doc) && m_conflictAnswer == 1) {
                 working = QFileInfo(copy).absolutePath() + QLatin1Char('/') + QFileInfo(doc->filePath()).fileName();
                 QFile::remove(working);
@@ -308,6 +345,7 @@ bool JXCloudManager::saveCoopDocument(const QString& copy)
 
 void JXCloudManager::checkObjectETag(const QJsonDocument& reply, JXDocument* doc)
 {
+    m_conflictAnswer = 2;
     const QString server = CloudRequest::dataOf(reply).toObject().value(QStringLiteral("eTag")).toString();
     if (server.isEmpty() || !isOpen(doc) || server == doc->eTag())
         return;
@@ -566,6 +604,7 @@ void JXCloudManager::aliUploadFileFinished(uint retcode, const QString& eTag, JX
     if (!isOpen(doc))
         doc = nullptr;
     if (retcode == 200) {
+        m_uploadSucceeded = true;
         if (doc && !eTag.isEmpty())
             doc->setETag(eTag);
         const int kind = doc ? doc->requestKind : m_opeAskType;
@@ -646,12 +685,9 @@ int JXCloudManager::parseUploadError(const QJsonDocument& reply, JXDocument* doc
         doc = nullptr;
     if ((doc ? doc->requestKind : m_opeAskType) != CAT_SaveFile)
         return 0;
-    if (doc) {
+    // The document keeps its place: saveCloudFile puts it back where it was.
+    if (doc)
         markUnsaved(doc);
-        const QString name = doc->fileName();
-        doc->setFilePath(QString(), QString());
-        doc->setFileName(name);
-    }
     const QString remote = doc ? doc->remotePath : QString();
     const QString msg = reply.object().value(QStringLiteral("msg")).toString();
     const QString space = reply.object().value(QStringLiteral("space")).toString();
