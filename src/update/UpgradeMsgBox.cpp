@@ -543,11 +543,12 @@ int UpgradeMsgBox::execNoServiceNotice(QWidget* parent)
                                              .arg(JXVersion::productName()));
 }
 
-int UpgradeMsgBox::execCheckFailedNotice(QWidget* parent)
+int UpgradeMsgBox::execCheckFailedNotice(QWidget* parent, const QString& reason)
 {
     return CustomMsgBox::showInformation(parent, JXVersion::productName(),
-                                         tr("Could not reach the update service. Please check the network and try "
-                                            "again."));
+                                         reason.isEmpty() ? tr("Could not reach the update service. Please check the "
+                                                               "network and try again.")
+                                                          : reason);
 }
 
 int UpgradeMsgBox::askSkippedVersion(QWidget* parent, const QString& version)

@@ -38,6 +38,10 @@ public:
     bool checkFailed = false;
     // No update service is set up (checkFailed is set too).
     bool noService = false;
+    // What went wrong when the service was asked and checkFailed is set.
+    QString failureReason;
+    // Largest answer of the service read.
+    static constexpr qint64 kMaxAnswer = 1024 * 1024;
     bool needUpgrade = false;
     bool forceUpgrade = false;
     qint64 packageSize = 0;
