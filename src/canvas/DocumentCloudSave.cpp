@@ -126,7 +126,7 @@ bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
         doc->setModified(wasModified, false);
         doc->m_keepModified = keptModified;
         const int answer = cloud->conflictAnswer();
-        if (done)
+        if (done && !cloud->failureShown())
             CustomMsgBox::showInformation(window(), tr("Save to Cloud"),
                                           cloud->lastFailureText().isEmpty()
                                               ? tr("Failed to save file.")

@@ -108,6 +108,16 @@ QString exactETag(const QNetworkReply* reply)
     return tag;
 }
 
+// "Upload path error.", and why when the storage address is missing or was refused.
+QString uploadPathError(const char* key, const QString& address)
+{
+    const QString text = JXCloudManager::tr("Upload path error.");
+    if (!address.isEmpty())
+        return text;
+    return text + QLatin1Char('\n')
+        + SensitiveData::missingText(key, JXCloudManager::tr("No storage service is set up (endpoints.xml)."));
+}
+
 } // namespace
 
 void JXCloudManager::registerSaveSteps()
@@ -194,6 +204,16 @@ bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, J
             doc->setFileName(name);
         }
     } keepPlace{doc, m_uploadSucceeded, doc->localPath(), oldRemote, doc->fileName()};
+    QWidget* parent = m_mainWindow ? m_mainWindow->frameWindow() : nullptr;
+    if (JXVersion::s_cloud.isEmpty()) {
+        m_failureShown = true;
+        markUnsaved(doc);
+        CustomMsgBox::showInformation(parent, tr("Save to Cloud"),
+                                      tr("Failed to save file.") + QLatin1Char('\n')
+                                          + SensitiveData::missingText("cloud", tr("No cloud service is set up "
+                                                                                   "(endpoints.xml).")));
+        return false;
+    }
 
     if (!skipETagCheck && !oldRemote.isEmpty()) {
         const quint64 now = nowSeconds();
@@ -201,8 +221,7 @@ bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, J
         if (last == s_lastETagCheck.constEnd() || now - *last >= 5) {
             m_conflictAnswer = 0;
             if (!requestObjectInfo(m_userInfo.userName + oldRemote, doc))
-                m_checkFailure = CloudFailure(CloudFailure::Kind::Other, 0,
-                                              SensitiveData::missingText("cloud", tr("No cloud service is set up.")));
+                m_checkFailure = CloudFailure(CloudFailure::Kind::Other);
             // No copy there yet: nothing to compare with.
             if (m_conflictAnswer == 0 && m_checkFailure.kind() == CloudFailure::Kind::Status
                 && m_checkFailure.status() == 404)
@@ -492,7 +511,8 @@ bool JXCloudManager::uploadToOss(const QString& expires, const QString& signatur
         m_requestTimer->stop();
     QWidget* parent = m_mainWindow ? m_mainWindow->frameWindow() : nullptr;
     if (!isOpen(doc) || doc->remotePath.isEmpty() || SensitiveData::s_ossBucketUrl.isEmpty()) {
-        CustomMsgBox::showInformation(parent, tr("Upload"), tr("Upload path error."));
+        m_failureShown = true;
+        CustomMsgBox::showInformation(parent, tr("Upload"), uploadPathError("ossBucket", SensitiveData::s_ossBucketUrl));
         markUnsaved(doc);
         m_isCachedUpload = false;
         return false;
@@ -560,8 +580,9 @@ bool JXCloudManager::uploadToS3(const QString& query, JXDocument* doc, int saveT
     auto file = std::make_shared<QFile>(m_localFilePath);
     if (!isOpen(doc) || doc->remotePath.isEmpty() || SensitiveData::s_s3BucketUrl.isEmpty()
         || !file->open(QIODevice::ReadOnly)) {
+        m_failureShown = true;
         CustomMsgBox::showInformation(m_mainWindow ? m_mainWindow->frameWindow() : nullptr, tr("Upload"),
-                                      tr("Upload path error."));
+                                      uploadPathError("s3Bucket", SensitiveData::s_s3BucketUrl));
         m_isCachedUpload = false;
         return false;
     }

@@ -421,6 +421,51 @@ private slots:
         QCOMPARE(responder.seen().size(), 1);
     }
 
+    // An address the endpoint table refused is named by the save, which sends nothing more.
+    void refusedAddressIsNamed_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("said");
+        const QString refused = "The address &quot;http://other.example/&quot; of &quot;%1&quot; in endpoints.xml was "
+                                "refused: only https addresses are accepted, and http only to this computer "
+                                "(127.0.0.1 or localhost).";
+        QTest::newRow("cloud service") << "cloud" << "Save to Cloud|Failed to save file.<br/>" + refused.arg("cloud");
+        QTest::newRow("storage") << "s3Bucket" << "Upload|Upload path error.<br/>" + refused.arg("s3Bucket");
+    }
+    void refusedAddressIsNamed()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, said);
+        const QString cloud = JXVersion::s_cloud;
+        const QString table = m_tmp.filePath(QStringLiteral("refused-endpoints.xml"));
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<endpoints><endpoint key=\"" + key.toLatin1() + "\" url=\"http://other.example/\"/></endpoints>");
+        file.close();
+        const QByteArray before = qgetenv("RAMIFLOW_ENDPOINTS");
+        qputenv("RAMIFLOW_ENDPOINTS", table.toUtf8());
+        SensitiveData::parse();
+        if (key != "cloud")
+            JXVersion::s_cloud = cloud;
+        scriptUpload();
+        doc->setModified(true, false);
+        ModalResponder responder;
+        responder.answer("OK");
+        w->commands<DocumentCommands>()->save(4);
+        QVERIFY(responder.waitDone(10000));
+        if (before.isEmpty())
+            qunsetenv("RAMIFLOW_ENDPOINTS");
+        else
+            qputenv("RAMIFLOW_ENDPOINTS", before);
+        SensitiveData::clear();
+        JXVersion::s_cloud = cloud;
+        QCOMPARE(responder.seen(), QStringList{said});
+        QVERIFY(doc->isModified());
+        QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
+        QVERIFY(!doc->cloudUploading && !doc->requestRunning);
+        QVERIFY(requestsTo("/bucket/root/Personal/Plan.rmfx").isEmpty());
+    }
+
     // Signed out: nothing is sent, the document is not left "uploading" and keeps its state.
     void uploadThatCannotStart()
     {
