@@ -78,6 +78,8 @@ bool ViVarurirTool::readAnswer(const QByteArray& json)
         cfgPath = path;
         cfgPath.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     }
+    // The service's answer may carry the notes itself.
+    readNotes(o);
     return true;
 }
 
@@ -86,7 +88,12 @@ bool ViVarurirTool::readDescription(const QByteArray& json)
     const QJsonDocument doc = QJsonDocument::fromJson(json);
     if (!doc.isObject())
         return false;
-    const QJsonObject o = doc.object();
+    readNotes(doc.object());
+    return true;
+}
+
+void ViVarurirTool::readNotes(const QJsonObject& o)
+{
     if (o.contains(QStringLiteral("whats_new_title")))
         whatsNewTitle = o.value(QStringLiteral("whats_new_title")).toString();
     if (o.contains(QStringLiteral("whats_new_content")))
@@ -106,7 +113,6 @@ bool ViVarurirTool::readDescription(const QByteArray& json)
         if (entry.value(QStringLiteral("type")).toString() == QLatin1String("1"))
             featurePaths << entry.value(QStringLiteral("path")).toString();
     }
-    return true;
 }
 
 void ViVarurirTool::checkVersion()

@@ -127,6 +127,26 @@ private slots:
         QCOMPARE(m_server->requestCount(), 1);
     }
 
+    // Notes that come with the service's answer are on the update page.
+    void notesOfTheAnswerAreShown()
+    {
+        m_server->reply("GET", "/check", 200,
+                        R"({"result":{"needupgrade":"1","forceupgrade":"0","packageSize":"100",)"
+                        R"("upgradeVersion":"10.1.0","version":"10.1.0","whats_new_title":"Faster maps",)"
+                        R"("whats_new_content":"Opens in half the time","whats_new_list":[{"title":"10.0.9",)"
+                        R"("content":"Earlier fixes"}]}})");
+        QStringList shown;
+        ModalResponder responder;
+        closeBoxAfterNotice(responder, &shown);
+        commands()->checkForUpdate();
+        QVERIFY2(responder.waitDone(10000), qPrintable(responder.seen().join(" / ")));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(kNewVersion), qPrintable(shown.first()));
+        QVERIFY2(shown.first().contains("Faster maps") && shown.first().contains("Opens in half the time"),
+                 qPrintable(shown.first()));
+        QCOMPARE(commands()->updateTool()->historyTitles, QStringList{"10.0.9"});
+    }
+
     // A failed check by hand says what happened.
     void failedCheckSaysWhat_data()
     {
