@@ -193,17 +193,17 @@ bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, J
     // cloud map stays one, and its next save tries the cloud again).
     struct KeepPlace
     {
+        QPointer<JXCloudManager> manager;
         QPointer<JXDocument> doc;
-        const bool& succeeded;
         QString local, remote, name;
         ~KeepPlace()
         {
-            if (!doc || succeeded || !JXView::s_documents.contains(doc.data()))
+            if (!manager || manager->m_uploadSucceeded || !doc || !JXView::s_documents.contains(doc.data()))
                 return;
             doc->setFilePath(local, remote);
             doc->setFileName(name);
         }
-    } keepPlace{doc, m_uploadSucceeded, doc->localPath(), oldRemote, doc->fileName()};
+    } keepPlace{this, doc, doc->localPath(), oldRemote, doc->fileName()};
     QWidget* parent = m_mainWindow ? m_mainWindow->frameWindow() : nullptr;
     if (JXVersion::s_cloud.isEmpty()) {
         m_failureShown = true;

@@ -149,7 +149,7 @@ void OptNormalPage::createContent()
     const bool partner = JXVersion::isKQTM();
     auto* update = check(partner ? tr("Check for updates automatically")
                                  : tr("Check for updates automatically (sends the program's name, version and "
-                                      "platform to the update service at start)"),
+                                      "platform to the update service once a run)"),
                          "checkUpdate", partner ? bool(c.checkUpdate) : c.updateCheckConsent);
     c.higherQuality = true;
     connect(update, &QAbstractButton::clicked, this, &OptNormalPage::checkUpdateChanged);

@@ -48,6 +48,17 @@ private:
     FakeHttpServer* m_server = nullptr;
     std::unique_ptr<QMainWindow> m_window;
     UpdateCommands* commands() { return AppFrame::of(m_window.get())->commands<UpdateCommands>(); }
+    // Checks by hand; the texts of the one box that ends the check (empty when none or more showed).
+    QString checkByHand()
+    {
+        QStringList shown;
+        ModalResponder responder;
+        closeBoxAfterNotice(responder, &shown);
+        commands()->checkForUpdate();
+        if (!responder.waitDone(10000) || shown.size() != 1)
+            return QString();
+        return shown.first();
+    }
 
 private slots:
     void init()
@@ -135,15 +146,9 @@ private slots:
                         R"("upgradeVersion":"10.1.0","version":"10.1.0","whats_new_title":"Faster maps",)"
                         R"("whats_new_content":"Opens in half the time","whats_new_list":[{"title":"10.0.9",)"
                         R"("content":"Earlier fixes"}]}})");
-        QStringList shown;
-        ModalResponder responder;
-        closeBoxAfterNotice(responder, &shown);
-        commands()->checkForUpdate();
-        QVERIFY2(responder.waitDone(10000), qPrintable(responder.seen().join(" / ")));
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().contains(kNewVersion), qPrintable(shown.first()));
-        QVERIFY2(shown.first().contains("Faster maps") && shown.first().contains("Opens in half the time"),
-                 qPrintable(shown.first()));
+        const QString shown = checkByHand();
+        QVERIFY2(shown.contains(kNewVersion), qPrintable(shown));
+        QVERIFY2(shown.contains("Faster maps") && shown.contains("Opens in half the time"), qPrintable(shown));
         QCOMPARE(commands()->updateTool()->historyTitles, QStringList{"10.0.9"});
     }
 
@@ -182,14 +187,9 @@ private slots:
             reply.chunked = body.size() > (1 << 20);
             m_server->reply("GET", "/check", reply);
         }
-        QStringList shown;
-        ModalResponder responder;
-        closeBoxAfterNotice(responder, &shown);
-        commands()->checkForUpdate();
-        QVERIFY2(responder.waitDone(10000), qPrintable(responder.seen().join(" / ")));
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().contains(said), qPrintable(shown.first()));
-        QVERIFY2(!shown.first().contains("Please check the network") || status < 0, qPrintable(shown.first()));
+        const QString shown = checkByHand();
+        QVERIFY2(shown.contains(said), qPrintable(shown));
+        QVERIFY2(!shown.contains("Please check the network") || status < 0, qPrintable(shown));
     }
 
     // A check that failed is asked again by the next check by hand.

@@ -38,6 +38,16 @@ private:
         server->reply("PUT", "/api/aws/u1", 200, json("{\"query\":\"X-Amz-Signature=abc&X-Amz-Expires=60\"}"));
         server->reply("PUT", "/bucket/root/Personal/Plan.rmfx", storageStatus, "", {{"ETag", "\"e2\""}});
     }
+    // Saves the changed map with Ctrl+S's command; what its boxes said (each closed with OK).
+    QStringList saveChanged()
+    {
+        doc->setModified(true, false);
+        ModalResponder responder;
+        responder.answer("OK");
+        w->commands<DocumentCommands>()->save(4);
+        responder.waitDone(10000);
+        return responder.seen();
+    }
     QVector<FakeHttpServer::Request> requestsTo(const QByteArray& path) const
     {
         QVector<FakeHttpServer::Request> out;
@@ -349,12 +359,7 @@ private slots:
         if (status == 302)
             headers << qMakePair(QByteArray("Location"), QByteArray("http://127.0.0.1:1/elsewhere"));
         server->reply("PUT", "/api/aws/u1", status, body, headers);
-        doc->setModified(true, false);
-        ModalResponder responder;
-        responder.answer("OK");
-        w->commands<DocumentCommands>()->save(4);
-        QVERIFY(responder.waitDone(10000));
-        QCOMPARE(responder.seen(), QStringList{"Save to Cloud|Failed to save file.<br/>" + reason});
+        QCOMPARE(saveChanged(), QStringList{"Save to Cloud|Failed to save file.<br/>" + reason});
         QVERIFY(doc->isModified());
         QCOMPARE(doc->filePath(), QStringLiteral("/Personal/Plan.rmfx"));
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
@@ -363,11 +368,12 @@ private slots:
         // The service is back: the same save goes to the cloud, without a question.
         server->clearReplies();
         scriptUpload();
+        ModalResponder quiet;
         w->commands<DocumentCommands>()->save(4);
         QTRY_VERIFY(!doc->cloudUploading && !doc->isModified());
         QCOMPARE(requestsTo("/bucket/root/Personal/Plan.rmfx").size(), 1);
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
-        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(quiet.seen().isEmpty());
     }
 
     // When the conflict check cannot be made nothing is uploaded: a newer copy
@@ -395,12 +401,7 @@ private slots:
         QFETCH(QString, reason);
         server->reply("GET", "/api/oss/u1/obj/info", status, body);
         scriptUpload();
-        doc->setModified(true, false);
-        ModalResponder responder;
-        responder.answer("OK");
-        w->commands<DocumentCommands>()->save(4);
-        QVERIFY(responder.waitDone(10000));
-        QCOMPARE(responder.seen(),
+        QCOMPARE(saveChanged(),
                  QStringList{"Save to Cloud|Failed to save file.<br/>Whether the cloud holds a newer copy could not be "
                              "checked, so nothing was uploaded.<br/>" + reason
                              + "<br/>The map stays open and marked as changed."});
@@ -414,11 +415,12 @@ private slots:
         server->clearReplies();
         server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
         scriptUpload();
+        ModalResponder quiet;
         w->commands<DocumentCommands>()->save(4);
         QTRY_VERIFY(!doc->cloudUploading && !doc->isModified());
         QCOMPARE(requestsTo("/api/oss/u1/obj/info").size(), 2);
         QCOMPARE(requestsTo("/bucket/root/Personal/Plan.rmfx").size(), 1);
-        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(quiet.seen().isEmpty());
     }
 
     // An address the endpoint table refused is named by the save, which sends nothing more.
@@ -448,18 +450,14 @@ private slots:
         if (key != "cloud")
             JXVersion::s_cloud = cloud;
         scriptUpload();
-        doc->setModified(true, false);
-        ModalResponder responder;
-        responder.answer("OK");
-        w->commands<DocumentCommands>()->save(4);
-        QVERIFY(responder.waitDone(10000));
+        const QStringList seen = saveChanged();
         if (before.isEmpty())
             qunsetenv("RAMIFLOW_ENDPOINTS");
         else
             qputenv("RAMIFLOW_ENDPOINTS", before);
         SensitiveData::clear();
         JXVersion::s_cloud = cloud;
-        QCOMPARE(responder.seen(), QStringList{said});
+        QCOMPARE(seen, QStringList{said});
         QVERIFY(doc->isModified());
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
         QVERIFY(!doc->cloudUploading && !doc->requestRunning);
