@@ -492,7 +492,10 @@ void ReportDialog::getToken()
     if (r.parsed)
         m_token = r.accessToken;
     if (!r.ok()) {
-        submitFailed();
+        const QString reason = failureReason(reply);
+        submitFailed(reason.isEmpty() && reply->error() == QNetworkReply::NoError
+                         ? tr("The account service's answer carried no usable token. Please try again later.")
+                         : reason);
         return;
     }
     const qint64 expiresIn = r.expiresIn > 0 ? r.expiresIn : 3600;
@@ -539,7 +542,11 @@ void ReportDialog::getOssAuth()
     const QString region = text("region");
     const QString uploadDir = text("upload_dir");
     if (keyId.isEmpty() || keySecret.isEmpty() || securityToken.isEmpty()) {
-        submitFailed();
+        const QString reason = failureReason(reply);
+        submitFailed(reason.isEmpty() && reply->error() == QNetworkReply::NoError
+                         ? tr("The support service gave no storage credentials for the attachment. Please try again "
+                              "later.")
+                         : reason);
         return;
     }
     if (!reportHostLabel(bucket) || !reportHostLabel(region) || SensitiveData::s_reportOssSuffix.isEmpty()) {
@@ -600,7 +607,7 @@ void ReportDialog::uploadAttachment(const QString& key, const QString& keyId, co
         if (status == 200 && reply->error() == QNetworkReply::NoError)
             postTicket();
         else
-            submitFailed();
+            submitFailed(failureReason(reply));
     });
 }
 
@@ -625,7 +632,7 @@ void ReportDialog::sendDataFinished()
         && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
         submitSucceeded();
     else
-        submitFailed();
+        submitFailed(failureReason(reply));
 }
 
 void ReportDialog::requestTimedOut()
@@ -637,7 +644,7 @@ void ReportDialog::requestTimedOut()
         m_reply = nullptr;
         reply->abort();
     }
-    submitFailed();
+    submitFailed(tr("The service did not answer in time. Please check your internet connection and try again."));
 }
 
 void ReportDialog::endWait()
@@ -659,7 +666,27 @@ void ReportDialog::submitSucceeded()
     accept();
 }
 
-void ReportDialog::submitFailed()
+QString ReportDialog::failureReason(const QNetworkReply* reply)
+{
+    const int failure = CloudRequest::transferFailureOf(reply);
+    const int status = reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    switch (failure) {
+    case CloudRequest::FailNoConnection:
+    case CloudRequest::FailNoReply:
+        return QString();
+    case CloudRequest::FailTimedOut:
+        return tr("The service did not answer in time. Please check your internet connection and try again.");
+    case CloudRequest::FailTooLarge:
+        return tr("The service's answer was too large to be read. Please try again later.");
+    default:
+        break;
+    }
+    if (status != 200)
+        return tr("The service answered with an error (HTTP status %1). Please try again later.").arg(status);
+    return QString();
+}
+
+void ReportDialog::submitFailed(const QString& reason)
 {
     m_running = false;
     m_submit->setEnabled(true);
@@ -669,7 +696,8 @@ void ReportDialog::submitFailed()
     m_token.clear();
     // The support page gets the address typed here.
     const QUrl support = supportAddress(m_email->text());
-    QString text = tr("Submission failed! Please check your internet connection and try again.");
+    QString text = reason.isEmpty() ? tr("Submission failed! Please check your internet connection and try again.")
+                                    : tr("Submission failed!") + QLatin1Char(' ') + reason;
     if (support.isValid()) {
         const QString link = QStringLiteral("href=\"%1\" style='color: #017FFF;'")
                                  .arg(support.toString(QUrl::FullyEncoded).toHtmlEscaped());
