@@ -392,6 +392,8 @@ private slots:
         ModalResponder responder;
         responder.answer("Restart now");
         QVERIFY(f.view.checkMemory(1100000));
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(responder.seen().first().contains("It is detected that the program memory usage is too high."));
         QVERIFY(MdiView::isRestartPending());
         QCOMPARE(g_starts, 0);   // not before the program really ends
         QVERIFY(MdiView::startPendingRestart());
