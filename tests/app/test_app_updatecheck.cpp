@@ -108,10 +108,12 @@ private slots:
             closeBoxAfterNotice(responder, &shown);
             commands()->checkForUpdate();
         } else {
-            responder.answer([&shown](QWidget* modal) {
-                shown << ModalResponder::describe(modal);
-                static_cast<QDialog*>(modal)->reject();
-            });
+            if (asks) {
+                responder.answer([&shown](QWidget* modal) {
+                    shown << ModalResponder::describe(modal);
+                    static_cast<QDialog*>(modal)->reject();
+                });
+            }
             // The first close of the File menu schedules the check; it is run at once here.
             auto* main = static_cast<MainWindow*>(m_window.get());
             main->show();
@@ -128,7 +130,7 @@ private slots:
             // Nothing was made that could send.
             QVERIFY(!commands()->updateTool());
             QCOMPARE(m_server->requestCount(), 0);
-            responder.setRejectUnexpected(true);
+            QCOMPARE(responder.seen(), QStringList());
             return;
         }
         QVERIFY(m_server->waitForRequests(1, 10000));

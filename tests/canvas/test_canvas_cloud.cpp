@@ -229,6 +229,8 @@ private slots:
         ModalResponder responder;
         responder.answer("Keep both");
         QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        QCOMPARE(responder.seen(), QStringList{"Save|This file was modified on a different device. Do you want to "
+                                               "overwrite it or keep them both?"});
         QVERIFY(doc->fileName().startsWith(QStringLiteral("Plan-PC-")));
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/") + doc->fileName() + QStringLiteral(".rmfx"));
         QCOMPARE(requestsTo("/bucket/root/Personal/" + doc->fileName().toUtf8() + ".rmfx").size(), 1);

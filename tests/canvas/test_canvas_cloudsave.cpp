@@ -172,6 +172,7 @@ private slots:
         ModalResponder responder;
         responder.answer("Cancel");
         QVERIFY(!save());
+        QCOMPARE(responder.seen().size(), 1);
         QCOMPARE(server->requestCount(), 1);
         QCOMPARE(doc->eTag(), QStringLiteral("A"));
         // An object path without a folder stops before the signature.

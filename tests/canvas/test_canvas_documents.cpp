@@ -207,6 +207,7 @@ private slots:
     {
         JXDocument* doc = m_view->newDocument(QString());
         doc->setModified(true, false);
+        const QString asked = QStringLiteral("Ramiflow|Do you want to save &quot;%1&quot;?").arg(doc->fileName());
         ModalResponder responder;
         responder.answer("Don't Save");
         QVERIFY(m_view->askSaveDocument(doc));
@@ -223,6 +224,8 @@ private slots:
         QVERIFY(m_view->askSaveDocument(doc));
         QVERIFY(QFile::exists(target + QStringLiteral(".rmfx")));
         QVERIFY(!doc->isModified());
+        // the busy and the empty document were not asked about
+        QCOMPARE(responder.seen(), (QStringList{asked, asked, asked, QStringLiteral("Save As|Look in:")}));
     }
 
     void savingOverAnOpenFileMakesTheOtherTabACopy_data()

@@ -336,11 +336,13 @@ private slots:
         f.doc->createPage(-1);   // two pages: the guard applies
         g_counters = {used, peak};
         ModalResponder responder;
-        responder.answer("Restart later");
+        if (asks)
+            responder.answer("Restart later");
         QVERIFY(!f.view.checkMemory(1100000));
         QCOMPARE(g_reads, 1);
         QCOMPARE(UnitUtil::s_usedMemory, int(used));
-        QCOMPARE(responder.pending(), asks ? 0 : 1);
+        QCOMPARE(responder.pending(), 0);
+        QCOMPARE(responder.seen().size(), asks ? 1 : 0);
         if (asks) {
             QVERIFY(responder.seen().value(0).contains(
                 "It is detected that the program memory usage is too high."));
@@ -390,6 +392,8 @@ private slots:
         ModalResponder responder;
         responder.answer("Restart now");
         QVERIFY(f.view.checkMemory(1100000));
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(responder.seen().first().contains("It is detected that the program memory usage is too high."));
         QVERIFY(MdiView::isRestartPending());
         QCOMPARE(g_starts, 0);   // not before the program really ends
         QVERIFY(MdiView::startPendingRestart());
