@@ -59,10 +59,14 @@ void JXView::selectItems(const QVector<JXItem*>& items, bool notify)
     }
     const bool changed = old != items || (before != m_selection && items.size() <= 1);
     if (changed) {
+        // one repaint request for all: a large selection is not asked item by item
+        QRectF area;
         for (JXItem* it : old)
-            viewUpdateTool(it->rect().adjusted(-6, -6, 6, 6));
+            area |= it->rect().adjusted(-6, -6, 6, 6);
         for (JXItem* it : items)
-            viewUpdateTool(it->rect().adjusted(-6, -6, 6, 6));
+            area |= it->rect().adjusted(-6, -6, 6, 6);
+        if (!area.isNull())
+            viewUpdateTool(area);
     }
     if (notify && changed) {
         raiseEvent(JXViewEvent::SelectionChanged);
