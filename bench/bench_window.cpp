@@ -344,7 +344,7 @@ void BM_TypeCharacter(benchmark::State& state)
                 w.select(w.mainTopic());
                 w.key(Qt::Key_Tab);
                 settle();
-                // the new topic's text is selected: the first key replaces it
+                // the first key starts editing the new topic
                 QTest::keyClick(w.keyTarget(), Qt::Key_A);
                 started = true;
             }
