@@ -162,13 +162,16 @@ void JXView::selectAllShapes(int code)
     switch (code) {
     case 0:
     case 6:
+        // each topic and page object once: no look-ups needed
+        out.reserve(topics.size());
         for (JXMMShape* t : topics)
-            add(t);
+            out.append(t);
         if (code == 0)
             for (int k = 0; k < m_page->childCount(); ++k) {
                 JXObject* o = m_page->childAt(k);
                 if (o && (o->type() == JXKind::Boundary || o->type() == JXKind::Summary || o->type() == JXKind::Relationship || o->type() == JXKind::Picture || o->type() == JXKind::Clipart))
-                    add(o->objToItem());
+                    if (JXItem* it = o->objToItem())
+                        out.append(it);
             }
         break;
     case 1: // peers: siblings of the selection
