@@ -45,6 +45,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -335,15 +336,25 @@ void MdiView::mouseDoubleClickEvent(QMouseEvent* e)
 void MdiView::leaveEvent(QEvent* e)
 {
     if (m_tool && m_page) {
-        if (m_tool->isDragging())
+        if (m_tool->isDragging()) {
             m_tool->finishOperation(QPointF(0, 0), 16);
+            viewUpdateClient(true);
+        }
+        // Only the hover goes: its frame and the topic's toggle, around the
+        // topic (a mark or picture hovered lies within its topic).
+        const QScopedValueRollback<bool> narrow(m_repaintReportedOnly, true);
         JXOpeObject* hovered = m_tool->hoveredObject();
         if (hovered && !hovered->isGrouped()) {
             JXMMShape* topic = hovered->objToMMShape();
-            if (!topic || !topic->keepHover)
+            if (!topic || !topic->keepHover) {
+                JXOpeObject* around = hovered;
+                if (JXObject* parent = hovered->parentObj())
+                    if (JXMMShape* owner = parent->objToMMShape())
+                        around = owner;
+                viewUpdateTool(around->rect().adjusted(-48, -48, 48, 48));
                 m_tool->setHoveredObject(nullptr);
+            }
         }
-        viewUpdateClient(true);
         repaintChanged();
     }
     QWidget::leaveEvent(e);

@@ -49,7 +49,7 @@ FindCommands::FindCommands(AppFrame& frame)
         showFindReplaceWidget();
         if (FindReplaceWidget* panel = findReplaceWidget()) {
             panel->setCurrentTab(tab);
-            panel->repaint();
+            panel->update();
         }
     };
     entries->addCommand(QStringLiteral("FindTag"), this, [findOnTab] { findOnTab(1); });
@@ -124,7 +124,7 @@ void FindCommands::showFindReplaceWidget()
     else
         panel->updateResultLabel(false, nullptr);
     panel->setCurrentTab(FindReplaceWidget::TopicTab);
-    panel->repaint();
+    panel->update();
 }
 
 MdiView* FindCommands::searchTarget(unsigned* flags) const
