@@ -633,7 +633,8 @@ void JXDocXmlReader::readOtherInto(QXmlStreamReader& r, Ctx& c, JXItem* item)
         rc->control1 = pointOf(a.get("c1"));
         rc->control2 = pointOf(a.get("c2"));
         rc->pathTextStyle = a.i("pathText", 0);
-        a.keepUnknown(rc, {"id", "from", "to", "x", "y", "w", "h", "c1", "c2", "pathText"});
+        rc->setShapeStyle(a.i("style", 1));
+        a.keepUnknown(rc, {"id", "from", "to", "x", "y", "w", "h", "c1", "c2", "pathText", "style"});
     } else if (JXBoundary* b = item->objToBoundary()) {
         b->topicIds.clear();
         for (uint id : toUIntList(a.get("topics")))

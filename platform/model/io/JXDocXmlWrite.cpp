@@ -464,6 +464,7 @@ void JXDocXmlWriter::writeOther(QXmlStreamWriter& w, const JXItem* item, JXResou
         w.writeAttribute(QStringLiteral("c1"), num(r->control1.x()) + QLatin1Char(',') + num(r->control1.y()));
         w.writeAttribute(QStringLiteral("c2"), num(r->control2.x()) + QLatin1Char(',') + num(r->control2.y()));
         if (r->pathTextStyle) w.writeAttribute(QStringLiteral("pathText"), num(r->pathTextStyle));
+        if (r->shapeStyle() != 1) w.writeAttribute(QStringLiteral("style"), num(r->shapeStyle()));
         writeUnknownAttrs(w, r);
         writeShapeFormat(w, r, res);
         writeText(w, r->text());
