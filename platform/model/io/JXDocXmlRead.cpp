@@ -10,6 +10,7 @@
 #include "JXCallout.h"
 #include "JXConnector.h"
 #include "JXRelatConnector.h"
+#include "ThemeManager.h"
 #include "JXBoundary.h"
 #include "JXImage.h"
 #include "JXMark.h"
@@ -731,6 +732,15 @@ void JXDocXmlReader::readPageProps(QXmlStreamReader& r, Ctx& c, JXPage* p, bool 
     p->setName(a.s("name"));
     p->setLayoutCodeValue(a.i("layout", 8));
     p->setThemeId(a.u("theme", 41));
+    if (p->themeId() > 10000 && c.res) {
+        const uint theme = p->themeId();
+        const JXResourceLookup& res = c.res;
+        ThemeManager::instance().adoptCustomTheme(theme, [&res, theme](const QString& file) {
+            bool found = false;
+            const QByteArray bytes = res(JXDocXml::customThemeEntry(theme, file), &found);
+            return found ? bytes : QByteArray();
+        });
+    }
     p->setColorThemeNo(a.i("colorTheme", 1));
     p->setTextThemeId(a.u("textTheme", 41));
     p->setRainbowModeValue(a.i("rainbow", 0));
