@@ -64,21 +64,33 @@ private slots:
 void TestModelSummary::deletedTopicAndUndoKeepTheBracket_data()
 {
     QTest::addColumn<int>("layout");
-    QTest::newRow("mind map") << int(rflayout::Classic);
-    QTest::newRow("tree map") << int(rflayout::TreeMap);
+    QTest::addColumn<bool>("mainTopics");   // the summary over main topics, else over subtopics
+    QTest::newRow("mind map") << int(rflayout::Classic) << false;
+    QTest::newRow("tree map") << int(rflayout::TreeMap) << false;
+    QTest::newRow("main topics of a mind map") << int(rflayout::Classic) << true;
+    QTest::newRow("main topics of a balanced map") << int(rflayout::Balanced) << true;
 }
 
 void TestModelSummary::deletedTopicAndUndoKeepTheBracket()
 {
     QFETCH(int, layout);
+    QFETCH(bool, mainTopics);
     MapFixture f;
     f.page->setLayoutCodeValue(layout);
-    const QVector<JXMMShape*> mains = f.build(2, 0);
-    f.view.selectObject(mains[0], false);
-    JXMMShape* s1 = mains[0]->addSubTopic(nullptr, false, false);
+    const QVector<JXMMShape*> mains = f.build(mainTopics ? 0 : 2, 0);
+    JXMMShape* parent = mainTopics ? f.root : mains[0];
+    JXMMShape* s1 = parent->addSubTopic(nullptr, false, false);
     s1->text()->setPlainText(QStringLiteral("s1"));
-    JXMMShape* s2 = mains[0]->addSubTopic(nullptr, false, false);
+    JXMMShape* s2 = parent->addSubTopic(nullptr, false, false);
     s2->text()->setPlainText(QStringLiteral("s2"));
+    JXMMShape* after = parent->addSubTopic(nullptr, false, false);
+    after->text()->setPlainText(QStringLiteral("after"));
+    if (mainTopics) {
+        // as the welcome map has them: the two on the right, the other on the left
+        s1->setMapSide(1);
+        s2->setMapSide(1);
+        after->setMapSide(-1);
+    }
     JXLayoutMindmap::reLayoutMindMap(f.page);
     f.view.selectItems({s1, s2}, false);
     QVERIFY(f.view.insertBoundary(true));
@@ -95,9 +107,15 @@ void TestModelSummary::deletedTopicAndUndoKeepTheBracket()
     QVERIFY(!f.page->getMMShapeByID(s2->id()));
     summary = summaryOf(f);
     QVERIFY(summary.bracket && summary.topic);
-    // the bracket spans s1 alone, the summary topic beside it, not under s1
-    QVERIFY(!summary.bracket->rect().isEmpty());
-    QVERIFY(summary.bracket->rect().top() <= s1->rect().bottom());
+    // the bracket spans s1 alone, on its far side, the summary topic beside it, not under s1
+    const QRectF bracket = summary.bracket->rect();
+    QVERIFY(!bracket.isEmpty());
+    QVERIFY(bracket.top() <= s1->rect().bottom() && bracket.bottom() >= s1->rect().top());
+    // beside s1 on the side away from its parent (a tree map's topics hang below it: the right)
+    const double dx = s1->rect().center().x() - parent->rect().center().x();
+    const bool leftSide = dx < 0 && -dx > parent->rect().width() / 2;
+    const double gap = leftSide ? s1->rect().left() - bracket.right() : bracket.left() - s1->rect().right();
+    QVERIFY2(gap >= 0 && gap <= 40, qPrintable(placesOf(f)));
     QVERIFY(summary.topic->rect().top() < s1->rect().bottom());
     const QString deleted = placesOf(f);
     QCOMPARE(deleted, freshPlacesOf(f));
