@@ -240,6 +240,9 @@ bool ThemeManager::adoptCustomTheme(uint id, const std::function<QByteArray(cons
         if (effects.at(i)->id == theme->effectId && !effectThemes.byID(effects.at(i)->id))
             effectThemes.append(*effects.at(i));
     customThemes.append(*theme);
+    // Kept with the user's own themes: the lists are read again from there.
+    if (!saveCustom())
+        RuningLog::errorLog(QStringLiteral("theme %1 from a document not kept").arg(id));
     return true;
 }
 

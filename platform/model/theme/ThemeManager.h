@@ -37,8 +37,8 @@ public:
     // list files hold them (file name -> bytes); empty for an unknown theme.
     QHash<QString, QByteArray> customThemeLists(uint id);
     // Takes in a custom theme a document brings (its list files, read by
-    // name) when this manager lacks it; records already known stay as they
-    // are. True when the theme is known afterwards.
+    // name) when this manager lacks it, and keeps it with the custom lists;
+    // records already known stay as they are. True when the theme is known afterwards.
     bool adoptCustomTheme(uint id, const std::function<QByteArray(const QString& file)>& read);
     static const QStringList& listFileNames();
 

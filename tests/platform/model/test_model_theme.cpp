@@ -181,6 +181,7 @@ void TestModelTheme::customThemeTravelsWithTheMap()
         for (int i = m.effectThemes.count() - 1; i >= 0; --i)
             if (m.effectThemes.at(i)->id == effect.id)
                 m.effectThemes.remove(i);
+        m.saveCustom();
     };
 
     QByteArray bytes;
@@ -209,11 +210,16 @@ void TestModelTheme::customThemeTravelsWithTheMap()
     QCOMPARE(page->themeId(), themeId);
     const Theme* brought = m.themeByID(themeId);
     const bool known = brought && brought->name() == QStringLiteral("Green main topics");
+    // kept with the custom themes: reading the lists again finds it
+    ThemeManager reread;
+    reread.loadFrom(QString(), m.customFolder());
+    const bool kept = reread.themeByID(themeId) != nullptr;
     JXMMShape* root = page->centerTopic(true);
     const bool looks = root && root->subShapeNum() > 0
                        && ThemeStyle::topicStyle(root->subShapeAt(0)).fill.getSolidColor().qColor() == fill;
     forget();
     QVERIFY(known);
+    QVERIFY(kept);
     QVERIFY(looks);
 }
 
