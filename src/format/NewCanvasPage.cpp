@@ -607,7 +607,7 @@ void NewCanvasPage::updateFromPage()
     if (RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->layoutGroup(); group && layoutItem >= 0)
         showOn(m_layoutButton, group->item(layoutItem)->pixmap(), dockSize(56, 34));
     // Only the page's own theme is drawn here; the drop-down draws the others when it opens.
-    if (Theme* theme = themes.themeByID(page->themeId()); theme && themeItem >= 0 && themeItem < 10000) {
+    if (Theme* theme = themes.themeByID(page->themeId()); theme && themeItem >= 0) {
         const QString family = pagestyle::themePictureFamily(page->layoutCode(), page->isLayoutFishBone());
         showOn(m_themeButton, pagestyle::themeThumbnail(*theme, family, pagestyle::themePictureSize()), dockSize(56, 40));
     }
@@ -616,7 +616,7 @@ void NewCanvasPage::updateFromPage()
         showThemeColorPicture(m_frame->commands<PageStyleCommands>()->colorThemePreview(colours));
     else if (RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->colorThemeGroup(); group && colorItem >= 0 && colorItem < group->itemCount())
         showThemeColorPicture(group->item(colorItem)->pixmap());
-    if (ThemeText* text = themes.textThemes.byID(page->textThemeId()); text && fontItem >= 0) {
+    if (ThemeText* text = themes.textThemeByID(page->textThemeId()); text && fontItem >= 0) {
         m_themeFontButton->setLabelText(text->name);
         showOn(m_themeFontButton, m_frame->commands<PageStyleCommands>()->textThemePreview(text), dockSize(12, 12));
     }

@@ -790,6 +790,38 @@ private slots:
         QVERIFY(!options->generalSection()->isVisible());
     }
 
+    // A page in a custom theme shows that theme's picture and font name in
+    // the section, as a preset theme does, not what the section showed before.
+    void customThemeShowsInTheSection()
+    {
+        ThemeManager& m = ThemeManager::instance();
+        NewCanvasPage* s = section();
+        page()->setThemeId(41);
+        s->updateFromPage();
+        const QImage preset = s->themeButton()->grab().toImage();
+        ThemeText text = *m.textThemeByID(41);
+        text.id = 10000 + 777;
+        text.name = QStringLiteral("My fonts");
+        m.customTexts.append(text);
+        Theme look = *m.themeByID(47);   // a dark preset: another picture
+        look.textId = text.id;
+        const uint id = m.addCustomTheme(look)->id;
+        const uint textBefore = page()->textThemeId();
+        page()->setThemeId(id);
+        page()->setTextThemeId(text.id);
+        s->updateFromPage();
+        const QImage custom = s->themeButton()->grab().toImage();
+        const QString fontName = s->themeFontButton()->labelText();
+        page()->setThemeId(41);
+        page()->setTextThemeId(textBefore);
+        m.customThemes.removeById(id);
+        for (int i = m.customTexts.count() - 1; i >= 0; --i)
+            if (m.customTexts[i].id == text.id)
+                m.customTexts.remove(i);
+        QVERIFY(custom != preset);
+        QCOMPARE(fontName, QStringLiteral("My fonts"));
+    }
+
     // The frame's calls reach the page section.
     void frameCallsReachSection()
     {

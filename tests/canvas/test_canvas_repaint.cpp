@@ -473,6 +473,12 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::newRow("format painter") << "painter";
         QTest::newRow("table edit") << "table";
+        // page-wide looks: every topic, line and the background change
+        QTest::newRow("background colour") << "background";
+        QTest::newRow("rainbow") << "rainbow";
+        QTest::newRow("hand-drawn") << "hand-drawn";
+        QTest::newRow("theme colour") << "theme colour";
+        QTest::newRow("connector style") << "connector style";
     }
     // Each undo and redo shows on the canvas at once: what the window shows
     // then is what a repaint of the whole view shows.
@@ -494,6 +500,16 @@ private slots:
             QCOMPARE(view().selectTool()->mode(), int(JXTool::ModeFormatPainter));
             view().selectTool()->mousePress(target->rect().center(), 0);
             view().selectTool()->mouseRelease(target->rect().center(), 0);
+        } else if (edit == "background") {
+            view().setPageFillColor(JXColor(QColor(30, 160, 90)), false);
+        } else if (edit == "rainbow") {
+            view().changeRainbowMode(m_f->page()->rainbowMode() == 1 ? 2 : 1, false, false);
+        } else if (edit == "hand-drawn") {
+            view().changeLineEffect(m_f->page()->effectIndex() ? 0 : 1, false);
+        } else if (edit == "theme colour") {
+            view().changeThemeColor(m_f->page()->colorThemeNo() == 2 ? 3 : 2, false, false);
+        } else if (edit == "connector style") {
+            view().setMapConnectorStyle(m_root->connectorStyle() == 1 ? 2 : 1, false, QString());
         } else {
             view().selectObject(target, true);
             const JXTable small = tableOf(2, 2);
@@ -516,6 +532,7 @@ private slots:
         repainted();
         const QVector<QRectF> edited = placeOfTopics();
         const int steps = m_f->doc->actionManager()->undoCount();
+        QVERIFY(steps > 0);
         for (const bool undo : {true, false, true}) {
             if (undo)
                 QTest::keyClick(&view(), Qt::Key_Z, Qt::ControlModifier);

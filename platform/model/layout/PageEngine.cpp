@@ -189,6 +189,8 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
             int first = -1, last = -1;
             for (uint id : b->topicIds) {
                 const int k = subs.indexOf(id);
+                if (k < 0 && !m_page->getMMShapeByID(id))
+                    continue;   // deleted: the bracket spans the topics left
                 if (k < 0) {
                     first = -1;
                     break;
@@ -450,8 +452,11 @@ std::vector<JXMMShape*> PageEngine::sync(bool full, bool rescan)
             auto* b = static_cast<JXBoundary*>(o);
             if (b->topicIds.isEmpty() || !b->summaryTopicId)
                 continue;
-            if (JXMMShape* ref = m_page->getMMShapeByID(b->topicIds.first()))
-                m_summariesByParent[ref->parentId()].append(b);
+            for (uint id : b->topicIds)
+                if (JXMMShape* ref = m_page->getMMShapeByID(id)) {
+                    m_summariesByParent[ref->parentId()].append(b);
+                    break;
+                }
         } else if (o->type() == JXKind::Callout && m_calloutsInLayout) {
             auto* c = static_cast<JXMMShape*>(o);
             if (c->parentId())
