@@ -596,6 +596,7 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<double>("progress");
         QTest::newRow("0 %") << 1 << 0.0;
+        QTest::newRow("12.5 %") << 2 << 0.125;
         QTest::newRow("25 %") << 3 << 0.25;
         QTest::newRow("50 %") << 5 << 0.5;
         QTest::newRow("100 %") << 9 << 1.0;
