@@ -212,6 +212,7 @@ void NoteDialog::setTopic(JXMMShape* topic)
     m_topicId = topic ? topic->id() : 0;
     if (m_textEdit)
         m_textEdit->setPage(m_page);
+    updateTitle();
 }
 
 JXMMShape* NoteDialog::topic() const
@@ -245,6 +246,12 @@ void NoteDialog::loadNote(JXMMShape* topic, const QString& html)
     }
     applyDefaultFont(true);
     m_textEdit->document()->setModified(false);
+}
+
+void NoteDialog::updateTitle()
+{
+    const JXMMShape* t = topic();
+    setWindowTitle(t && t->hasNote() ? tr("Edit Note") : tr("Insert Note"));
 }
 
 void NoteDialog::applyDefaultFont(bool reused)

@@ -71,6 +71,26 @@ private slots:
         QCOMPARE(main->hasNote(), stored);
     }
 
+    // The editor says whether it adds a note or edits the topic's own, also
+    // when it is reused for another topic.
+    void titleFollowsTheTopicsNote()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        JXMMShape* other = main->addSubTopic(nullptr, false, false);
+        NoteDialog* editor = openEditor(f, main);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Insert Note"));
+        QTest::keyClicks(editor->textEdit(), QStringLiteral("Remember the milk"));
+        QTest::keyClick(editor->textEdit(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(main->hasNote());
+        QCOMPARE(openEditor(f, main), editor);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Edit Note"));
+        editor->reject();
+        QCOMPARE(openEditor(f, other), editor);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Insert Note"));
+        editor->reject();
+    }
+
     void closingTheQuestionKeepsTheEditorOpen()
     {
         CanvasFixture f;
