@@ -16,6 +16,7 @@
 #include "../canvas/canvas_fixture.h"
 #include "ActionManager.h"
 #include "JXMMShape.h"
+#include "DlgShadowWidget.h"
 #include "ModalResponder.h"
 #include "NoteDialog.h"
 #include "TextEdit.h"
@@ -85,9 +86,12 @@ private slots:
         QVERIFY(main->hasNote());
         QCOMPARE(openEditor(f, main), editor);
         QCOMPARE(editor->windowTitle(), QStringLiteral("Edit Note"));
+        // the title the card paints
+        QCOMPARE(editor->shadowFrame()->windowTitle(), QStringLiteral("Edit Note"));
         editor->reject();
         QCOMPARE(openEditor(f, other), editor);
         QCOMPARE(editor->windowTitle(), QStringLiteral("Insert Note"));
+        QCOMPARE(editor->shadowFrame()->windowTitle(), QStringLiteral("Insert Note"));
         editor->reject();
     }
 
