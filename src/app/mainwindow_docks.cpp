@@ -559,6 +559,8 @@ void MainWindow::showPanelsWithoutMap()
         m_parts->pagePreview->rebuildPageItems();
     if (NewCanvasPage* pageStyle = asPageStylePanel(m_parts->pageFormatPanel))
         pageStyle->showNoPage();
+    if (TaskinFmtWidget* panel = taskPanel())
+        panel->updateFromSelection(false);
     if (m_parts->sideStack && m_parts->sideStack->currentIndex() == 4)
         showSidePanelPage(0);
 }

@@ -1,5 +1,7 @@
 #include "NoteDialog.h"
 
+#include "DlgShadowWidget.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QMimeData>
@@ -251,7 +253,13 @@ void NoteDialog::loadNote(JXMMShape* topic, const QString& html)
 void NoteDialog::updateTitle()
 {
     const JXMMShape* t = topic();
-    setWindowTitle(t && t->hasNote() ? tr("Edit Note") : tr("Insert Note"));
+    const QString title = t && t->hasNote() ? tr("Edit Note") : tr("Insert Note");
+    setWindowTitle(title);
+    // the card paints its own copy of the title
+    if (DlgShadowWidget* card = shadowFrame(); card && card->windowTitle() != title) {
+        card->setWindowTitle(title);
+        card->update();
+    }
 }
 
 void NoteDialog::applyDefaultFont(bool reused)

@@ -448,11 +448,6 @@ bool CustomDialog::nativeEvent(const QByteArray& eventType, void* message, long*
 
 void CustomDialog::titleChanged(const QString& title)
 {
-    // The card paints the title: a later title shows too.
-    if (shadowFrameWidget && shadowFrameWidget->windowTitle() != title) {
-        shadowFrameWidget->setWindowTitle(title);
-        shadowFrameWidget->update();
-    }
     QFont font = StyleEnv::menuFont();
     font.setWeight(75);
     font.setPointSize(10);

@@ -703,8 +703,11 @@ private slots:
             QVERIFY(documents.closeDocument(f.doc));
             QVERIFY(!f.panel->isEnabled());
             QVERIFY(f.panel->resourcesEdit()->text().isEmpty());
+            // without a map the task page gives way; it is opened again for the new one
+            QVERIFY(f.frame.sidePanelStack()->currentIndex() != 4);
             documents.newMapDocument();
             f.view.selectObject(nullptr, true);
+            f.frame.showSidePanelPage(4, true);
         } else {
             documents.switchDocument();
             QVERIFY(f.view.document() != f.doc);
