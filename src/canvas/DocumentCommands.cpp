@@ -189,10 +189,12 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
     }
     if (result < 0) {
         if (result == -1) {
-            // only a file that is gone was moved or deleted
-            const bool gone = report.problem == JXDocument::ProblemMissing || !QFileInfo::exists(path);
+            // only a file that is gone was moved or deleted; a folder is there
+            const bool folder = QFileInfo(path).isDir();
+            const bool gone = !folder && (report.problem == JXDocument::ProblemMissing || !QFileInfo::exists(path));
             // The reason, when known, is the line below; the first line only guesses without one.
-            const QString reason = loadProblemText(report);
+            const QString reason = folder ? tr("It is a folder, not a %1 document.").arg(JXVersion::productName())
+                                          : loadProblemText(report);
             const QString name = QFileInfo(path).fileName();
             QString text = gone ? tr("Open failed, the linked file are moved or deleted!")
                            : reason.isEmpty()

@@ -17,6 +17,7 @@
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "DropsForCanvas.h"
+#include "FormatForCanvas.h"
 #include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "IdeaPanel.h"
@@ -263,10 +264,40 @@ void MdiView::mouseMoveEvent(QMouseEvent* e)
         m_tool->mouseMove(pt, mods);
     }
     m_lastMousePagePt = pt;
+    keepFloatPopupsVisible();
     updateLinkHand(e->buttons() == Qt::NoButton ? pt : QPointF(-1e9, -1e9));
     if (isViewFullScreen())
         showOrHideExpandBtn(e->pos());
     QGraphicsView::mouseMoveEvent(e);
+}
+
+void MdiView::keepFloatPopupsVisible()
+{
+    FormatForCanvas* format = m_frame ? m_frame->get<FormatForCanvas>() : nullptr;
+    QWidget* mini = format ? format->miniToolbarWidget() : nullptr;
+    if (!mini || !m_float)
+        return;
+    // The pop-ups are painted on the page, below every widget over it.
+    QRectF popups;
+    if (m_float->floatingMenu.isOpen())
+        popups |= m_float->floatingMenu.rect;
+    if (m_float->hoverNote.isOpen())
+        popups |= m_float->hoverNote.rect;
+    if (m_float->commentPopup.isOpen())
+        popups |= m_float->commentPopup.rect;
+    if (popups.isEmpty()) {
+        if (m_miniToolbarAside) {
+            m_miniToolbarAside = false;
+            refreshMiniToolbar();
+        }
+        return;
+    }
+    const QRect onScreen(viewport()->mapToGlobal(pageToViewport(popups.topLeft())),
+                         viewport()->mapToGlobal(pageToViewport(popups.bottomRight())));
+    if (mini->isVisible() && onScreen.intersects(QRect(mini->mapToGlobal(QPoint()), mini->size()))) {
+        mini->hide();
+        m_miniToolbarAside = true;
+    }
 }
 
 void MdiView::updateLinkHand(const QPointF& pagePt)

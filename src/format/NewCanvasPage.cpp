@@ -573,6 +573,33 @@ void NewCanvasPage::updateBackgroundState()
     }
 }
 
+void NewCanvasPage::showNoPage()
+{
+    showOn(m_layoutButton, QPixmap(), dockSize(56, 34));
+    showOn(m_themeButton, QPixmap(), dockSize(56, 40));
+    showThemeColorPicture(QPixmap());
+    showThemeFontName(QString());
+    showOn(m_themeFontButton, QPixmap(), dockSize(12, 12));
+    showBackgroundPicture(QPixmap());
+    showWatermarkPicture(QPixmap());
+    m_watermarkShown = -1;
+    m_colorButton->setColorSwatch(dockSize(60, 20), QBrush(), true);
+    m_rainbowGallery->setCheckedIndex(-1);
+    for (QAbstractButton* box : {static_cast<QAbstractButton*>(m_layoutAny), static_cast<QAbstractButton*>(m_handDrawn),
+                                 static_cast<QAbstractButton*>(m_watermarkBox)})
+        box->setChecked(false);
+    // No fill kind is chosen: the radio buttons leave their group to clear.
+    for (QAbstractButton* fill : {static_cast<QAbstractButton*>(m_noFill), static_cast<QAbstractButton*>(m_solidFill),
+                                  static_cast<QAbstractButton*>(m_pictureFill)}) {
+        fill->setAutoExclusive(false);
+        fill->setChecked(false);
+        fill->setAutoExclusive(true);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(m_colorButton), static_cast<QWidget*>(m_pictureButton),
+                       static_cast<QWidget*>(m_watermarkButton)})
+        w->setEnabled(false);
+}
+
 void NewCanvasPage::updateFromPage()
 {
     JXView* v = view();

@@ -2,6 +2,7 @@
 #include "NewMapStyle.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -1264,6 +1265,7 @@ void NewMapStyle::refreshFromSelection(int kind)
     }
     case Picture: {
         JXImage* image = sel->objToImage();
+        pictureTitle->setText(image && image->isTable() ? tr("Table Format") : tr("Picture Format"));
         const QSizeF size = image ? image->size() : sel->size();
         {
             const QSignalBlocker bw(widthBox);

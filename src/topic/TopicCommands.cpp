@@ -266,8 +266,10 @@ void TopicCommands::insertFunctionDialog(uint type, JXOpeObject* item, int outli
     JXOpeObject* object = item ? item : (view ? view->selection() : nullptr);
     if (!object)
         return;
+    // Full screen, the editors open over the canvas, which stays as it is.
+    QWidget* host = view && view->isWindow() ? static_cast<QWidget*>(view) : window();
     if (type == 803) {
-        HyperLinkPage page(window());
+        HyperLinkPage page(host);
         const bool loaded = page.loadHyperlinks(object);
         if (outlineEditIndex != -1 && page.linkList())
             page.linkList()->selectRow(outlineEditIndex);
@@ -276,7 +278,7 @@ void TopicCommands::insertFunctionDialog(uint type, JXOpeObject* item, int outli
         page.refreshControls();
         page.exec();
     } else if (type == 802) {
-        AttachmentPage page(window());
+        AttachmentPage page(host);
         page.setFrame(&frame());
         const bool loaded = page.loadAttachments(object);
         if (outlineEditIndex != -1)

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -35,6 +36,7 @@
 #include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXShape.h"
+#include "JXTable.h"
 #include "JXText.h"
 #include "JXView.h"
 #include "PageOps.h"
@@ -131,14 +133,17 @@ private slots:
         QTest::addColumn<bool>("relationship");
         QTest::addColumn<bool>("note");
         QTest::addColumn<int>("kind");
-        QTest::newRow("topic") << "topic" << 0 << true << true << false << false << int(NewMapStyle::Topic);
-        QTest::newRow("two topics") << "topics" << 0 << true << true << false << false << int(NewMapStyle::Topic);
-        QTest::newRow("callout") << "callout" << 0 << true << true << false << false << int(NewMapStyle::Callout);
-        QTest::newRow("relationship") << "relationship" << 0 << false << true << true << false << int(NewMapStyle::Relationship);
-        QTest::newRow("summary") << "summary" << 3 << true << true << false << false << int(NewMapStyle::Summary);
-        QTest::newRow("boundary") << "boundary" << 2 << true << true << false << false << int(NewMapStyle::Boundary);
-        QTest::newRow("picture") << "picture" << 1 << true << true << false << false << int(NewMapStyle::Picture);
-        QTest::newRow("nothing") << "nothing" << 0 << false << false << false << true << int(NewMapStyle::Nothing);
+        QTest::addColumn<QString>("title");   // of the picture page
+        QTest::newRow("topic") << "topic" << 0 << true << true << false << false << int(NewMapStyle::Topic) << QString();
+        QTest::newRow("two topics") << "topics" << 0 << true << true << false << false << int(NewMapStyle::Topic) << QString();
+        QTest::newRow("callout") << "callout" << 0 << true << true << false << false << int(NewMapStyle::Callout) << QString();
+        QTest::newRow("relationship") << "relationship" << 0 << false << true << true << false << int(NewMapStyle::Relationship) << QString();
+        QTest::newRow("summary") << "summary" << 3 << true << true << false << false << int(NewMapStyle::Summary) << QString();
+        QTest::newRow("boundary") << "boundary" << 2 << true << true << false << false << int(NewMapStyle::Boundary) << QString();
+        QTest::newRow("picture") << "picture" << 1 << true << true << false << false << int(NewMapStyle::Picture) << "Picture Format";
+        QTest::newRow("table") << "table" << 1 << true << true << false << false << int(NewMapStyle::Picture)
+                               << "Table Format";
+        QTest::newRow("nothing") << "nothing" << 0 << false << false << false << true << int(NewMapStyle::Nothing) << QString();
     }
     void kindDispatch()
     {
@@ -149,6 +154,7 @@ private slots:
         QFETCH(bool, relationship);
         QFETCH(bool, note);
         QFETCH(int, kind);
+        QFETCH(QString, title);
         StyleMap m;
         QTemporaryDir dir;
         m.refresh();   // topic page with its sections first
@@ -167,6 +173,17 @@ private slots:
             m.select(m.a);
             QVERIFY(m.view.insertPicture(pictureFile(dir, 30, 20)));
             m.select(m.a->pictures().value(0));
+        } else if (what == QLatin1String("table")) {
+            m.select(m.a);
+            JXTable table;
+            table.rowCount = table.columnCount = 1;
+            table.rows.append(JXTableRow());
+            table.rows[0].cells.append(JXTableCell());
+            QPixmap pix(40, 20);
+            pix.fill(Qt::white);
+            QVERIFY(m.view.insertTablePicture(pix, QStringLiteral("png"), &table, true, false));
+            m.select(m.a->pictures().value(0));
+            QVERIFY(m.a->pictures().value(0)->isTable());
         } else if (what == QLatin1String("nothing")) {
             m.select(nullptr);
         }
@@ -174,6 +191,8 @@ private slots:
         QCOMPARE(m.style->pageStack()->currentIndex(), page);
         QCOMPARE(m.style->lastRefreshKind(), kind);
         QVERIFY(m.style->isEnabled());
+        if (page == 1)
+            QCOMPARE(m.style->pictureTitle->text(), title);
         if (page == 0) {
             QCOMPARE(m.style->topicSections()->isVisibleTo(m.style), sections);
             QCOMPARE(m.style->fontSection()->isVisibleTo(m.style), fontShown);

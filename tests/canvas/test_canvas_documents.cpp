@@ -449,41 +449,44 @@ private slots:
     }
 
     // A failed open names the file, says what it is and why on the next line;
-    // only a file that is not there was moved or deleted.
+    // only a file that is not there was moved or deleted (a folder is there).
     void failedOpenSaysWhy_data()
     {
-        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("what");   // file, missing or folder
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("reason");
         static const char randomBytes[] = "\x13\x99 random \x00\x7f bytes";
         // the reason stands on its own line: the first one does not guess
         const QString notOpened = QStringLiteral("could not be opened.<br/>");
-        QTest::newRow("random bytes") << true << QByteArray(randomBytes, sizeof(randomBytes) - 1) << notOpened
+        QTest::newRow("random bytes") << "file" << QByteArray(randomBytes, sizeof(randomBytes) - 1) << notOpened
                                       << "The file is not a Ramiflow document.";
-        QTest::newRow("empty") << true << QByteArray() << notOpened << "The file is empty.";
-        QTest::newRow("cut archive") << true << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << notOpened
+        QTest::newRow("empty") << "file" << QByteArray() << notOpened << "The file is empty.";
+        QTest::newRow("cut archive") << "file" << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << notOpened
                                      << "The file is damaged.";
         JXArchive::ZipWriter unsafe;
         unsafe.add(QStringLiteral("content.xml"), QByteArray("<x/>"), true);
         unsafe.add(QStringLiteral("../../evil"), QByteArray("boo"), true);
         QByteArray unsafeZip;
         QVERIFY(unsafe.finish(unsafeZip));
-        QTest::newRow("unsafe entry name") << true << unsafeZip << notOpened
+        QTest::newRow("unsafe entry name") << "file" << unsafeZip << notOpened
                                            << "The file was refused: it holds an entry named &quot;../../evil&quot;";
-        QTest::newRow("missing") << false << QByteArray() << "Open failed, the linked file are moved or deleted!"
+        QTest::newRow("missing") << "missing" << QByteArray() << "Open failed, the linked file are moved or deleted!"
                                  << "The file was not found.";
+        QTest::newRow("folder") << "folder" << QByteArray() << notOpened << "It is a folder, not a Ramiflow document.";
     }
     void failedOpenSaysWhy()
     {
-        QFETCH(bool, exists);
+        QFETCH(QString, what);
         QFETCH(QByteArray, content);
         QFETCH(QString, said);
         QFETCH(QString, reason);
         const QString name = QStringLiteral("%1 <map>.rmfx").arg(QTest::currentDataTag());
         const QString path = m_tmp.filePath(name);
-        if (exists)
+        if (what == QLatin1String("file"))
             QCOMPARE(fileWith(name, content), path);
+        else if (what == QLatin1String("folder"))
+            QVERIFY(QDir(m_tmp.path()).mkdir(name));
         const auto mainWindow = makeMainWindow();
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
@@ -495,7 +498,10 @@ private slots:
         const QString told = responder.seen().value(0);
         QVERIFY2(told.contains(said) && told.contains(reason) && told.contains(path.toHtmlEscaped()), qPrintable(told));
         QVERIFY2(!told.contains(QLatin1String("or it is damaged.")), qPrintable(told));
-        if (exists)
+        if (what != QLatin1String("missing"))
+            QVERIFY2(!told.contains(QLatin1String("not found")) && !told.contains(QLatin1String("moved or deleted")),
+                     qPrintable(told));
+        if (what != QLatin1String("missing"))
             QVERIFY2(told.contains((QLatin1Char('"') + name + QLatin1Char('"')).toHtmlEscaped()), qPrintable(told));
     }
 
