@@ -832,6 +832,16 @@ NewMapStyle::ShapeMenuTarget NewMapStyle::shapeMenuTarget(JXOpeObject* sel)
     return target;
 }
 
+namespace {
+// The shape the object is drawn with: its own, else its theme's.
+int drawnShape(const JXShape* shape)
+{
+    if (const JXMMShape* topic = const_cast<JXShape*>(shape)->objToMMShape())
+        return ThemeStyle::topicShape(topic);
+    return ThemeStyle::shapeStyleOf(shape).shape;
+}
+} // namespace
+
 void NewMapStyle::showChangeShapeMenu()
 {
     JXView* v = view();
@@ -854,7 +864,7 @@ void NewMapStyle::showChangeShapeMenu()
         shape.gallery->setCheckedIndex(-1);
         return;
     }
-    const int style = marked->shapeStyleForUI();
+    const int style = drawnShape(marked);
     shape.gallery->setCheckedIndex(style > 0 ? style - 1 : 0);
 }
 
@@ -1125,7 +1135,7 @@ void NewMapStyle::refreshFromSelection(int kind)
     const JXLineFormat line = sel->getLineFormat();
     int shapeIndex = -1;
     if (objShape && kind <= Relationship) {
-        const int st = objShape->shapeStyleForUI();
+        const int st = drawnShape(objShape);
         shapeIndex = st >= 1 ? st - 1 : st;
     }
     const int cornerIndex = kind <= Callout ? cornerRadii().indexOf(int(line.cornerRadius)) : -1;

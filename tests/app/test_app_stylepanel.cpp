@@ -583,6 +583,61 @@ private slots:
         QCOMPARE(m.style->lineModeButton->isVisibleTo(m.style->shape.menu), lineMode);
     }
 
+    // A tile clicked in the connector menu keeps no hover mark once the menu
+    // closes: after an undo only the style in use is marked.
+    void connectorMenuForgetsTheHoveredTile()
+    {
+        StyleMap m;
+        m.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.window));
+        m.select(m.a);
+        PageStyleCommands* styles = m.frame.commands<PageStyleCommands>();
+        GalleryMenu* menu = styles->connectStyleMenu();
+        RibbonGallery* gallery = styles->connectStyleGallery();
+        QVERIFY(menu && gallery);
+        auto open = [&] {
+            styles->showConnectStyleMenu();
+            menu->popup(m.window.mapToGlobal(QPoint(10, 10)));
+            return QTest::qWaitForWindowExposed(menu);
+        };
+        QVERIFY(open());
+        const int before = gallery->checkedIndex();
+        const int tile = before == 3 ? 2 : 3;
+        const QPoint centre = gallery->getDrawItemRect(tile).center();
+        QTest::mouseMove(gallery, centre);
+        QTRY_COMPARE(gallery->getSelectedItem(), tile);
+        QTest::mouseClick(gallery, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(gallery->checkedIndex(), tile);
+        QVERIFY(m.doc->actionManager()->undo());
+        QVERIFY(open());
+        QCOMPARE(gallery->checkedIndex(), before);
+        QCOMPARE(gallery->getSelectedItem(), -1);
+        menu->hide();
+    }
+
+    // The menu marks the shape a topic is drawn with, its theme's when it has none of its own.
+    void shapeMenuMarksTheDrawnShape_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("main idea") << "root";
+        QTest::newRow("main topic") << "a";
+        QTest::newRow("subtopic") << "child";
+    }
+    void shapeMenuMarksTheDrawnShape()
+    {
+        QFETCH(QString, what);
+        StyleMap m;
+        m.select(m.a);
+        JXMMShape* child = m.view.insertSubTopic();
+        JXMMShape* t = what == "root" ? m.root : what == "a" ? m.a : child;
+        QVERIFY(t && !(t->customFormatBits() & JXShape::CustomShape));
+        const int drawn = ThemeStyle::topicStyle(t).shape;
+        m.select(t);
+        m.style->showChangeShapeMenu();
+        QCOMPARE(m.style->shape.gallery->checkedIndex(), drawn - 1);
+    }
+
     void shapeStyleZeroAndOneMarkFirst()
     {
         StyleMap m;
@@ -755,11 +810,13 @@ private slots:
         m.select(m.a);
         JXMMShape* child = m.view.insertSubTopic();
         QVERIFY(child && child != m.a);
-        for (JXMMShape* t : {m.a, child}) {
+        // The main idea has no connector: its line swatch shows its branches' colour.
+        const std::pair<JXMMShape*, JXMMShape*> shownBy[] = {{m.a, m.a}, {child, child}, {m.root, m.a}};
+        for (const auto& [t, branch] : shownBy) {
             m.select(t);
             m.refresh();
             const TopicStyle drawn = ThemeStyle::topicStyle(t);
-            QCOMPARE(m.style->branchLineButton->swatchBrush().color(), drawn.branchColor);
+            QCOMPARE(m.style->branchLineButton->swatchBrush().color(), ThemeStyle::topicStyle(branch).branchColor);
             const QColor fill = drawn.fill.isNone() ? QColor(Qt::white) : drawn.fill.getSolidColor().qColor();
             QCOMPARE(m.style->branchFillButton->swatchBrush().color(), fill);
         }

@@ -406,6 +406,15 @@ JXColor JXMMShape::reflectBranchColor() const
     for (const JXMMShape* t = this; t; t = t->parentShape())
         if (t->m_branchFlags & OwnColor)
             return t->m_branchColor;
+    // The main idea has no connector: its branches are drawn in its first main topic's colour.
+    if (m_type == JXKind::MainIdea) {
+        if (const JXMMShape* first = subShapeAt(0)) {
+            const QColor drawn =
+                ThemeStyle::themeStyle(m_page, first->levelIndexTheme(), ThemeStyle::branchIndex(first)).branchColor;
+            if (drawn.isValid())
+                return JXColor(drawn);
+        }
+    }
     // Otherwise the colour the connector is drawn in: the theme's for this branch.
     const QColor themed = ThemeStyle::topicStyle(this).branchColor;
     return themed.isValid() ? JXColor(themed) : shapeFormat().line.getColor();
