@@ -468,6 +468,17 @@ private slots:
         QVERIFY(unsafe.finish(unsafeZip));
         QTest::newRow("unsafe entry name") << true << unsafeZip << notOpened
                                            << "The file was refused: it holds an entry named &quot;../../evil&quot;";
+        // content.xml's size in the central directory patched to nearly 4 GB
+        JXArchive::ZipWriter big;
+        big.add(QStringLiteral("content.xml"), QByteArray("<x/>"), false);
+        QByteArray bigZip;
+        QVERIFY(big.finish(bigZip));
+        const int entry = bigZip.indexOf("PK\x01\x02");
+        QVERIFY(entry >= 0);
+        for (int i = 0; i < 4; ++i)
+            bigZip[entry + 24 + i] = char((0xfffff000u >> (8 * i)) & 0xff);
+        QTest::newRow("content too large") << true << bigZip << notOpened
+                                           << "The file is too large to open: its content unpacks past the limit";
         QTest::newRow("missing") << false << QByteArray() << "Open failed, the linked file are moved or deleted!"
                                  << "The file was not found.";
     }
