@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QPainter>
 #include <QToolButton>
 
 #include "ActionManager.h"
@@ -97,6 +98,12 @@ QString pictureFile(const QTemporaryDir& dir, int w, int h)
     const QString path = dir.filePath(QStringLiteral("p%1x%2.png").arg(w).arg(h));
     img.save(path);
     return path;
+}
+
+// A line weight in points to two decimals, as weight menus are compared.
+QString weightText(double points)
+{
+    return QString::number(qRound(points * 100) / 100.0);
 }
 
 // The first item of the shared colour group whose panel index is `index`.
@@ -345,7 +352,8 @@ private slots:
             if (indicator.contains(QLatin1String("weight"))) {
                 if (indicator.endsWith(QLatin1String("menu")))
                     m.style->showLineWeightMenu();
-                return QString::number(m.style->lineWeight.gallery->checkedIndex());
+                RibbonGalleryItem* marked = m.style->lineWeight.gallery->getCheckedItem();
+                return marked ? weightText(marked->caption().toDouble()) : QStringLiteral("none marked");
             }
             if (indicator == QLatin1String("connector style"))
                 return QString::number(styles->connectStyleGallery()->checkedIndex());
@@ -362,11 +370,7 @@ private slots:
                 return topic ? topic->reflectBranchColor().qColor().name() : QStringLiteral("no topic");
             if (indicator.contains(QLatin1String("weight"))) {
                 const double pt = UnitUtil::pixelToUnit(sel->getLineFormat().width, QStringLiteral("pt"));
-                int index = -1;
-                for (int i = 0; i < NewMapStyle::lineWeights().size(); ++i)
-                    if (qAbs(NewMapStyle::lineWeights().at(i) - pt) < 0.01)
-                        index = i;
-                return QString::number(index);
+                return pt > 0 ? weightText(pt) : QStringLiteral("none marked");   // no line, no weight
             }
             if (indicator == QLatin1String("connector style"))
                 return topic ? QString::number(pagestyle::connectorItemOfStyle(topic->connectorStyle())) : QStringLiteral("no topic");
@@ -423,10 +427,13 @@ private slots:
     {
         QTest::addColumn<double>("points");
         QTest::addColumn<int>("marked");
-        QTest::newRow("1.5 pt") << 1.5 << 3;
-        // A weight off the table marks none: the menu never shows another line's weight.
-        QTest::newRow("1.6 pt marks none") << 1.6 << -1;
-        QTest::newRow("6 pt") << 6.0 << 8;
+        QTest::addColumn<QString>("entry");   // the marked entry's text
+        QTest::newRow("1.5 pt") << 1.5 << 3 << "1.5";
+        // A weight off the table gets an entry of its own, marked: the menu
+        // shows the weight in use and never another line's.
+        QTest::newRow("1.6 pt, its own entry") << 1.6 << 9 << "1.6";
+        QTest::newRow("1.125 pt, a new line's") << 1.125 << 9 << "1.13";
+        QTest::newRow("6 pt") << 6.0 << 8 << "6";
     }
     void lineWeightMark()
     {
@@ -438,6 +445,58 @@ private slots:
         m.style->lineWeight.gallery->setCheckedIndex(7);
         m.style->showLineWeightMenu();
         QCOMPARE(m.style->lineWeight.gallery->checkedIndex(), marked);
+        QFETCH(QString, entry);
+        QCOMPARE(m.style->lineWeight.gallery->getCheckedItem()->caption(), entry);
+        // Shown again, the menu holds one entry of its own at most.
+        m.style->showLineWeightMenu();
+        m.refresh();
+        QCOMPARE(m.style->lineWeight.group->itemCount(), marked == 9 ? 10 : 9);
+        // Its own entry applies its own weight.
+        m.style->itemClickedStyleLineWeight(m.style->lineWeight.gallery->getCheckedItem());
+        QVERIFY(qAbs(UnitUtil::pixelToUnit(m.a->getLineFormat().width, QStringLiteral("pt")) - points) < 0.001);
+    }
+
+    // A new relationship's or boundary's weight button draws its own line,
+    // not nothing and not the weight used last.
+    void weightButtonShowsTheNewLine_data()
+    {
+        QTest::addColumn<bool>("boundary");
+        QTest::newRow("relationship") << false;
+        QTest::newRow("boundary") << true;
+    }
+    void weightButtonShowsTheNewLine()
+    {
+        QFETCH(bool, boundary);
+        StyleMap m;
+        m.select(m.a);
+        m.refresh();
+        m.style->showLineWeightMenu();
+        m.style->itemClickedStyleLineWeight(m.style->lineWeight.group->item(8));   // 6 pt, used last
+        m.refresh();
+        if (boundary) {
+            m.selectMany({m.a, m.b});
+            QVERIFY(m.insertLine(false));
+        } else {
+            QVERIFY(m.view.insertRelationship(false, m.b));
+        }
+        m.refresh();
+        QCOMPARE(m.style->lastRefreshKind(), int(boundary ? NewMapStyle::Boundary : NewMapStyle::Relationship));
+        MenuStyleButton* button = boundary ? m.style->boundaryWeightButton : m.style->relationWeightButton;
+        // The line's thickness in the button's picture, laid on white.
+        auto thickness = [button] {
+            QImage shown(button->picture().size(), QImage::Format_ARGB32);
+            shown.fill(Qt::white);
+            QPainter p(&shown);
+            p.drawPixmap(0, 0, button->picture());
+            p.end();
+            return inkBox(shown).height();
+        };
+        const int own = thickness();
+        QVERIFY2(own > 0, "the weight button is blank");
+        m.style->showLineWeightMenu();
+        m.style->itemClickedStyleLineWeight(m.style->lineWeight.group->item(8));
+        m.refresh();
+        QVERIFY2(own < thickness(), qPrintable(QStringLiteral("%1 px against %2 px at 6 pt").arg(own).arg(thickness())));
     }
 
     void lineWeightClick()
