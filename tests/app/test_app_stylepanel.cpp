@@ -869,6 +869,8 @@ private slots:
         m.select(m.a);
         JXMMShape* child = m.view.insertSubTopic();
         QVERIFY(child && child != m.a);
+        // The page's theme put on every topic, as a new map from the File menu has it.
+        m.page->applyTheme(ThemeStyle::pageTheme(m.page), false);
         // The main idea has no connector: its line swatch shows its branches' colour.
         const std::pair<JXMMShape*, JXMMShape*> shownBy[] = {{m.a, m.a}, {child, child}, {m.root, m.a}};
         for (const auto& [t, branch] : shownBy) {

@@ -403,18 +403,17 @@ void JXMMShape::setImagePos(int pos, bool)
 
 JXColor JXMMShape::reflectBranchColor() const
 {
-    for (const JXMMShape* t = this; t; t = t->parentShape())
-        if (t->m_branchFlags & OwnColor)
-            return t->m_branchColor;
-    // The main idea has no connector: its branches are drawn in its first main topic's colour.
-    if (m_type == JXKind::MainIdea) {
+    // The main idea has no connector of its own: its branches are drawn in
+    // its first main topic's colour, whatever colour it holds itself.
+    if (m_type == JXKind::MainIdea)
         if (const JXMMShape* first = subShapeAt(0)) {
-            const QColor drawn =
-                ThemeStyle::themeStyle(m_page, first->levelIndexTheme(), ThemeStyle::branchIndex(first)).branchColor;
+            const QColor drawn = ThemeStyle::topicStyle(first).branchColor;
             if (drawn.isValid())
                 return JXColor(drawn);
         }
-    }
+    for (const JXMMShape* t = this; t; t = t->parentShape())
+        if (t->m_branchFlags & OwnColor)
+            return t->m_branchColor;
     // Otherwise the colour the connector is drawn in: the theme's for this branch.
     const QColor themed = ThemeStyle::topicStyle(this).branchColor;
     return themed.isValid() ? JXColor(themed) : shapeFormat().line.getColor();
