@@ -6,6 +6,7 @@
 #include "AppWindow.h"
 #include "ThemeStyle.h"
 #include "FormatCommands.h"
+#include "DocumentCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -881,6 +882,27 @@ private slots:
             const QColor fill = drawn.fill.isNone() ? QColor(Qt::white) : drawn.fill.getSolidColor().qColor();
             QCOMPARE(m.style->branchFillButton->swatchBrush().color(), fill);
         }
+    }
+
+    // The first map a user makes: its main idea's line swatch follows the
+    // branches its hints add, though the panel saw it first without them.
+    void firstMapSwatchShowsItsBranches()
+    {
+        const std::unique_ptr<QMainWindow> window = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        frame.showSidePanelPage(1);
+        NewMapStyle* style = SidePanelsForFormat::stylePanelOf(&frame, false);
+        const bool wasFirst = JXView::s_isFirstShowTest;
+        JXView::s_isFirstShowTest = true;
+        frame.commands<DocumentCommands>()->newDrawing(true, false);
+        JXView::s_isFirstShowTest = wasFirst;
+        JXMMShape* main = frame.mdiView()->page()->centerTopic();
+        QVERIFY(main && main->subShapeNum() == 3);
+        QCOMPARE(frame.mdiView()->selection(), static_cast<JXOpeObject*>(main));
+        QTRY_COMPARE(style->branchLineButton->swatchBrush().color(),
+                     ThemeStyle::topicStyle(main->subShapeAt(0)).branchColor);
     }
 
     // A border or boundary line turned off and on again gets the theme's colour back, not black.
