@@ -548,6 +548,14 @@ void NewMapStyle::markWeight(Gallery& g, double points)
         own->setData(kOwnWeightRole, points);
         found = g.group->itemCount() - 1;
     }
+    // The menu grows by the row of its own entry and shrinks back without it.
+    if (g.group && g.menu) {
+        const int height = 236 + 26 * (g.group->itemCount() - lineWeights().size());
+        g.gallery->setMinimumSize(ds(180, height));
+        g.gallery->setBaseSize(ds(180, height));
+        g.gallery->setMaximumSize(ds(180, height + 25));
+        g.menu->setGallerySize(QSize(180, height), &g == &lineWeight ? 1 : 0);
+    }
     g.gallery->setCheckedIndex(found);
 }
 
