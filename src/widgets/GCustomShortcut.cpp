@@ -695,8 +695,8 @@ QString GCustomShortcut::conflictReason(const QString& id, const ShortcutTable& 
     if (it->hotConflict && id != kActivation && GlobalShortcut::isOwnHotKey(QKeySequence::fromString(key, QKeySequence::PortableText)))
         return tr("%1 is the key of: %2.").arg(key, displayName(kActivation));
     if (it->hotConflict)
-        return tr("%1 is held by another program, such as the window manager, so it never reaches this window. "
-                  "Give the command another key, or free the key in that program.")
+        return tr("%1 is held by another program, such as the window manager,\nso it never reaches this window. "
+                  "Give the command another key,\nor free the key in that program.")
             .arg(key);
     return QString();
 }
