@@ -228,7 +228,7 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
     if (result == JXDocument::LoadRepaired) {
         if (JXDocument* doc = mdiView()->document())
             updateDocumentTab(doc);
-        CustomMsgBox::showInformationButtons(window(), tr("Open File"), repairedText(path, report), tr("OK"));
+        CustomMsgBox::showWarning(window(), tr("Open File"), repairedText(path, report));
     }
     mdiView()->setFocus(Qt::OtherFocusReason);
     WindowForDocuments* host = frame().get<WindowForDocuments>();

@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "UnitUtil.h"
+#include <QPushButton>
 
 #include "AppFrame.h"
 #include "AppWindow.h"
@@ -409,9 +411,24 @@ private slots:
         const auto mainWindow = makeMainWindow();
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
-        responder.answer("OK");
+        // A damaged file is a warning: the box shows the warning sign, not the information one.
+        QImage sign;
+        responder.answer([&sign](QWidget* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (!label->pixmap(Qt::ReturnByValue).isNull())
+                    sign = label->pixmap(Qt::ReturnByValue).toImage();
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->text() == QLatin1String("OK"))
+                    button->click();
+        });
         QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
+        const QString folder = UnitUtil::isSmallImgReal() ? QStringLiteral(":/view/image32/view/")
+                                                          : QStringLiteral(":/view/image/view/");
+        QVERIFY(!sign.isNull());
+        QVERIFY(sign.size() == QPixmap(folder + "4_warning.png").size());
+        QVERIFY(sign.convertToFormat(QImage::Format_ARGB32)
+                == QPixmap(folder + "4_warning.png").toImage().convertToFormat(QImage::Format_ARGB32));
         JXDocument* doc = frame.mdiView()->document();
         QVERIFY(doc && doc->isModified());
         const int read = doc->page()->topicCount();
