@@ -9,6 +9,7 @@
 #include "InstanceFiles.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXDocumentIO.h"
 #include "JXFilePathManager.h"
 #include "JXPage.h"
 #include "JXSlideSheet.h"
@@ -74,6 +75,11 @@ QString loadProblemText(const JXDocument::LoadReport& report)
         return DocumentCommands::tr("The file was refused: it holds an entry named \"%1\" that points outside the "
                                     "document, which is unsafe to open.")
                 .arg(report.refusedEntry);
+    case JXDocument::ProblemTooLarge:
+        return DocumentCommands::tr("The file is too large to open: its content unpacks past the limit of %1 GB "
+                                    "or %2 parts.")
+            .arg(JXDocumentIO::kMaxTotal >> 30)
+            .arg(JXDocumentIO::kMaxEntries);
     case JXDocument::ProblemNone:
         break;
     }
@@ -224,7 +230,7 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
     if (result == JXDocument::LoadRepaired) {
         if (JXDocument* doc = mdiView()->document())
             updateDocumentTab(doc);
-        CustomMsgBox::showInformationButtons(window(), tr("Open File"), repairedText(path, report), tr("OK"));
+        CustomMsgBox::showWarning(window(), tr("Open File"), repairedText(path, report));
     }
     mdiView()->setFocus(Qt::OtherFocusReason);
     WindowForDocuments* host = frame().get<WindowForDocuments>();

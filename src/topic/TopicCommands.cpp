@@ -1,6 +1,7 @@
 // Commands that attach content to the selected topic: hyperlinks,
 // attachments, notes, font symbols, pictures and clip art.
 #include "TopicCommands.h"
+#include "NoDocumentActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,13 +142,16 @@ void TopicCommands::createHyperlinkAttachmentActions()
 
     m_noteAction = new QAction(QIcon(QStringLiteral(":/content/note.svg")), tr("Note"), window());
     m_noteAction->setObjectName(QStringLiteral("actionNote"));
-    m_noteAction->setToolTip(tr("Add a note to the selected topic."));
+    m_noteAction->setToolTip(tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
     setShortcutData(m_noteAction, QStringLiteral("AddNote"), QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(m_noteAction, &QAction::triggered, this, &TopicCommands::shapeEditNote);
     // On the window itself: the keys work wherever the focus is.
     window()->addAction(m_hyperlinkAction);
     window()->addAction(m_attachmentAction);
     window()->addAction(m_noteAction);
+    auto* withoutDocument = new NoDocumentActions(frame(), this);
+    for (QAction* a : {m_hyperlinkAction, m_attachmentAction, m_noteAction})
+        withoutDocument->add(a);
 }
 
 void TopicCommands::createContentInsertActions(RibbonGroup* group)

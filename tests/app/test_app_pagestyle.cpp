@@ -504,6 +504,12 @@ private slots:
             QVERIFY(!group->item(i)->pixmap().isNull());
             QCOMPARE(group->item(i)->data(257).toInt(), allowed.at(size_t(i)));
         }
+        // Each layout shows a picture of its own.
+        for (int i = 0; i < group->itemCount(); ++i)
+            for (int j = i + 1; j < group->itemCount(); ++j)
+                QVERIFY2(group->item(i)->pixmap().toImage() != group->item(j)->pixmap().toImage(),
+                         qPrintable(group->item(i)->data(256).toString() + " looks like "
+                                    + group->item(j)->data(256).toString()));
         QCOMPARE(m_frame->commands<PageStyleCommands>()->layoutTable().at(4).name, QStringLiteral("Right"));
         QCOMPARE(m_frame->commands<PageStyleCommands>()->layoutTable().at(12).name, QStringLiteral("Right Tree Map"));
         QCOMPARE(m_frame->commands<PageStyleCommands>()->layoutTable().size(), 31);

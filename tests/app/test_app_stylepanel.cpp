@@ -6,6 +6,7 @@
 #include "AppWindow.h"
 #include "ThemeStyle.h"
 #include "FormatCommands.h"
+#include "DocumentCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QPainter>
 #include <QToolButton>
 
 #include "ActionManager.h"
@@ -99,6 +101,12 @@ QString pictureFile(const QTemporaryDir& dir, int w, int h)
     const QString path = dir.filePath(QStringLiteral("p%1x%2.png").arg(w).arg(h));
     img.save(path);
     return path;
+}
+
+// A line weight in points to two decimals, as weight menus are compared.
+QString weightText(double points)
+{
+    return QString::number(qRound(points * 100) / 100.0);
 }
 
 // The first item of the shared colour group whose panel index is `index`.
@@ -364,7 +372,8 @@ private slots:
             if (indicator.contains(QLatin1String("weight"))) {
                 if (indicator.endsWith(QLatin1String("menu")))
                     m.style->showLineWeightMenu();
-                return QString::number(m.style->lineWeight.gallery->checkedIndex());
+                RibbonGalleryItem* marked = m.style->lineWeight.gallery->getCheckedItem();
+                return marked ? weightText(marked->caption().toDouble()) : QStringLiteral("none marked");
             }
             if (indicator == QLatin1String("connector style"))
                 return QString::number(styles->connectStyleGallery()->checkedIndex());
@@ -381,11 +390,7 @@ private slots:
                 return topic ? topic->reflectBranchColor().qColor().name() : QStringLiteral("no topic");
             if (indicator.contains(QLatin1String("weight"))) {
                 const double pt = UnitUtil::pixelToUnit(sel->getLineFormat().width, QStringLiteral("pt"));
-                int index = -1;
-                for (int i = 0; i < NewMapStyle::lineWeights().size(); ++i)
-                    if (qAbs(NewMapStyle::lineWeights().at(i) - pt) < 0.01)
-                        index = i;
-                return QString::number(index);
+                return pt > 0 ? weightText(pt) : QStringLiteral("none marked");   // no line, no weight
             }
             if (indicator == QLatin1String("connector style"))
                 return topic ? QString::number(pagestyle::connectorItemOfStyle(topic->connectorStyle())) : QStringLiteral("no topic");
@@ -442,10 +447,13 @@ private slots:
     {
         QTest::addColumn<double>("points");
         QTest::addColumn<int>("marked");
-        QTest::newRow("1.5 pt") << 1.5 << 3;
-        // A weight off the table marks none: the menu never shows another line's weight.
-        QTest::newRow("1.6 pt marks none") << 1.6 << -1;
-        QTest::newRow("6 pt") << 6.0 << 8;
+        QTest::addColumn<QString>("entry");   // the marked entry's text
+        QTest::newRow("1.5 pt") << 1.5 << 3 << "1.5";
+        // A weight off the table gets an entry of its own, marked: the menu
+        // shows the weight in use and never another line's.
+        QTest::newRow("1.6 pt, its own entry") << 1.6 << 9 << "1.6";
+        QTest::newRow("1.125 pt, a new line's") << 1.125 << 9 << "1.13";
+        QTest::newRow("6 pt") << 6.0 << 8 << "6";
     }
     void lineWeightMark()
     {
@@ -457,6 +465,58 @@ private slots:
         m.style->lineWeight.gallery->setCheckedIndex(7);
         m.style->showLineWeightMenu();
         QCOMPARE(m.style->lineWeight.gallery->checkedIndex(), marked);
+        QFETCH(QString, entry);
+        QCOMPARE(m.style->lineWeight.gallery->getCheckedItem()->caption(), entry);
+        // Shown again, the menu holds one entry of its own at most.
+        m.style->showLineWeightMenu();
+        m.refresh();
+        QCOMPARE(m.style->lineWeight.group->itemCount(), marked == 9 ? 10 : 9);
+        // Its own entry applies its own weight.
+        m.style->itemClickedStyleLineWeight(m.style->lineWeight.gallery->getCheckedItem());
+        QVERIFY(qAbs(UnitUtil::pixelToUnit(m.a->getLineFormat().width, QStringLiteral("pt")) - points) < 0.001);
+    }
+
+    // A new relationship's or boundary's weight button draws its own line,
+    // not nothing and not the weight used last.
+    void weightButtonShowsTheNewLine_data()
+    {
+        QTest::addColumn<bool>("boundary");
+        QTest::newRow("relationship") << false;
+        QTest::newRow("boundary") << true;
+    }
+    void weightButtonShowsTheNewLine()
+    {
+        QFETCH(bool, boundary);
+        StyleMap m;
+        m.select(m.a);
+        m.refresh();
+        m.style->showLineWeightMenu();
+        m.style->itemClickedStyleLineWeight(m.style->lineWeight.group->item(8));   // 6 pt, used last
+        m.refresh();
+        if (boundary) {
+            m.selectMany({m.a, m.b});
+            QVERIFY(m.insertLine(false));
+        } else {
+            QVERIFY(m.view.insertRelationship(false, m.b));
+        }
+        m.refresh();
+        QCOMPARE(m.style->lastRefreshKind(), int(boundary ? NewMapStyle::Boundary : NewMapStyle::Relationship));
+        MenuStyleButton* button = boundary ? m.style->boundaryWeightButton : m.style->relationWeightButton;
+        // The line's thickness in the button's picture, laid on white.
+        auto thickness = [button] {
+            QImage shown(button->picture().size(), QImage::Format_ARGB32);
+            shown.fill(Qt::white);
+            QPainter p(&shown);
+            p.drawPixmap(0, 0, button->picture());
+            p.end();
+            return inkBox(shown).height();
+        };
+        const int own = thickness();
+        QVERIFY2(own > 0, "the weight button is blank");
+        m.style->showLineWeightMenu();
+        m.style->itemClickedStyleLineWeight(m.style->lineWeight.group->item(8));
+        m.refresh();
+        QVERIFY2(own < thickness(), qPrintable(QStringLiteral("%1 px against %2 px at 6 pt").arg(own).arg(thickness())));
     }
 
     void lineWeightClick()
@@ -600,6 +660,61 @@ private slots:
         QCOMPARE(m.style->shape.group->itemCount(), items);
         QCOMPARE(m.style->shape.menu->gallerySize().height(), height);
         QCOMPARE(m.style->lineModeButton->isVisibleTo(m.style->shape.menu), lineMode);
+    }
+
+    // A tile clicked in the connector menu keeps no hover mark once the menu
+    // closes: after an undo only the style in use is marked.
+    void connectorMenuForgetsTheHoveredTile()
+    {
+        StyleMap m;
+        m.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.window));
+        m.select(m.a);
+        PageStyleCommands* styles = m.frame.commands<PageStyleCommands>();
+        GalleryMenu* menu = styles->connectStyleMenu();
+        RibbonGallery* gallery = styles->connectStyleGallery();
+        QVERIFY(menu && gallery);
+        auto open = [&] {
+            styles->showConnectStyleMenu();
+            menu->popup(m.window.mapToGlobal(QPoint(10, 10)));
+            return QTest::qWaitForWindowExposed(menu);
+        };
+        QVERIFY(open());
+        const int before = gallery->checkedIndex();
+        const int tile = before == 3 ? 2 : 3;
+        const QPoint centre = gallery->getDrawItemRect(tile).center();
+        QTest::mouseMove(gallery, centre);
+        QTRY_COMPARE(gallery->getSelectedItem(), tile);
+        QTest::mouseClick(gallery, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(gallery->checkedIndex(), tile);
+        QVERIFY(m.doc->actionManager()->undo());
+        QVERIFY(open());
+        QCOMPARE(gallery->checkedIndex(), before);
+        QCOMPARE(gallery->getSelectedItem(), -1);
+        menu->hide();
+    }
+
+    // The menu marks the shape a topic is drawn with, its theme's when it has none of its own.
+    void shapeMenuMarksTheDrawnShape_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("main idea") << "root";
+        QTest::newRow("main topic") << "a";
+        QTest::newRow("subtopic") << "child";
+    }
+    void shapeMenuMarksTheDrawnShape()
+    {
+        QFETCH(QString, what);
+        StyleMap m;
+        m.select(m.a);
+        JXMMShape* child = m.view.insertSubTopic();
+        JXMMShape* t = what == "root" ? m.root : what == "a" ? m.a : child;
+        QVERIFY(t && !(t->customFormatBits() & JXShape::CustomShape));
+        const int drawn = ThemeStyle::topicStyle(t).shape;
+        m.select(t);
+        m.style->showChangeShapeMenu();
+        QCOMPARE(m.style->shape.gallery->checkedIndex(), drawn - 1);
     }
 
     void shapeStyleZeroAndOneMarkFirst()
@@ -774,14 +889,39 @@ private slots:
         m.select(m.a);
         JXMMShape* child = m.view.insertSubTopic();
         QVERIFY(child && child != m.a);
-        for (JXMMShape* t : {m.a, child}) {
+        // The page's theme put on every topic, as a new map from the File menu has it.
+        m.page->applyTheme(ThemeStyle::pageTheme(m.page), false);
+        // The main idea has no connector: its line swatch shows its branches' colour.
+        const std::pair<JXMMShape*, JXMMShape*> shownBy[] = {{m.a, m.a}, {child, child}, {m.root, m.a}};
+        for (const auto& [t, branch] : shownBy) {
             m.select(t);
             m.refresh();
             const TopicStyle drawn = ThemeStyle::topicStyle(t);
-            QCOMPARE(m.style->branchLineButton->swatchBrush().color(), drawn.branchColor);
+            QCOMPARE(m.style->branchLineButton->swatchBrush().color(), ThemeStyle::topicStyle(branch).branchColor);
             const QColor fill = drawn.fill.isNone() ? QColor(Qt::white) : drawn.fill.getSolidColor().qColor();
             QCOMPARE(m.style->branchFillButton->swatchBrush().color(), fill);
         }
+    }
+
+    // The first map a user makes: its main idea's line swatch follows the
+    // branches its hints add, though the panel saw it first without them.
+    void firstMapSwatchShowsItsBranches()
+    {
+        const std::unique_ptr<QMainWindow> window = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        frame.showSidePanelPage(1);
+        NewMapStyle* style = SidePanelsForFormat::stylePanelOf(&frame, false);
+        const bool wasFirst = JXView::s_isFirstShowTest;
+        JXView::s_isFirstShowTest = true;
+        frame.commands<DocumentCommands>()->newDrawing(true, false);
+        JXView::s_isFirstShowTest = wasFirst;
+        JXMMShape* main = frame.mdiView()->page()->centerTopic();
+        QVERIFY(main && main->subShapeNum() == 3);
+        QCOMPARE(frame.mdiView()->selection(), static_cast<JXOpeObject*>(main));
+        QTRY_COMPARE(style->branchLineButton->swatchBrush().color(),
+                     ThemeStyle::topicStyle(main->subShapeAt(0)).branchColor);
     }
 
     // A border or boundary line turned off and on again gets the theme's colour back, not black.

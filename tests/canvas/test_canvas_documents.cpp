@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "UnitUtil.h"
+#include <QPushButton>
 
 #include "AppFrame.h"
 #include "AppWindow.h"
@@ -412,9 +414,24 @@ private slots:
         const auto mainWindow = makeMainWindow();
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
-        responder.answer("OK");
+        // A damaged file is a warning: the box shows the warning sign, not the information one.
+        QImage sign;
+        responder.answer([&sign](QWidget* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (!label->pixmap(Qt::ReturnByValue).isNull())
+                    sign = label->pixmap(Qt::ReturnByValue).toImage();
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->text() == QLatin1String("OK"))
+                    button->click();
+        });
         QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
+        const QString folder = UnitUtil::isSmallImgReal() ? QStringLiteral(":/view/image32/view/")
+                                                          : QStringLiteral(":/view/image/view/");
+        QVERIFY(!sign.isNull());
+        QVERIFY(sign.size() == QPixmap(folder + "4_warning.png").size());
+        QVERIFY(sign.convertToFormat(QImage::Format_ARGB32)
+                == QPixmap(folder + "4_warning.png").toImage().convertToFormat(QImage::Format_ARGB32));
         JXDocument* doc = frame.mdiView()->document();
         QVERIFY(doc && doc->isModified());
         const int read = doc->page()->topicCount();
@@ -471,6 +488,17 @@ private slots:
         QVERIFY(unsafe.finish(unsafeZip));
         QTest::newRow("unsafe entry name") << "file" << unsafeZip << notOpened
                                            << "The file was refused: it holds an entry named &quot;../../evil&quot;";
+        // content.xml's size in the central directory patched to nearly 4 GB
+        JXArchive::ZipWriter big;
+        big.add(QStringLiteral("content.xml"), QByteArray("<x/>"), false);
+        QByteArray bigZip;
+        QVERIFY(big.finish(bigZip));
+        const int entry = bigZip.indexOf("PK\x01\x02");
+        QVERIFY(entry >= 0);
+        for (int i = 0; i < 4; ++i)
+            bigZip[entry + 24 + i] = char((0xfffff000u >> (8 * i)) & 0xff);
+        QTest::newRow("content too large") << "file" << bigZip << notOpened
+                                           << "The file is too large to open: its content unpacks past the limit";
         QTest::newRow("missing") << "missing" << QByteArray() << "Open failed, the linked file are moved or deleted!"
                                  << "The file was not found.";
         QTest::newRow("folder") << "folder" << QByteArray() << notOpened << "It is a folder, not a Ramiflow document.";

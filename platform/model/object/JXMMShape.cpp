@@ -403,6 +403,14 @@ void JXMMShape::setImagePos(int pos, bool)
 
 JXColor JXMMShape::reflectBranchColor() const
 {
+    // The main idea has no connector of its own: its branches are drawn in
+    // its first main topic's colour, whatever colour it holds itself.
+    if (m_type == JXKind::MainIdea)
+        if (const JXMMShape* first = subShapeAt(0)) {
+            const QColor drawn = ThemeStyle::topicStyle(first).branchColor;
+            if (drawn.isValid())
+                return JXColor(drawn);
+        }
     for (const JXMMShape* t = this; t; t = t->parentShape())
         if (t->m_branchFlags & OwnColor)
             return t->m_branchColor;

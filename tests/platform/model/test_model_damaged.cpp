@@ -397,7 +397,8 @@ void TestModelDamaged::craftedArchive()
     QString why;
     QVERIFY(JXDocumentIO::loadBytes(&doc, archive, QStringLiteral("crafted.rmfx"), &why) < 0);
     QCOMPARE(why, error);
-    QVERIFY(doc.loadReport().problem != JXDocument::ProblemNone);
+    // said as too large, not as a foreign file
+    QCOMPARE(int(doc.loadReport().problem), int(JXDocument::ProblemTooLarge));
     QCOMPARE(doc.pageCount(), 0);
 }
 
