@@ -8,7 +8,8 @@
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
-#include <QPainter>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <algorithm>
@@ -17,7 +18,12 @@
 #include "AppFrame.h"
 #include "ColorUtil.h"
 #include "CustomThemeDialog.h"
+#include "CustomDialog.h"
+#include "DlgShadowWidget.h"
 #include "DocumentCommands.h"
+#include "FindCommands.h"
+#include "FindReplaceWidget.h"
+#include "FindTabTitle.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
@@ -35,8 +41,12 @@
 #include "NewMapStyle.h"
 #include "PresentCommands.h"
 #include "QtitanRibbon.h"
+#include "ReportDialog.h"
 #include "ScopedRestore.h"
 #include "SkinColors.h"
+#include "SpellCheckWidget.h"
+#include "SpellCommands.h"
+#include "SensitiveData.h"
 #include "SkinStyleSheets.h"
 #include "StyleButton.h"
 #include "TestConfigDir.h"
@@ -197,32 +207,39 @@ private slots:
             // drawn once in the skin the window starts with, again after the switch
             QAction* font = w.findChild<QAction*>(QStringLiteral(":/home/image32/home/3_fonttheme.png"));
             QVERIFY(font);
-            const QColor ground = dominant(w.ribbonBar()->grab().toImage());
-            QImage picture(32, 32, QImage::Format_RGB32);
-            picture.fill(ground);
-            {
-                QPainter p(&picture);
-                p.drawPixmap(0, 0, font->icon().pixmap(32, 32));
-            }
-            const double ratio = inkContrast(picture, ground);
-            QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2").arg(ratio).arg(ground.name())));
+            // its button as the ribbon paints it, on the button's page
+            QToolButton* button = nullptr;
+            for (QToolButton* t : w.ribbonBar()->findChildren<QToolButton*>())
+                if (t->defaultAction() == font)
+                    button = t;
+            QVERIFY(button);
+            RibbonPage* page = nullptr;
+            for (QWidget* p = button->parentWidget(); p && !page; p = p->parentWidget())
+                page = qobject_cast<RibbonPage*>(p);
+            QVERIFY(page);
+            w.ribbonBar()->setCurrentPage(w.ribbonBar()->pageIndex(page));
+            QTRY_VERIFY(button->isVisible());
+            QWidget* bar = w.ribbonBar();
+            const QImage grab = bar->grab().toImage();
+            // the picture above the button's text
+            QRect r = rectIn(bar, button);
+            r.setHeight(qMin(r.height(), button->iconSize().height() + r.height() / 4));
+            grab.copy(r).save(testPicturePath(QStringLiteral("theme-font-%1.png").arg(dark ? "dark" : "light")));
+            const double ratio = regionContrast(grab, r);
+            QVERIFY2(ratio >= minimum, qPrintable(QString::number(ratio)));
             return;
         }
         MenuStyleButton* buttons[] = {style->borderWeightButton, style->borderDashButton, style->branchWeightButton,
                                       style->branchDashButton,   style->arrowButton,      style->connectorButton};
         MenuStyleButton* b = buttons[item];
         QVERIFY(b->isVisible());
-        const QImage grab = b->grab().toImage();
-        const QColor ground = dominant(grab);
-        QImage picture(grab.size(), QImage::Format_RGB32);
-        picture.fill(ground);
-        {
-            QPainter p(&picture);
-            p.drawPixmap(0, 0, b->picture());
-        }
-        picture.save(testPicturePath(QStringLiteral("preview-%1-%2.png").arg(dark ? "dark" : "light").arg(item)));
-        const double ratio = inkContrast(picture, ground);
-        QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2").arg(ratio).arg(ground.name())));
+        // what the button paints on the panel: its picture, not the drop-down arrow
+        const QImage grab = style->grab().toImage();
+        QRect r = rectIn(style, b);
+        r.setWidth(r.width() * 2 / 3);
+        grab.copy(r).save(testPicturePath(QStringLiteral("preview-%1-%2.png").arg(dark ? "dark" : "light").arg(item)));
+        const double ratio = regionContrast(grab, r);
+        QVERIFY2(ratio >= minimum, qPrintable(QString::number(ratio)));
     }
 
     // Every button of the slide show bar, on the bar's strip.
@@ -395,22 +412,158 @@ private slots:
         QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
     }
 
-    // Each skin's own colours read on its panel and bar, and its disabled
-    // text is paler than its text.
-    void skinColorsRead_data()
+    // The find and the spelling panels, open while the skin switches: their
+    // card, title bar and tabs take the new skin.
+    void floatingPanels_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("spelling");
+        for (bool dark : {false, true})
+            for (bool spelling : {false, true})
+                QTest::addRow("%s %s", dark ? "dark" : "light", spelling ? "spelling" : "find") << dark << spelling;
+    }
+    void floatingPanels()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, spelling);
+        MainWindow w;
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        switchSkin(w, !dark);
+        AppFrame& frame = *AppFrame::of(&w);
+        frame.commands<DocumentCommands>()->newDrawing();
+        CustomDialog* panel = nullptr;
+        QList<QWidget*> texts;
+        if (spelling) {
+            frame.commands<SpellCommands>()->startSpellCheck();
+            panel = frame.commands<SpellCommands>()->existingSpellPanel();
+        } else {
+            FindCommands* find = frame.commands<FindCommands>();
+            find->showFindReplaceWidget();
+            FindReplaceWidget* f = find->findReplaceWidget();
+            panel = f;
+            if (f)
+                for (int i = 0; i < f->tabTitle()->count(); ++i)
+                    texts << f->tabTitle()->label(i);
+        }
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        switchSkin(w, dark);
+        QWidget* card = panel->shadowFrame();
+        const QImage grab = card->grab().toImage();
+        grab.save(testPicturePath(QStringLiteral("panel-%1-%2.png").arg(dark ? "dark" : "light").arg(spelling)));
+        // the card's ground is the skin's: dark under the dark skin
+        const QColor ground = dominant(grab);
+        QVERIFY2((ground.lightnessF() < 0.5) == dark, qPrintable(ground.name()));
+        const QRect title(0, 0, grab.width() * 2 / 3, panel->titleBarHeight());
+        const double ratio = regionContrast(grab, title);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("title %1").arg(ratio)));
+        for (QWidget* t : texts) {
+            const double r = regionContrast(grab, rectIn(card, t));
+            QVERIFY2(r >= 4.5, qPrintable(QStringLiteral("tab %1").arg(r)));
+        }
+        panel->hide();
+    }
+
+    // The Issue Report's fields: typed text reads and stands apart from the
+    // placeholder; its Customer Service icon reads on the dialog.
+    void issueReport_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("item");   // 0 e-mail field, 1 description field, 2 service icon
+        for (bool dark : {false, true})
+            for (int item : {0, 1, 2})
+                QTest::addRow("%s %s", dark ? "dark" : "light",
+                              item == 0 ? "e-mail" : item == 1 ? "description" : "service icon")
+                    << dark << item;
+    }
+    void issueReport()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, item);
+        ScopedRestore<QString> service(SensitiveData::s_customerServicePage, QStringLiteral("https://127.0.0.1:9/service"));
+        MainWindow w;
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        switchSkin(w, dark);
+        ReportDialog d(0, &w);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QString tag = QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(item);
+        if (item == 2) {
+            QLabel* icon = nullptr;
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->isVisible() && !l->pixmap(Qt::ReturnByValue).isNull() && !icon)
+                    for (QLabel* next : d.findChildren<QLabel*>())
+                        if (next->text().contains(QLatin1String("Customer Service"))
+                            && qAbs(next->mapTo(&d, QPoint()).y() - l->mapTo(&d, QPoint()).y()) < l->height())
+                            icon = l;
+            QVERIFY(icon);
+            QWidget* host = icon->parentWidget();
+            const QImage grab = host->grab().toImage();
+            QRect r = rectIn(host, icon);
+            grab.copy(r).save(testPicturePath(QStringLiteral("report-icon-%1.png").arg(tag)));
+            // measured against the dialog around it
+            const QColor ground = dominant(grab.copy(r.adjusted(-r.width(), 0, r.width(), 0)));
+            const double ratio = inkContrast(grab.copy(r), ground);
+            QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
+            return;
+        }
+        QWidget* field = item == 0 ? static_cast<QWidget*>(d.findChild<QLineEdit*>())
+                                   : static_cast<QWidget*>(d.findChild<QTextEdit*>());
+        QVERIFY(field);
+        QWidget* paper = item == 0 ? field : static_cast<QTextEdit*>(field)->viewport();
+        auto measure = [&](const char* what) {
+            const QImage grab = paper->grab().toImage();
+            grab.save(testPicturePath(QStringLiteral("report-field-%1-%2.png").arg(tag, what)));
+            return inkContrast(grab.copy(grab.rect().adjusted(2, 2, -2, -2)), dominant(grab));
+        };
+        const double placeholder = measure("placeholder");
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("ann@example.org wrote this"));
+        const double typed = measure("typed");
+        QVERIFY2(typed >= 4.5 && typed >= 2 * placeholder,
+                 qPrintable(QStringLiteral("typed %1, placeholder %2").arg(typed).arg(placeholder)));
+    }
+
+    // Every label of the Style panel reads on the panel, in the skin the
+    // window switched to while the panel was up.
+    void stylePanelLabels_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light") << false;
         QTest::newRow("dark") << true;
     }
-    void skinColorsRead()
+    void stylePanelLabels()
     {
         QFETCH(bool, dark);
-        const SkinColors& c = skinColors(dark);
-        QVERIFY(ColorUtil::contrastRatio(c.text, c.panel) >= 4.5);
-        QVERIFY(ColorUtil::contrastRatio(c.ink, c.panel) >= 3.0);
-        QVERIFY(ColorUtil::contrastRatio(c.ink, c.bar) >= 3.0);
-        QVERIFY(ColorUtil::contrastRatio(c.disabledText, c.panel) < ColorUtil::contrastRatio(c.text, c.panel));
+        MainWindow w;
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        switchSkin(w, !dark);
+        AppFrame::of(&w)->commands<DocumentCommands>()->newDrawing();
+        w.showSidePanelPage(1, false);
+        NewMapStyle* style = w.mapStyle();
+        QVERIFY(style);
+        QTRY_VERIFY(style->isVisible());
+        switchSkin(w, dark);
+        const QImage grab = style->grab().toImage();
+        grab.save(testPicturePath(QStringLiteral("style-labels-%1.png").arg(dark ? "dark" : "light")));
+        int measured = 0;
+        for (QLabel* l : style->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(style) || l->text().isEmpty() || !l->pixmap(Qt::ReturnByValue).isNull())
+                continue;
+            const QRect r = rectIn(style, l).intersected(grab.rect());
+            if (r.isEmpty())
+                continue;
+            ++measured;
+            const double ratio = regionContrast(grab, r);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(l->text()).arg(ratio)));
+        }
+        QVERIFY(measured > 5);
     }
 };
 
