@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -48,6 +49,7 @@
 #include "SpellCommands.h"
 #include "SensitiveData.h"
 #include "SkinStyleSheets.h"
+#include "TableWidget.h"
 #include "StyleButton.h"
 #include "TestConfigDir.h"
 #include "TestPictures.h"
@@ -298,7 +300,8 @@ private slots:
     {
         addSkinRows({{"text section title", 0}, {"text italic", 1}, {"text underline", 2}, {"text default", 3},
                      {"font colour icon", 4}, {"grow font icon", 5}, {"page section title", 6},
-                     {"theme font icon", 7}});
+                     {"theme font icon", 7}, {"text bold pressed", 8}, {"text italic pressed", 9},
+                     {"text of the kind list, pointer gone", 10}});
     }
     void themeEditor()
     {
@@ -317,7 +320,7 @@ private slots:
             if (!main && CustomThemeDialog::rowOf(t) == CustomThemeDialog::MainTopicRow)
                 main = t;
         QVERIFY(main);
-        if (item < 6) {
+        if (item < 6 || item == 8 || item == 9) {
             d.previewView()->setSelection(QVector<JXShape*>{main});
             d.currentShapeChanged(main);
         }
@@ -349,8 +352,35 @@ private slots:
         case 5: target = button([](QToolButton* b) { return b->toolTip().contains(QLatin1String("Grow font")); }); break;
         case 6: target = label(QStringLiteral("Font and Color:")); break;
         case 7: target = button([](QToolButton* b) { return b->toolTip() == QLatin1String("Theme font"); }); break;
+        case 8: target = button([](QToolButton* b) { return b->text() == QLatin1String("B"); }); break;
+        case 9: target = button([](QToolButton* b) { return b->text() == QLatin1String("I"); }); break;
+        case 10: target = d.kindTable(); break;
         }
         QVERIFY(target);
+        if (item == 8 || item == 9) {
+            auto* pressed = static_cast<QToolButton*>(target);
+            if (!pressed->isChecked())
+                pressed->click();
+            QVERIFY(pressed->isChecked());
+        }
+        if (item == 10) {
+            // the pointer went over a row and left the list
+            TableWidget* list = d.kindTable();
+            list->listEntered(3, 0);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(list, &leave);
+            const QImage grab = list->grab().toImage();
+            grab.save(testPicturePath(QStringLiteral("theme-kinds-%1.png").arg(dark ? "dark" : "light")));
+            for (int row : {1, 3, 5}) {
+                QTableWidgetItem* it = list->item(row, 0);
+                QVERIFY(it && row != list->currentRow());
+                const QRect r(list->viewport()->mapTo(list, list->visualItemRect(it).topLeft()),
+                              list->visualItemRect(it).size());
+                const double ratio = regionContrast(grab, r);
+                QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1: %2").arg(it->text()).arg(ratio)));
+            }
+            return;
+        }
         QWidget* host = target->parentWidget();
         while (host->parentWidget() && host->parentWidget() != &d)
             host = host->parentWidget();
