@@ -19,6 +19,7 @@
 #include "AppFrame.h"
 #include "ColorUtil.h"
 #include "CustomThemeDialog.h"
+#include "BrainstormForCanvas.h"
 #include "CustomDialog.h"
 #include "DlgShadowWidget.h"
 #include "DocumentCommands.h"
@@ -106,6 +107,19 @@ double greyInkContrast(const QImage& picture, const QColor& background)
             if (QColor(grey.pixel(x, y)).hsvSaturationF() >= 0.4)
                 grey.setPixel(x, y, background.rgb());
     return inkContrast(grey, background);
+}
+
+// The share of a picture's pixels whose contrast with the background reaches
+// ratio: how much firm ink there is (a faint stroke has little).
+double firmInkShare(const QImage& picture, const QColor& background, double ratio)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int firm = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (ColorUtil::contrastRatio(QColor(image.pixel(x, y)), background) >= ratio)
+                ++firm;
+    return image.isNull() ? 0.0 : double(firm) / (image.width() * image.height());
 }
 
 // A region of a grabbed host, measured against the host's own background there.
@@ -556,6 +570,50 @@ private slots:
         const double typed = measure("typed");
         QVERIFY2(typed >= 4.5 && typed >= 2 * placeholder,
                  qPrintable(QStringLiteral("typed %1, placeholder %2").arg(typed).arg(placeholder)));
+    }
+
+    // The full-screen canvas's bar: each of its pictures reads on the bar.
+    void fullScreenBar_data()
+    {
+        addSkinRows({{"drawing trace", 0}, {"collect ideas", 1}, {"zoom", 2}, {"more", 3}});
+    }
+    void fullScreenBar()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, item);
+        QFETCH(double, minimum);
+        MainWindow w;
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        switchSkin(w, dark);
+        AppFrame& frame = *AppFrame::of(&w);
+        frame.commands<DocumentCommands>()->newDrawing();
+        MdiView& view = *frame.mdiView();
+        frame.commands<PresentCommands>()->startFullScreen(nullptr);
+        QTRY_VERIFY(view.isViewFullScreen());
+        BrainstormForCanvas* brainstorm = frame.get<BrainstormForCanvas>();
+        QVERIFY(brainstorm);
+        QTRY_VERIFY(brainstorm->barParts(&view).pageButton);
+        QWidget* bar = brainstorm->barParts(&view).pageButton->parentWidget();
+        const char* tips[] = {"Drawing trace", "Collect ideas", "Zoom", "More"};
+        QToolButton* b = nullptr;
+        for (QToolButton* t : bar->findChildren<QToolButton*>())
+            if (!b && t->isVisibleTo(bar) && t->toolTip().startsWith(QLatin1String(tips[item])))
+                b = t;
+        QVERIFY2(b, tips[item]);
+        QTRY_VERIFY(bar->isVisible());
+        const QImage grab = bar->grab().toImage();
+        grab.save(testPicturePath(QStringLiteral("fullscreen-bar-%1.png").arg(dark ? "dark" : "light")));
+        QRect r = rectIn(bar, b);
+        r.setWidth(qMin(r.width(), r.height()));   // the picture, not a text beside it
+        const double ratio = regionContrast(grab, r);
+        const QImage cut = grab.copy(r);
+        const double firm = firmInkShare(cut, dominant(cut), minimum);
+        frame.commands<PresentCommands>()->closeFullScreen();
+        // and enough of it: a hairline glyph reads as a faint smudge
+        QVERIFY2(ratio >= minimum && firm >= 0.015,
+                 qPrintable(QStringLiteral("contrast %1, firm ink %2").arg(ratio).arg(firm)));
     }
 
     // Every label of the Style panel reads on the panel, in the skin the
