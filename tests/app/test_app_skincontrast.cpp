@@ -50,6 +50,13 @@
 #include "SpellCommands.h"
 #include "SensitiveData.h"
 #include "SkinStyleSheets.h"
+#include "TableCommands.h"
+#include "TableDialog.h"
+#include "TableForm.h"
+#include "JXTable.h"
+#include "ThemeStyle.h"
+#include "ModalResponder.h"
+#include "UnitUtil.h"
 #include "TableWidget.h"
 #include "StyleButton.h"
 #include "TestConfigDir.h"
@@ -614,6 +621,64 @@ private slots:
         // and enough of it: a hairline glyph reads as a faint smudge
         QVERIFY2(ratio >= minimum && firm >= 0.015,
                  qPrintable(QStringLiteral("contrast %1, firm ink %2").arg(ratio).arg(firm)));
+    }
+
+    // The table editor shows the cells of a main topic's table on the ground
+    // the map gives them (the topic's fill): dark text made in the light skin
+    // reads there in each skin, as it does on the map.
+    void tableEditor_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void tableEditor()
+    {
+        QFETCH(bool, dark);
+        MainWindow w;
+        w.resize(1280, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        switchSkin(w, dark);
+        AppFrame& frame = *AppFrame::of(&w);
+        frame.commands<DocumentCommands>()->newDrawing();
+        MdiView& view = *frame.mdiView();
+        JXMMShape* root = view.page()->centerTopic(true);
+        view.selectObject(root, false);
+        JXMMShape* topic = view.insertSubTopic();
+        QVERIFY(topic);
+        view.selectObject(topic, false);
+        const TopicStyle style = ThemeStyle::topicStyle(topic);
+        QVERIFY(style.fill.stopCount() > 0);
+        const QColor fill = style.fill.getColorAt(0).qColor();
+        QColor ground;
+        double ratio = 0;
+        ModalResponder responder;
+        responder.answer([&](QWidget* box) {
+            auto* d = qobject_cast<TableDialog*>(box);
+            if (!d)
+                return;
+            TableForm* grid = d->grid();
+            grid->table->rows[0].cells[0].text = QStringLiteral("Wordy");
+            grid->table->rows[0].cells[0].textColor = QColor(0x3c, 0x3c, 0x3c);
+            grid->update();
+            const QImage grab = grid->grab().toImage();
+            grab.save(testPicturePath(QStringLiteral("table-editor-%1.png").arg(dark ? "dark" : "light")));
+            const JXTableCell& empty = grid->table->rows[1].cells[1];
+            const double s = UnitUtil::dpiScale();
+            const QRect cell(int(empty.x * s) + 3, int(empty.y * s) + 3, int(empty.width * s) - 6, int(empty.height * s) - 6);
+            ground = dominant(grab.copy(cell));
+            const JXTableCell& full = grid->table->rows[0].cells[0];
+            const QRect written(int(full.x * s) + 3, int(full.y * s) + 3, int(full.width * s) - 6, int(full.height * s) - 6);
+            ratio = inkContrast(grab.copy(written), ground);
+            d->reject();
+        });
+        frame.commands<TableCommands>()->addTable(2, 2);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(responder.pending(), 0);
+        QVERIFY2(ColorUtil::contrastRatio(ground, fill) < 1.1,
+                 qPrintable(QStringLiteral("%1 under the cells, the topic is %2").arg(ground.name(), fill.name())));
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
     }
 
     // Every label of the Style panel reads on the panel, in the skin the

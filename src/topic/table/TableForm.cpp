@@ -498,8 +498,10 @@ void TableForm::paintTable(QPaintDevice* device, bool scaleToPixelRatio)
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-0.5 * s, -0.5 * s);
 
-    // fills
+    // fills, on the ground the map gives the table
     p.setPen(Qt::NoPen);
+    if (onGrid && ground.isValid())
+        p.fillRect(QRectF(0, 0, table->width * s, table->height * s), ground);
     for (const JXTableRow& r : table->rows)
         for (const JXTableCell& c : r.cells) {
             if (c.covered || !drawn(c))
@@ -928,11 +930,8 @@ void TableForm::takeSnapshot()
 void TableForm::applyEditorLook(const JXTableCell& c)
 {
     editor->setFont(cellFont(c));
-    const QString name = c.textColor.name();
-    if (Qtitan::OfficeStyle::s_isOffice2013Dark && name == QLatin1String("#3c3c3c"))
-        editor->setStyleSheet(QStringLiteral("color : #FFFFFF"));
-    else
-        editor->setStyleSheet(QStringLiteral("color : ") + name);
+    // the cell's own colour, on the same ground as on the map
+    editor->setStyleSheet(QStringLiteral("color : ") + c.textColor.name());
 }
 
 void TableForm::placeEditorOverCell()
