@@ -12,6 +12,12 @@
 
 #include "AppFrame.h"
 #include "DocumentCommands.h"
+#include "FindCommands.h"
+#include "FindReplaceWidget.h"
+#include "FormatCommands.h"
+#include "ShortcutBar.h"
+#include "SpellCheckWidget.h"
+#include "SpellCommands.h"
 #include "GalleryMenu.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
@@ -175,6 +181,65 @@ private slots:
             return p.first == QLatin1String("More Options...");
         });
         QCOMPARE(more, footer);
+    }
+
+    // The mini toolbar keeps off a panel floating over the map: with the panel
+    // where the bar would go, the next placement puts the bar elsewhere (or
+    // hides it where there is no room).
+    void miniToolbarKeepsOffPanels_data()
+    {
+        QTest::addColumn<bool>("spelling");
+        QTest::newRow("find and replace") << false;
+        QTest::newRow("spelling check") << true;
+    }
+    void miniToolbarKeepsOffPanels()
+    {
+        QFETCH(bool, spelling);
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        AppFrame& frame = *AppFrame::of(&w);
+        frame.commands<DocumentCommands>()->newDrawing();
+        MdiView& view = *frame.mdiView();
+        frame.commands<FormatCommands>()->showShortBar(true);
+        ShortcutBar* bar = frame.commands<FormatCommands>()->miniToolbar();
+        QVERIFY(bar);
+        JXMMShape* root = view.page()->centerTopic(true);
+        // placed the way it is placed again below, once the panel is up
+        auto place = [&] {
+            view.selectObject(nullptr, true);
+            view.selectObject(root, true);
+            bar->updatePosition(root);
+            QCoreApplication::processEvents();
+        };
+        view.selectObject(root, true);
+        QTRY_VERIFY(bar->isVisible());
+
+        QWidget* panel = nullptr;
+        if (spelling) {
+            frame.commands<SpellCommands>()->startSpellCheck();
+            panel = frame.commands<SpellCommands>()->existingSpellPanel();
+        } else {
+            frame.commands<FindCommands>()->showFindReplaceWidget();
+            panel = frame.commands<FindCommands>()->findReplaceWidget();
+        }
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        panel->hide();
+        place();
+        QTRY_VERIFY(bar->isVisible());
+        const QRect before = bar->geometry();
+        // the panel back, dragged onto the bar's place
+        panel->show();
+        const QPoint onBar = panel->parentWidget()->mapFromGlobal(bar->parentWidget()->mapToGlobal(before.topLeft()));
+        panel->move(onBar);
+        const QRect panelRect(bar->parentWidget()->mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))), panel->size());
+        QVERIFY2(panelRect.intersects(before), qPrintable(text(panelRect) + QStringLiteral(" / ") + text(before)));
+
+        place();
+        QTRY_VERIFY2(!bar->isVisible() || !bar->geometry().intersects(panelRect),
+                     qPrintable(text(bar->geometry()) + QStringLiteral(" over the panel ") + text(panelRect)));
+        panel->hide();
     }
 };
 
