@@ -149,6 +149,33 @@ void switchSkin(MainWindow& w, bool dark)
     QCoreApplication::processEvents();
 }
 
+// Shows the window at the size the tests use and puts it in the skin.
+bool showInSkin(MainWindow& w, bool dark, const QSize& size = QSize(1280, 760))
+{
+    w.resize(size);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    switchSkin(w, dark);
+    return true;
+}
+
+// A new map with the Style panel shown in the other skin first, then the
+// skin switched to `dark`: the panel as it is after a switch. Null when the
+// panel did not show.
+NewMapStyle* styleAfterSwitch(MainWindow& w, bool dark)
+{
+    if (!showInSkin(w, !dark))
+        return nullptr;
+    AppFrame::of(&w)->commands<DocumentCommands>()->newDrawing();
+    w.showSidePanelPage(1, false);
+    NewMapStyle* style = w.mapStyle();
+    if (!style || !QTest::qWaitFor([style] { return style->isVisible(); }))
+        return nullptr;
+    switchSkin(w, dark);
+    return style;
+}
+
 } // namespace
 
 class TestAppSkinContrast : public QObject
@@ -202,17 +229,8 @@ private slots:
         QFETCH(int, item);
         QFETCH(double, minimum);
         MainWindow w;
-        w.resize(1280, 760);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        // the panel is shown in the other skin first, then the skin switches
-        switchSkin(w, !dark);
-        AppFrame::of(&w)->commands<DocumentCommands>()->newDrawing();
-        w.showSidePanelPage(1, false);
-        NewMapStyle* style = w.mapStyle();
+        NewMapStyle* style = styleAfterSwitch(w, dark);
         QVERIFY(style);
-        QTRY_VERIFY(style->isVisible());
-        switchSkin(w, dark);
         if (item == 6) {
             // the font section's split button: its letter, not the colour bar below nor the drop-down arrow
             QToolButton* colour = nullptr;
@@ -478,10 +496,7 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(bool, spelling);
         MainWindow w;
-        w.resize(1400, 900);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        switchSkin(w, !dark);
+        QVERIFY(showInSkin(w, !dark, QSize(1400, 900)));
         AppFrame& frame = *AppFrame::of(&w);
         frame.commands<DocumentCommands>()->newDrawing();
         CustomDialog* panel = nullptr;
@@ -535,10 +550,7 @@ private slots:
         QFETCH(int, item);
         ScopedRestore<QString> service(SensitiveData::s_customerServicePage, QStringLiteral("https://127.0.0.1:9/service"));
         MainWindow w;
-        w.resize(1280, 760);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        switchSkin(w, dark);
+        QVERIFY(showInSkin(w, dark));
         ReportDialog d(0, &w);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -590,10 +602,7 @@ private slots:
         QFETCH(int, item);
         QFETCH(double, minimum);
         MainWindow w;
-        w.resize(1280, 760);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        switchSkin(w, dark);
+        QVERIFY(showInSkin(w, dark));
         AppFrame& frame = *AppFrame::of(&w);
         frame.commands<DocumentCommands>()->newDrawing();
         MdiView& view = *frame.mdiView();
@@ -636,10 +645,7 @@ private slots:
     {
         QFETCH(bool, dark);
         MainWindow w;
-        w.resize(1280, 760);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        switchSkin(w, dark);
+        QVERIFY(showInSkin(w, dark));
         AppFrame& frame = *AppFrame::of(&w);
         frame.commands<DocumentCommands>()->newDrawing();
         MdiView& view = *frame.mdiView();
@@ -693,16 +699,8 @@ private slots:
     {
         QFETCH(bool, dark);
         MainWindow w;
-        w.resize(1280, 760);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        switchSkin(w, !dark);
-        AppFrame::of(&w)->commands<DocumentCommands>()->newDrawing();
-        w.showSidePanelPage(1, false);
-        NewMapStyle* style = w.mapStyle();
+        NewMapStyle* style = styleAfterSwitch(w, dark);
         QVERIFY(style);
-        QTRY_VERIFY(style->isVisible());
-        switchSkin(w, dark);
         const QImage grab = style->grab().toImage();
         grab.save(testPicturePath(QStringLiteral("style-labels-%1.png").arg(dark ? "dark" : "light")));
         int measured = 0;
