@@ -18,6 +18,9 @@
 #include "ShortcutBar.h"
 #include "SpellCheckWidget.h"
 #include "SpellCommands.h"
+#include "TipWidget.h"
+
+#include <QPushButton>
 #include "GalleryMenu.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
@@ -240,6 +243,32 @@ private slots:
         QTRY_VERIFY2(!bar->isVisible() || !bar->geometry().intersects(panelRect),
                      qPrintable(text(bar->geometry()) + QStringLiteral(" over the panel ") + text(panelRect)));
         panel->hide();
+    }
+
+    // The status bar's word count balloon, opened by its button in the shown
+    // window: whole on the screen and inside the window, by its button.
+    void wordCountBalloon()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        AppFrame::of(&w)->commands<DocumentCommands>()->newDrawing();
+        QPushButton* count = w.countButton();
+        QVERIFY(count);
+        QTRY_VERIFY(count->isVisible());
+        QTest::mouseClick(count, Qt::LeftButton);
+        TipWidget* balloon = w.wordCountBalloon();
+        QVERIFY(balloon);
+        QTRY_VERIFY(balloon->isVisible());
+        const QRect shown = globalRect(balloon);
+        const QRect screen = w.screen()->availableGeometry();
+        QVERIFY2(screen.contains(shown), qPrintable(text(shown) + QStringLiteral(" outside ") + text(screen)));
+        const QRect window = w.frameGeometry();
+        QVERIFY2(window.contains(shown), qPrintable(text(shown) + QStringLiteral(" outside the window ") + text(window)));
+        const QRect button = globalRect(count);
+        QVERIFY2(shown.adjusted(-40, -40, 40, 40).intersects(button),
+                 qPrintable(text(shown) + QStringLiteral(" far from its button ") + text(button)));
+        balloon->hide();
     }
 };
 
