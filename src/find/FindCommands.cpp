@@ -78,6 +78,8 @@ void FindCommands::ensureFindReplaceWidget()
     if (m_findReplaceWidget || !view)
         return;
     m_findReplaceWidget = new FindReplaceWidget(&frame(), view);
+    // a floating panel over the map, as the spelling panel is
+    m_findReplaceWidget->setProperty("hoverPanel", true);
     connect(m_findReplaceWidget, &FindReplaceWidget::findText, this, &FindCommands::findTheText);
     connect(m_findReplaceWidget, &FindReplaceWidget::replaceText, this, &FindCommands::replaceTheText);
     connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &FindCommands::updateHoverWidgetPos);

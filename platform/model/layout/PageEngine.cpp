@@ -8,10 +8,12 @@
 #include "JXMark.h"
 #include "JXPage.h"
 #include "JXRelatConnector.h"
+#include "ConnectorGeometry.h"
 #include "JXText.h"
 #include "TextMetrics.h"
 #include "ThemeStyle.h"
 
+#include <QPainterPathStroker>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -950,6 +952,23 @@ bool PageEngine::isAreaFree(const QRectF& r, const Ignore& ignore) const
             if (frame.intersects(r) && !frame.adjusted(6, 6, -6, -6).contains(r))
                 return false;
         }
+    }
+    // relationship curves, with a little room on either side of the line
+    for (JXRelatConnector* rel : m_page->relationships()) {
+        if (!rel || (ignore && ignore(rel)) || rel->isHidden(true))
+            continue;
+        JXItem* a = rel->fromItem();
+        JXItem* b = rel->toItem();
+        if (!a || !b)
+            continue;
+        const QPainterPath curve =
+            ConnectorGeometry::relationshipPath(a->rect(), b->rect(), rel->control1, rel->control2);
+        if (!curve.controlPointRect().intersects(r))
+            continue;
+        QPainterPathStroker stroke;
+        stroke.setWidth(6);
+        if (stroke.createStroke(curve).intersects(r))
+            return false;
     }
     return true;
 }
