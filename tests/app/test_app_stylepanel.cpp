@@ -905,6 +905,12 @@ private slots:
 
     // The first map a user makes: its main idea's line swatch follows the
     // branches its hints add, though the panel saw it first without them.
+    void firstMapSwatchShowsItsBranches_data()
+    {
+        QTest::addColumn<bool>("another");   // a new map after the first one
+        QTest::newRow("the first map") << false;
+        QTest::newRow("a new map after it") << true;
+    }
     void firstMapSwatchShowsItsBranches()
     {
         const std::unique_ptr<QMainWindow> window = makeMainWindow();
@@ -917,11 +923,32 @@ private slots:
         JXView::s_isFirstShowTest = true;
         frame.commands<DocumentCommands>()->newDrawing(true, false);
         JXView::s_isFirstShowTest = wasFirst;
+        QFETCH(bool, another);
+        if (another)
+            frame.commands<DocumentCommands>()->newMapDocument();
         JXMMShape* main = frame.mdiView()->page()->centerTopic();
         QVERIFY(main && main->subShapeNum() == 3);
         QCOMPARE(frame.mdiView()->selection(), static_cast<JXOpeObject*>(main));
-        QTRY_COMPARE(style->branchLineButton->swatchBrush().color(),
-                     ThemeStyle::topicStyle(main->subShapeAt(0)).branchColor);
+        // the colour its branches are drawn in, read off the canvas
+        MdiView* view = frame.mdiView();
+        JXMMShape* first = main->subShapeAt(0);
+        QTRY_VERIFY(view->isVisible());
+        const QImage shown = view->viewport()->grab().toImage();
+        const QPoint at = view->pageToViewport((first->m_connectorFrom + first->m_connectorTo) / 2);
+        // the line's own colour: its most saturated pixel there (the edges are blended)
+        QColor drawn;
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -3; dy <= 3; ++dy) {
+                const QColor c = shown.pixelColor(at + QPoint(dx, dy));
+                if (c.saturation() > 120 && (!drawn.isValid() || c.saturation() > drawn.saturation()))
+                    drawn = c;
+            }
+        QVERIFY2(drawn.isValid(), "no branch line drawn there");
+        const auto near = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 40;
+        };
+        QTRY_VERIFY2(near(style->branchLineButton->swatchBrush().color(), drawn),
+                     qPrintable(style->branchLineButton->swatchBrush().color().name() + " against " + drawn.name()));
     }
 
     // A border or boundary line turned off and on again gets the theme's colour back, not black.

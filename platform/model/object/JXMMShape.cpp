@@ -407,7 +407,9 @@ JXColor JXMMShape::reflectBranchColor() const
     // its first main topic's colour, whatever colour it holds itself.
     if (m_type == JXKind::MainIdea)
         if (const JXMMShape* first = subShapeAt(0)) {
-            const QColor drawn = ThemeStyle::topicStyle(first).branchColor;
+            // as the painter draws it: the theme's look with the branch's own settings over it
+            const QColor drawn = ThemeStyle::branchStyle(
+                first, ThemeStyle::themeStyle(m_page, first->levelIndexTheme(), ThemeStyle::branchIndex(first))).color;
             if (drawn.isValid())
                 return JXColor(drawn);
         }
