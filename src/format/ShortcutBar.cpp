@@ -799,8 +799,10 @@ QVector<QRect> ShortcutBar::panelsIn(MdiView* view)
     for (QObject* o : view->children())
         if (auto* w = qobject_cast<QWidget*>(o))
             add(w);
+    // the window's floating panels are its own children: the whole widget tree
+    // is not searched on every placement
     if (QWidget* top = view->window())
-        for (QWidget* w : top->findChildren<QWidget*>())
+        for (QWidget* w : top->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (w->property("hoverPanel").toBool() && w->parentWidget() != view)
                 add(w);
     return out;
