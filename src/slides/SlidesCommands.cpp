@@ -118,6 +118,7 @@ void SlidesCommands::createSlideGroup(RibbonPage* page)
     preview->setObjectName(QStringLiteral("Slide Preview"));
     preview->setCheckable(true);
     connect(preview, &QAction::triggered, this, [this] { refreshSlideDock(); });
+    m_previewAction = preview;
     QAction* autoCreate = add(tr("Auto Create"), tr("Create slides automatically."), QStringLiteral("5_autocreate.png"), "CreateSlideAuto");
     connect(autoCreate, &QAction::triggered, this, &SlidesCommands::createSlideShowAuto);
     QAction* addSlide = add(tr("Add Slide"), tr("Add slide from topic."), QStringLiteral("5_addtopic.png"), "CreateSlidePage");
@@ -129,6 +130,7 @@ void SlidesCommands::createSlideGroup(RibbonPage* page)
     QAction* start = add(tr("Start Slideshow"), tr("Start Slideshow."), QStringLiteral("4_play.png"), "DisplaySlide");
     start->setObjectName(QStringLiteral("Start Slideshow"));
     connect(start, &QAction::triggered, this, &SlidesCommands::playRequested);
+    m_startAction = start;
 
     auto* traverse = new QAction(tr("Traverse Topic"), window());
     traverse->setObjectName(QStringLiteral("Traverse Topic"));
@@ -257,10 +259,10 @@ void SlidesCommands::slideUIShow(bool index, int oldIdx)
         openSlideDock(true);
         frame().pagePreview()->updateScrollBar();
     } else {
-        QAction* start = frame().findRibbonAction(QStringLiteral("Start Slideshow"));
+        QAction* start = m_startAction;
         if (page) {
-            if (QAction* a = frame().findRibbonAction(QStringLiteral("Slide Preview")))
-                a->setChecked(true);
+            if (m_previewAction)
+                m_previewAction->setChecked(true);
             if (panel && !page->slideSheet().isVisible()) {
                 panel->updateDeckCombo(page);
                 panel->updateSlideList(page, visibleHeight, false, true, false);

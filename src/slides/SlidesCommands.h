@@ -10,6 +10,7 @@ class JXPage;
 class JXSlideShow;
 class JXSlideView;
 class MdiView;
+class QAction;
 class QGraphicsScene;
 class QStackedWidget;
 class SlidePreview;
@@ -73,4 +74,6 @@ private:
     JXSlideView* m_slideView = nullptr;
     QGraphicsScene* m_slideScene = nullptr;
     int m_slideAddCount = 0;
+    QAction* m_previewAction = nullptr;
+    QAction* m_startAction = nullptr;
 };
