@@ -124,9 +124,11 @@ void SlidesCommands::createSlideGroup(RibbonPage* page)
     QAction* addSlide = add(tr("Add Slide"), tr("Add slide from topic."), QStringLiteral("5_addtopic.png"), "CreateSlidePage");
     addSlide->setObjectName(QStringLiteral("Add Slide"));
     connect(addSlide, &QAction::triggered, this, &SlidesCommands::createSlideFromTopic);
+    m_addSlideAction = addSlide;
     QAction* removeAll = add(tr("Remove All"), tr("Delete the entire slideshow"), QStringLiteral("5_delall.png"), nullptr);
     removeAll->setObjectName(QStringLiteral("Remove All"));
     connect(removeAll, &QAction::triggered, this, &SlidesCommands::deleteAllSlideShow);
+    m_removeAllAction = removeAll;
     QAction* start = add(tr("Start Slideshow"), tr("Start Slideshow."), QStringLiteral("4_play.png"), "DisplaySlide");
     start->setObjectName(QStringLiteral("Start Slideshow"));
     connect(start, &QAction::triggered, this, &SlidesCommands::playRequested);
@@ -466,4 +468,15 @@ void SlidesCommands::followCanvasPage()
     JXPage* page = canvasPage();
     if (panel->page() != page || panel->testAttribute(Qt::WA_ForceDisabled) == (page != nullptr))
         showCanvasPage();
+}
+
+void SlidesCommands::updateSlideActions(JXPage* page, JXMMShape* topic)
+{
+    JXSlideShow* show = page ? page->slideSheet().actSlideShow() : nullptr;
+    if (m_removeAllAction)
+        m_removeAllAction->setEnabled(show != nullptr);
+    if (m_startAction)
+        m_startAction->setEnabled(show && show->count() > 0);
+    if (m_addSlideAction)
+        m_addSlideAction->setEnabled(topic && !topic->objToCallout() && (!page || !show || !show->isExsitslidePage(topic)));
 }
