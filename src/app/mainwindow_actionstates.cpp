@@ -55,6 +55,7 @@
 #include "DockWidget.h"
 #include "SidePanelPages.h"
 #include "SpellCheckWidget.h"
+#include "SlidesCommands.h"
 #include "SpellCommands.h"
 #include "TopicCommands.h"
 
@@ -360,19 +361,10 @@ void MainWindow::updateActionStates(int mask)
 
     if (mask & 0x2000) {
         createPreviewDock();
-        for (const char* name : {"Add Slide", "Start Slideshow", "Remove All", "Export PPT", "Export PDF",
-                                 "Print Slides"})
-            act.setEnabled(name, false);
         JXSlideShow* show = page ? page->slideSheet().actSlideShow() : nullptr;
-        if (show) {
-            act.setEnabled("Remove All", true);
-            if (show->count() > 0)
-                for (const char* name : {"Start Slideshow", "Export PPT", "Export PDF", "Print Slides"})
-                    act.setEnabled(name, true);
-        }
-        JXMMShape* topic = view->activeMMShape();
-        if (topic && !topic->objToCallout() && (!page || !show || !show->isExsitslidePage(topic)))
-            act.setEnabled("Add Slide", true);
+        for (const char* name : {"Export PPT", "Export PDF", "Print Slides"})
+            act.setEnabled(name, show && show->count() > 0);
+        commands<SlidesCommands>()->updateSlideActions(page, view->activeMMShape());
         if (!page) {
             if (RibbonPage* p = findRibbonPage(QStringLiteral("Slideshow")))
                 p->setEnabled(false);

@@ -177,6 +177,7 @@ void MainWindow::createGanttGroup(RibbonPage* page)
     m_parts->ganttAction->setEnabled(false);
     connect(m_parts->ganttAction, &QAction::triggered, this,
             [this](bool) { commands<GanttCommands>()->createGanttChart(); });
+    m_parts->commandEntries->addCommand(QStringLiteral("GanttChart"), m_parts->ganttAction);
     group->addAction(m_parts->ganttAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("2_gantt.png")));
 
@@ -198,6 +199,7 @@ void MainWindow::createGanttGroup(RibbonPage* page)
     m_parts->ganttExportAction->setEnabled(false);
     connect(m_parts->ganttExportAction, &QAction::triggered, this,
             [this](bool) { commands<GanttCommands>()->clickedGanttExport(); });
+    m_parts->commandEntries->addCommand(QStringLiteral("ExportGantt"), m_parts->ganttExportAction);
     group->addAction(m_parts->ganttExportAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("2_exportgantt.png")));
 }

@@ -427,8 +427,7 @@ void MainWindow::hideBackstage()
         print->setSlidePrint(false);
     }
 
-    if (QAction* themeFont = findRibbonAction(tr("Theme Font")))
-        themeFont->setEnabled(!(config().optionFlags & 0x100));
+    commands<PageStyleCommands>()->setThemeFontEnabled(!(config().optionFlags & 0x100));
     if (NewCanvasPage* pageStyle = asPageStylePanel(m_parts->pageFormatPanel))
         pageStyle->updateThemeFontEnabled();
     if (m_frame->commands<TopicCommands>()->commentWidget() && m_frame->commands<TopicCommands>()->commentWidget()->isVisible())

@@ -9,6 +9,7 @@
 #include "EditCommands.h"
 #include "DocumentCommands.h"
 
+#include "CommandEntries.h"
 #include "GCustomShortcut.h"
 #include "JXView.h"
 #include "MdiTitle.h"
@@ -54,8 +55,12 @@ void MainWindow::createDocumentShortcuts()
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), "FontColor", 0, [this] { commands<FormatCommands>()->recentFontColorClicked(); }},
     };
     GCustomShortcut* table = GCustomShortcut::instance();
+    CommandEntries* entries = m_parts->commandEntries;
     for (const Key& k : keys) {
         const QString id = QString::fromLatin1(k.id);
+        // Other windows (full screen) run the command by its id.
+        if (entries && !entries->hasCommand(id))
+            entries->addCommand(id, this, k.run);
         QString custom;
         const QKeySequence bound = table->customKey(id, k.index, &custom)
             ? QKeySequence::fromString(custom, QKeySequence::PortableText)

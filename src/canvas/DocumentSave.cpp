@@ -24,7 +24,6 @@
 #include "QtitanRibbon.h"
 #include "ExportsForCanvas.h"
 #include "FileMenuForCanvas.h"
-#include "FilePlacesForCanvas.h"
 #include "WindowForDocuments.h"
 #include "CommandEntries.h"
 
@@ -271,29 +270,7 @@ void DocumentCommands::showSaveAsPlaces()
     FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>();
     if (fileMenu)
         fileMenu->refreshFileMenu();
-    // The Save As page with its places table (row 0 the computer, 1 the personal cloud, 2 and on
-    // the drives); while the File menu has no such page, the file dialog comes straight away.
-    QWidget* page = frame().backstagePage(QStringLiteral("SaveAsToMenu"));
-    FilePlacesForCanvas* places = frame().get<FilePlacesForCanvas>();
-    if (!frame().backstageView() || !page || !places) {
-        saveAs();
-        return;
-    }
-    frame().backstageView()->setActivePage(page);
-    const int row = places->saveAsLocationRow();
-    if (row >= 3) {
-        frame().backstageView()->open();
-        if (fileMenu)
-            fileMenu->activateFileMenuPage();
-        return;
-    }
-    if (fileMenu)
-        fileMenu->activateFileMenuPage();
-    DataFormat::data_eventShence("S_Save_As", "S_Save_Method", "PersonalCloud");
-    places->selectSaveAsLocation(1);
-    frame().backstageView()->open();
-    if (!config().personalCloudTipShown)
-        places->showCloudSaveTip();
+    saveAs();
 }
 
 void DocumentCommands::saveAs()
@@ -365,8 +342,6 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
                 tabStrip()->updateDocumentTab(doc, true);
             updateDocumentTab(doc);
             releaseFileOfOthers(window(), tabStrip(), doc, path);
-            if (FilePlacesForCanvas* places = frame().get<FilePlacesForCanvas>())
-                places->refreshRecentFolders();
             DataFormat::data_event2("Save", "SL135_Save_As_Computer_Success");
             DataFormat::data_eventShence("S_Save_As_Flie_Success", "S_Save_Method", "computer");
         }

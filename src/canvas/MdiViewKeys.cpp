@@ -2,6 +2,7 @@
 // shortcuts of the full-screen window, their slots and the priority keys.
 #include "MdiView.h"
 
+#include "CommandEntries.h"
 #include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "JXConfig.h"
@@ -26,6 +27,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <algorithm>
 
 using Command = CanvasCommand;
 
@@ -415,16 +418,36 @@ void MdiView::installToolShortcuts()
         "DisplayBranch", "ShowOutlinePanel"};
     const ShortcutTable& defaults = GCustomShortcut::builtInDefaults();
     const ShortcutTable current = GCustomShortcut::instance()->currentTable();
+    // The other commands of the window that run on a map (not its panels,
+    // modes or slide shows), on their keys, run by id.
+    CommandEntries* entries = m_frame ? m_frame->get<CommandEntries>() : nullptr;
+    const auto runsHere = [entries](const QString& id) {
+        return entries && entries->hasCommand(id) && !id.startsWith(QLatin1String("Show"))
+               && !id.startsWith(QLatin1String("Travel")) && id != QLatin1String("FullScreenEdit")
+               && id != QLatin1String("Brainstorming") && id != QLatin1String("DisplaySlide");
+    };
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
         const ShortcutEntry& e = it.value();
         if (e.keys.isEmpty() || e.keys.first().isEmpty() || !e.canSet || e.conflict || e.hotConflict
-            || it.key() == QLatin1String("ActivationWindow") || builtIn.contains(it.key())
-            || (defaults.contains(it.key()) && defaults.value(it.key()).keys == e.keys))
+            || it.key() == QLatin1String("ActivationWindow") || builtIn.contains(it.key()))
             continue;
-        auto* sc = new QShortcut(QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText), this);
+        const bool userKey = !(defaults.contains(it.key()) && defaults.value(it.key()).keys == e.keys);
+        const QKeySequence key = QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText);
+        if (!userKey) {
+            if (!runsHere(it.key()))
+                continue;
+            const auto taken = std::find_if(m_toolShortcuts.cbegin(), m_toolShortcuts.cend(),
+                                            [&key](const QShortcut* s) { return s->key() == key; });
+            if (taken != m_toolShortcuts.cend())
+                continue;
+        }
+        auto* sc = new QShortcut(key, this);
         sc->setContext(Qt::WindowShortcut);
         sc->setWhatsThis(it.key());
-        if (m_frame)
+        const QString id = it.key();
+        if (runsHere(id))
+            connect(sc, &QShortcut::activated, entries, [entries, id] { entries->run(id); });
+        else if (m_frame)
             connect(sc, &QShortcut::activated, m_frame->commands<ShortcutCommands>(),
                     &ShortcutCommands::shortcutActivated);
         m_toolShortcuts.append(sc);

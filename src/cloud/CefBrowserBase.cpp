@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
 #include <QThread>
@@ -572,6 +573,14 @@ bool CefBrowserBase::event(QEvent* e)
 {
     if ((e->type() == QEvent::Show || e->type() == QEvent::Wheel) && m_view)
         m_view->widget()->setFocus();
+    // F5 stays the page's (it reloads it), not the window's slide show.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_F5 && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            e->accept();
+            return true;
+        }
+    }
     return QWidget::event(e);
 }
 

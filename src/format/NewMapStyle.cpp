@@ -402,8 +402,9 @@ void NewMapStyle::buildBranchSection(QVBoxLayout* layout)
     connect(numberBox, &QCheckBox::clicked, this, &NewMapStyle::branchNumberToggled);
     if (QMenu* numbering = m_frame->commands<TopicCommands>()->numberingMenu())
         numberButton->setMenu(numbering);
-    if (QAction* connector = m_frame->findRibbonAction(QStringLiteral("actionConnectStyle")))
-        connectorButton->setMenu(connector->menu());
+    // The ribbon's connector drop-down.
+    if (GalleryMenu* connector = m_frame->commands<PageStyleCommands>()->connectStyleMenu())
+        connectorButton->setMenu(connector);
     connectorButton->setEnabled(connectorButton->menu() != nullptr);
 
     QLabel* lineLabel = label(tr("Line"), m_topicSections);

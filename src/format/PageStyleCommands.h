@@ -143,6 +143,9 @@ public:
     static QString connectorPicture(int style);
     void refreshColorBar() override;
     void updateColorBarVisibility();
+    // The Theme Font entry is off while every map takes the default font.
+    void setThemeFontEnabled(bool on);
+    QAction* themeFontAction() const { return m_themeFontAction; }
     void fillColorGallery() override;
     void updateRecentColorGalleries(bool recent) override;
     // Refills the mark group with the marks of groupName; returns the columns.

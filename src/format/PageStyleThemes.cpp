@@ -906,3 +906,9 @@ NewCanvasPage* PageStyleCommands::canvasPage() const
     SidePanelsForFormat* panels = frame().get<SidePanelsForFormat>();
     return panels ? panels->pageStylePanel() : nullptr;
 }
+
+void PageStyleCommands::setThemeFontEnabled(bool on)
+{
+    if (m_themeFontAction)
+        m_themeFontAction->setEnabled(on);
+}

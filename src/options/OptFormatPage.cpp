@@ -17,6 +17,7 @@
 #include "AppFrame.h"
 #include "MdiView.h"
 #include "NumberRangeNote.h"
+#include "PageStyleCommands.h"
 #include "TopicSizeDialogs.h"
 
 OptFormatPage::OptFormatPage(AppFrame* frame, QWidget* parent)
@@ -312,8 +313,7 @@ void OptFormatPage::defaultThemeFontBoxChange(bool on)
     if (m_fontList)
         m_fontList->setVisible(on);
     if (m_frame)
-        if (QAction* themeFont = m_frame->findRibbonAction(tr("Theme Font")))
-            themeFont->setEnabled(!on);
+        m_frame->commands<PageStyleCommands>()->setThemeFontEnabled(!on);
     // open maps take the font now
     JXView::remeasureOpenDocuments();
 }

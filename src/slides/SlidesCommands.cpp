@@ -118,17 +118,21 @@ void SlidesCommands::createSlideGroup(RibbonPage* page)
     preview->setObjectName(QStringLiteral("Slide Preview"));
     preview->setCheckable(true);
     connect(preview, &QAction::triggered, this, [this] { refreshSlideDock(); });
+    m_previewAction = preview;
     QAction* autoCreate = add(tr("Auto Create"), tr("Create slides automatically."), QStringLiteral("5_autocreate.png"), "CreateSlideAuto");
     connect(autoCreate, &QAction::triggered, this, &SlidesCommands::createSlideShowAuto);
     QAction* addSlide = add(tr("Add Slide"), tr("Add slide from topic."), QStringLiteral("5_addtopic.png"), "CreateSlidePage");
     addSlide->setObjectName(QStringLiteral("Add Slide"));
     connect(addSlide, &QAction::triggered, this, &SlidesCommands::createSlideFromTopic);
+    m_addSlideAction = addSlide;
     QAction* removeAll = add(tr("Remove All"), tr("Delete the entire slideshow"), QStringLiteral("5_delall.png"), nullptr);
     removeAll->setObjectName(QStringLiteral("Remove All"));
     connect(removeAll, &QAction::triggered, this, &SlidesCommands::deleteAllSlideShow);
+    m_removeAllAction = removeAll;
     QAction* start = add(tr("Start Slideshow"), tr("Start Slideshow."), QStringLiteral("4_play.png"), "DisplaySlide");
     start->setObjectName(QStringLiteral("Start Slideshow"));
     connect(start, &QAction::triggered, this, &SlidesCommands::playRequested);
+    m_startAction = start;
 
     auto* traverse = new QAction(tr("Traverse Topic"), window());
     traverse->setObjectName(QStringLiteral("Traverse Topic"));
@@ -257,10 +261,10 @@ void SlidesCommands::slideUIShow(bool index, int oldIdx)
         openSlideDock(true);
         frame().pagePreview()->updateScrollBar();
     } else {
-        QAction* start = frame().findRibbonAction(QStringLiteral("Start Slideshow"));
+        QAction* start = m_startAction;
         if (page) {
-            if (QAction* a = frame().findRibbonAction(QStringLiteral("Slide Preview")))
-                a->setChecked(true);
+            if (m_previewAction)
+                m_previewAction->setChecked(true);
             if (panel && !page->slideSheet().isVisible()) {
                 panel->updateDeckCombo(page);
                 panel->updateSlideList(page, visibleHeight, false, true, false);
@@ -464,4 +468,15 @@ void SlidesCommands::followCanvasPage()
     JXPage* page = canvasPage();
     if (panel->page() != page || panel->testAttribute(Qt::WA_ForceDisabled) == (page != nullptr))
         showCanvasPage();
+}
+
+void SlidesCommands::updateSlideActions(JXPage* page, JXMMShape* topic)
+{
+    JXSlideShow* show = page ? page->slideSheet().actSlideShow() : nullptr;
+    if (m_removeAllAction)
+        m_removeAllAction->setEnabled(show != nullptr);
+    if (m_startAction)
+        m_startAction->setEnabled(show && show->count() > 0);
+    if (m_addSlideAction)
+        m_addSlideAction->setEnabled(topic && !topic->objToCallout() && (!page || !show || !show->isExsitslidePage(topic)));
 }

@@ -10,6 +10,7 @@ class JXPage;
 class JXSlideShow;
 class JXSlideView;
 class MdiView;
+class QAction;
 class QGraphicsScene;
 class QStackedWidget;
 class SlidePreview;
@@ -58,6 +59,10 @@ public slots:
     // A document closes: the panel and slide view let go of its page.
     void documentClosing(JXDocument* doc);
 
+    // The Slide group's entries follow the page's slide show and the selected
+    // topic (null page: no document).
+    void updateSlideActions(JXPage* page, JXMMShape* topic);
+
 signals:
     // The Slideshow group's Start Slideshow and Traverse Topic commands, run by the presentation.
     void playRequested();
@@ -73,4 +78,8 @@ private:
     JXSlideView* m_slideView = nullptr;
     QGraphicsScene* m_slideScene = nullptr;
     int m_slideAddCount = 0;
+    QAction* m_previewAction = nullptr;
+    QAction* m_startAction = nullptr;
+    QAction* m_addSlideAction = nullptr;
+    QAction* m_removeAllAction = nullptr;
 };

@@ -363,15 +363,21 @@ void GanttCommands::insertTask()
     panel->addTaskBtn();
 }
 
+QAction* GanttCommands::ribbonAction(const char* id) const
+{
+    CommandEntries* entries = frame().get<CommandEntries>();
+    return entries ? entries->action(QLatin1String(id)) : nullptr;
+}
+
 void GanttCommands::setTaskActionEnabled(bool enabled)
 {
-    if (QAction* a = frame().findRibbonAction(QStringLiteral("Export Gantt Chart")))
+    if (QAction* a = ribbonAction("ExportGantt"))
         a->setEnabled(enabled);
 }
 
 void GanttCommands::setGanttActionChecked(bool checked)
 {
-    if (QAction* a = frame().findRibbonAction(QStringLiteral("Gantt Chart")))
+    if (QAction* a = ribbonAction("GanttChart"))
         a->setChecked(checked);
 }
 
@@ -384,7 +390,7 @@ void GanttCommands::refreshGanttOption()
 
 void GanttCommands::setGantToHide()
 {
-    if (m_ganttSplitter && m_ganttSplitter->isVisible() && frame().findRibbonAction(QStringLiteral("Gantt Chart"))) {
+    if (m_ganttSplitter && m_ganttSplitter->isVisible() && ribbonAction("GanttChart")) {
         m_ganttSplitter->hide();
         setGanttActionChecked(false);
     }

@@ -9,6 +9,7 @@
 #include "GanttViewForGantt.h"
 #include "TaskPanelForMarks.h"
 
+class QAction;
 class QDate;
 class QGraphicsScene;
 class QSplitter;
@@ -88,6 +89,8 @@ public slots:
 
 private:
     TaskinFmtWidget* taskPanel() const;
+    // The Advanced page's Gantt entries, by command id.
+    QAction* ribbonAction(const char* id) const;
 
     QSplitter* m_ganttSplitter = nullptr;
     QGraphicsScene* m_ganttScene = nullptr;

@@ -188,6 +188,8 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     bindCommandKey(table, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), QStringLiteral("AddTable"));
     TableCommands* tables = frame().commands<TableCommands>();
     connect(table, &QAction::triggered, tables, &TableCommands::setTable);
+    if (CommandEntries* entries = frame().get<CommandEntries>())
+        entries->addCommand(QStringLiteral("AddTable"), table);
     table->setMenu(tables->createTableGallery());
     m_moreMenu->addAction(table);
     m_moreMenu->addSeparator();
@@ -201,7 +203,6 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     comment->setToolTip(tr("Insert a comment to the selected topic. <br /><br />Click the comment to edit it."));
     bindCommandKey(comment, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), QStringLiteral("AddComment"));
     connect(comment, &QAction::triggered, this, [this] { updateShapeComment(); });
-    window()->addAction(comment);
     m_moreMenu->addAction(comment);
 
     auto* tag = new QAction(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag"), window());
@@ -210,7 +211,6 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     bindCommandKey(tag, QKeySequence(Qt::CTRL | Qt::Key_G), QStringLiteral("TagManager"));
     MarkCommands* marks = frame().commands<MarkCommands>();
     connect(tag, &QAction::triggered, marks, &MarkCommands::tagManager);
-    window()->addAction(tag);
     tag->setMenu(marks->createTagGallery());
     m_moreMenu->addAction(tag);
     m_moreMenu->addSeparator();
@@ -241,6 +241,9 @@ void TopicCommands::bindCommandKey(QAction* action, const QKeySequence& key, con
     action->setShortcutContext(Qt::WindowShortcut);
     action->setData(QStringLiteral("\t") + key.toString(QKeySequence::NativeText));
     GCustomShortcut::instance()->applyActionShortcut(action, id);
+    // The window carries the key, so it works whichever ribbon page shows.
+    if (auto* window = qobject_cast<QWidget*>(action->parent()))
+        window->addAction(action);
 }
 
 static bool pageShown(MdiView* view)

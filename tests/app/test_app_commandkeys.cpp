@@ -1,12 +1,92 @@
-// The keys of the insert commands work whichever ribbon page shows: each key,
-// pressed on the canvas of the window at a real screen's size with each page
-// showing, does its command's work. Runs on an X server of its own.
+// The default keys of the commands work whichever ribbon page shows, and in
+// the full-screen window: each key, pressed on the canvas of the window at a
+// real screen's size with each page showing (or in full screen), does its
+// command's work. Runs on an X server of its own.
 #include <QtTest>
 
+#include "JXMultiSel.h"
 #include "JXTool.h"
+#include "ModalResponder.h"
 #include "QtitanRibbon.h"
 #include "app_fixtures.h"
 #include "app_test_config.h"
+
+#include <QDialog>
+#include <QStackedWidget>
+
+namespace {
+
+// What a key does, checked after it is pressed.
+enum Effect {
+    Adds,          // one more object of the kind (floating topics: on the page)
+    Relationship,  // the relationship tool starts
+    MoreTopics,    // one more topic
+    FewerTopics,   // one topic less
+    MovesToTop,    // the second main topic becomes the first
+    SelectsRoot,   // the main idea is selected
+    SelectsLevel,  // both main topics are selected
+    ZoomTo100,     // the zoom goes from 150% to 100%
+    NewStep,       // the document records one more undo step
+    GoesFullScreen,// the canvas becomes a full-screen window
+    ShowsPanel,    // the side panel shows that page
+    OpensDialog,   // a modal dialog comes up
+};
+
+const int kFullScreen = 5;
+const char* const kPages[] = {"Home", "Page Style", "Slideshow", "Advanced", "View", "full screen"};
+
+int topicCount(JXMMShape* from)
+{
+    int n = 1;
+    for (int i = 0; i < from->subShapeNum(); ++i)
+        n += topicCount(from->subShapeAt(i));
+    return n;
+}
+
+struct Key
+{
+    const char* name;
+    QKeySequence key;
+    Effect effect;
+    int kind;
+    bool fullScreen; // the command runs in the full-screen window too
+};
+// Keys that change the map, then keys of the window's modes, panels and dialogs.
+const Key kKeys[] = {
+    {"relationship", QKeySequence(Qt::CTRL | Qt::Key_R), Relationship, 0, true},
+    // in full screen Ctrl+Shift+R draws rectangles
+    {"straight relationship", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), Relationship, 0, false},
+    {"boundary", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), Adds, JXKind::Boundary, true},
+    {"summary", QKeySequence(Qt::CTRL | Qt::Key_BracketRight), Adds, JXKind::Summary, true},
+    {"callout", QKeySequence(Qt::ALT | Qt::Key_Return), Adds, JXKind::Callout, true},
+    {"callout, keypad Enter", QKeySequence(Qt::ALT | Qt::KeypadModifier | Qt::Key_Enter), Adds,
+     JXKind::Callout, true},
+    {"floating topic", QKeySequence(Qt::ALT | Qt::Key_F), Adds, JXKind::FloatingTopic, true},
+    {"parent topic", QKeySequence(Qt::SHIFT | Qt::Key_Insert), MoreTopics, 0, true},
+    {"copy topic down", QKeySequence(Qt::CTRL | Qt::Key_D), MoreTopics, 0, true},
+    {"copy topic up", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up), MoreTopics, 0, true},
+    {"delete selected topic", QKeySequence(Qt::SHIFT | Qt::Key_Delete), FewerTopics, 0, true},
+    {"move topic to top", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Home), MovesToTop, 0, true},
+    {"move topic up", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), MovesToTop, 0, true},
+    {"select main idea", QKeySequence(Qt::CTRL | Qt::Key_Home), SelectsRoot, 0, true},
+    {"select same level", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), SelectsLevel, 0, true},
+    {"zoom 100%", QKeySequence(Qt::CTRL | Qt::Key_0), ZoomTo100, 0, true},
+    {"numbering", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), NewStep, 0, true},
+    {nullptr, {}, Adds, 0, false},
+    {"full screen", QKeySequence(Qt::CTRL | Qt::Key_F5), GoesFullScreen, 0, false},
+    {"brainstorming", QKeySequence(Qt::Key_F8), GoesFullScreen, 0, false},
+    {"format panel", QKeySequence(Qt::Key_F6), ShowsPanel, 1, false},
+    {"mark panel", QKeySequence(Qt::Key_F9), ShowsPanel, 2, false},
+    {"clipart panel", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), ShowsPanel, 3, false},
+    {"hyperlink", QKeySequence(Qt::CTRL | Qt::Key_K), OpensDialog, 0, true},
+    {"table", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), OpensDialog, 0, true},
+    {"tag manager", QKeySequence(Qt::CTRL | Qt::Key_G), OpensDialog, 0, true},
+    {"multiple topics", QKeySequence(Qt::CTRL | Qt::Key_M), OpensDialog, 0, true},
+    {"open", QKeySequence(Qt::CTRL | Qt::Key_O), OpensDialog, 0, true},
+    {"save as", QKeySequence(Qt::Key_F12), OpensDialog, 0, true},
+};
+
+} // namespace
 
 class TestAppCommandKeys : public QObject
 {
@@ -14,39 +94,35 @@ class TestAppCommandKeys : public QObject
 private:
     TestConfigDir* m_config = nullptr;
 
-private slots:
-    void init() { m_config = openFreshConfig(); }
-    void cleanup() { closeFreshConfig(m_config); }
-
-    void keysWorkOnEveryPage_data()
+    // Rows of the keys of one part of the table (before or after its break), on each page.
+    static void addRows(bool windowKeys)
     {
         QTest::addColumn<QKeySequence>("key");
-        QTest::addColumn<int>("made");   // the kind of object the key adds; 0: the relationship tool starts
+        QTest::addColumn<int>("effect");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("page");
-        struct Key
-        {
-            const char* name;
-            QKeySequence key;
-            int made;
-        };
-        const Key keys[] = {
-            {"relationship", QKeySequence(Qt::CTRL | Qt::Key_R), 0},
-            {"boundary", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), JXKind::Boundary},
-            {"summary", QKeySequence(Qt::CTRL | Qt::Key_BracketRight), JXKind::Summary},
-            {"callout", QKeySequence(Qt::ALT | Qt::Key_Return), JXKind::Callout},
-            {"callout, keypad Enter", QKeySequence(Qt::ALT | Qt::KeypadModifier | Qt::Key_Enter), JXKind::Callout},
-            {"floating topic", QKeySequence(Qt::ALT | Qt::Key_F), JXKind::FloatingTopic},
-        };
-        const char* pages[] = {"Home", "Page Style", "Slideshow", "Advanced", "View"};
-        for (const Key& k : keys)
-            for (int p = 0; p < 5; ++p)
-                QTest::newRow(qPrintable(QStringLiteral("%1 on %2").arg(QLatin1String(k.name), QLatin1String(pages[p]))))
-                    << k.key << k.made << p;
+        bool second = false;
+        for (const Key& k : kKeys) {
+            if (!k.name) {
+                second = true;
+                continue;
+            }
+            if (second != windowKeys)
+                continue;
+            for (int p = 0; p <= kFullScreen; ++p)
+                if (p < kFullScreen || k.fullScreen)
+                    QTest::newRow(qPrintable(QStringLiteral("%1 on %2").arg(QLatin1String(k.name), QLatin1String(kPages[p]))))
+                        << k.key << int(k.effect) << k.kind << p;
+        }
     }
-    void keysWorkOnEveryPage()
+
+    // Presses the row's key on the canvas with the row's page showing (or in
+    // full screen) and checks the command's effect.
+    void pressAndCheck()
     {
         QFETCH(QKeySequence, key);
-        QFETCH(int, made);
+        QFETCH(int, effect);
+        QFETCH(int, kind);
         QFETCH(int, page);
         WindowMap w;
         w.window.resize(1920, 1080);
@@ -54,31 +130,106 @@ private slots:
         w.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         QCOMPARE(w.window.width(), 1920);
-        JXMMShape* topic = w.add(QStringLiteral("Alpha"));
-        w.view.selectObject(topic, true);
+        w.add(QStringLiteral("Alpha"));
+        JXMMShape* beta = w.add(QStringLiteral("Beta"));
+        w.view.selectObject(beta, true);
         Qtitan::RibbonBar* bar = w.frame.ribbonBar();
         QVERIFY(bar && bar->getPageCount() >= 5);
-        bar->setCurrentPage(page);
-        QCOMPARE(bar->currentPageIndex(), page);
-        w.view.setFocus();
+        if (page < kFullScreen) {
+            bar->setCurrentPage(page);
+            QCOMPARE(bar->currentPageIndex(), page);
+            w.view.setFocus();
+        } else {
+            w.view.setFocus();
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_F5));
+            QTRY_VERIFY(w.view.isViewFullScreen());
+            QVERIFY(w.view.isWindow());
+            w.view.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w.view));
+            w.view.setFocus();
+        }
+        if (effect == ZoomTo100)
+            w.view.zoom(1.5, false);
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus && focus->window() == &w.window);
-        // floating topics lie on the page itself; the rest below a topic
+        QVERIFY(focus && focus->window() == (page < kFullScreen ? &w.window : static_cast<QWidget*>(&w.view)));
+
         const auto count = [&w](int kind) {
             int n = 0;
             for (JXObject* o : w.page->shapes())
                 n += kind == JXKind::FloatingTopic ? o->type() == kind : findKind(o, kind) != nullptr;
             return n;
         };
-        const int before = made ? count(made) : 0;
+        const int before = effect == Adds ? count(kind) : 0;
+        const int topics = topicCount(w.page->centerTopic(true));
+        const int steps = w.steps();
+        QStackedWidget* panel = w.frame.sidePanelStack();
+        if (effect == ShowsPanel) {
+            QVERIFY(panel && panel->count() > kind);
+            panel->setCurrentIndex(0);
+        }
+        ModalResponder responder;
+        if (effect == OpensDialog)
+            responder.answer([](QWidget* modal) {
+                if (auto* d = qobject_cast<QDialog*>(modal))
+                    d->reject();
+                else
+                    modal->close();
+            });
+
         QTest::keySequence(focus, key);
-        if (!made) {
+
+        switch (effect) {
+        case Adds:
+            QCOMPARE(count(kind), before + 1);
+            break;
+        case Relationship:
             QVERIFY(w.view.tool());
             QCOMPARE(w.view.tool()->mode(), int(JXTool::ModeRelationship));
-        } else {
-            QCOMPARE(count(made), before + 1);
+            break;
+        case MoreTopics:
+            QTRY_COMPARE(topicCount(w.page->centerTopic(true)), topics + 1);
+            break;
+        case FewerTopics:
+            QCOMPARE(topicCount(w.page->centerTopic(true)), topics - 1);
+            break;
+        case MovesToTop:
+            QCOMPARE(w.root->subShapeAt(0), beta);
+            break;
+        case SelectsRoot:
+            QCOMPARE(w.view.selection(), static_cast<JXOpeObject*>(w.root));
+            break;
+        case SelectsLevel:
+            QVERIFY(w.view.selection() && w.view.selection()->objToMultiSel());
+            QCOMPARE(w.view.selection()->objToMultiSel()->count(), 2);
+            break;
+        case ZoomTo100:
+            QTRY_COMPARE(qRound(w.page->zoomFactor() * 100), 100);
+            break;
+        case NewStep:
+            QCOMPARE(w.steps(), steps + 1);
+            break;
+        case GoesFullScreen:
+            QTRY_VERIFY(w.view.isViewFullScreen());
+            break;
+        case ShowsPanel:
+            QTRY_VERIFY(w.frame.isSidePanelOpen());
+            QCOMPARE(panel->currentIndex(), kind);
+            break;
+        case OpensDialog:
+            QVERIFY(responder.waitDone());
+            QCOMPARE(responder.seen().size(), 1);
+            break;
         }
     }
+
+private slots:
+    void init() { m_config = openFreshConfig(); }
+    void cleanup() { closeFreshConfig(m_config); }
+
+    void mapKeysWorkEverywhere_data() { addRows(false); }
+    void mapKeysWorkEverywhere() { pressAndCheck(); }
+    void windowKeysWorkEverywhere_data() { addRows(true); }
+    void windowKeysWorkEverywhere() { pressAndCheck(); }
 };
 
 QTEST_MAIN(TestAppCommandKeys)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QStandardPaths>
@@ -380,9 +381,16 @@ private slots:
         QVERIFY(view->webView());
     }
 
+    // The page keeps F5 though its window has an action on F5 (the main
+    // window's slide show).
     void f5Reloads()
     {
-        CefBrowserBase* view = makeView(3, page("/page.html"));
+        Window* window = nullptr;
+        CefBrowserBase* view = makeView(3, page("/page.html"), &window);
+        auto* windowKey = new QAction(window);
+        windowKey->setShortcut(QKeySequence(Qt::Key_F5));
+        window->addAction(windowKey);
+        QSignalSpy windowRan(windowKey, &QAction::triggered);
         QVERIFY(showLoaded(view));
         QApplication::setActiveWindow(view->window());
         view->webView()->widget()->setFocus();
@@ -390,6 +398,7 @@ private slots:
         QSignalSpy finished(view->client(), &CefViewHandler::cefLoadFinished);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         QVERIFY(finished.wait(20000));
+        QCOMPARE(windowRan.size(), 0);
     }
 
     // Downloads are saved where the user says; only the outline view's own

@@ -12,6 +12,7 @@
 #include "JXFontComboBox.h"
 #include "MdiView.h"
 #include "OptFormatPage.h"
+#include "PageStyleCommands.h"
 #include "DocumentCommands.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
@@ -246,9 +247,12 @@ void TestOptionsFormat::defaultFontShownOncePageIsShown()
     QVERIFY(!page->defaultFontList()->isHidden());
     QVERIFY(page->defaultFontBox()->isChecked());
 
+    QAction* themeFont = w.commands<PageStyleCommands>()->themeFontAction();
+    QVERIFY(themeFont && !themeFont->isEnabled());
     page->defaultFontBox()->click();
     QVERIFY(!c.useDefaultFont);
     QVERIFY(page->defaultFontList()->isHidden());
+    QVERIFY(themeFont->isEnabled());
     page->defaulttextFamily(QStringLiteral("Serif"));
     QCOMPARE(c.defaultFontFamily, QStringLiteral("Serif"));
 }

@@ -108,6 +108,12 @@ void AccountCommands::saySignInNotRemembered()
         top->installEventFilter(this); // a sign-in read at start: shown with the window
 }
 
+QToolButton* AccountCommands::accountButton() const
+{
+    Qtitan::RibbonBar* bar = frame().ribbonBar();
+    return bar ? bar->accountButton() : nullptr;
+}
+
 void AccountCommands::showNotRemembered()
 {
     QWidget* balloon = m_notRemembered;
@@ -116,7 +122,7 @@ void AccountCommands::showNotRemembered()
     balloon->show();
     placeNotRemembered();
     // It follows the account button while the ribbon settles.
-    if (QWidget* anchor = frame().guideTarget(QStringLiteral("Register")))
+    if (QWidget* anchor = accountButton())
         anchor->installEventFilter(this);
     QTimer::singleShot(10000, balloon, &QObject::deleteLater);
 }
@@ -127,7 +133,7 @@ void AccountCommands::placeNotRemembered()
     auto* balloon = qobject_cast<TipWidget*>(m_notRemembered.data());
     if (!top || !balloon)
         return;
-    QWidget* anchor = frame().guideTarget(QStringLiteral("Register"));
+    QWidget* anchor = accountButton();
     QPoint tip(top->width() - balloon->width() / 2, 0);
     if (anchor && anchor->isVisible())
         tip = top->mapFromGlobal(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())));
@@ -143,7 +149,7 @@ bool AccountCommands::eventFilter(QObject* watched, QEvent* event)
         watched->removeEventFilter(this);
         showNotRemembered();
     } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_notRemembered
-               && watched == frame().guideTarget(QStringLiteral("Register"))) {
+               && watched == accountButton()) {
         placeNotRemembered();
     }
     return FrameCommands::eventFilter(watched, event);
@@ -191,7 +197,7 @@ void AccountCommands::userSignOut()
     }
     JXConfig::instance().avatarUrl.clear();
     updateAccountButton(false);
-    if (QToolButton* button = qobject_cast<QToolButton*>(frame().guideTarget(QStringLiteral("Register")))) {
+    if (QToolButton* button = accountButton()) {
         button->setEnabled(false);
         QTimer::singleShot(s_signOutLockMs, button, [button] { button->setEnabled(true); });
     }
@@ -201,7 +207,7 @@ void AccountCommands::userSignOut()
 
 void AccountCommands::updateAccountButton(bool signedIn)
 {
-    auto* button = qobject_cast<QToolButton*>(frame().guideTarget(QStringLiteral("Register")));
+    auto* button = accountButton();
     JXCloudManager* cloud = JXCloudManager::of(&frame());
     const double s = UnitUtil::dpiScale();
     if (button) {
@@ -227,7 +233,7 @@ void AccountCommands::updateAccountButton(bool signedIn)
 
 void AccountCommands::applyAccountPicture(const QPixmap& picture, bool fromNetwork)
 {
-    auto* button = qobject_cast<QToolButton*>(frame().guideTarget(QStringLiteral("Register")));
+    auto* button = accountButton();
     WindowAccountButton* pictures = frame().get<WindowAccountButton>();
     if (!button || !pictures || !JXCloudManager::isSignedIn())
         return;

@@ -72,6 +72,8 @@ signals:
     void userLogin(bool signedIn);
 
 private:
+    // The ribbon's account button, which the balloons point at.
+    class QToolButton* accountButton() const;
     void applyAccountPicture(const QPixmap& picture, bool fromNetwork);
     // The drive pages of the File menu list their drives again after a sign-out.
     void markDriveViewsForReload();
