@@ -204,10 +204,8 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
             for (QString& line : lines)
                 line = CustomMsgBox::escaped(line);
             // OK offers the issue report.
-            if (IssueReportForCanvas* report = frame().get<IssueReportForCanvas>())
-                report->showReportIssueBox(0, tr("Open File"), lines.join(QStringLiteral("<br/>")));
-            else
-                CustomMsgBox::showInformation(window(), tr("Open File"), lines.join(QStringLiteral("<br/>")));
+            frame().require<IssueReportForCanvas>()->showReportIssueBox(0, tr("Open File"),
+                                                                      lines.join(QStringLiteral("<br/>")));
         } else if (result == -4) {
             CustomMsgBox::showInformationButtons(
                     window(), tr("Open File"),

@@ -260,11 +260,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case JXViewEvent::SlideDeckChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow())) {
             const bool showDock = second == 1;
-            // The slides view refreshes its panel; without it the dock still opens.
-            if (SlidesForCanvas* slides = m_frame->get<SlidesForCanvas>())
-                slides->refreshSlidePanel(showDock);
-            else if (WindowForDocuments* host = showDock ? m_frame->get<WindowForDocuments>() : nullptr)
-                host->showSlidePreviewDock();
+            m_frame->require<SlidesForCanvas>()->refreshSlidePanel(showDock);
         }
         refreshActionStates(0x2000);
         break;

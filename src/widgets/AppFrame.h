@@ -86,6 +86,15 @@ public:
     {
         return static_cast<T*>(providedObject(typeid(T)));
     }
+    // A service the window always provides; a frame without it is a fault, reported loudly.
+    template <class T>
+    T* require() const
+    {
+        T* object = get<T>();
+        if (!object)
+            qFatal("The window provides no %s", typeid(T).name());
+        return object;
+    }
     template <class T>
     void provide(T* object)
     {
