@@ -34,7 +34,6 @@
 #include "UnitUtil.h"
 #include "ImportsForCanvas.h"
 #include "FileMenuForCanvas.h"
-#include "FilePlacesForCanvas.h"
 #include "WindowForDocuments.h"
 #include "PresentForCanvas.h"
 #include "OutlineForCanvas.h"
@@ -471,30 +470,6 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
 
 void DocumentCommands::open()
 {
-    // The File menu's Open page, when it lists places, is where the user picks the computer.
-    QWidget* page = frame().backstagePage(QStringLiteral("OpenToMenu"));
-    const FilePlacesForCanvas* places = frame().get<FilePlacesForCanvas>();
-    if (frame().backstageView() && page && places) {
-        const int row = places->openLocationRow();
-        if (!frame().backstageView()->isVisible()) {
-            FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>();
-            if (fileMenu)
-                fileMenu->refreshFileMenu();
-            frame().backstageView()->setActivePage(page);
-            if (row < 4) {
-                if (fileMenu)
-                    fileMenu->activateFileMenuPage();
-                frame().backstageView()->open();
-            } else {
-                frame().backstageView()->open();
-                if (fileMenu)
-                    fileMenu->activateFileMenuPage();
-            }
-            return;
-        }
-        if (frame().backstageView()->getActivePage() != page || (row != 1 && row != 2))
-            return;
-    }
     ImportsForCanvas* imports = frame().get<ImportsForCanvas>();
     openFiles(QFileDialog::getOpenFileNames(window(), tr("Open File"),
                                             JXFilePathManager::dialogFolder(config().recentFileFolder()),

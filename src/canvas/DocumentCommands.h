@@ -82,8 +82,6 @@ public:
     // doc was written to path: every other open document of that file becomes an unsaved
     // copy (no file, modified, its tab redrawn) and the user is told of each.
     static void releaseFileOfOthers(QWidget* parent, class MdiTitle* tabs, JXDocument* doc, const QString& path);
-    // The File menu's Save As places (the file dialog while it has none).
-    void showSaveAsPlaces();
 
     // Forgets objects the model removed (code 3 of the model events).
     void dropStalePointers();

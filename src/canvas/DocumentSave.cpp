@@ -23,7 +23,6 @@
 #include "QtitanRibbon.h"
 #include "ExportsForCanvas.h"
 #include "FileMenuForCanvas.h"
-#include "FilePlacesForCanvas.h"
 #include "WindowForDocuments.h"
 #include "CommandEntries.h"
 
@@ -213,7 +212,7 @@ void DocumentCommands::save(int saveType)
         // Any other place (a drive among them) needs a new location.
     }
     if (doc->filePath().isEmpty() || !doc->remotePath.isEmpty()) {
-        showSaveAsPlaces();
+        saveAs();
         return;
     }
 
@@ -265,36 +264,6 @@ void DocumentCommands::save(int saveType)
         mdiView()->setCursor(viewCursor.shape() == Qt::WaitCursor ? QCursor(Qt::ArrowCursor) : viewCursor);
     if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
         fileMenu->refreshFileMenu();
-}
-
-void DocumentCommands::showSaveAsPlaces()
-{
-    FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>();
-    if (fileMenu)
-        fileMenu->refreshFileMenu();
-    // The Save As page with its places table (row 0 the computer, 1 the personal cloud, 2 and on
-    // the drives); while the File menu has no such page, the file dialog comes straight away.
-    QWidget* page = frame().backstagePage(QStringLiteral("SaveAsToMenu"));
-    FilePlacesForCanvas* places = frame().get<FilePlacesForCanvas>();
-    if (!frame().backstageView() || !page || !places) {
-        saveAs();
-        return;
-    }
-    frame().backstageView()->setActivePage(page);
-    const int row = places->saveAsLocationRow();
-    if (row >= 3) {
-        frame().backstageView()->open();
-        if (fileMenu)
-            fileMenu->activateFileMenuPage();
-        return;
-    }
-    if (fileMenu)
-        fileMenu->activateFileMenuPage();
-    DataFormat::data_eventShence("S_Save_As", "S_Save_Method", "PersonalCloud");
-    places->selectSaveAsLocation(1);
-    frame().backstageView()->open();
-    if (!config().personalCloudTipShown)
-        places->showCloudSaveTip();
 }
 
 void DocumentCommands::saveAs()
@@ -368,8 +337,6 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
                 tabStrip()->updateDocumentTab(doc, true);
             updateDocumentTab(doc);
             releaseFileOfOthers(window(), tabStrip(), doc, path);
-            if (FilePlacesForCanvas* places = frame().get<FilePlacesForCanvas>())
-                places->refreshRecentFolders();
             DataFormat::data_event2("Save", "SL135_Save_As_Computer_Success");
             DataFormat::data_eventShence("S_Save_As_Flie_Success", "S_Save_Method", "computer");
         }

@@ -30,7 +30,6 @@
 #include "JXSelectTool.h"
 #include "JXText.h"
 #include "LinkSearchForCanvas.h"
-#include "OutlineGuideForCanvas.h"
 #include "IdeaPanel.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
@@ -171,10 +170,6 @@ bool MdiView::event(QEvent* e)
         commitPendingInput();
         break;
     case QEvent::WindowActivate:
-        if (m_frame)
-            if (OutlineGuideForCanvas* guide = m_frame->get<OutlineGuideForCanvas>())
-                if (guide->guideState() == 1)
-                    guide->bringToFront();
         if (m_document)
             armAutoSave(m_document);
         if (m_tool && m_tool->m_spacePressed)
