@@ -35,6 +35,7 @@
 #include "ImportsForCanvas.h"
 #include "FileMenuForCanvas.h"
 #include "WindowForDocuments.h"
+#include "WindowDocks.h"
 #include "PresentForCanvas.h"
 #include "OutlineForCanvas.h"
 #include "PageListForCanvas.h"
@@ -304,8 +305,7 @@ void DocumentCommands::activeDocChanged(JXDocument* doc)
         if (JXSlideShow* deck = page->slideSheet().slideByIndex(i))
             slides += deck->count();
     if (frame().isSlidePreviewShown() && slides == 0)
-        if (WindowForDocuments* host = frame().get<WindowForDocuments>())
-            host->closeSlidePreviewDock();
+        frame().require<WindowDocks>()->closeSlideDockWidget(false);
     frame().updateActionStates(0xFFFF);
     refreshWindowTitle();
     mdiView()->rebuildDocumentMenu();

@@ -117,7 +117,7 @@ private slots:
             provision<ColorsForTopic, PageStyleCommands>("ColorsForTopic"),
             provision<GalleriesForMarks, PageStyleCommands>("GalleriesForMarks"),
             provision<TaskPanelForMarks, GanttCommands>("TaskPanelForMarks"),
-            provision<SidePanelForMarks, WindowPartsCommands>("SidePanelForMarks"),
+            provision<WindowDocks, WindowPartsCommands>("WindowDocks"),
             provision<GanttViewForGantt, GanttCommands>("GanttViewForGantt"),
             provision<FormatForEditing, FormatCommands>("FormatForEditing"),
             provision<MarkMenusForCanvas, MarkCommands>("MarkMenusForCanvas"),

@@ -36,7 +36,7 @@
 #include "TopicCommands.h"
 #include "ContentIcons.h"
 #include "OutlineNoticesForCanvas.h"
-#include "SidePanelForMarks.h"
+#include "WindowDocks.h"
 #include "GalleriesForMarks.h"
 #include "CommandEntries.h"
 
@@ -406,15 +406,13 @@ void MarkCommands::addMark()
     QStackedWidget* sideStack = frame().sidePanelStack();
     if (!view || !view->page() || !sideStack)
         return;
-    SidePanelForMarks* panel = frame().get<SidePanelForMarks>();
-    if (panel)
-        panel->setSidePanelSinglePage(false);
+    WindowDocks* docks = frame().require<WindowDocks>();
+    docks->setSidePanelSinglePage(false);
     QWidget* dock = sideStack;
     while (dock && !qobject_cast<QDockWidget*>(dock))
         dock = dock->parentWidget();
     if (sideStack->currentIndex() == 2 && frame().isSidePanelOpen() && dock && dock->isVisible()) {
-        if (panel)
-            panel->closeDockWidget(false);
+        docks->closeDockWidget(false);
     } else {
         frame().showSidePanelPage(2);
     }
@@ -457,8 +455,7 @@ void MarkCommands::markManager()
     JXView* view = GalleriesForMarks::viewOf(&frame());
     if (!view || !view->page())
         return;
-    if (SidePanelForMarks* panel = frame().get<SidePanelForMarks>())
-        panel->initMarkPanel();
+    frame().require<WindowDocks>()->initMarkPanel();
     QStackedWidget* side = frame().sidePanelStack();
     auto* panel = qobject_cast<GroupMarkPage*>(side ? side->widget(2) : nullptr);
     if (!panel)
