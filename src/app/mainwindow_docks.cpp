@@ -205,8 +205,7 @@ void MainWindow::createSidePanels()
         m_parts->sidePageTitles << tr("Upload Picture");
     m_parts->sidePageTitles << tr("Previous Versions");
 
-    // The page contents belong to the format, topic content and Gantt panels;
-    // until they plug in, each page holds a titled stand-in.
+    // The pages: the page style and topic style panels, marks, libraries and tasks.
     m_parts->pageFormatPanel = new NewCanvasPage(m_frame.get());
     m_parts->stylePanel = new NewMapStyle(this);
     auto* markPage = new GroupMarkPage(m_frame.get(), m_parts->sideStack);
