@@ -45,7 +45,13 @@ public:
     void makeExampleUntitled();
     void hideWelcomePage();
     void newMapDocument();
+    // The file dialog for one map, which opens in a new tab.
     void openDocumentDialog();
+    // "Save" in the save question for a cloud or drive document; false unless it was saved.
+    bool saveCloudDocument(JXDocument* doc);
+    // The model's questions while a file opens: a newer version's file, a password.
+    bool warnNewerVersion();
+    bool askDocumentPassword(const QString& filePath, QString* password);
 
     // Files dropped on the window outside the canvas: opened or imported.
     static bool acceptsDroppedText(const QString& text);
