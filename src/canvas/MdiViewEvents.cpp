@@ -44,7 +44,7 @@
 #include "FindHighlightsForCanvas.h"
 #include "GanttForCanvas.h"
 #include "PageListForCanvas.h"
-#include "OutlineNoticesForCanvas.h"
+#include "OutlineForCanvas.h"
 #include "PageStyleForCanvas.h"
 #include "TopicContentForCanvas.h"
 #include "EncryptActionsForCanvas.h"
@@ -184,7 +184,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
         }
         if (!m_selection)
             updateCountDisplay(nullptr);
-        if (OutlineNoticesForCanvas* outline = m_frame->get<OutlineNoticesForCanvas>())
+        if (OutlineForCanvas* outline = m_frame->get<OutlineForCanvas>())
             outline->updateOutlineView(QStringLiteral("eET_Page_Changed"));
         emit shownPageChanged();
         break;

@@ -44,7 +44,7 @@
 #include "OwningTopic.h"
 #include "SlidesForCanvas.h"
 #include "TopicContentForCanvas.h"
-#include "OutlineNoticesForCanvas.h"
+#include "OutlineForCanvas.h"
 #include "TableForCanvas.h"
 #include "PictureEditorsForCanvas.h"
 
@@ -549,7 +549,7 @@ void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)
         setFocus();
     }
     if (m_frame)
-        if (OutlineNoticesForCanvas* outline = m_frame->get<OutlineNoticesForCanvas>())
+        if (OutlineForCanvas* outline = m_frame->get<OutlineForCanvas>())
             outline->updateOutlineView(QStringLiteral("editNoteFinished"));
 }
 

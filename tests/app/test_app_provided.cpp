@@ -46,7 +46,7 @@
 #include "MarkdownForImport.h"
 #include "NotesForExport.h"
 #include "OptionsForTask.h"
-#include "OutlineZoomForCanvas.h"
+#include "OutlineForCanvas.h"
 #include "PageListForCanvas.h"
 #include "PagesCommands.h"
 #include "ServiceCommands.h"
@@ -107,7 +107,7 @@ private slots:
             provision<PageStyleForCanvas, PageStyleCommands>("PageStyleForCanvas"),
             provision<TopicContentForCanvas, TopicCommands>("TopicContentForCanvas"),
             provision<TableForCanvas, TableCommands>("TableForCanvas"),
-            provision<OutlineNoticesForCanvas, OutlineCommands>("OutlineNoticesForCanvas"),
+            provision<OutlineForCanvas, OutlineCommands>("OutlineForCanvas"),
             provision<FindPanelForCanvas, FindCommands>("FindPanelForCanvas"),
             provision<FindPanelForSpell, FindCommands>("FindPanelForSpell"),
             provision<EncryptActionsForCanvas, WindowPartsCommands>("EncryptActionsForCanvas"),
@@ -121,7 +121,6 @@ private slots:
             provision<GanttViewForGantt, GanttCommands>("GanttViewForGantt"),
             provision<FormatForEditing, FormatCommands>("FormatForEditing"),
             provision<MarkMenusForCanvas, MarkCommands>("MarkMenusForCanvas"),
-            provision<OutlineZoomForCanvas, OutlineCommands>("OutlineZoomForCanvas"),
             provision<PageListForCanvas, PagesCommands>("PageListForCanvas"),
             provision<BrainstormForCanvas, BrainstormCommands>("BrainstormForCanvas"),
             provision<FormulaForNotes, FormulaCommands>("FormulaForNotes"),

@@ -35,7 +35,7 @@
 #include "DockWidget.h"
 #include "TopicCommands.h"
 #include "ContentIcons.h"
-#include "OutlineNoticesForCanvas.h"
+#include "OutlineForCanvas.h"
 #include "WindowDocks.h"
 #include "GalleriesForMarks.h"
 #include "CommandEntries.h"
@@ -376,7 +376,7 @@ void MarkCommands::itemClickedMark(RibbonGalleryItem* item)
         return;
     toggleGalleryMark(view, shownIconGroups(view->document()), item, true);
     DataFormat::data_event2("Home", "Mark", "Add Mark");
-    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+    if (OutlineForCanvas* outline = frame().get<OutlineForCanvas>())
         outline->updateOutlineView(QStringLiteral("itemClickedMark"));
 }
 
@@ -387,7 +387,7 @@ void MarkCommands::itemClickedTag(RibbonGalleryItem* item)
         return;
     toggleGalleryMark(view, nonEmptyTagGroups(view->document()), item, false);
     DataFormat::data_event2("Home", "Tag", "Add Tag");
-    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+    if (OutlineForCanvas* outline = frame().get<OutlineForCanvas>())
         outline->updateOutlineView(QStringLiteral("itemClickedTag"));
 }
 
