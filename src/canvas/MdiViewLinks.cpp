@@ -1,7 +1,7 @@
 // Hyperlinks, attachments and notes followed from the canvas, the picture
 // preview, and the pictures of topics.
 #include "MdiView.h"
-#include "SignInForCanvas.h"
+#include "AccountForCanvas.h"
 
 #include "AppFrame.h"
 
@@ -198,7 +198,7 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
         const QStringList parts = link->cloudRef.split(QLatin1Char('/'));
         if (documents() && documents()->cloudManager()) {
             if (!documents()->isSignedIn()) {
-                if (SignInForCanvas* account = m_frame->get<SignInForCanvas>())
+                if (AccountForCanvas* account = m_frame->get<AccountForCanvas>())
                     account->startSignIn();
                 return false;
             }
