@@ -40,7 +40,6 @@
 #include "TipWidget.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
-#include "TopicLinksForCanvas.h"
 #include "WindowForDocuments.h"
 #include "OutlineForCanvas.h"
 #include "TopicContentForCanvas.h"
@@ -195,7 +194,7 @@ void MdiView::dispatchFloatButton()
         break;
     case FloatAction::AttachmentEditor:
     case FloatAction::HyperlinkEditor:
-        if (TopicLinksForCanvas* links = m_frame ? m_frame->get<TopicLinksForCanvas>() : nullptr)
+        if (TopicContentForCanvas* links = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
             links->editTopicLinks(action.kind == FloatAction::AttachmentEditor ? 802 : 803, object);
         closeMenus = true;
         break;
