@@ -33,7 +33,7 @@
 #include "FormatForEditing.h"
 #include "FormulaCommands.h"
 #include "FormulaForNotes.h"
-#include "GanttRefreshForMarks.h"
+#include "TaskPanelForMarks.h"
 #include "HelpCommands.h"
 #include "HelpForCanvas.h"
 #include "HelpForCloud.h"
@@ -124,7 +124,6 @@ private slots:
             provision<PageListForCanvas, PagesCommands>("PageListForCanvas"),
             provision<BrainstormForCanvas, BrainstormCommands>("BrainstormForCanvas"),
             provision<FormulaForNotes, FormulaCommands>("FormulaForNotes"),
-            provision<GanttRefreshForMarks, GanttCommands>("GanttRefreshForMarks"),
             provision<SlidesForCanvas, SlidesCommands>("SlidesForCanvas"),
             provision<AccountForCanvas, AccountCommands>("AccountForCanvas"),
             provision<AccountForFileMenu, AccountCommands>("AccountForFileMenu"),
