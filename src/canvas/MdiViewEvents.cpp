@@ -39,9 +39,9 @@
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
 #include "MarkMenusForCanvas.h"
-#include "MarkPopupForCanvas.h"
 #include "WindowForDocuments.h"
-#include "FindHighlightsForCanvas.h"
+#include "MarkPopupForCanvas.h"
+#include "FindPanelForCanvas.h"
 #include "GanttForCanvas.h"
 #include "PageListForCanvas.h"
 #include "OutlineForCanvas.h"
@@ -165,7 +165,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
             refreshOutlinePageBar(true);
         }
         if (m_document) {
-            if (FindHighlightsForCanvas* find = m_frame->get<FindHighlightsForCanvas>())
+            if (FindPanelForCanvas* find = m_frame->get<FindPanelForCanvas>())
                 find->clearFindHighlights();
             clearCache();
             fitSceneToIdealSize();
