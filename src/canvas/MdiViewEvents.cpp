@@ -40,7 +40,6 @@
 #include "SlidesForCanvas.h"
 #include "MarkMenusForCanvas.h"
 #include "WindowForDocuments.h"
-#include "MarkPopupForCanvas.h"
 #include "FindPanelForCanvas.h"
 #include "GanttForCanvas.h"
 #include "PageListForCanvas.h"
@@ -444,7 +443,7 @@ void MdiView::showMarkMenu()
         tool->setHotObject(mark);
         const double zoom = m_page->zoomFactor();
         const QPoint global = viewport()->mapToGlobal(pageToViewport(mark->pos()));
-        MarkPopupForCanvas* marks = m_frame->get<MarkPopupForCanvas>();
+        PageStyleForCanvas* marks = m_frame->get<PageStyleForCanvas>();
         const int n = marks ? marks->fillMarkGroupPopup(group) : 0;
         mark->removeOpeFlag(JXOpeObject::MarkHighlighted);
         const double r = UnitUtil::dpiScale96();
