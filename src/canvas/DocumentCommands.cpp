@@ -523,8 +523,7 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
         frame().backstageView()->close();
     DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "new");
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "new");
-    if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
-        fileMenu->clearPendingTemplate();
+    frame().require<FileMenuForCanvas>()->clearPendingTemplate();
     if (!isOutline && JXView::s_isFirstUse) {
         if (HelpForCanvas* help = frame().get<HelpForCanvas>())
             help->showGuideWidget();
@@ -542,10 +541,9 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
 
 void DocumentCommands::open()
 {
-    ImportsForCanvas* imports = frame().get<ImportsForCanvas>();
     openFiles(QFileDialog::getOpenFileNames(window(), tr("Open File"),
                                             JXFilePathManager::dialogFolder(config().recentFileFolder()),
-                                            imports ? imports->documentOpenFilters() : QString()));
+                                            frame().require<ImportsForCanvas>()->documentOpenFilters()));
 }
 
 bool DocumentCommands::openFiles(const QStringList& files)
