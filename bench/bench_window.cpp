@@ -2,7 +2,10 @@
 // 990 subtopics each: 29,731 topics, so that the steps that add topics, about
 // 30 a run, stay under the 30,000-object warning box over repetitions): each step is a real key, wheel or mouse event sent
 // to the window, timed from the event until the window is idle again (no
-// posted event, no due timer). Counters: median and worst step in ms.
+// posted event, no due timer), and checked for its work afterwards (the
+// topics added or removed, the selection, the edited text, the scroll
+// position, the zoom): a step that did not do it errors. Counters: median
+// and worst step in ms.
 // The first Find runs first, each time on a fresh window (the first of them
 // also the first of the process).
 // Run plainly, it starts an Xvfb of its own at 1920x1080 and runs itself
@@ -156,6 +159,12 @@ struct Window
         return view;
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(keyTarget(), k, m); }
+    // Each character to where keys go then (the first one starts the editing).
+    void type(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(keyTarget(), c.toLatin1());
+    }
     void select(JXMMShape* t)
     {
         if (view->isEditting())
@@ -315,20 +324,40 @@ void BM_FirstFind(benchmark::State& state)
 }
 BENCHMARK(BM_FirstFind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The text in the shared editor, or a null text when nothing is edited.
+QString editedText(const Window& w)
+{
+    if (!w.view->isEditting() || !JXText::s_richEdit)
+        return QString();
+    return JXText::s_richEdit->toPlainText();
+}
+
 // Editing a new subtopic: each typed character.
 void BM_TypeCharacter(benchmark::State& state)
 {
     bool started = false;
+    QString before;
     runSteps(
         state,
-        [&started](Window& w) {
-            if (started)
-                return;
-            w.select(w.mainTopic());
-            w.key(Qt::Key_Tab);
-            started = true;
+        [&](Window& w) {
+            if (!started) {
+                w.select(w.mainTopic());
+                w.key(Qt::Key_Tab);
+                settle();
+                // the first key starts editing the new topic
+                QTest::keyClick(w.keyTarget(), Qt::Key_A);
+                started = true;
+            }
+            settle();
+            before = editedText(w);
         },
-        [](Window& w) { QTest::keyClick(w.keyTarget(), Qt::Key_A); });
+        [](Window& w) { QTest::keyClick(w.keyTarget(), Qt::Key_A); }, {},
+        [&before](Window& w) {
+            if (before.isNull())
+                return QStringLiteral("Tab and a key did not start editing a new subtopic");
+            return editedText(w) == before + QLatin1Char('a') ? QString()
+                                                              : QStringLiteral("the key did not type its character");
+        });
     Window& w = theWindow();
     if (w.ready() && w.view->isEditting())
         w.key(Qt::Key_Escape);
@@ -336,44 +365,98 @@ void BM_TypeCharacter(benchmark::State& state)
 }
 BENCHMARK(BM_TypeCharacter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Tab on a selected topic: a new subtopic, in editing.
+// Whether `parent` has `count` subtopics and the `index`-th (the last for
+// -1) is the one selected.
+QString selectsNewTopic(Window& w, JXMMShape* parent, int count, int index, const char* what)
+{
+    if (parent->subShapeNum() != count)
+        return QStringLiteral("%1 did not add a topic").arg(QLatin1String(what));
+    if (w.view->activeMMShape() != parent->subShapeAt(index < 0 ? count - 1 : index))
+        return QStringLiteral("%1 did not select the new topic").arg(QLatin1String(what));
+    return QString();
+}
+
+// Tab on a selected topic: a new subtopic, selected for typing.
 void BM_Tab(benchmark::State& state)
 {
+    int children = 0;
     runSteps(
-        state, [](Window& w) { w.select(w.mainTopic()); }, [](Window& w) { w.key(Qt::Key_Tab); },
-        [](Window& w) { w.key(Qt::Key_Escape); });
+        state,
+        [&children](Window& w) {
+            w.select(w.mainTopic());
+            children = w.mainTopic()->subShapeNum();
+        },
+        [](Window& w) { w.key(Qt::Key_Tab); }, [](Window& w) { w.key(Qt::Key_Escape); },
+        [&children](Window& w) { return selectsNewTopic(w, w.mainTopic(), children + 1, -1, "Tab"); });
 }
 BENCHMARK(BM_Tab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Enter while editing a typed text: the edit ends.
+// Enter while editing a typed text: the edit ends, the topic holds the text.
 void BM_EnterEndsEditing(benchmark::State& state)
 {
+    JXMMShape* added = nullptr;
+    bool typing = false;
     runSteps(
         state,
-        [](Window& w) {
+        [&](Window& w) {
             w.select(w.mainTopic());
             w.key(Qt::Key_Tab);
             settle();
-            QTest::keyClicks(w.keyTarget(), QStringLiteral("word"));
+            added = w.view->activeMMShape();
+            w.type(QStringLiteral("word"));
+            settle();
+            typing = w.view->isEditting();
         },
-        [](Window& w) { w.key(Qt::Key_Return); });
+        [](Window& w) { w.key(Qt::Key_Return); }, {},
+        [&](Window& w) {
+            if (!added || added->parentShape() != w.mainTopic() || !typing)
+                return QStringLiteral("Tab and typing did not start editing a new subtopic");
+            if (w.view->isEditting())
+                return QStringLiteral("Enter did not end the editing");
+            return added->plainText() == QLatin1String("word") ? QString()
+                                                               : QStringLiteral("the topic lost the typed text");
+        });
 }
 BENCHMARK(BM_EnterEndsEditing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Enter on a selected topic: a new sibling, in editing.
+// Enter on a selected topic: a new sibling below it, selected for typing.
 void BM_EnterNewSibling(benchmark::State& state)
 {
+    int children = 0;
     runSteps(
-        state, [](Window& w) { w.select(w.mainTopic()->subShapeAt(500)); }, [](Window& w) { w.key(Qt::Key_Return); },
-        [](Window& w) { w.key(Qt::Key_Escape); });
+        state,
+        [&children](Window& w) {
+            w.select(w.mainTopic()->subShapeAt(500));
+            children = w.mainTopic()->subShapeNum();
+        },
+        [](Window& w) { w.key(Qt::Key_Return); }, [](Window& w) { w.key(Qt::Key_Escape); },
+        [&children](Window& w) { return selectsNewTopic(w, w.mainTopic(), children + 1, 501, "Enter"); });
 }
 BENCHMARK(BM_EnterNewSibling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Delete on a selected topic.
 void BM_Delete(benchmark::State& state)
 {
+    int children = 0, topics = 0;
+    JXMMShape* doomed = nullptr;
     runSteps(
-        state, [](Window& w) { w.select(w.mainTopic()->subShapeAt(100)); }, [](Window& w) { w.key(Qt::Key_Delete); });
+        state,
+        [&](Window& w) {
+            doomed = w.mainTopic()->subShapeAt(100);
+            w.select(doomed);
+            children = w.mainTopic()->subShapeNum();
+            topics = w.page()->getMMShapeAll(true).size();
+        },
+        [](Window& w) { w.key(Qt::Key_Delete); }, {},
+        [&](Window& w) {
+            JXMMShape* main = w.mainTopic();
+            if (main->subShapeNum() != children - 1 || w.page()->getMMShapeAll(true).size() != topics - 1)
+                return QStringLiteral("Delete did not remove the topic");
+            for (int k = 0; k < main->subShapeNum(); ++k)
+                if (main->subShapeAt(k) == doomed)
+                    return QStringLiteral("Delete removed another topic");
+            return QString();
+        });
 }
 BENCHMARK(BM_Delete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -455,8 +538,14 @@ BENCHMARK(BM_Redo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1
 // One wheel click, down then up.
 void BM_ScrollStep(benchmark::State& state)
 {
-    int i = 0;
-    runSteps(state, {}, [&i](Window& w) { w.wheel(i++ % 2 ? 120 : -120, Qt::NoModifier); });
+    int i = 0, before = 0;
+    runSteps(
+        state, [&before](Window& w) { before = w.view->verticalScrollBar()->value(); },
+        [&i](Window& w) { w.wheel(i++ % 2 ? 120 : -120, Qt::NoModifier); }, {},
+        [&](Window& w) {
+            const int now = w.view->verticalScrollBar()->value();
+            return (i % 2 ? now > before : now < before) ? QString() : QStringLiteral("the wheel did not scroll");
+        });
 }
 BENCHMARK(BM_ScrollStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -464,7 +553,14 @@ BENCHMARK(BM_ScrollStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 void BM_ZoomStep(benchmark::State& state)
 {
     int i = 0;
-    runSteps(state, {}, [&i](Window& w) { w.wheel(i++ % 2 ? -120 : 120, Qt::ControlModifier); });
+    double before = 0;
+    runSteps(
+        state, [&before](Window& w) { before = w.page()->zoomFactor(); },
+        [&i](Window& w) { w.wheel(i++ % 2 ? -120 : 120, Qt::ControlModifier); }, {},
+        [&](Window& w) {
+            const double now = w.page()->zoomFactor();
+            return (i % 2 ? now > before : now < before) ? QString() : QStringLiteral("Ctrl+wheel did not zoom");
+        });
 }
 BENCHMARK(BM_ZoomStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -484,9 +580,34 @@ void BM_SelectOther(benchmark::State& state)
     runSteps(
         state,
         selectFirstTime(i),
-        [&i](Window& w) { w.key(i++ % 2 ? Qt::Key_Up : Qt::Key_Down); });
+        [&i](Window& w) { w.key(i++ % 2 ? Qt::Key_Up : Qt::Key_Down); }, {},
+        [&i](Window& w) {
+            JXMMShape* wanted = w.mainTopic()->subShapeAt(i % 2 ? 401 : 400);
+            return w.view->activeMMShape() == wanted && w.view->selectedItems().size() == 1
+                       ? QString()
+                       : QStringLiteral("the key did not select the sibling");
+        });
 }
 BENCHMARK(BM_SelectOther)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Ctrl+A on the map, from one selected topic: every topic is selected.
+void BM_SelectAll(benchmark::State& state)
+{
+    int topics = 0;
+    runSteps(
+        state,
+        [&topics](Window& w) {
+            w.select(w.mainTopic()->subShapeAt(400));
+            topics = w.page()->getMMShapeAll(true).size();
+        },
+        [](Window& w) { w.key(Qt::Key_A, Qt::ControlModifier); }, {},
+        [&topics](Window& w) {
+            const int selected = w.view->selectedItems().size();
+            return selected == topics ? QString()
+                                      : QStringLiteral("Ctrl+A selected %1 of %2 topics").arg(selected).arg(topics);
+        });
+}
+BENCHMARK(BM_SelectAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A click (press and release) on a topic selects it: the fourth sibling below
 // the selected topic and back (the mini toolbar above a topic covers its

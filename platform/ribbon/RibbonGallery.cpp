@@ -648,6 +648,13 @@ void RibbonGallery::mouseReleaseEvent(QMouseEvent* e)
     e->accept();
 }
 
+void RibbonGallery::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    m_pressed = -1;
+    m_selected = -1;
+}
+
 void RibbonGallery::leaveEvent(QEvent* e)
 {
     QWidget::leaveEvent(e);

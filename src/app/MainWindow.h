@@ -251,6 +251,7 @@ public:
     void showSidePanelPage(int page, bool singlePage = false);
     void updateSidePanel(int code);
     void refreshPreviewDock(int arg);
+    void showPanelsWithoutMap();
     bool isPagePreviewShown() const;
     bool isSlidePreviewShown() const;
     int sidePanelWidth() const;

@@ -567,6 +567,20 @@ void MainWindow::docWidgetSizeChanged(QSize size)
     }
 }
 
+// The last map closed: the panels keep nothing of it, the task page gives way
+// to the tabbed pages.
+void MainWindow::showPanelsWithoutMap()
+{
+    if (m_parts->pagePreview)
+        m_parts->pagePreview->rebuildPageItems();
+    if (NewCanvasPage* pageStyle = asPageStylePanel(m_parts->pageFormatPanel))
+        pageStyle->showNoPage();
+    if (TaskinFmtWidget* panel = taskPanel())
+        panel->updateFromSelection(false);
+    if (m_parts->sideStack && m_parts->sideStack->currentIndex() == 4)
+        showSidePanelPage(0);
+}
+
 void MainWindow::updateSidePanel(int code)
 {
     createSidePanels();
@@ -574,6 +588,8 @@ void MainWindow::updateSidePanel(int code)
         return;
     JXView* view = actionStateView();
     JXOpeObject* sel = view ? view->m_selection : nullptr;
+    if (code == JXViewEvent::DocumentClosed && (!view || !view->m_page))
+        showPanelsWithoutMap();
     int page = m_parts->sideStack->currentIndex();
     // A collapsed dock refreshes only the visible format dialogs.
     bool apply = true;

@@ -508,6 +508,14 @@ bool MainWindow::openRecoveredFile(const QString& path)
         return true;
     doc->setFilePath(QString(), QString());
     doc->setFileName(RecoveryItem::documentName(path));
+    // The backup is the reopened map's own from now on: dropping the map's
+    // changes drops it, and a crash before the next backup still finds it.
+    const QString own = doc->backupFilePath();
+    if (QFileInfo(own) != QFileInfo(path)) {
+        QFile::remove(own);
+        if (!QFile::rename(path, own))
+            RuningLog::errorLog(QStringLiteral("recovery: backup not taken over"));
+    }
     doc->setModified(true, false);
     commands<DocumentCommands>()->updateDocumentTab(doc);
     return true;

@@ -1,6 +1,7 @@
 // Corner buttons of the main window's ribbon (the skin menu) and the
 // frosted-glass colour command.
 #include "MainWindow.h"
+#include "BrowserLaunch.h"
 #include "AccountCommands.h"
 #include "FrameParts.h"
 #include "WindowFrame.h"
@@ -9,7 +10,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -115,7 +115,7 @@ void wireProductPage(QAction* entry, const QString& path, const char* event)
     }
     QObject::connect(entry, &QAction::triggered, entry, [url, event] {
         DataFormat::data_event2("Halvex_Product", event, "From_Product_Center");
-        QDesktopServices::openUrl(QUrl(url));
+        openInBrowser(nullptr, QUrl(url));
     });
 }
 

@@ -46,7 +46,6 @@ void MainWindow::createInsertMenus(RibbonGroup* insert, QAction* picture, QMenu*
     topic->createHyperlinkAttachmentActions();
     QAction* note = topic->noteAction();
     note->setIcon(QIcon(homeIcon(QStringLiteral("5_note.png"))));
-    note->setToolTip(tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
     insert->addAction(note, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                       largeHomeIcon(QStringLiteral("5_note.png")));
     MarkCommands* marks = commands<MarkCommands>();

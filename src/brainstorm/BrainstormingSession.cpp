@@ -14,6 +14,7 @@
 #include "MdiView.h"
 #include "QtitanRibbon.h"
 #include "StyleButton.h"
+#include "SkinColors.h"
 #include "UnitUtil.h"
 #include "UsageTimerFrame.h"
 #include "WindowForDocuments.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -54,9 +56,15 @@ QIcon BrainstormingSession::barIcon(const QString& name, const QString& glyph)
     QFont f = p.font();
     f.setPixelSize(int(pm.height() * 0.7));
     f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qtitan::OfficeStyle::s_isOffice2013Dark ? QColor(230, 230, 230) : QColor(60, 60, 60));
-    p.drawText(pm.rect(), Qt::AlignCenter, glyph);
+    // A thin glyph (the pencil, the magnifier) gets an outline of its own ink
+    // so that it reads as firmly as the others.
+    QPainterPath outline;
+    outline.addText(0, 0, f, glyph);
+    const QRectF box = outline.boundingRect();
+    outline.translate(QRectF(pm.rect()).center() - box.center());
+    const QColor ink = skinColors().ink;
+    p.fillPath(outline, ink);
+    p.strokePath(outline, QPen(ink, qMax(1.0, pm.height() / 22.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     return QIcon(pm);
 }
 

@@ -245,6 +245,8 @@ void IdeaTotalFrame::colorGroupChanged(int index)
     if (!m_view || !m_groups || !m_input)
         return;
     if (index == m_groups->count() - 1) {
+        // The narrow box would show the entry's word cut off: it keeps the group in use meanwhile.
+        setColorGroupIndex(m_view->ideaColorGroupIndex(), false);
         IdeaColorDialog dialog(m_view);
         if (dialog.exec() == QDialog::Accepted) {
             updateColorGroups();

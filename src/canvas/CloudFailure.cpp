@@ -1,23 +1,14 @@
 #include "CloudFailure.h"
 
+#include "CloudRequest.h"
+#include "SharedNetwork.h"
+
 #include <QNetworkReply>
 
-CloudFailure CloudFailure::of(const QNetworkReply* reply)
+namespace {
+bool lostConnection(QNetworkReply::NetworkError error)
 {
-    if (!reply)
-        return CloudFailure(Kind::Other);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply->error();
-    if (status > 0 && (status < 200 || status >= 300))
-        return CloudFailure(Kind::Status, status,
-                            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     switch (error) {
-    case QNetworkReply::NoError:
-        return CloudFailure(status > 0 ? Kind::None : Kind::Other);
-    // A transfer time-out and the end of a wait both abort the reply.
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return CloudFailure(Kind::TimedOut);
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
@@ -28,10 +19,59 @@ CloudFailure CloudFailure::of(const QNetworkReply* reply)
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::UnknownNetworkError:
-        return CloudFailure(Kind::NoConnection, 0, reply->errorString());
+        return true;
     default:
-        return CloudFailure(Kind::Other, 0, reply->errorString());
+        return false;
     }
+}
+
+CloudFailure ofTransfer(int failure, int status, QNetworkReply::NetworkError error, const QString& reason,
+                        const QString& errorText, const QString& tooLargeText)
+{
+    using Kind = CloudFailure::Kind;
+    switch (failure) {
+    case CloudRequest::FailTooLarge:
+        return CloudFailure(Kind::TooLarge, status, tooLargeText);
+    case CloudRequest::FailTimedOut:
+        return CloudFailure(Kind::TimedOut);
+    case CloudRequest::FailNoConnection:
+        return CloudFailure(lostConnection(error) ? Kind::NoConnection : Kind::Other, 0,
+                            error == QNetworkReply::NoError ? QString() : errorText);
+    case CloudRequest::FailNoReply:
+        return CloudFailure(Kind::Other);
+    default:
+        break;
+    }
+    if (failure < 200 || failure > 299)
+        return CloudFailure(Kind::Status, failure, reason);
+    if (error == QNetworkReply::NoError)
+        return CloudFailure();
+    return CloudFailure(lostConnection(error) ? Kind::NoConnection : Kind::Other, 0, errorText);
+}
+} // namespace
+
+CloudFailure CloudFailure::of(const QNetworkReply* reply)
+{
+    if (!reply)
+        return CloudFailure(Kind::Other);
+    return ofTransfer(CloudRequest::transferFailureOf(reply),
+                      reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->error(),
+                      reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), reply->errorString(),
+                      ReplyCap::message(ReplyCap::capOf(reply)));
+}
+
+CloudFailure CloudFailure::of(const CloudRequest::Verdict& verdict)
+{
+    const CloudFailure transfer =
+        ofTransfer(CloudRequest::transferFailureOf(verdict.status, verdict.error, verdict.tooLarge), verdict.status,
+                   verdict.error, QString(), verdict.errorText, verdict.errorText);
+    if (transfer.failed())
+        return transfer;
+    if (!verdict.parsed)
+        return unreadable();
+    if (!verdict.success)
+        return CloudFailure(Kind::Refused, verdict.status, verdict.msg.trimmed().left(300));
+    return CloudFailure();
 }
 
 QString CloudFailure::describe(const QString& service) const
@@ -48,6 +88,11 @@ QString CloudFailure::describe(const QString& service) const
         return tr("There is no connection to the %1 (%2).").arg(service, m_detail);
     case Kind::Unreadable:
         return tr("The answer of the %1 could not be read.").arg(service);
+    case Kind::TooLarge:
+        return m_detail.isEmpty() ? tr("The answer of the %1 was too large to be read.").arg(service) : m_detail;
+    case Kind::Refused:
+        return m_detail.isEmpty() ? tr("The %1 refused the request.").arg(service)
+                                  : tr("The %1 refused the request: %2").arg(service, m_detail);
     case Kind::Cancelled:
         return tr("The transfer was cancelled.");
     case Kind::Other:

@@ -1,16 +1,20 @@
 #pragma once
 // What went wrong with a reply of a cloud service, said in words a user can
 // act on: the HTTP status, a time-out, no connection, or an unreadable answer.
+// The reading itself is CloudRequest's (transferFailureOf), shared by every caller.
 #include <QCoreApplication>
 #include <QString>
 
 class QNetworkReply;
+namespace CloudRequest {
+struct Verdict;
+}
 
 class CloudFailure
 {
     Q_DECLARE_TR_FUNCTIONS(CloudFailure)
 public:
-    enum class Kind { None, Status, TimedOut, NoConnection, Unreadable, Cancelled, Other };
+    enum class Kind { None, Status, TimedOut, NoConnection, Unreadable, TooLarge, Refused, Cancelled, Other };
 
     CloudFailure() = default;
     explicit CloudFailure(Kind kind, int status = 0, const QString& detail = QString())
@@ -20,6 +24,9 @@ public:
 
     // The failure of a finished reply; None for a 2xx answer without a network error.
     static CloudFailure of(const QNetworkReply* reply);
+    // The failure of a reply judged with its JSON envelope (an answer that is
+    // not JSON, or does not say "success", fails too).
+    static CloudFailure of(const CloudRequest::Verdict& verdict);
     static CloudFailure unreadable() { return CloudFailure(Kind::Unreadable); }
     static CloudFailure timedOut() { return CloudFailure(Kind::TimedOut); }
     static CloudFailure cancelled() { return CloudFailure(Kind::Cancelled); }

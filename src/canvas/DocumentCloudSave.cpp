@@ -126,7 +126,7 @@ bool DocumentCommands::saveCloudFile(JXDocument* doc, bool isTeam, bool isCurDir
         doc->setModified(wasModified, false);
         doc->m_keepModified = keptModified;
         const int answer = cloud->conflictAnswer();
-        if (done)
+        if (done && !cloud->failureShown())
             CustomMsgBox::showInformation(window(), tr("Save to Cloud"),
                                           cloud->lastFailureText().isEmpty()
                                               ? tr("Failed to save file.")
@@ -168,10 +168,12 @@ void DocumentCommands::uploadFileFinished(bool ok, const QString& remotePath, bo
             return;
         doc->setProperty(kUndoMark, QVariant());
         RuningLog::errorLog(QStringLiteral("Save failed: cloud upload"));
-        if (!quiet && !m_cloudManager->failureShown())
-            CustomMsgBox::showInformation(window(), tr("Save to Cloud"),
-                                          isNumLimit ? tr("Your cloud storage is full. Failed to save file.")
-                                                     : tr("Failed to save file."));
+        if (!quiet && !m_cloudManager->failureShown()) {
+            QString text = isNumLimit ? tr("Your cloud storage is full. Failed to save file.") : tr("Failed to save file.");
+            if (!m_cloudManager->lastFailureText().isEmpty())
+                text += QLatin1Char('\n') + m_cloudManager->lastFailureText();
+            CustomMsgBox::showInformation(window(), tr("Save to Cloud"), text);
+        }
         return;
     }
     doc->setFilePath(QString(), remotePath);

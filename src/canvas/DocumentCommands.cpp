@@ -9,6 +9,7 @@
 #include "InstanceFiles.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXDocumentIO.h"
 #include "JXFilePathManager.h"
 #include "JXPage.h"
 #include "JXSlideSheet.h"
@@ -77,6 +78,11 @@ QString loadProblemText(const JXDocument::LoadReport& report)
         return DocumentCommands::tr("The file was refused: it holds an entry named \"%1\" that points outside the "
                                     "document, which is unsafe to open.")
                 .arg(report.refusedEntry);
+    case JXDocument::ProblemTooLarge:
+        return DocumentCommands::tr("The file is too large to open: its content unpacks past the limit of %1 GB "
+                                    "or %2 parts.")
+            .arg(JXDocumentIO::kMaxTotal >> 30)
+            .arg(JXDocumentIO::kMaxEntries);
     case JXDocument::ProblemNone:
         break;
     }
@@ -192,10 +198,12 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
     }
     if (result < 0) {
         if (result == -1) {
-            // only a file that is gone was moved or deleted
-            const bool gone = report.problem == JXDocument::ProblemMissing || !QFileInfo::exists(path);
+            // only a file that is gone was moved or deleted; a folder is there
+            const bool folder = QFileInfo(path).isDir();
+            const bool gone = !folder && (report.problem == JXDocument::ProblemMissing || !QFileInfo::exists(path));
             // The reason, when known, is the line below; the first line only guesses without one.
-            const QString reason = loadProblemText(report);
+            const QString reason = folder ? tr("It is a folder, not a %1 document.").arg(JXVersion::productName())
+                                          : loadProblemText(report);
             const QString name = QFileInfo(path).fileName();
             QString text = gone ? tr("Open failed, the linked file are moved or deleted!")
                            : reason.isEmpty()
@@ -223,7 +231,7 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
     if (result == JXDocument::LoadRepaired) {
         if (JXDocument* doc = mdiView()->document())
             updateDocumentTab(doc);
-        CustomMsgBox::showInformationButtons(window(), tr("Open File"), repairedText(path, report), tr("OK"));
+        CustomMsgBox::showWarning(window(), tr("Open File"), repairedText(path, report));
     }
     mdiView()->setFocus(Qt::OtherFocusReason);
     WindowForDocuments* host = frame().get<WindowForDocuments>();

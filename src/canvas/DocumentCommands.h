@@ -88,6 +88,8 @@ public:
     // doc was written to path: every other open document of that file becomes an unsaved
     // copy (no file, modified, its tab redrawn) and the user is told of each.
     static void releaseFileOfOthers(QWidget* parent, class MdiTitle* tabs, JXDocument* doc, const QString& path);
+    // The box text of a save that could not write path: the reason, then the file.
+    static QString saveFailedText(const QString& path);
 
     // Forgets objects the model removed (code 3 of the model events).
     void dropStalePointers();

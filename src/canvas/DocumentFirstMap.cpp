@@ -13,6 +13,7 @@
 #include "JXText.h"
 #include "JXVersion.h"
 #include "JXView.h"
+#include "JXViewEvent.h"
 #include "MdiView.h"
 #include "ThemeManager.h"
 #include "ThemeRecords.h"
@@ -114,6 +115,8 @@ void DocumentCommands::addFirstMapHints(bool outlineMode, bool showHints)
     }
     JXLayoutMindmap::reLayoutMindMap(page);
     page->extendPage();
+    // The side panels showed the main idea before it had branches.
+    view->refreshSidePanels(JXViewEvent::SelectionChanged, 0, 0);
     if (view->m_float && view->activeMMShape())
         view->m_float->updateStaticFloatBtns(page, false);
 }

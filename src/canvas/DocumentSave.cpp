@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -248,9 +249,7 @@ void DocumentCommands::save(int saveType)
                 DataFormat::data_event2("Save", "SL137_Save_Computer_Success");
                 DataFormat::data_eventShence("S_Save_Flie_Success", "S_Save_Method", "Computer");
             } else {
-                CustomMsgBox::showInformation(window(), tr("Save"),
-                                              tr("Save failed. You do not have enough access privileges to create "
-                                                 "the file."));
+                CustomMsgBox::showInformation(window(), tr("Save"), saveFailedText(doc->localPath()));
                 doc->setModified(true, false);
             }
             updateDocumentTab(doc);
@@ -322,9 +321,7 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
             return false;
         }
         if (!doc->saveToJXMM(path, false, true)) {
-            CustomMsgBox::showInformation(window(), tr("Save As"),
-                                          tr("Save failed. You do not have enough access privileges to create the "
-                                             "file."));
+            CustomMsgBox::showInformation(window(), tr("Save As"), saveFailedText(path));
         } else {
             saved = true;
             // Only a file that was written enters the recent list.
@@ -348,4 +345,10 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
     if (frame().backstageView() && frame().backstageView()->isVisible())
         frame().backstageView()->close();
     return saved;
+}
+
+QString DocumentCommands::saveFailedText(const QString& path)
+{
+    const QString reason = tr("Save failed. You do not have enough access privileges to create the file.");
+    return path.isEmpty() ? reason : reason + QLatin1Char('\n') + CustomMsgBox::escaped(QDir::toNativeSeparators(path));
 }

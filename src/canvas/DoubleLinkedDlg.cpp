@@ -295,7 +295,7 @@ DoubleLinkedDlg::DoubleLinkedDlg(AppFrame* frame, QWidget* parent) : NkDialog(pa
 {
     setNoFocusToolWindow(true);
     setAttribute(Qt::WA_ShowWithoutActivating);   // typing goes on in the editor
-    m_header = new QLabel(QStringLiteral("链接至:"), this);
+    m_header = new QLabel(tr("Link to:"), this);
     m_busy = new RotateWgt(themeImagePath(0, QStringLiteral("7_refresh.png")), this);
     m_busy->hide();
     m_stack = new QStackedWidget(this);

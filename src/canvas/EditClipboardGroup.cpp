@@ -1,5 +1,6 @@
 // The Clipboard group of the Home page.
 #include "EditCommands.h"
+#include "NoDocumentActions.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -59,6 +60,7 @@ void EditCommands::createClipboardGroup(RibbonPage* page)
                                tr("Insert clipboard contents."), QStringLiteral("Paste"));
     m_actionPaste->setEnabled(false);
     connect(m_actionPaste, &QAction::triggered, this, &EditCommands::pasteSlot);
+    noDocumentActions()->add(m_actionPaste);
 
     m_actionPasteSpecial = makeClipboardAction(window, tr("Paste Special..."), QString(), QKeySequence(), QString(),
                                       QStringLiteral("PasteSpecial"));

@@ -29,6 +29,7 @@
 #include "JXTool.h"
 #include "MdData.h"
 #include "MdiView.h"
+#include "NoDocumentActions.h"
 #include "NoteAction.h"
 #include "PasteSpecialDialog.h"
 #include "RibbonBackstageView.h"
@@ -85,6 +86,13 @@ EditCommands::EditCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("Redo"), this, &EditCommands::redoSlot);
         entries->addCommand(QStringLiteral("DeleteSelect"), this, &EditCommands::delCurrentShape);
     }
+}
+
+NoDocumentActions* EditCommands::noDocumentActions()
+{
+    if (!m_noDocument)
+        m_noDocument = new NoDocumentActions(frame(), this);
+    return m_noDocument;
 }
 
 bool EditCommands::isBackstageShown() const

@@ -101,6 +101,9 @@ private:
     bool insertGuard() const;
     void checkNodeLimit();
 
+    // Ribbon commands kept off while no document shows.
+    class NoDocumentActions* noDocumentActions();
+    class NoDocumentActions* m_noDocument = nullptr;
     QAction* m_actionPaste = nullptr;
     QAction* m_actionPasteSpecial = nullptr;
     QAction* m_actionCut = nullptr;

@@ -24,7 +24,7 @@ bool EditCommands::insertGuard() const
 }
 
 // The warning only: the new topic stays. It comes once as a page passes the
-// limit, so later keys reach the editor, not the box.
+// limit, beside the window, so the keys typed meanwhile reach the editor.
 void EditCommands::checkNodeLimit()
 {
     JXPage* page = view() ? view()->page() : nullptr;
@@ -40,11 +40,11 @@ void EditCommands::checkNodeLimit()
     if (warned >= 0)
         return;
     m_pagesOverLimit.append(page);
-    // the keys go back to the new topic's editor once the box is closed
+    // The box stays aside: the keys typed for the new topic go on reaching it.
     const QPointer<QWidget> keys = QApplication::focusWidget();
-    CustomMsgBox::showInformation(window(), tr("Add Topic"),
-                                  tr("The number of nodes has reached the maximum limit. To continue adding "
-                                     "nodes may cause unexpected errors."));
+    CustomMsgBox::showInformationAside(window(), tr("Add Topic"),
+                                       tr("The number of nodes has reached the maximum limit. To continue adding "
+                                          "nodes may cause unexpected errors."));
     if (keys && !keys->hasFocus() && keys->isVisible()) {
         keys->window()->activateWindow();
         keys->setFocus(Qt::ActiveWindowFocusReason);

@@ -12,6 +12,7 @@
 #include "GalleryMenu.h"
 #include "HomeIcons.h"
 #include "MdiView.h"
+#include "NoDocumentActions.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
 
@@ -232,9 +233,11 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
     relationMenu->addAction(straight);
     insert->addAction(relationship, Qt::ToolButtonTextUnderIcon, relationMenu, QToolButton::MenuButtonPopup,
                       largeHomeIcon(QStringLiteral("1_relationship.png")));
-    for (QAction* a : {createCalloutAction(window, true), createBoundaryAction(window, true), createSummaryAction(window, true)})
+    for (QAction* a : {createCalloutAction(window, true), createBoundaryAction(window, true), createSummaryAction(window, true)}) {
         insert->addAction(a, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                           a->objectName().remove(QStringLiteral("-Action")));
+        noDocumentActions()->add(a);
+    }
 
     insert->addSeparator();
     // Note and Mark, then Picture, then Formula, Numbering and More.

@@ -294,12 +294,15 @@ void ImgScaleWidget::showForImage()
         hide();
         return;
     }
-    const QSize base = baseSize(format.name(), storedWidth, storedHeight);
-    m_widthEdit->setText(QString::number(base.width()));
-    m_heightEdit->setText(QString::number(base.height()));
+    // The fields show the picture's size now; the slider its ratio to the
+    // reference the slider's sizes come from.
+    const QSize ref = referenceSize(format);
+    const QSize shown(storedWidth > 0 ? storedWidth : natural.width(), storedHeight > 0 ? storedHeight : natural.height());
+    m_widthEdit->setText(QString::number(shown.width()));
+    m_heightEdit->setText(QString::number(shown.height()));
     int ratio = 100;
-    if (base.width() != 0)
-        ratio = qRound(format.width() / double(qMax(base.width(), natural.width())) * 100.0);
+    if (ref.width() > 0)
+        ratio = qRound(shown.width() / double(ref.width()) * 100.0);
     {
         const QSignalBlocker block(m_ratioSlider);
         m_ratioSlider->setValue(ratio);

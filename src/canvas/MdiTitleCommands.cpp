@@ -33,11 +33,6 @@
 
 namespace {
 
-QString saveFailedText()
-{
-    return MdiTitle::tr("Save failed. You do not have enough access privileges to create the file.");
-}
-
 bool isDrivePath(const QString& remote)
 {
     return remote.contains(QLatin1String("GoogleDrive")) || remote.contains(QLatin1String("Dropbox"));
@@ -338,7 +333,7 @@ void MdiTitle::removeFromInstanceList(const QString& path)
 
 void MdiTitle::saveFailed(QWidget* parent, JXDocument* doc)
 {
-    CustomMsgBox::showInformation(parent, tr("Save"), saveFailedText());
+    CustomMsgBox::showInformation(parent, tr("Save"), DocumentCommands::saveFailedText(doc->localPath()));
     doc->setModified(true, false);
 }
 
@@ -502,7 +497,7 @@ void MdiTitle::copyDocument()
     QApplication::restoreOverrideCursor();
     if (!ok) {
         restore();
-        CustomMsgBox::showInformation(this, tr("Create a Copy of This File"), saveFailedText());
+        CustomMsgBox::showInformation(this, tr("Create a Copy of This File"), DocumentCommands::saveFailedText(target));
         return;
     }
     JXDocument::addTemplateFileName(target);

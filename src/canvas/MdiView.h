@@ -174,7 +174,7 @@ public:
     struct FloatAction
     {
         enum Kind { None, CommentEditor, NoteEditor, OpenAttachment, AttachmentEditor, OpenHyperlink,
-                    HyperlinkEditor, TaskPanel, TopicSlide, TopicLinkPopup };
+                    HyperlinkEditor, TaskPanel, TopicSlide, TopicLinkPopup, HyperlinkChoice };
         Kind kind = None;
         int index = -1;
     };
@@ -185,6 +185,8 @@ public:
     // Opens attachment / hyperlink `index` of the topic; false when it has none there.
     bool openLinkedFile(JXMMShape* topic, int index);
     bool openHyperlink(JXMMShape* topic, int index);
+    // A topic's several hyperlinks offered in a menu at the pointer, then the editor.
+    void offerHyperlinks(JXMMShape* topic, JXOpeObject* object);
     // ---- links, attachments, notes and picture preview (MdiViewLinks.cpp)
     // Goes to the page and topic of an in-document link ("<page>?<topic>").
     void showLinkTarget(class JXHyperlink* link);
@@ -414,6 +416,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     // The pointing hand over a topic link's text under the pointer (far away: none).
     void updateLinkHand(const QPointF& pagePt);
+    // The mini toolbar steps aside while a pop-up of the floating layer meets it.
+    void keepFloatPopupsVisible();
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -456,6 +460,7 @@ private:
     QCursor m_cursorBeforeLinkHand;
     int m_hintCount = 0;
     QTimer* m_miniToolbarTimer = nullptr;
+    bool m_miniToolbarAside = false;
     qint64 m_lastScrollMs = 0;
 
     // ---- keyboard navigation and tool tables (MdiViewKeys.cpp)

@@ -256,8 +256,7 @@ void MdiView::saveDocument()
     // Without the main window's save command: save to the document's file or ask for one.
     if (!m_document->filePath().isEmpty() && m_document->remotePath.isEmpty()) {
         if (!m_document->save(QString()))
-            CustomMsgBox::showInformation(this, tr("Save"),
-                                          tr("Save failed. You do not have enough access privileges to create the file."));
+            CustomMsgBox::showInformation(this, tr("Save"), DocumentCommands::saveFailedText(m_document->localPath()));
         return;
     }
     const QString proposed = (m_document->originFolder.isEmpty() ? startFolder() : m_document->originFolder) + QLatin1Char('/') + m_document->fileName() + QStringLiteral(".rmfx");
@@ -273,8 +272,7 @@ void MdiView::saveDocument()
             documents->updateDocumentTab(m_document);
         DocumentCommands::releaseFileOfOthers(this, m_frame ? m_frame->tabStrip() : nullptr, m_document, name);
     } else {
-        CustomMsgBox::showInformation(this, tr("Save"),
-                                      tr("Save failed. You do not have enough access privileges to create the file."));
+        CustomMsgBox::showInformation(this, tr("Save"), DocumentCommands::saveFailedText(name));
     }
 }
 
@@ -284,13 +282,13 @@ bool MdiView::askSaveDocument(JXDocument* doc)
         return true;
     if (doc->busy)
         return false;
-    const QString saveFailed = tr("Save failed. You do not have enough access privileges to create the file.");
     auto saveTo = [&](const QString& name) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool ok = doc->save(name);
         QApplication::restoreOverrideCursor();
         if (!ok) {
-            CustomMsgBox::showInformation(this, tr("Save"), saveFailed);
+            CustomMsgBox::showInformation(this, tr("Save"),
+                                          DocumentCommands::saveFailedText(name.isEmpty() ? doc->localPath() : name));
             doc->setModified(true, false);
         }
         return ok;

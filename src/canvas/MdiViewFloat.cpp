@@ -25,6 +25,7 @@
 
 #include "BrainstormingBar.h"
 #include "CustomMsgBox.h"
+#include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "JXAttachment.h"
 #include "JXConfig.h"
@@ -135,8 +136,11 @@ MdiView::FloatAction MdiView::floatButtonAction(int code, JXMMShape* topic)
         else
             set(FloatAction::AttachmentEditor);
     } else if (code == 803) {
-        if (topic && topic->hasHyperlinks() && topic->hyperlinkSheet()->count() == 1)
+        const int links = topic && topic->hasHyperlinks() ? topic->hyperlinkSheet()->count() : 0;
+        if (links == 1)
             set(FloatAction::OpenHyperlink, 0);
+        else if (links > 1)
+            set(FloatAction::HyperlinkChoice);
         else
             set(FloatAction::HyperlinkEditor);
     } else if (code == 804)
@@ -192,6 +196,10 @@ void MdiView::dispatchFloatButton()
         openHyperlink(topic, action.index);
         closeMenus = true;
         break;
+    case FloatAction::HyperlinkChoice:
+        m_float->clearFloatingMenus();
+        offerHyperlinks(topic, object);
+        return;
     case FloatAction::AttachmentEditor:
     case FloatAction::HyperlinkEditor:
         if (TopicContentForCanvas* links = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
@@ -222,6 +230,32 @@ void MdiView::dispatchFloatButton()
         m_float->clearFloatingMenus();
     if (JXMMShape* pressedTopic = object->objToMMShape())
         viewUpdateTool(pressedTopic->outline(79));
+}
+
+void MdiView::offerHyperlinks(JXMMShape* topic, JXOpeObject* object)
+{
+    if (!topic || !m_float)
+        return;
+    const JXFloatMenu list = m_float->listMenu(topic, 803, QRectF(), QRectF());
+    CustomRClickMenu menu(this);
+    for (int i = 0; i < list.texts.size(); ++i)
+        menu.addAction(list.texts.at(i).isEmpty() ? tr("Hyperlink %1").arg(i + 1) : list.texts.at(i))->setData(i);
+    menu.addSeparator();
+    QAction* edit = menu.addAction(tr("Edit Hyperlink"));
+    const QPointer<MdiView> alive(this);
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (!alive || !chosen)
+        return;
+    // The topic may have gone while the menu was open.
+    JXMMShape* still = m_page ? m_page->getMMShapeByID(list.topicId) : nullptr;
+    if (still != topic)
+        return;
+    if (chosen == edit) {
+        if (TopicContentForCanvas* links = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
+            links->editTopicLinks(803, object);
+        return;
+    }
+    openHyperlink(topic, chosen->data().toInt());
 }
 
 void MdiView::openCommentEditor(JXOpeObject* object, bool onlyIfVisible)

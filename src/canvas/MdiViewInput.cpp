@@ -17,6 +17,7 @@
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "DropsForCanvas.h"
+#include "FormatForCanvas.h"
 #include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "IdeaPanel.h"
@@ -44,6 +45,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -257,10 +259,40 @@ void MdiView::mouseMoveEvent(QMouseEvent* e)
         m_tool->mouseMove(pt, mods);
     }
     m_lastMousePagePt = pt;
+    keepFloatPopupsVisible();
     updateLinkHand(e->buttons() == Qt::NoButton ? pt : QPointF(-1e9, -1e9));
     if (isViewFullScreen())
         showOrHideExpandBtn(e->pos());
     QGraphicsView::mouseMoveEvent(e);
+}
+
+void MdiView::keepFloatPopupsVisible()
+{
+    FormatForCanvas* format = m_frame ? m_frame->get<FormatForCanvas>() : nullptr;
+    QWidget* mini = format ? format->miniToolbarWidget() : nullptr;
+    if (!mini || !m_float)
+        return;
+    // The pop-ups are painted on the page, below every widget over it.
+    QRectF popups;
+    if (m_float->floatingMenu.isOpen())
+        popups |= m_float->floatingMenu.rect;
+    if (m_float->hoverNote.isOpen())
+        popups |= m_float->hoverNote.rect;
+    if (m_float->commentPopup.isOpen())
+        popups |= m_float->commentPopup.rect;
+    if (popups.isEmpty()) {
+        if (m_miniToolbarAside) {
+            m_miniToolbarAside = false;
+            refreshMiniToolbar();
+        }
+        return;
+    }
+    const QRect onScreen(viewport()->mapToGlobal(pageToViewport(popups.topLeft())),
+                         viewport()->mapToGlobal(pageToViewport(popups.bottomRight())));
+    if (mini->isVisible() && onScreen.intersects(QRect(mini->mapToGlobal(QPoint()), mini->size()))) {
+        mini->hide();
+        m_miniToolbarAside = true;
+    }
 }
 
 void MdiView::updateLinkHand(const QPointF& pagePt)
@@ -330,15 +362,25 @@ void MdiView::mouseDoubleClickEvent(QMouseEvent* e)
 void MdiView::leaveEvent(QEvent* e)
 {
     if (m_tool && m_page) {
-        if (m_tool->isDragging())
+        if (m_tool->isDragging()) {
             m_tool->finishOperation(QPointF(0, 0), 16);
+            viewUpdateClient(true);
+        }
+        // Only the hover goes: its frame and the topic's toggle, around the
+        // topic (a mark or picture hovered lies within its topic).
+        const QScopedValueRollback<bool> narrow(m_repaintReportedOnly, true);
         JXOpeObject* hovered = m_tool->hoveredObject();
         if (hovered && !hovered->isGrouped()) {
             JXMMShape* topic = hovered->objToMMShape();
-            if (!topic || !topic->keepHover)
+            if (!topic || !topic->keepHover) {
+                JXOpeObject* around = hovered;
+                if (JXObject* parent = hovered->parentObj())
+                    if (JXMMShape* owner = parent->objToMMShape())
+                        around = owner;
+                viewUpdateTool(around->rect().adjusted(-48, -48, 48, 48));
                 m_tool->setHoveredObject(nullptr);
+            }
         }
-        viewUpdateClient(true);
         repaintChanged();
     }
     QWidget::leaveEvent(e);

@@ -408,6 +408,18 @@ void PageEncryptDialog::checkPassword()
     accept();
 }
 
+void PageEncryptDialog::showEvent(QShowEvent* event)
+{
+    CustomDialog::showEvent(event);
+    // The keys go to the first field (the base gives the focus to the frame);
+    // the placeholder is selected, so the first key replaces it.
+    if (QLineEdit* first = m_askEdit ? m_askEdit : m_newEdit) {
+        first->setFocus(Qt::ActiveWindowFocusReason);
+        if (first == m_newEdit && m_placeholderShown)
+            first->selectAll();
+    }
+}
+
 bool PageEncryptDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched

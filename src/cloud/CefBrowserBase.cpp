@@ -469,9 +469,10 @@ bool CefBrowserBase::isAllowedAddress(const QString& address)
 
 void CefBrowserBase::loadUrl(const QString& address)
 {
-    m_address = address;
+    // every page loaded later takes the skin too, not only the first one
+    m_address = m_client ? withThemeParameter(address, Qtitan::OfficeStyle::s_isOffice2013Dark) : address;
     if (m_view)
-        m_view->load(QUrl(address));
+        m_view->load(QUrl(m_address));
 }
 
 void CefBrowserBase::home()

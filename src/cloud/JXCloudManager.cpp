@@ -229,6 +229,8 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
                                 .arg(ReplyCap::capOf(reply)));
         if (kind == CAT_SaveFile)
             markUnsaved(doc);
+        if (kind == CAT_ObjInfo)
+            m_checkFailure = CloudFailure(CloudFailure::Kind::TooLarge, status, m_failureText);
         emit requestFinished(uint(kind), CloudResultFailed, QJsonDocument(), m_failureText);
         closeDownloadFile();
         return;
@@ -260,6 +262,8 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
             CloudRequest::parseEnvelope(verdict);
             json = verdict.json;
             why = CloudRequest::failureText(CloudRequest::failureOf(verdict), verdict.msg);
+            const CloudFailure transfer = CloudFailure::of(reply);
+            noteSaveFailure(kind, transfer.failed() ? transfer : CloudFailure::of(verdict));
             if (error != QNetworkReply::NoError) {
                 QT_WARNING_PUSH
                 QT_WARNING_DISABLE_DEPRECATED
@@ -307,6 +311,16 @@ void JXCloudManager::dispatch(QNetworkReply* reply)
     RuningLog::errorLog(QStringLiteral("cloudRequestFinished-----ServerErr"));
     emit requestFinished(uint(kind), CloudResultFailed, json, why);
     closeDownloadFile();
+}
+
+void JXCloudManager::noteSaveFailure(int kind, const CloudFailure& failure)
+{
+    if (!failure.failed())
+        return;
+    if (kind == CAT_SaveFile)
+        m_failureText = failure.describe(tr("cloud service"));
+    else if (kind == CAT_ObjInfo)
+        m_checkFailure = failure;
 }
 
 void JXCloudManager::routeSuccessReply(int kind, const QJsonDocument& reply, JXDocument* doc, int saveType)

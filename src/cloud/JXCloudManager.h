@@ -322,8 +322,8 @@ public:
     bool isCachedUpload() const override { return m_isCachedUpload; }
     // The last save's failure was already shown to the user.
     bool failureShown() const override { return m_failureShown; }
-    // Why the last request failed when the user is to be told more than that it did
-    // (an answer cut off at its cap); cleared when a save starts.
+    // Why the last save's request failed (the upload permission refused, an
+    // answer cut off at its cap); cleared when a save starts.
     QString lastFailureText() const override { return m_failureText; }
     // What failed in the last document upload (None after a success).
     CloudFailure uploadFailure() const { return m_uploadFailure; }
@@ -352,9 +352,13 @@ private:
                      const std::function<void(QNetworkReply*, const CloudFailure&)>& finish);
     bool uploadCoverOf(JXDocument* doc, bool coop);
     void markUnsaved(JXDocument* doc);
+    // Notes what failed in a save's request of kind (the upload permission, the conflict check).
+    void noteSaveFailure(int kind, const CloudFailure& failure);
     bool m_failureShown = false;
     QString m_failureText;
     CloudFailure m_uploadFailure;
+    CloudFailure m_checkFailure;
+    bool m_uploadSucceeded = false;
 
     // ---- account picture, usage reports and the proxy check (JXCloudManagerAccount.cpp)
 public:
@@ -436,7 +440,7 @@ private:
     struct SharePackageWork;
     void writeSharePackageStep();
     void finishSharePackage();
-    void stopSharePackage(JXDocument* doc, int kind);
+    void stopSharePackage(JXDocument* doc, int kind, const QString& reason = QString());
     std::shared_ptr<SharePackageWork> m_packageWork;
     QString m_sharePackageFolder;
     QPointer<QNetworkReply> m_shareReply;

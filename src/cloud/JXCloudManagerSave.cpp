@@ -108,6 +108,16 @@ QString exactETag(const QNetworkReply* reply)
     return tag;
 }
 
+// "Upload path error.", and why when the storage address is missing or was refused.
+QString uploadPathError(const char* key, const QString& address)
+{
+    const QString text = JXCloudManager::tr("Upload path error.");
+    if (!address.isEmpty())
+        return text;
+    return text + QLatin1Char('\n')
+        + SensitiveData::missingText(key, JXCloudManager::tr("No storage service is set up (endpoints.xml)."));
+}
+
 } // namespace
 
 void JXCloudManager::registerSaveSteps()
@@ -173,16 +183,62 @@ bool JXCloudManager::saveCloudFile(const QString& copy, const QString& folder, J
     m_failureShown = false;
     m_failureText.clear();
     m_uploadFailure = CloudFailure();
+    m_checkFailure = CloudFailure();
+    m_uploadSucceeded = false;
     m_conflictAnswer = 2;
     m_checkedETag = doc->eTag();
     QString working = copy;
     const QString oldRemote = doc->remotePath;
+    // A save that does not end uploaded leaves the document where it was (a
+    // cloud map stays one, and its next save tries the cloud again).
+    struct KeepPlace
+    {
+        QPointer<JXCloudManager> manager;
+        QPointer<JXDocument> doc;
+        QString local, remote, name;
+        ~KeepPlace()
+        {
+            if (!manager || manager->m_uploadSucceeded || !doc || !JXView::s_documents.contains(doc.data()))
+                return;
+            doc->setFilePath(local, remote);
+            doc->setFileName(name);
+        }
+    } keepPlace{this, doc, doc->localPath(), oldRemote, doc->fileName()};
+    QWidget* parent = m_mainWindow ? m_mainWindow->frameWindow() : nullptr;
+    if (JXVersion::s_cloud.isEmpty()) {
+        m_failureShown = true;
+        markUnsaved(doc);
+        CustomMsgBox::showInformation(parent, tr("Save to Cloud"),
+                                      tr("Failed to save file.") + QLatin1Char('\n')
+                                          + SensitiveData::missingText("cloud", tr("No cloud service is set up "
+                                                                                   "(endpoints.xml).")));
+        return false;
+    }
 
     if (!skipETagCheck && !oldRemote.isEmpty()) {
         const quint64 now = nowSeconds();
         const auto last = s_lastETagCheck.constFind(doc);
         if (last == s_lastETagCheck.constEnd() || now - *last >= 5) {
-            requestObjectInfo(m_userInfo.userName + oldRemote, doc);
+            m_conflictAnswer = 0;
+            if (!requestObjectInfo(m_userInfo.userName + oldRemote, doc))
+                m_checkFailure = CloudFailure(CloudFailure::Kind::Other);
+            // No copy there yet: nothing to compare with.
+            if (m_conflictAnswer == 0 && m_checkFailure.kind() == CloudFailure::Kind::Status
+                && m_checkFailure.status() == 404)
+                m_conflictAnswer = 2;
+            if (isOpen(doc) && m_conflictAnswer == 0) {
+                // Without the check a newer copy from another device would be overwritten.
+                m_failureShown = true;
+                markUnsaved(doc);
+                const CloudFailure why = m_checkFailure.failed() ? m_checkFailure : CloudFailure(CloudFailure::Kind::Other);
+                CustomMsgBox::showInformation(
+                        m_mainWindow ? m_mainWindow->frameWindow() : nullptr, tr("Save to Cloud"),
+                        tr("Failed to save file.") + QLatin1Char('\n')
+                            + tr("Whether the cloud holds a newer copy could not be checked, so nothing was uploaded.")
+                            + QLatin1Char('\n') + why.describe(tr("cloud service")) + QLatin1Char('\n')
+                            + tr("The map stays open and marked as changed."));
+                return false;
+            }
             if (isOpen(doc) && m_conflictAnswer == 1) {
                 working = QFileInfo(copy).absolutePath() + QLatin1Char('/') + QFileInfo(doc->filePath()).fileName();
                 QFile::remove(working);
@@ -308,6 +364,7 @@ bool JXCloudManager::saveCoopDocument(const QString& copy)
 
 void JXCloudManager::checkObjectETag(const QJsonDocument& reply, JXDocument* doc)
 {
+    m_conflictAnswer = 2;
     const QString server = CloudRequest::dataOf(reply).toObject().value(QStringLiteral("eTag")).toString();
     if (server.isEmpty() || !isOpen(doc) || server == doc->eTag())
         return;
@@ -454,7 +511,8 @@ bool JXCloudManager::uploadToOss(const QString& expires, const QString& signatur
         m_requestTimer->stop();
     QWidget* parent = m_mainWindow ? m_mainWindow->frameWindow() : nullptr;
     if (!isOpen(doc) || doc->remotePath.isEmpty() || SensitiveData::s_ossBucketUrl.isEmpty()) {
-        CustomMsgBox::showInformation(parent, tr("Upload"), tr("Upload path error."));
+        m_failureShown = true;
+        CustomMsgBox::showInformation(parent, tr("Upload"), uploadPathError("ossBucket", SensitiveData::s_ossBucketUrl));
         markUnsaved(doc);
         m_isCachedUpload = false;
         return false;
@@ -522,8 +580,9 @@ bool JXCloudManager::uploadToS3(const QString& query, JXDocument* doc, int saveT
     auto file = std::make_shared<QFile>(m_localFilePath);
     if (!isOpen(doc) || doc->remotePath.isEmpty() || SensitiveData::s_s3BucketUrl.isEmpty()
         || !file->open(QIODevice::ReadOnly)) {
+        m_failureShown = true;
         CustomMsgBox::showInformation(m_mainWindow ? m_mainWindow->frameWindow() : nullptr, tr("Upload"),
-                                      tr("Upload path error."));
+                                      uploadPathError("s3Bucket", SensitiveData::s_s3BucketUrl));
         m_isCachedUpload = false;
         return false;
     }
@@ -566,6 +625,7 @@ void JXCloudManager::aliUploadFileFinished(uint retcode, const QString& eTag, JX
     if (!isOpen(doc))
         doc = nullptr;
     if (retcode == 200) {
+        m_uploadSucceeded = true;
         if (doc && !eTag.isEmpty())
             doc->setETag(eTag);
         const int kind = doc ? doc->requestKind : m_opeAskType;
@@ -646,12 +706,9 @@ int JXCloudManager::parseUploadError(const QJsonDocument& reply, JXDocument* doc
         doc = nullptr;
     if ((doc ? doc->requestKind : m_opeAskType) != CAT_SaveFile)
         return 0;
-    if (doc) {
+    // The document keeps its place: saveCloudFile puts it back where it was.
+    if (doc)
         markUnsaved(doc);
-        const QString name = doc->fileName();
-        doc->setFilePath(QString(), QString());
-        doc->setFileName(name);
-    }
     const QString remote = doc ? doc->remotePath : QString();
     const QString msg = reply.object().value(QStringLiteral("msg")).toString();
     const QString space = reply.object().value(QStringLiteral("space")).toString();

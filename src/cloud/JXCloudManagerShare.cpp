@@ -64,6 +64,19 @@ QString sharePathPart(const QString& text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
+// What is wrong with the upload credentials of a share answer; empty when they can be used.
+QString credentialsProblem(const QJsonDocument& reply)
+{
+    const QJsonObject data = CloudRequest::dataOf(reply).toObject();
+    const QString host = data.value(shareHomeMarket() ? QStringLiteral("host") : QStringLiteral("action")).toString();
+    if (host.isEmpty())
+        return JXCloudManager::tr("The share service's answer carried no upload credentials.");
+    if (!SensitiveData::isAcceptedUrl(host))
+        return JXCloudManager::tr("The upload address \"%1\" of the share service was refused: %2")
+            .arg(host, SensitiveData::refusalReason(host));
+    return QString();
+}
+
 } // namespace
 
 void JXCloudManager::registerShareSteps()
@@ -329,6 +342,11 @@ bool JXCloudManager::processSVGShare(const QJsonDocument& reply, JXDocument* doc
     info.uploadFiles.clear();
     info.uploadIndex = -1;
     const int kind = doc->requestKind == CAT_ShareAuth ? int(CAT_ShareAuth) : int(CAT_ShareSave);
+    const QString problem = credentialsProblem(reply);
+    if (!problem.isEmpty()) {
+        stopSharePackage(doc, kind, problem);
+        return false;
+    }
     if (!buildSharePackage(reply, doc)) {
         stopSharePackage(doc, kind);
         return false;
@@ -336,7 +354,7 @@ bool JXCloudManager::processSVGShare(const QJsonDocument& reply, JXDocument* doc
     return true;
 }
 
-void JXCloudManager::stopSharePackage(JXDocument* doc, int kind)
+void JXCloudManager::stopSharePackage(JXDocument* doc, int kind, const QString& reason)
 {
     if (shareDocOpen(doc)) {
         doc->requestKind = 0;
@@ -345,8 +363,8 @@ void JXCloudManager::stopSharePackage(JXDocument* doc, int kind)
     m_isShareUpdate = false;
     removeSharePackage();
     setArrowCursors();
-    RuningLog::errorLog(QStringLiteral("processSVGShare------the share package could not be written"));
-    emit shareStopped(kind, QString());
+    RuningLog::errorLog(QStringLiteral("processSVGShare------the share stopped: ") + reason);
+    emit shareStopped(kind, reason);
 }
 
 // ---- H: the package

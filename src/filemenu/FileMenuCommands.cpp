@@ -276,8 +276,9 @@ QWidget* FileMenuCommands::buildWebPage(Qtitan::RibbonBackstagePage* page, int t
         layout->addWidget(view);
         return view;
     }
-    auto* label = new QLabel(address.isEmpty() ? tr("This page needs a service address, and none is set up.")
-                                               : tr("This page's address is not a trusted service address."),
+    auto* label = new QLabel((address.isEmpty() ? tr("This page needs a service address, and none is set up.")
+                                                : tr("This page's address is not a trusted service address."))
+                                 + QLatin1Char('\n') + SensitiveData::whereSetText(),
                              page);
     label->setObjectName(QStringLiteral("webPageMessage"));
     label->setAlignment(Qt::AlignCenter);

@@ -113,8 +113,7 @@ void FileMenuCommands::saveRecentFolderClicked()
             // Another open document of that file now points nowhere and keeps its changes.
             DocumentCommands::releaseFileOfOthers(window(), frame().tabStrip(), doc, path);
         } else {
-            CustomMsgBox::showInformation(
-                window(), tr("Save As"), tr("Save failed. You do not have enough access privileges to create the file."));
+            CustomMsgBox::showInformation(window(), tr("Save As"), DocumentCommands::saveFailedText(path));
         }
     } else {
         frame().commands<ExportCommands>()->exportDocumentAs(DocumentCommands::withTypedExtension(path, answer, selected),

@@ -208,11 +208,12 @@ QWidget* OpenPage::createPersonalCloudPage()
         m_personalCloudView = view;
         return view;
     }
-    auto* label = new QLabel(address.isEmpty()
+    auto* label = new QLabel((address.isEmpty()
                                  ? SensitiveData::missingText(isHomeMarket() ? "openOnly_cn" : "openOnly_com",
                                                               tr("The personal cloud needs a service address, and "
                                                                  "none is set up."))
-                                 : tr("The personal cloud's address is not a trusted service address."),
+                                 : tr("The personal cloud's address is not a trusted service address."))
+                                 + QLatin1Char('\n') + SensitiveData::whereSetText(),
                              m_stack);
     label->setObjectName(QStringLiteral("personalCloudMessage"));
     label->setAlignment(Qt::AlignCenter);
@@ -223,7 +224,8 @@ QWidget* OpenPage::createPersonalCloudPage()
 static QWidget* openDrivePageMessage(const QString& drive, QWidget* parent)
 {
     auto* label = new QLabel(
-        SensitiveData::missingText("drivePage", OpenPage::tr("%1 needs the drive pages' address, and none is set up.").arg(drive)),
+        SensitiveData::missingText("drivePage", OpenPage::tr("%1 needs the drive pages' address, and none is set up.").arg(drive))
+            + QLatin1Char('\n') + SensitiveData::whereSetText(),
         parent);
     label->setObjectName(QStringLiteral("drivePageMessage"));
     label->setAlignment(Qt::AlignCenter);

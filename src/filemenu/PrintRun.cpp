@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -44,6 +45,28 @@ std::unique_ptr<QProgressDialog> makeProgress(QWidget* parent, const QString& te
     dlg->setWindowTitle(QObject::tr("Print"));
     dlg->setMinimumDuration(0);
     return dlg;
+}
+
+// A slide's name as the title of its sheet, as the PowerPoint export gives it;
+// returns the height of the band it took (0 without a name).
+double drawSlideTitle(QPainter* painter, const QString& name)
+{
+    const QString title = name.simplified();
+    if (title.isEmpty() || !painter->device())
+        return 0;
+    const QRectF room = painter->transform().inverted().mapRect(
+            QRectF(0, 0, painter->device()->width(), painter->device()->height()));
+    const QRectF band(room.left(), room.top(), room.width(), room.height() / 10);
+    painter->save();
+    QFont font = painter->font();
+    font.setBold(true);
+    font.setPixelSize(std::max(1, int(band.height() * 0.45)));
+    painter->setFont(font);
+    painter->setPen(Qt::black);
+    const QString shown = QFontMetricsF(font, painter->device()).elidedText(title, Qt::ElideRight, band.width() * 0.9);
+    painter->drawText(band, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    painter->restore();
+    return band.height();
 }
 
 QString waitingText(bool exportMode)
@@ -442,7 +465,8 @@ bool PrintPage::printSlides(QPrinter* printer, QPainter* painter, JXPage* page, 
             printer->newPage();
         PagePrint::adjustMMConnector(page, toggles);
         PagePrint::setPrintZoom(slide->zoom * scale);
-        PagePrint::drawSlidePrint(page, painter, slide, scale, scale, stretchX, stretchY, config);
+        const double title = drawSlideTitle(painter, slide->name());
+        PagePrint::drawSlidePrint(page, painter, slide, scale, scale, stretchX, stretchY, config, title);
         PagePrint::setPrintZoom(1.0);
         PagePrint::recoveryMMConnector(page, toggles);
         if (progress)

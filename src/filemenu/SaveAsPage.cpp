@@ -146,7 +146,8 @@ void SaveAsPage::createComputerPage()
 static QWidget* saveDrivePageMessage(const QString& drive, QWidget* parent)
 {
     auto* label = new QLabel(
-        SensitiveData::missingText("drivePage", SaveAsPage::tr("%1 needs the drive pages' address, and none is set up.").arg(drive)),
+        SensitiveData::missingText("drivePage", SaveAsPage::tr("%1 needs the drive pages' address, and none is set up.").arg(drive))
+            + QLatin1Char('\n') + SensitiveData::whereSetText(),
         parent);
     label->setObjectName(QStringLiteral("drivePageMessage"));
     label->setAlignment(Qt::AlignCenter);
@@ -190,12 +191,13 @@ void SaveAsPage::preparePersonalCloudPage()
         m_personalCloudView = view;
         m_stack->addWidget(view->pageWidget());
     } else {
-        auto* label = new QLabel(address.isEmpty()
+        auto* label = new QLabel((address.isEmpty()
                                      ? SensitiveData::missingText(JXVersion::s_langPackingID == 4 ? "saveOnly_cn"
                                                                                                   : "saveOnly_com",
                                                                   tr("The personal cloud needs a service address, "
                                                                      "and none is set up."))
-                                     : tr("The personal cloud's address is not a trusted service address."),
+                                     : tr("The personal cloud's address is not a trusted service address."))
+                                     + QLatin1Char('\n') + SensitiveData::whereSetText(),
                                  m_stack);
         label->setObjectName(QStringLiteral("personalCloudMessage"));
         label->setAlignment(Qt::AlignCenter);

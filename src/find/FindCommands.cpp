@@ -49,7 +49,7 @@ FindCommands::FindCommands(AppFrame& frame)
         showFindReplaceWidget();
         if (FindReplaceWidget* panel = findReplaceWidget()) {
             panel->setCurrentTab(tab);
-            panel->repaint();
+            panel->update();
         }
     };
     entries->addCommand(QStringLiteral("FindTag"), this, [findOnTab] { findOnTab(1); });
@@ -78,6 +78,8 @@ void FindCommands::ensureFindReplaceWidget()
     if (m_findReplaceWidget || !view)
         return;
     m_findReplaceWidget = new FindReplaceWidget(&frame(), view);
+    // a floating panel over the map, as the spelling panel is
+    m_findReplaceWidget->setProperty("hoverPanel", true);
     connect(m_findReplaceWidget, &FindReplaceWidget::findText, this, &FindCommands::findTheText);
     connect(m_findReplaceWidget, &FindReplaceWidget::replaceText, this, &FindCommands::replaceTheText);
     connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &FindCommands::updateHoverWidgetPos);
@@ -124,7 +126,7 @@ void FindCommands::showFindReplaceWidget()
     else
         panel->updateResultLabel(false, nullptr);
     panel->setCurrentTab(FindReplaceWidget::TopicTab);
-    panel->repaint();
+    panel->update();
 }
 
 MdiView* FindCommands::searchTarget(unsigned* flags) const

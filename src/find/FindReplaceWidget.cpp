@@ -516,6 +516,8 @@ void FindReplaceWidget::updateSkin()
     if (!m_popup)
         return;
     const bool dark = isDarkSkin();
+    // the card and its title bar, shown or not
+    updateShadowStyle();
     m_popup->setStyleSheet(QStringLiteral(
         "QTableView::item:selected:active {background: rgb(189, 193, 204);}"
         "QTableView::item:selected:!active {background: rgb(200, 201, 204);}"

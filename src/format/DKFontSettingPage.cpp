@@ -546,7 +546,21 @@ void DKFontSettingPage::refreshControls()
 {
     JXView* v = view();
     QTextCharFormat f;
-    if (!v || !v->page() || !m_familyBox || !updateFromTextFormat(f))
+    if (!m_familyBox)
+        return;
+    // No map: nothing to show, rather than the boxes' own font.
+    if (!v || !v->page()) {
+        for (QComboBox* box : {static_cast<QComboBox*>(m_familyBox), static_cast<QComboBox*>(m_sizeBox)}) {
+            const QSignalBlocker block(box);
+            box->setCurrentIndex(-1);
+            if (box->isEditable())
+                box->setEditText(QString());
+        }
+        for (QToolButton* b : {m_bold, m_italic, m_underline, m_strike})
+            b->setChecked(false);
+        return;
+    }
+    if (!updateFromTextFormat(f))
         return;
     const int weight = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() : 50;
     m_bold->setChecked(weight == 75);

@@ -573,6 +573,33 @@ void NewCanvasPage::updateBackgroundState()
     }
 }
 
+void NewCanvasPage::showNoPage()
+{
+    showOn(m_layoutButton, QPixmap(), dockSize(56, 34));
+    showOn(m_themeButton, QPixmap(), dockSize(56, 40));
+    showThemeColorPicture(QPixmap());
+    showThemeFontName(QString());
+    showOn(m_themeFontButton, QPixmap(), dockSize(12, 12));
+    showBackgroundPicture(QPixmap());
+    showWatermarkPicture(QPixmap());
+    m_watermarkShown = -1;
+    m_colorButton->setColorSwatch(dockSize(60, 20), QBrush(), true);
+    m_rainbowGallery->setCheckedIndex(-1);
+    for (QAbstractButton* box : {static_cast<QAbstractButton*>(m_layoutAny), static_cast<QAbstractButton*>(m_handDrawn),
+                                 static_cast<QAbstractButton*>(m_watermarkBox)})
+        box->setChecked(false);
+    // No fill kind is chosen: the radio buttons leave their group to clear.
+    for (QAbstractButton* fill : {static_cast<QAbstractButton*>(m_noFill), static_cast<QAbstractButton*>(m_solidFill),
+                                  static_cast<QAbstractButton*>(m_pictureFill)}) {
+        fill->setAutoExclusive(false);
+        fill->setChecked(false);
+        fill->setAutoExclusive(true);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(m_colorButton), static_cast<QWidget*>(m_pictureButton),
+                       static_cast<QWidget*>(m_watermarkButton)})
+        w->setEnabled(false);
+}
+
 void NewCanvasPage::updateFromPage()
 {
     JXView* v = view();
@@ -607,7 +634,7 @@ void NewCanvasPage::updateFromPage()
     if (RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->layoutGroup(); group && layoutItem >= 0)
         showOn(m_layoutButton, group->item(layoutItem)->pixmap(), dockSize(56, 34));
     // Only the page's own theme is drawn here; the drop-down draws the others when it opens.
-    if (Theme* theme = themes.themeByID(page->themeId()); theme && themeItem >= 0 && themeItem < 10000) {
+    if (Theme* theme = themes.themeByID(page->themeId()); theme && themeItem >= 0) {
         const QString family = pagestyle::themePictureFamily(page->layoutCode(), page->isLayoutFishBone());
         showOn(m_themeButton, pagestyle::themeThumbnail(*theme, family, pagestyle::themePictureSize()), dockSize(56, 40));
     }
@@ -616,7 +643,7 @@ void NewCanvasPage::updateFromPage()
         showThemeColorPicture(m_frame->commands<PageStyleCommands>()->colorThemePreview(colours));
     else if (RibbonGalleryGroup* group = m_frame->commands<PageStyleCommands>()->colorThemeGroup(); group && colorItem >= 0 && colorItem < group->itemCount())
         showThemeColorPicture(group->item(colorItem)->pixmap());
-    if (ThemeText* text = themes.textThemes.byID(page->textThemeId()); text && fontItem >= 0) {
+    if (ThemeText* text = themes.textThemeByID(page->textThemeId()); text && fontItem >= 0) {
         m_themeFontButton->setLabelText(text->name);
         showOn(m_themeFontButton, m_frame->commands<PageStyleCommands>()->textThemePreview(text), dockSize(12, 12));
     }

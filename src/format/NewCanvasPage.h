@@ -67,6 +67,8 @@ public:
 
 public slots:
     void updateFromPage();
+    // Without a map: no layout, theme, background or watermark shown.
+    void showNoPage();
     // Shows the page's topic spacing (the frame's page-level refresh).
     void setPageMargins(double horizontal, double vertical);
     void updateThemeFontEnabled();

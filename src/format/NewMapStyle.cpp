@@ -587,7 +587,8 @@ void NewMapStyle::buildPictureSection()
     connect(applyAllBox, &QCheckBox::clicked, this, &NewMapStyle::mapApplyAllImageChanged);
     connect(changePictureButton, &QToolButton::clicked, this, &NewMapStyle::mapAddPicture);
 
-    layout->addWidget(title(tr("Picture Format"), m_picturePage, 87));
+    pictureTitle = title(tr("Picture Format"), m_picturePage, 87);
+    layout->addWidget(pictureTitle);
     auto* widthRow = new QHBoxLayout;
     widthRow->setContentsMargins(0, 0, 0, 0);
     widthRow->addWidget(label(tr("Width"), m_picturePage));

@@ -110,6 +110,7 @@ public:
     CustomSpinBox *widthBox = nullptr, *heightBox = nullptr;
     CustomCheckBox *keepRatioBox = nullptr, *applyAllBox = nullptr;
     QToolButton* changePictureButton = nullptr;
+    QLabel* pictureTitle = nullptr;   // "Picture Format", or "Table Format" for a table
 
     static const QVector<double>& lineWeights();
     static const QVector<int>& arrowCodes();

@@ -2,6 +2,7 @@
 #include "NewMapStyle.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +44,9 @@
 using namespace Qtitan;
 
 namespace {
+
+// The weight, in points, of a weight menu's entry for a weight off the table.
+constexpr int kOwnWeightRole = 258;
 
 enum ColorTarget { FillTarget, LineTarget, BranchLineTarget, BranchFillTarget };
 
@@ -529,10 +533,30 @@ void NewMapStyle::markWeight(Gallery& g, double points)
 {
     if (!g.gallery)
         return;
+    // A weight off the table gets an entry of its own after it, so the menu
+    // marks the weight in use and never another.
+    if (g.group)
+        while (g.group->itemCount() > lineWeights().size())
+            g.group->remove(g.group->itemCount() - 1);
     int found = -1;
     for (int i = 0; i < lineWeights().size(); ++i)
         if (qAbs(lineWeights().at(i) - points) < 0.01)
             found = i;
+    if (found < 0 && points > 0 && g.group && g.group->itemCount() == lineWeights().size()) {
+        const double s = UnitUtil::dpiScale96();
+        RibbonGalleryItem* own = g.group->addItem(QString::number(points, 'g', 3), StylePictures::weight(points), QColor(),
+                                                  3, int(123 * s), QString());
+        own->setData(kOwnWeightRole, points);
+        found = g.group->itemCount() - 1;
+    }
+    // The menu grows by the row of its own entry and shrinks back without it.
+    if (g.group && g.menu) {
+        const int height = 236 + 26 * (g.group->itemCount() - lineWeights().size());
+        g.gallery->setMinimumSize(ds(180, height));
+        g.gallery->setBaseSize(ds(180, height));
+        g.gallery->setMaximumSize(ds(180, height + 25));
+        g.menu->setGallerySize(QSize(180, height), &g == &lineWeight ? 1 : 0);
+    }
     g.gallery->setCheckedIndex(found);
 }
 
@@ -694,10 +718,18 @@ bool NewMapStyle::applyLinePick(JXView* v, LinePick pick, int i, bool preview)
 
 void NewMapStyle::applyWeight(RibbonGalleryItem* item, bool branch, bool preview)
 {
-    if (applyLinePick(view(), branch ? LinePick::BranchWeight : LinePick::LineWeight, item ? item->getIndex() : -1,
-                      preview)
-        && !preview)
+    JXView* v = view();
+    const int i = item ? item->getIndex() : -1;
+    const QVariant own = item ? item->data(kOwnWeightRole) : QVariant();
+    if (!v || i < 0 || (i >= lineWeights().size() && !own.isValid()))
+        return;
+    if (!preview)
         check(branch ? branchWeight.gallery : lineWeight.gallery, item);
+    const double px = UnitUtil::unitToPixel(own.isValid() ? own.toDouble() : lineWeights().at(i), 10);
+    if (branch)
+        v->setBranchLineWidth(px, preview);
+    else
+        v->setLineFmtWeight(px, preview);
 }
 
 void NewMapStyle::itemClickedStyleLineWeight(RibbonGalleryItem* item) { applyWeight(item, false, false); }
@@ -845,6 +877,16 @@ NewMapStyle::ShapeMenuTarget NewMapStyle::shapeMenuTarget(JXOpeObject* sel)
     return target;
 }
 
+namespace {
+// The shape the object is drawn with: its own, else its theme's.
+int drawnShape(const JXShape* shape)
+{
+    if (const JXMMShape* topic = const_cast<JXShape*>(shape)->objToMMShape())
+        return ThemeStyle::topicShape(topic);
+    return ThemeStyle::shapeStyleOf(shape).shape;
+}
+} // namespace
+
 void NewMapStyle::showChangeShapeMenu()
 {
     JXView* v = view();
@@ -867,7 +909,7 @@ void NewMapStyle::showChangeShapeMenu()
         shape.gallery->setCheckedIndex(-1);
         return;
     }
-    const int style = marked->shapeStyleForUI();
+    const int style = drawnShape(marked);
     shape.gallery->setCheckedIndex(style > 0 ? style - 1 : 0);
 }
 
@@ -1138,17 +1180,16 @@ void NewMapStyle::refreshFromSelection(int kind)
     const JXLineFormat line = sel->getLineFormat();
     int shapeIndex = -1;
     if (objShape && kind <= Relationship) {
-        const int st = objShape->shapeStyleForUI();
+        const int st = drawnShape(objShape);
         shapeIndex = st >= 1 ? st - 1 : st;
     }
     const int cornerIndex = kind <= Callout ? cornerRadii().indexOf(int(line.cornerRadius)) : -1;
-    int weightIndex = -1;
-    if (kind == Topic || kind == Callout || kind == Boundary || kind == Relationship) {
-        const double pt = UnitUtil::pixelToUnit(line.width, QStringLiteral("pt"));
-        for (int i = 0; i < lineWeights().size(); ++i)
-            if (qAbs(lineWeights().at(i) - pt) < 0.01)
-                weightIndex = i;
-    }
+    // The weight buttons draw the weight in use, on the table or not.
+    const double weightPoints = UnitUtil::pixelToUnit(line.width, QStringLiteral("pt"));
+    auto showWeight = [&](MenuStyleButton* button, const QSize& size) {
+        if (weightPoints > 0)
+            setButtonPicture(button, StylePictures::weight(weightPoints), size);
+    };
     const int dashIndex = qMax(line.dash, 1) - 1;
     const QStringList& recent = config().recentShapeColors;
     const QColor firstRecent = recent.isEmpty() ? QColor() : QColor(recent.first());
@@ -1191,7 +1232,7 @@ void NewMapStyle::refreshFromSelection(int kind)
             numberButton->setLabelText(numberingFormats().at(numbering - 1));
         setButtonFromGallery(shapeButton, shape, shapeIndex, pic);
         setButtonFromGallery(cornerButton, corner, cornerIndex, pic);
-        setButtonFromGallery(borderWeightButton, lineWeight, weightIndex, QSize(24, 40));
+        showWeight(borderWeightButton, QSize(24, 40));
         setButtonFromGallery(borderDashButton, topicDashes, dashIndex, pic);
         if (m_frame) {
             PageStyleCommands* styles = m_frame->commands<PageStyleCommands>();
@@ -1252,7 +1293,7 @@ void NewMapStyle::refreshFromSelection(int kind)
         colourRule(boundaryFillButton, boundaryFillBox, fill);
         colourRule(boundaryLineButton, boundaryLineBox, line.paint);
         setButtonFromGallery(boundaryShapeButton, shape, shapeIndex, pic);
-        setButtonFromGallery(boundaryWeightButton, lineWeight, weightIndex, pic);
+        showWeight(boundaryWeightButton, pic);
         setButtonFromMarked(boundaryDashButton, topicDashes, pic);
         const bool shown = !sel->getShadowFormat().isNone();
         boundaryShadowBox->setChecked(shown);
@@ -1266,7 +1307,7 @@ void NewMapStyle::refreshFromSelection(int kind)
             swatch(relationLineButton, firstRecent, QSize(60, 20));
         relationLineBox->setChecked(!line.paint.isNone());
         relationLineButton->setVisible(!line.paint.isNone());
-        setButtonFromGallery(relationWeightButton, lineWeight, weightIndex, pic);
+        showWeight(relationWeightButton, pic);
         setButtonFromGallery(relationDashButton, topicDashes, dashIndex, pic);
         setButtonFromGallery(lineTypeButton, shape, shapeIndex, pic);
         setButtonFromMarked(startButton, beginArrow, pic);
@@ -1277,6 +1318,7 @@ void NewMapStyle::refreshFromSelection(int kind)
     }
     case Picture: {
         JXImage* image = sel->objToImage();
+        pictureTitle->setText(image && image->isTable() ? tr("Table Format") : tr("Picture Format"));
         const QSizeF size = image ? image->size() : sel->size();
         {
             const QSignalBlocker bw(widthBox);

@@ -778,6 +778,36 @@ std::optional<QPoint> ShortcutBar::freePlacement(const QPoint& first, const QSiz
     return best;
 }
 
+QVector<QRect> ShortcutBar::panelsIn(MdiView* view)
+{
+    // the view's own children and panels (find, ideas) and the window's
+    // floating panels (spelling, comments) that lie over the map; menus and
+    // tool tips come and go
+    QVector<QRect> out;
+    if (!view)
+        return out;
+    const QRect shown = view->viewport()->rect();
+    auto add = [&](const QWidget* w) {
+        const Qt::WindowType type = w->windowType();
+        if (!w->isVisible() || type == Qt::Popup || type == Qt::ToolTip || w == view->viewport()
+            || qobject_cast<const ShortcutBar*>(w))
+            return;
+        const QRect r(view->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size());
+        if (r.intersects(shown))
+            out.append(r);
+    };
+    for (QObject* o : view->children())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            add(w);
+    // the window's floating panels are its own children: the whole widget tree
+    // is not searched on every placement
+    if (QWidget* top = view->window())
+        for (QWidget* w : top->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->property("hoverPanel").toBool() && w->parentWidget() != view)
+                add(w);
+    return out;
+}
+
 QVector<QRect> ShortcutBar::obstaclesIn(MdiView* view, JXOpeObject* item, const QRectF& itemRect,
                                         const QRectF& label)
 {
@@ -806,6 +836,7 @@ QVector<QRect> ShortcutBar::obstaclesIn(MdiView* view, JXOpeObject* item, const 
                 add(t);
         }
     }
+    out += panelsIn(view);
     if (item && item->objToRelatConnector()) {
         if (!label.isEmpty())
             out.append(label.toAlignedRect());
@@ -842,10 +873,12 @@ void ShortcutBar::updatePosition(JXOpeObject* object)
             label = view->pageRectToViewport(text->getOutline());
     }
     const QSize shown = view->viewport()->size();
-    if (m_repaintOnly && isVisible() && r == m_placedFor && shown == m_placedIn)
+    const QVector<QRect> panels = panelsIn(view);
+    if (m_repaintOnly && isVisible() && r == m_placedFor && shown == m_placedIn && panels == m_placedBeside)
         return;
     m_placedFor = r;
     m_placedIn = shown;
+    m_placedBeside = panels;
     std::optional<QPoint> at = placement(kind, geometry(), r, label, shown, barScale());
     if (at)
         at = freePlacement(*at, size(), kind == Relationship && !label.isEmpty() ? label : r,

@@ -418,9 +418,15 @@ TopicTextWidthDialog::TopicTextWidthDialog(QWidget* parent) : CustomDialog(paren
     connect(m_buttons, &QDialogButtonBox::rejected, this, &TopicTextWidthDialog::rejected);
     connect(m_buttons->button(QDialogButtonBox::Apply), &QAbstractButton::clicked, this, &TopicTextWidthDialog::apply);
 
+    // The widths the box takes, said under it when a typed number is out of range.
+    QLabel* note = NumberRangeNote::makeNoteLabel(this);
+    note->setObjectName(QStringLiteral("textWidthNote"));
+    NumberRangeNote::watch(m_widthBox, note, tr("Topic text width"), MinimumWidth, MaximumWidth);
+
     auto* body = new QVBoxLayout;
     body->setSpacing(sizePx(10));
     body->addLayout(row);
+    body->addWidget(note);
     body->addStretch();
     for (QRadioButton* r : m_radios)
         body->addWidget(r);

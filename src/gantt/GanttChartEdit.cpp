@@ -217,8 +217,8 @@ QString GanttGraphicsView::progressTipText(const GanttTaskRow* row) const
     const QString name = unitName(&unit);
     const uint e = reachedTime(row, row->leftX + row->progress * row->width);
     const double done = JXTaskInfo::getDurationValue(doc, JXTaskInfo::durationSecs(doc, row->start, e, unit), unit);
-    return tr("Progress:") + QLatin1Char(' ') + DataFormat::formatNumber(row->progress * 100, 0, 1, 1)
-        + QLatin1Char('%') + QLatin1Char('(') + DataFormat::formatNumber(done, 0, 1, 1) + name + QLatin1Char(')')
+    return tr("Progress:") + QLatin1Char(' ') + GtTreeWidget::progressText(row->progress * 100)
+        + QLatin1Char('(') + DataFormat::formatNumber(done, 0, 1, 1) + name + QLatin1Char(')')
         + QStringLiteral("<br />") + tr("Percentage Complete:") + QLatin1Char(' ') + dateTimeText(e - 1);
 }
 

@@ -297,7 +297,8 @@ QString GtTreeWidget::durationText(const JXDocument* /*doc*/, double value, int 
 
 QString GtTreeWidget::progressText(double percent)
 {
-    return DataFormat::formatNumber(percent, 0, 1, 1) + QLatin1Char('%');
+    // one decimal: the progress steps are eighths ("12.5%")
+    return DataFormat::formatNumber(percent, 1, 1, 1) + QLatin1Char('%');
 }
 
 GanttTaskRow* GtTreeWidget::getTaskRow(GtTreeItem* item) const
@@ -604,10 +605,14 @@ void GtTreeWidget::applyProgress(GtTreeItem* item, GanttTaskRow* row, const QStr
 {
     GanttGraphicsView* view = chart();
     JXDocument* doc = document();
-    const double value = qBound(0.0, readNumber(text), 100.0);
+    double value = qBound(0.0, readNumber(text), 100.0);
     int index = 0;
     if (!text.trimmed().isEmpty()) {
         index = indexOfPercent(value / 100) + 1;
+        // the task takes its progress mark's step, as the panel and the mark show it
+        JXMarkGroup* steps = JXMarkSheet::getInstance().groupAt(1);
+        if (steps && steps->markAt(index - 1))
+            value = JXTaskInfo::percentOfIndex(index - 1) * 100;
         item->setText(Progress, progressText(value));
     }
     JXMMShape* topic = row->topic;

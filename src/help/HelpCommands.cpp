@@ -1,7 +1,6 @@
 #include "HelpCommands.h"
 #include "AccountCommands.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QStandardPaths>
 #include <QEvent>
@@ -9,6 +8,7 @@
 #include <QJsonDocument>
 
 #include "AboutDialogs.h"
+#include "BrowserLaunch.h"
 #include "CustomMsgBox.h"
 #include "DataFormat.h"
 #include "GuideWidget.h"
@@ -68,7 +68,7 @@ void HelpCommands::openPage(const QUrl& url)
         CustomMsgBox::showInformation(window(), tr("Help"), tr("No web site is set up for this page."));
         return;
     }
-    QDesktopServices::openUrl(url);
+    openInBrowser(window(), url);
 }
 
 void HelpCommands::aboutRamiflow()

@@ -33,6 +33,7 @@
 #include "RuningLog.h"
 #include "SensitiveData.h"
 #include "SharedNetwork.h"
+#include "SkinColors.h"
 #include "UnitUtil.h"
 
 namespace {
@@ -186,12 +187,19 @@ void ReportDialog::initUi()
     m_email->setObjectName(QStringLiteral("reportEmail"));
     m_email->setFixedSize(int(532 * s), int(28 * s));
     m_email->setPlaceholderText(tr("This is where we'll get back to you. Double check that it's right."));
-    m_email->setFont(bold);
-    m_email->setStyleSheet(m_email->styleSheet()
-                           + (dark ? QStringLiteral("QLineEdit{color: #e4e4e4; background-color:#616364; border-width:1px; "
-                                                    "border-color: #747474; border-style: solid;}")
-                                   : QStringLiteral("QLineEdit{color: #747474; background-color:#ffffff; border-width:1px; "
-                                                    "border-color: #14af78; border-style: solid;}")));
+    // Typed text in the skin's text colour and plain weight, the placeholder
+    // paler: the colours go in the palette, which a sheet's colour would
+    // overwrite for both alike.
+    const QString fieldColours = QStringLiteral("background-color: %1; border-width:1px; border-color: %2; "
+                                                "border-style: solid;")
+                                     .arg(dark ? QStringLiteral("#616364") : QStringLiteral("#ffffff"),
+                                          dark ? QStringLiteral("#747474") : QStringLiteral("#14af78"));
+    QPalette fieldPalette;
+    fieldPalette.setColor(QPalette::Text, dark ? QColor(Qt::white) : skinColors(false).text);
+    fieldPalette.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
+    m_email->setPalette(fieldPalette);
+    m_email->setFont(normal);
+    m_email->setStyleSheet(m_email->styleSheet() + QStringLiteral("QLineEdit{%1}").arg(fieldColours));
 
     auto* descriptionCaption = new TitleLabel;
     descriptionCaption->setText(tr("Tell us more about your issue:"));
@@ -201,18 +209,9 @@ void ReportDialog::initUi()
     m_description->setAcceptRichText(false);
     m_description->setFixedSize(int(532 * s), int(89 * s));
     m_description->setPlaceholderText(tr("Share all the details. The more we know, the better we can help you."));
-    m_description->setFont(bold);
-    m_description->setStyleSheet(
-            m_description->styleSheet()
-            + (dark ? QStringLiteral("QTextEdit{color: #e4e4e4; background-color:#616364; border-width:1px; "
-                                     "border-color: #747474; border-style: solid;}")
-                    : QStringLiteral("QTextEdit{color: #747474; background-color:#ffffff; border-width:1px; "
-                                     "border-color: #14af78; border-style: solid;}")));
-    if (dark) {
-        QTextCharFormat format = m_description->currentCharFormat();
-        format.setForeground(QColor(QStringLiteral("#e4e4e4")));
-        m_description->setCurrentCharFormat(format);
-    }
+    m_description->setFont(normal);
+    m_description->setPalette(fieldPalette);
+    m_description->setStyleSheet(m_description->styleSheet() + QStringLiteral("QTextEdit{%1}").arg(fieldColours));
 
     QLabel* fileCaption = new QLabel(m_kind == Crashed ? tr("You may attach a file that shows the problem:")
                                                        : tr("You may attach the file concerned:"));
@@ -286,8 +285,9 @@ void ReportDialog::initUi()
     AppFrame* frame = AppFrame::ofWindow(m_mainWindow.data());
     if (frame && !SensitiveData::s_customerServicePage.isEmpty()) {
         auto* picture = new QLabel;
-        const QString icon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/view/image32/view/smartCustomer.png")
-                                                        : QStringLiteral(":/view/image/view/smartCustomer.png");
+        const QString icon = QStringLiteral(":/view/%1/view/smartCustomer.png")
+                                 .arg(QLatin1String(UnitUtil::isSmallImgReal() ? (dark ? "wimage32" : "image32")
+                                                                               : (dark ? "wimage" : "image")));
         picture->setPixmap(QPixmap(icon));
         auto* service = new QLabel(QStringLiteral("<a style=\"color:#00ac6e\" href=\"javascrpt:void(0)\">Customer Service</a>"));
         service->setFont(normal);
@@ -492,7 +492,10 @@ void ReportDialog::getToken()
     if (r.parsed)
         m_token = r.accessToken;
     if (!r.ok()) {
-        submitFailed();
+        const QString reason = failureReason(reply);
+        submitFailed(reason.isEmpty() && reply->error() == QNetworkReply::NoError
+                         ? tr("The account service's answer carried no usable token. Please try again later.")
+                         : reason);
         return;
     }
     const qint64 expiresIn = r.expiresIn > 0 ? r.expiresIn : 3600;
@@ -539,7 +542,11 @@ void ReportDialog::getOssAuth()
     const QString region = text("region");
     const QString uploadDir = text("upload_dir");
     if (keyId.isEmpty() || keySecret.isEmpty() || securityToken.isEmpty()) {
-        submitFailed();
+        const QString reason = failureReason(reply);
+        submitFailed(reason.isEmpty() && reply->error() == QNetworkReply::NoError
+                         ? tr("The support service gave no storage credentials for the attachment. Please try again "
+                              "later.")
+                         : reason);
         return;
     }
     if (!reportHostLabel(bucket) || !reportHostLabel(region) || SensitiveData::s_reportOssSuffix.isEmpty()) {
@@ -600,7 +607,7 @@ void ReportDialog::uploadAttachment(const QString& key, const QString& keyId, co
         if (status == 200 && reply->error() == QNetworkReply::NoError)
             postTicket();
         else
-            submitFailed();
+            submitFailed(failureReason(reply));
     });
 }
 
@@ -625,7 +632,7 @@ void ReportDialog::sendDataFinished()
         && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
         submitSucceeded();
     else
-        submitFailed();
+        submitFailed(failureReason(reply));
 }
 
 void ReportDialog::requestTimedOut()
@@ -637,7 +644,7 @@ void ReportDialog::requestTimedOut()
         m_reply = nullptr;
         reply->abort();
     }
-    submitFailed();
+    submitFailed(tr("The service did not answer in time. Please check your internet connection and try again."));
 }
 
 void ReportDialog::endWait()
@@ -659,7 +666,27 @@ void ReportDialog::submitSucceeded()
     accept();
 }
 
-void ReportDialog::submitFailed()
+QString ReportDialog::failureReason(const QNetworkReply* reply)
+{
+    const int failure = CloudRequest::transferFailureOf(reply);
+    const int status = reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    switch (failure) {
+    case CloudRequest::FailNoConnection:
+    case CloudRequest::FailNoReply:
+        return QString();
+    case CloudRequest::FailTimedOut:
+        return tr("The service did not answer in time. Please check your internet connection and try again.");
+    case CloudRequest::FailTooLarge:
+        return tr("The service's answer was too large to be read. Please try again later.");
+    default:
+        break;
+    }
+    if (status != 200)
+        return tr("The service answered with an error (HTTP status %1). Please try again later.").arg(status);
+    return QString();
+}
+
+void ReportDialog::submitFailed(const QString& reason)
 {
     m_running = false;
     m_submit->setEnabled(true);
@@ -669,7 +696,8 @@ void ReportDialog::submitFailed()
     m_token.clear();
     // The support page gets the address typed here.
     const QUrl support = supportAddress(m_email->text());
-    QString text = tr("Submission failed! Please check your internet connection and try again.");
+    QString text = reason.isEmpty() ? tr("Submission failed! Please check your internet connection and try again.")
+                                    : tr("Submission failed!") + QLatin1Char(' ') + reason;
     if (support.isValid()) {
         const QString link = QStringLiteral("href=\"%1\" style='color: #017FFF;'")
                                  .arg(support.toString(QUrl::FullyEncoded).toHtmlEscaped());

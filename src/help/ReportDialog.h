@@ -94,7 +94,10 @@ private:
                           const QString& endpoint, const QString& expires, const QString& securityToken);
     void postTicket();
     void submitSucceeded();
-    void submitFailed();
+    // reason: what went wrong, when known beyond a missing connection.
+    void submitFailed(const QString& reason = QString());
+    // What a failed reply of the support service says; empty for no connection.
+    static QString failureReason(const QNetworkReply* reply);
     void nextAfterToken();
     // Starts the timer for reply, tagged with the current attempt.
     void track(QNetworkReply* reply);

@@ -14,6 +14,7 @@
 #include "DataFormat.h"
 #include "FormatCommands.h"
 #include "JXConfig.h"
+#include "JXVersion.h"
 #include "DocumentAutoSave.h"
 #include "MdiView.h"
 #include "OfficeStyle.h"
@@ -143,9 +144,21 @@ void OptNormalPage::createContent()
         layout->addWidget(box);
         return box;
     };
-    auto* update = check(tr("Check for updates automatically"), "checkUpdate", c.checkUpdate);
+    // Outside the partner edition (whose consent dialog covers them) each box is
+    // the user's leave for what it sends, off until ticked.
+    const bool partner = JXVersion::isKQTM();
+    auto* update = check(partner ? tr("Check for updates automatically")
+                                 : tr("Check for updates automatically (sends the program's name, version and "
+                                      "platform to the update service once a run)"),
+                         "checkUpdate", partner ? bool(c.checkUpdate) : c.updateCheckConsent);
     c.higherQuality = true;
     connect(update, &QAbstractButton::clicked, this, &OptNormalPage::checkUpdateChanged);
+    if (!partner) {
+        auto* services = check(tr("Show surveys and service messages (sends an anonymous usage ID and the program's "
+                                  "version to the survey and message services)"),
+                               "backgroundServices", c.backgroundServicesConsent);
+        connect(services, &QAbstractButton::clicked, this, [this](bool on) { config().backgroundServicesConsent = on; });
+    }
     m_compressionBox = check(tr("Always remind image compression"), "compressImageRemind", c.compressImageRemind);
     connect(m_compressionBox, &QAbstractButton::clicked, this, &OptNormalPage::compressImgChanged);
     auto* floatButton = check(tr("Show floating button to add sub shape"), "showAddSubFloatButton",
@@ -277,6 +290,8 @@ void OptNormalPage::setMultiOpenApp(bool on)
 void OptNormalPage::checkUpdateChanged(bool on)
 {
     config().checkUpdate = on;
+    if (!JXVersion::isKQTM())
+        config().updateCheckConsent = on;
 }
 
 void OptNormalPage::compressImgChanged(bool on)

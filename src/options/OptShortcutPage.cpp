@@ -167,6 +167,7 @@ void OptShortcutPage::updateShortcutTable()
         auto* keyItem = new QTableWidgetItem(keys);
         keyItem->setFlags(keyItem->flags() & ~Qt::ItemIsSelectable);
         keyItem->setForeground(color);
+        keyItem->setToolTip(shortcuts->conflictReason(pair.first, table));
         m_table->setItem(row, 1, keyItem);
     }
     const int height = int(28 * (rows - groups) * s + (rows / 3) * s + 33 * groups * s);

@@ -69,8 +69,24 @@ MdiOutline::~MdiOutline()
 
 void MdiOutline::clearTabs()
 {
+    for (const QMetaObject::Connection& c : m_documentWatch)
+        disconnect(c);
+    m_documentWatch.clear();
     qDeleteAll(m_tabs);
     m_tabs.clear();
+}
+
+// A closed document's tab goes with it: the strip may paint while the tabs close.
+void MdiOutline::documentGone(QObject* document)
+{
+    for (int i = m_tabs.size() - 1; i >= 0; --i)
+        if (static_cast<QObject*>(m_tabs[i]->document) == document)
+            delete m_tabs.takeAt(i);
+    if (m_tabs.isEmpty()) {
+        m_line->hide();
+        setToolTip(QString());
+    }
+    layoutTabs();
 }
 
 void MdiOutline::addDocumentTab(JXDocument* document)
@@ -86,6 +102,7 @@ void MdiOutline::addDocumentTab(JXDocument* document)
     tab->filePath = document->filePath();
     tab->checked = true;
     m_tabs.append(tab);
+    m_documentWatch << connect(document, &QObject::destroyed, this, &MdiOutline::documentGone);
     setToolTip(tab->filePath);
     layoutTabs();
     update();

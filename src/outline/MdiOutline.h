@@ -31,8 +31,11 @@ private:
     void clearTabs();
     void layoutTabs();
 
+    void documentGone(QObject* document);
+
     QPointer<QWidget> m_mainWindow;
     QList<MdiButton*> m_tabs;
+    QList<QMetaObject::Connection> m_documentWatch;
     QPixmap m_dotPix;
     QPixmap m_docPix;
     QPixmap m_lockPix;

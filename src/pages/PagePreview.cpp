@@ -339,8 +339,23 @@ void PagePreview::fitScrollRange()
 void PagePreview::rebuildPageItems()
 {
     JXDocument* doc = document();
-    if (!doc || doc->pageCount() == 0 || !doc->pageByIndex(doc->activeIndex()) || !m_mainWindow)
+    if (!m_mainWindow)
         return;
+    if (!doc || doc->pageCount() == 0 || !doc->pageByIndex(doc->activeIndex())) {
+        // No map shown: no thumbnails, and no records of pages that are gone
+        // (a new page at a freed address must not take an old bitmap).
+        stopSlides();
+        dropCopy();
+        m_toDraw.clear();
+        m_wanted.clear();
+        clearItems();
+        m_currentIndex = -1;
+        m_scrollY = 0;
+        fitScrollRange();
+        updateScrollBar();
+        update();
+        return;
+    }
     stopSlides();
     // Bitmaps of pages still in the document are kept; only new pages and the
     // active one (when it changed) are drawn again.

@@ -534,6 +534,8 @@ void SpellCheckWidget::updateSkin()
     if (!m_list)
         return;
     const bool dark = isDarkSkin();
+    // the card and its title bar, shown or not
+    updateShadowStyle();
     m_list->setStyleSheet(commonItemViewStyleSheet(QStringLiteral("QListWidget"), !dark)
                           + QStringLiteral("QListWidget{font-size:%1px;border:1px solid %2;}")
                                 .arg(int(12 * UnitUtil::dpiScale96()))

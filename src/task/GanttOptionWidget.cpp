@@ -201,7 +201,8 @@ void GanttOptionWidget::loadOptions()
         if (JXMMShape* task = activeTask()) {
             const JXTaskInfo info = task->taskInfo();
             m_startDateEdit->setDateTime(QDateTime::fromSecsSinceEpoch(info.start));
-            m_finishDateEdit->setDateTime(QDateTime::fromSecsSinceEpoch(info.finish > 86400 ? info.finish - 86400 : 0));
+            // the task's last day, as the task panel and the task table show it
+            m_finishDateEdit->setDateTime(JXTaskInfo::showDateTime(document(), info.finish, false));
         } else {
             m_startDateEdit->setDateTime(m_openedAt);
             m_finishDateEdit->setDateTime(m_openedAt);

@@ -95,6 +95,7 @@ CustomThemeDialog::CustomThemeDialog(QWidget* parent, bool hideApplyOption, Them
     m_nameField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_nameField->setFixedHeight(23);
     m_nameField->setText(theme ? theme->name() : newThemeName());
+    m_startName = m_nameField->text();
 
     m_kindTable = new TableWidget(this);
     m_kindTable->setFocusPolicy(Qt::NoFocus);
@@ -141,8 +142,11 @@ CustomThemeDialog::CustomThemeDialog(QWidget* parent, bool hideApplyOption, Them
     }
     m_styleColumn->setPalette(pal);
     m_styleColumn->setAutoFillBackground(true);
-    // the program-wide sheets colour labels and buttons for the skin
-    m_styleColumn->setStyleSheet(QStringLiteral("QLabel{color:%1;}QToolButton{color:%1;}QToolButton:disabled{color:%2;}")
+    // the program-wide sheets colour labels and buttons for the skin; a
+    // pressed button (Bold, Italic) keeps a light ground under its letter
+    m_styleColumn->setStyleSheet(QStringLiteral("QLabel{color:%1;}QToolButton{color:%1;}QToolButton:disabled{color:%2;}"
+                                                "QToolButton:checked{color:%1;background-color:#d5e3f5;"
+                                                "border:1px solid #9dbde6;border-radius:3px;}")
                                      .arg(colors.text.name(), colors.disabledText.name()));
     fillEditorColorGroup();
     initStylePanel();
@@ -721,6 +725,11 @@ void CustomThemeDialog::accepted()
 
 void CustomThemeDialog::rejected()
 {
+    // nothing edited: nothing to save
+    if (m_undoStack.isEmpty() && m_nameField->text() == m_startName) {
+        QDialog::reject();
+        return;
+    }
     const int answer = CustomMsgBox::showQuestion(this, tr("Custom Theme"), tr("Do you want to save the changes?"),
                                                   QMessageBox::Yes, QMessageBox::No);
     if (ThemeUi::answered(answer, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::No))

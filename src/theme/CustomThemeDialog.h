@@ -263,6 +263,7 @@ private:
     QVector<OpeAction*> m_undoStack;
     QVector<OpeAction*> m_redoStack;
     CustomLineEdit* m_nameField = nullptr;
+    QString m_startName;   // the name field as the editor opened
     TableWidget* m_kindTable = nullptr;
     JXThemeView* m_view = nullptr;
     QFrame* m_styleColumn = nullptr;

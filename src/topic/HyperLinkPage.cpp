@@ -72,7 +72,8 @@ HyperLinkPage::HyperLinkPage(QWidget* parent) : CustomDialog(parent)
     setWindowTitle(tr("Hyperlink"));
     setObjectName(QStringLiteral("HyperLinkPage"));
     setFont(JXVersion::menuFont());
-    m_frame = AppFrame::ofWindow(parent);
+    // over the main window, or over the canvas while it is a window of its own
+    m_frame = parent ? AppFrame::of(parent) : nullptr;
     m_view = m_frame ? m_frame->mdiView() : nullptr;
     if (m_view)
         buildControls();

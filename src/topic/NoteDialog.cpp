@@ -1,5 +1,7 @@
 #include "NoteDialog.h"
 
+#include "DlgShadowWidget.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QMimeData>
@@ -212,6 +214,7 @@ void NoteDialog::setTopic(JXMMShape* topic)
     m_topicId = topic ? topic->id() : 0;
     if (m_textEdit)
         m_textEdit->setPage(m_page);
+    updateTitle();
 }
 
 JXMMShape* NoteDialog::topic() const
@@ -245,6 +248,18 @@ void NoteDialog::loadNote(JXMMShape* topic, const QString& html)
     }
     applyDefaultFont(true);
     m_textEdit->document()->setModified(false);
+}
+
+void NoteDialog::updateTitle()
+{
+    const JXMMShape* t = topic();
+    const QString title = t && t->hasNote() ? tr("Edit Note") : tr("Insert Note");
+    setWindowTitle(title);
+    // the card paints its own copy of the title
+    if (DlgShadowWidget* card = shadowFrame(); card && card->windowTitle() != title) {
+        card->setWindowTitle(title);
+        card->update();
+    }
 }
 
 void NoteDialog::applyDefaultFont(bool reused)

@@ -114,6 +114,7 @@ private:
     void updateFontControls(const QFont& font);
     void updateAlignmentState(Qt::Alignment alignment);
     void applyDefaultFont(bool reused);
+    void updateTitle();   // "Insert Note", or "Edit Note" on a topic that has one
     // Gallery index of a colour among the page's theme colours, -1 when none.
     int themeColorIndex(const QColor& color) const;
     MdiView* canvasView() const;

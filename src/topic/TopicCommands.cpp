@@ -1,6 +1,7 @@
 // Commands that attach content to the selected topic: hyperlinks,
 // attachments, notes, font symbols, pictures and clip art.
 #include "TopicCommands.h"
+#include "NoDocumentActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,13 +142,16 @@ void TopicCommands::createHyperlinkAttachmentActions()
 
     m_noteAction = new QAction(QIcon(QStringLiteral(":/content/note.svg")), tr("Note"), window());
     m_noteAction->setObjectName(QStringLiteral("actionNote"));
-    m_noteAction->setToolTip(tr("Add a note to the selected topic."));
+    m_noteAction->setToolTip(tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
     setShortcutData(m_noteAction, QStringLiteral("AddNote"), QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(m_noteAction, &QAction::triggered, this, &TopicCommands::shapeEditNote);
     // On the window itself: the keys work wherever the focus is.
     window()->addAction(m_hyperlinkAction);
     window()->addAction(m_attachmentAction);
     window()->addAction(m_noteAction);
+    auto* withoutDocument = new NoDocumentActions(frame(), this);
+    for (QAction* a : {m_hyperlinkAction, m_attachmentAction, m_noteAction})
+        withoutDocument->add(a);
 }
 
 void TopicCommands::createContentInsertActions(RibbonGroup* group)
@@ -266,8 +270,10 @@ void TopicCommands::insertFunctionDialog(uint type, JXOpeObject* item, int outli
     JXOpeObject* object = item ? item : (view ? view->selection() : nullptr);
     if (!object)
         return;
+    // Full screen, the editors open over the canvas, which stays as it is.
+    QWidget* host = view && view->isWindow() ? static_cast<QWidget*>(view) : window();
     if (type == 803) {
-        HyperLinkPage page(window());
+        HyperLinkPage page(host);
         const bool loaded = page.loadHyperlinks(object);
         if (outlineEditIndex != -1 && page.linkList())
             page.linkList()->selectRow(outlineEditIndex);
@@ -276,7 +282,7 @@ void TopicCommands::insertFunctionDialog(uint type, JXOpeObject* item, int outli
         page.refreshControls();
         page.exec();
     } else if (type == 802) {
-        AttachmentPage page(window());
+        AttachmentPage page(host);
         page.setFrame(&frame());
         const bool loaded = page.loadAttachments(object);
         if (outlineEditIndex != -1)

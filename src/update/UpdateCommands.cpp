@@ -73,7 +73,11 @@ void UpdateCommands::checkUpdateSlot()
 
 bool UpdateCommands::automaticCheckAllowed()
 {
-    return ServiceClientCommands::consentGiven() && updateConfig().autoCheckUpgrade;
+    const JXConfig& c = updateConfig();
+    // Outside the partner edition ticking the option is the leave itself.
+    if (!JXVersion::isKQTM())
+        return c.updateCheckConsent;
+    return ServiceClientCommands::consentGiven() && c.autoCheckUpgrade;
 }
 
 void UpdateCommands::automaticCheck()
@@ -191,7 +195,7 @@ void UpdateCommands::popupUpgradeBox(bool isClick)
         if (isClick && tool->noService)
             UpgradeMsgBox::execNoServiceNotice(window());
         else if (isClick)
-            UpgradeMsgBox::execCheckFailedNotice(window());
+            UpgradeMsgBox::execCheckFailedNotice(window(), tool->failureReason);
         return;
     }
     if (!tool->needUpgrade) {

@@ -93,7 +93,10 @@ imageTimeToChange::imageTimeToChange(QWidget* parent)
     , m_timer(new QTimer(this))
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setFixedSize(upx(305), upx(500));
+    // As tall as the page: its dots stay above the bottom border.
+    setFixedWidth(upx(305));
+    setMinimumHeight(upx(300));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     connect(m_timer, &QTimer::timeout, this, &imageTimeToChange::imageChangeTimeout);
 }
 
@@ -224,7 +227,7 @@ void imageTimeToChange::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect area(0, 0, upx(305), upx(500));
+    const QRect area = rect();
     const QPixmap shown = shownPixmap();
     if (shown.isNull()) {
         paintDefaultFace(painter, area);
@@ -262,7 +265,8 @@ void UpgradeMsgBox::buildPage(int mode, const QString& version, const QString& t
 {
     m_mode = mode;
     const QString family = JXVersion::menuFont().family();
-    setDialogSize(upx96(834), upx96(560));
+    // At the scale of its parts, with room for rounding: nothing reaches the card's border.
+    setDialogSize(upx(840), upx(560));
     connect(this, &CustomDialog::closeClicked, this, [] { DataFormat::data_eventShence("S_Close_UpgradeInfoPage"); });
 
     m_carousel = new imageTimeToChange(this);
@@ -272,7 +276,6 @@ void UpgradeMsgBox::buildPage(int mode, const QString& version, const QString& t
     auto* carouselColumn = new QVBoxLayout;
     carouselColumn->setContentsMargins(0, 0, 0, 0);
     carouselColumn->setSpacing(0);
-    carouselColumn->addStretch();
     carouselColumn->addWidget(m_carousel);
 
     if (mode == 0 || mode == 1)
@@ -543,11 +546,12 @@ int UpgradeMsgBox::execNoServiceNotice(QWidget* parent)
                                              .arg(JXVersion::productName()));
 }
 
-int UpgradeMsgBox::execCheckFailedNotice(QWidget* parent)
+int UpgradeMsgBox::execCheckFailedNotice(QWidget* parent, const QString& reason)
 {
     return CustomMsgBox::showInformation(parent, JXVersion::productName(),
-                                         tr("Could not reach the update service. Please check the network and try "
-                                            "again."));
+                                         reason.isEmpty() ? tr("Could not reach the update service. Please check the "
+                                                               "network and try again.")
+                                                          : reason);
 }
 
 int UpgradeMsgBox::askSkippedVersion(QWidget* parent, const QString& version)

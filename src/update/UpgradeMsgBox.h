@@ -87,7 +87,8 @@ public:
     static int askForcedUpgrade(QWidget* parent);
     // The installed version's notes, from an update description file.
     static int showWhatsNew(QWidget* parent, const QString& descriptionPath);
-    static int execCheckFailedNotice(QWidget* parent);
+    // reason: what went wrong (the unreachable service's text when empty).
+    static int execCheckFailedNotice(QWidget* parent, const QString& reason = QString());
     // The offered version is the one the user skipped; 1 = show it anyway.
     static int askSkippedVersion(QWidget* parent, const QString& version);
     // No update service is set up: nothing can be checked.

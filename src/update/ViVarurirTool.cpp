@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,7 +12,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "CloudRequest.h"
 #include "JXVersion.h"
+#include "SharedNetwork.h"
 #include "RuningLog.h"
 #include "SensitiveData.h"
 
@@ -75,6 +78,8 @@ bool ViVarurirTool::readAnswer(const QByteArray& json)
         cfgPath = path;
         cfgPath.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     }
+    // The service's answer may carry the notes itself.
+    readNotes(o);
     return true;
 }
 
@@ -83,7 +88,12 @@ bool ViVarurirTool::readDescription(const QByteArray& json)
     const QJsonDocument doc = QJsonDocument::fromJson(json);
     if (!doc.isObject())
         return false;
-    const QJsonObject o = doc.object();
+    readNotes(doc.object());
+    return true;
+}
+
+void ViVarurirTool::readNotes(const QJsonObject& o)
+{
     if (o.contains(QStringLiteral("whats_new_title")))
         whatsNewTitle = o.value(QStringLiteral("whats_new_title")).toString();
     if (o.contains(QStringLiteral("whats_new_content")))
@@ -103,7 +113,6 @@ bool ViVarurirTool::readDescription(const QByteArray& json)
         if (entry.value(QStringLiteral("type")).toString() == QLatin1String("1"))
             featurePaths << entry.value(QStringLiteral("path")).toString();
     }
-    return true;
 }
 
 void ViVarurirTool::checkVersion()
@@ -114,6 +123,7 @@ void ViVarurirTool::checkVersion()
         return;
     checkDone = false;
     checkFailed = false;
+    failureReason.clear();
     historyContents.clear();
     historyTitles.clear();
     featurePaths.clear();
@@ -137,6 +147,7 @@ void ViVarurirTool::checkVersion()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(s_timeoutMs);
     m_reply = m_network->get(request);
+    ReplyCap::limit(m_reply, kMaxAnswer);
     connect(m_reply, &QNetworkReply::finished, this, &ViVarurirTool::replyFinished);
 }
 
@@ -148,10 +159,23 @@ void ViVarurirTool::replyFinished()
         return;
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->read(1024 * 1024);
+    const QByteArray body = reply->read(kMaxAnswer);
     needUpgrade = forceUpgrade = false;
     checkFailed = false;
-    if (reply->error() != QNetworkReply::NoError || status != 200 || !readAnswer(body)) {
+    const int failure = CloudRequest::transferFailureOf(reply);
+    if (failure == CloudRequest::FailTooLarge)
+        failureReason = tr("The update service's answer was larger than %1, so it was not read.")
+                            .arg(QLocale().formattedDataSize(kMaxAnswer, 0));
+    else if (failure == CloudRequest::FailTimedOut)
+        failureReason = tr("The update service did not answer in time. Please check the network and try again.");
+    else if (failure == CloudRequest::FailNoConnection || failure == CloudRequest::FailNoReply)
+        failureReason = tr("Could not reach the update service. Please check the network and try again.");
+    else if (status != 200)
+        failureReason = tr("The update service answered with an error (HTTP status %1). Please try again later.")
+                            .arg(status);
+    else if (!readAnswer(body))
+        failureReason = tr("The update service's answer could not be read. Please try again later.");
+    if (!failureReason.isEmpty()) {
         RuningLog::errorLog(QStringLiteral("update check: no usable answer (status %1)").arg(status));
         needUpgrade = forceUpgrade = false;
         checkFailed = true;

@@ -7,6 +7,7 @@
 #include <atomic>
 
 class QNetworkAccessManager;
+class QJsonObject;
 class QNetworkReply;
 
 // The update tool: asks the update service of the endpoint table whether a
@@ -32,12 +33,18 @@ public:
     bool readAnswer(const QByteArray& json);
     // Reads the update description (JSON); false when it is none.
     bool readDescription(const QByteArray& json);
+    // The notes members (what's new, earlier versions, feature pictures) of an answer or description.
+    void readNotes(const QJsonObject& object);
 
     std::atomic<bool> checkDone{false};
     // The service could not be asked or gave no usable answer.
     bool checkFailed = false;
     // No update service is set up (checkFailed is set too).
     bool noService = false;
+    // What went wrong when the service was asked and checkFailed is set.
+    QString failureReason;
+    // Largest answer of the service read.
+    static constexpr qint64 kMaxAnswer = 1024 * 1024;
     bool needUpgrade = false;
     bool forceUpgrade = false;
     qint64 packageSize = 0;

@@ -108,14 +108,33 @@ Verdict judge(QNetworkReply* reply)
     return verdict;
 }
 
+int transferFailureOf(int status, QNetworkReply::NetworkError error, bool tooLarge)
+{
+    if (tooLarge)
+        return FailTooLarge;
+    if (status > 0 && (status < 200 || status > 299))
+        return status;
+    // Our own aborts (waitFor's limit) end a reply as cancelled.
+    if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError)
+        return FailTimedOut;
+    if (status == 0)
+        return FailNoConnection;
+    return status;
+}
+
+int transferFailureOf(const QNetworkReply* reply)
+{
+    if (!reply)
+        return FailNoReply;
+    return transferFailureOf(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->error(),
+                             ReplyCap::exceeded(reply));
+}
+
 int failureOf(const Verdict& verdict)
 {
-    if (verdict.error == QNetworkReply::TimeoutError)
-        return FailTimedOut;
-    if (verdict.status == 0)
-        return FailNoConnection;
-    if (verdict.status < 200 || verdict.status > 299)
-        return verdict.status;
+    const int transfer = transferFailureOf(verdict.status, verdict.error, verdict.tooLarge);
+    if (transfer < 200 || transfer > 299)
+        return transfer;
     if (!verdict.parsed)
         return FailUnreadable;
     if (!verdict.success)
@@ -142,6 +161,9 @@ QString failureText(int failure, const QString& msg)
     case FailTimedOut:
         return QCoreApplication::translate("CloudRequest", "The service did not answer in time.\n\nPlease check your "
                                                            "network connection and try again.");
+    case FailTooLarge:
+        return QCoreApplication::translate("CloudRequest", "The service's answer was larger than such an answer may "
+                                                           "be, so it was not read.\n\nPlease try again later.");
     default:
         break;
     }

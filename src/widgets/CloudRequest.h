@@ -63,9 +63,16 @@ enum Failure : int {
     FailUnreadable = 20001, // an answer that is not the service's JSON
     FailRefused = 20002,   // a readable answer that does not say "success"
     FailTimedOut = 20003,  // no answer in time
+    FailTooLarge = 20004,  // an answer cut off at its size cap
 };
-// The failure of a reply with the JSON envelope: an HTTP status outside 2xx or
-// one of Failure; the status (2xx) when the verdict is ok().
+// The one reading of how a reply's transfer ended, before its body is looked
+// at: an HTTP status outside 2xx, FailTooLarge, FailTimedOut (a transfer
+// time-out, or the abort at the end of waitFor), FailNoConnection (no HTTP
+// answer); the status (2xx) when the transfer went well.
+int transferFailureOf(int status, QNetworkReply::NetworkError error, bool tooLarge);
+int transferFailureOf(const QNetworkReply* reply);
+// The failure of a reply with the JSON envelope: transferFailureOf, then
+// FailUnreadable or FailRefused; the status (2xx) when the verdict is ok().
 int failureOf(const Verdict& verdict);
 // What the user is told of a failure (a Failure or an HTTP status); empty for
 // a success status. A refused answer's own message (msg) is added.

@@ -109,7 +109,7 @@ void CustomComboBox::paintEvent(QPaintEvent* event)
 }
 
 CustomComboBox::Placement CustomComboBox::placePopup(const QPoint& g, int comboHeight, const QSize& frameSize,
-                                                     const QRect& screen)
+                                                     const QRect& screen, bool preferAbove)
 {
     const double s = UnitUtil::dpiScale96();
     const int W = int(frameSize.width() + 20 * s);
@@ -120,7 +120,10 @@ CustomComboBox::Placement CustomComboBox::placePopup(const QPoint& g, int comboH
     else if (x < screen.left())
         x = screen.left();
     int y;
-    if (g.y() + comboHeight + H <= screen.bottom()) {
+    const bool roomAbove = g.y() - int(H + 30 * s) >= screen.top();
+    if (preferAbove && roomAbove) {
+        y = int(g.y() - int(H + 30 * s) + 6 * s);
+    } else if (g.y() + comboHeight + H <= screen.bottom()) {
         y = int(g.y() + comboHeight - 8 * s - 4 * s);
     } else if (g.y() - int(H + 30 * s) >= screen.top()) {
         y = int(g.y() - int(H + 30 * s) + 6 * s);
@@ -167,7 +170,7 @@ void CustomComboBox::showPopup()
 
     const double s = UnitUtil::dpiScale96();
     const Placement placement =
-        placePopup(mapToGlobal(QPoint(0, 0)), height(), m_popupFrame->size(), popupScreenRect(this));
+        placePopup(mapToGlobal(QPoint(0, 0)), height(), m_popupFrame->size(), popupScreenRect(this), preferPopupAbove);
     if (placement.frameHeight != m_popupFrame->height())
         m_popupFrame->resize(m_popupFrame->width(), placement.frameHeight);
     const bool blocked = m_popupFrame->blockSignals(true);

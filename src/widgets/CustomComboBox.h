@@ -14,6 +14,8 @@ public:
     explicit CustomComboBox(QWidget* parent = nullptr);
 
     int lookVariant = 0;
+    // The list opens above the box where there is room (it would cover what follows it).
+    bool preferPopupAbove = false;
 
     bool isPopupOpen() const { return m_popupOpen; }
     ListView* listView() const { return m_listView; }
@@ -28,7 +30,8 @@ public:
     };
     // Popup placement for a combo at global top-left g with height comboHeight,
     // a list frame of frameSize, inside the screen area screen.
-    static Placement placePopup(const QPoint& g, int comboHeight, const QSize& frameSize, const QRect& screen);
+    static Placement placePopup(const QPoint& g, int comboHeight, const QSize& frameSize, const QRect& screen,
+                                bool preferAbove = false);
 
     void showPopup() override;
     void hidePopup() override;

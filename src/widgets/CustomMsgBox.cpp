@@ -276,9 +276,14 @@ void CustomMsgBox::buildRememberBody(QLabel* icon, bool* remember)
     setContentLayout(body, QMargins(s(25), s(50), s(25), s(25)));
 }
 
-int CustomMsgBox::run()
+void CustomMsgBox::fitHeight()
 {
     setDialogMinimumHeight(height() + m_wrapExcess + (s(20) - 2 * shadowMargin()));
+}
+
+int CustomMsgBox::run()
+{
+    fitHeight();
     return exec();
 }
 
@@ -313,6 +318,22 @@ int CustomMsgBox::runStandard(QWidget* parent, const QString& title, const QStri
     box->addStandardButtons(buttons1, buttons2, buttons3, kind == Information);
     box->buildStandardBody(icon);
     return box->run();
+}
+
+CustomMsgBox* CustomMsgBox::showInformationAside(QWidget* parent, const QString& title, const QString& text)
+{
+    auto* box = new CustomMsgBox(parent);
+    box->setupHeader(title, text, Information, true);
+    QLabel* icon = box->makeIconLabel(Information);
+    box->addStandardButtons(QMessageBox::Ok, 0, 0, true);
+    box->buildStandardBody(icon);
+    box->fitHeight();
+    box->setModal(false);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    for (QAbstractButton* button : qAsConst(box->m_buttons))
+        button->setFocusPolicy(Qt::NoFocus);
+    box->show();
+    return box;
 }
 
 int CustomMsgBox::showInformation(QWidget* parent, QString title, QString text, int buttons1, int buttons2,

@@ -38,6 +38,9 @@ public:
     static int showQuestionRememberStandard(QWidget* parent, QString title, QString text, bool* remember,
                                             int buttons1, int buttons2 = 0, int buttons3 = 0);
     static int showMessage(QWidget* parent, QString title, QString text, int buttons);
+    // An information box with OK that does not block nor take the keyboard:
+    // what the user goes on typing stays where it was going. Closes itself.
+    static CustomMsgBox* showInformationAside(QWidget* parent, const QString& title, const QString& text);
 
     // Outside text made safe to splice into a box's rich text.
     static QString escaped(const QString& outside) { return outside.toHtmlEscaped(); }
@@ -74,6 +77,7 @@ private:
     QBoxLayout* buttonRow(bool centred);
     void buildStandardBody(QLabel* icon);
     void buildRememberBody(QLabel* icon, bool* remember);
+    void fitHeight();
     int run();
 
     static int runStandard(QWidget* parent, const QString& title, const QString& text, Kind kind, int buttons1,

@@ -671,6 +671,44 @@ bool GCustomShortcut::isReservedKey(const QString& key)
     return false;
 }
 
+QString GCustomShortcut::conflictReason(const QString& id, const ShortcutTable& table) const
+{
+    const auto it = table.constFind(id);
+    if (it == table.constEnd() || it->keys.isEmpty() || it->keys.first().isEmpty())
+        return QString();
+    const QString key = it->keys.first();
+    if (it->conflict) {
+        QStringList others;
+        for (auto other = table.cbegin(); other != table.cend(); ++other)
+            if (other.key() != id && other.key() != kSeparator)
+                for (const QString& k : it->keys)
+                    if (!k.isEmpty() && other->containsKey(k)) {
+                        others.append(displayName(other.key()));
+                        break;
+                    }
+        if (!others.isEmpty())
+            return tr("%1 is the key of: %2.").arg(key, others.join(QStringLiteral(", ")));
+        if (isReservedKey(key))
+            return tr("%1 is kept for priority and level marks.").arg(key);
+        return QString();
+    }
+    if (it->hotConflict && id != kActivation && GlobalShortcut::isOwnHotKey(QKeySequence::fromString(key, QKeySequence::PortableText)))
+        return tr("%1 is the key of: %2.").arg(key, displayName(kActivation));
+    if (it->hotConflict)
+        return tr("%1 is held by another program, such as the window manager,\nso it never reaches this window. "
+                  "Give the command another key,\nor free the key in that program.")
+            .arg(key);
+    return QString();
+}
+
+QString GCustomShortcut::displayName(const QString& id) const
+{
+    for (const DisplayRow& row : m_displayTable)
+        if (row.first == id)
+            return row.second;
+    return id;
+}
+
 void GCustomShortcut::refreshConflicts(ShortcutTable& table)
 {
     for (auto it = table.begin(); it != table.end(); ++it) {

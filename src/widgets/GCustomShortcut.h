@@ -106,6 +106,10 @@ public:
     static bool keyInUse(const QString& id, const QString& key, const ShortcutTable& table);
     // Ctrl with 1..8 (priorities) and Alt with 1..9 (levels).
     static bool isReservedKey(const QString& key);
+    // What a marked command's key collides with, for the row's tool tip; empty when unmarked.
+    QString conflictReason(const QString& id, const ShortcutTable& table) const;
+    // The command's name as the shortcut table lists it.
+    QString displayName(const QString& id) const;
     void refreshConflicts() { refreshConflicts(m_currentTable); }
     void refreshConflicts(ShortcutTable& table);
     void initDefaults(bool reset) { initDefaults(m_currentTable, reset); }

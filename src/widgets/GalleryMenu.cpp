@@ -93,6 +93,11 @@ QPoint GalleryMenu::placedPosition(const QPoint& pos, int openCount) const
     return QPoint(int(pos.x() - 6 * d + m_offsetX), int(pos.y() - 3 * d + m_offsetY));
 }
 
+QSize GalleryMenu::sizeHint() const
+{
+    return QMenu::sizeHint().expandedTo(minimumSize()).boundedTo(maximumSize());
+}
+
 void GalleryMenu::showEvent(QShowEvent* event)
 {
     ++openGalleryMenuCount;

@@ -39,6 +39,10 @@ public:
     // gallery menu is open and whether the position was clamped.
     QPoint placedPosition(const QPoint& pos, int openCount) const;
 
+    // Its own size: a drop-down placed by its button (below it, or above it
+    // where the screen has no room below) is placed with the size it opens at.
+    QSize sizeHint() const override;
+
 public slots:
     void galleryClick();
 

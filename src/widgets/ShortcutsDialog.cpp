@@ -215,6 +215,7 @@ void ShortcutsDialog::fillTable()
             color = greyColor();
         auto* keys = new QTableWidgetItem(text);
         keys->setForeground(color);
+        keys->setToolTip(GCustomShortcut::instance()->conflictReason(id, m_editTable));
         m_table->setItem(row, 1, keys);
         m_table->setItem(row, 2, new QTableWidgetItem);
         ++commandRows;

@@ -1,6 +1,7 @@
 #include "TableWidget.h"
 
 #include "JXVersion.h"
+#include "Widgets3Skin.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -27,18 +28,29 @@ TableWidget::TableWidget(QWidget* parent)
     connect(this, &QTableWidget::cellClicked, this, &TableWidget::listClicked);
 }
 
+QColor TableWidget::hoverColor()
+{
+    return w3skin::isDark() ? QColor(70, 72, 78) : QColor(212, 222, 240);
+}
+
+QColor TableWidget::clickColor()
+{
+    return w3skin::isDark() ? QColor(88, 92, 102) : QColor(175, 190, 223);
+}
+
+// An invalid colour gives the row back the table's own ground.
 void TableWidget::paintRow(int row, const QColor& color)
 {
     for (int c = 0; c < columnCount(); ++c) {
         if (QTableWidgetItem* it = item(row, c))
-            it->setBackground(color);
+            it->setData(Qt::BackgroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
     }
 }
 
 void TableWidget::listEntered(int row, int column)
 {
     if (m_lastHoveredRow >= 0 && item(m_lastHoveredRow, 0))
-        paintRow(m_lastHoveredRow, Qt::white);
+        paintRow(m_lastHoveredRow, QColor());
     QTableWidgetItem* it = item(row, column);
     if (it && !it->isSelected() && !it->text().isEmpty() && row != currentRow())
         paintRow(row, hoverColor());
@@ -57,7 +69,7 @@ void TableWidget::leaveEvent(QEvent* event)
     const int current = currentRow();
     for (int r = 0; r < rowCount(); ++r) {
         if (r != current)
-            paintRow(r, Qt::white);
+            paintRow(r, QColor());
     }
     QTableWidget::leaveEvent(event);
 }
@@ -66,7 +78,7 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!itemAt(event->pos())) {
         for (int r = 0; r < rowCount(); ++r)
-            paintRow(r, Qt::white);
+            paintRow(r, QColor());
     }
     QTableWidget::mouseMoveEvent(event);
 }

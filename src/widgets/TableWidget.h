@@ -8,8 +8,10 @@ class TableWidget : public QTableWidget
 public:
     explicit TableWidget(QWidget* parent = nullptr);
 
-    static QColor hoverColor() { return QColor(212, 222, 240); }
-    static QColor clickColor() { return QColor(175, 190, 223); }
+    // Rows under the pointer and just clicked, in the skin now on; other rows
+    // show the table's own ground.
+    static QColor hoverColor();
+    static QColor clickColor();
 
 public slots:
     void listEntered(int row, int column);

@@ -19,6 +19,12 @@
 #include "JXVersion.h"
 #include "JXView.h"
 #include "MdiView.h"
+#include "NoDocumentActions.h"
+#include "DKFontSettingPage.h"
+#include "JXFontComboBox.h"
+#include "SizeComboBox.h"
+#include "SidePanelsForFormat.h"
+#include "AppFrame.h"
 #include "TaskAction.h"
 #include "TopicCommands.h"
 #include "MainWindow.h"
@@ -91,6 +97,46 @@ private slots:
         JXVersion::s_langPackingID = 1;
         delete m_config;
         m_config = nullptr;
+    }
+
+    // Without a document the commands that act on one are off and say why;
+    // a document gives them back their own tool tips.
+    void commandsWaitForADocument()
+    {
+        AppFrame& frame = *AppFrame::of(m_window);
+        MdiView* canvas = frame.mdiView();
+        QVERIFY(canvas && !canvas->document());
+        const QStringList names{"Paste", "Callout", "Boundary", "Summary", "Note", "Mark", "Hyperlink", "Attachment"};
+        auto off = [&] {
+            for (const QString& name : names) {
+                QAction* a = m_window->findRibbonAction(name);
+                if (!a)
+                    return name + " missing";
+                if (a->isEnabled() || a->toolTip() != NoDocumentActions::reason())
+                    return name + " looks usable: " + a->toolTip();
+            }
+            return QString();
+        };
+        QCOMPARE(off(), QString());
+
+        JXDocument* doc = canvas->newDocument(QString());
+        QVERIFY(doc);
+        for (const QString& name : names) {
+            const QString tip = m_window->findRibbonAction(name)->toolTip();
+            QVERIFY2(!tip.isEmpty() && tip != NoDocumentActions::reason(), qPrintable(name));
+        }
+        canvas->selectObject(canvas->page()->centerTopic(true), false);
+        QTRY_VERIFY(m_window->findRibbonAction("Note")->isEnabled());
+
+        canvas->removeDocument(doc);
+        QVERIFY(!canvas->document());
+        QCOMPARE(off(), QString());
+        // The style page shows no font of its own while no map is open.
+        DKFontSettingPage* font = SidePanelsForFormat::fontPanelOf(&frame, true);
+        QVERIFY(font);
+        font->refreshControls();
+        QCOMPARE(font->sizeBox()->currentText(), QString());
+        QCOMPARE(font->familyBox()->currentText(), QString());
     }
 
     void noActivePageStopsAtSlideshow()

@@ -580,6 +580,9 @@ private slots:
         QVERIFY(AppFrame::of(&w)->commands<FileMenuCommands>()->cloudDocumentsView());
         QCOMPARE(AppFrame::of(&w)->commands<FileMenuCommands>()->cloudDocumentsView()->objectName(), QString("webPageMessage"));
         QCOMPARE(cloud->findChildren<QLabel*>("webPageMessage").size(), 1);
+        // The page says where its address is set.
+        const QString said = cloud->findChild<QLabel*>("webPageMessage")->text();
+        QVERIFY2(said.contains("\nService addresses are set in /") && said.endsWith("/endpoints.xml."), qPrintable(said));
         QVERIFY(cloud->findChildren<CefGeneralView*>().isEmpty());
 
         // The gallery records its events for a click on the entry only.

@@ -72,12 +72,14 @@ private slots:
         JXConfig::instance().termsConsentPending = pending;
         const int before = usageEventCount(QStringLiteral("S_KQTM_INSTALL"));
         ModalResponder responder;
-        responder.answer([presses](QWidget* modal) {
-            for (const QString& text : presses)
-                ModalResponder::findButton(modal, text)->click();
-            if (presses.isEmpty())
-                qobject_cast<QDialog*>(modal)->reject();
-        });
+        if (shown) {
+            responder.answer([presses](QWidget* modal) {
+                for (const QString& text : presses)
+                    ModalResponder::findButton(modal, text)->click();
+                if (presses.isEmpty())
+                    qobject_cast<QDialog*>(modal)->reject();
+            });
+        }
         QCOMPARE(StartupSteps::consentGiven(JXConfig::instance()), starts);
         QCOMPARE(responder.seen().size(), shown ? 1 : 0);
         const bool agreed = shown && starts;

@@ -6,6 +6,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "AppFrame.h"
+#include "AppWindow.h"
+#include "CustomCheckBox.h"
+#include "CustomRadioBtn.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXMMShape.h"
@@ -19,6 +23,9 @@
 #include "MdiView.h"
 #include "TaskinFmtWidget.h"
 #include "MenuStyleButton.h"
+#include "NewCanvasPage.h"
+#include "PagePreview.h"
+#include "WindowDocks.h"
 #include "NewMapStyle.h"
 #include "QtitanRibbon.h"
 #include "GroupMarkPage.h"
@@ -356,6 +363,62 @@ private slots:
         w.updateActionStates(0x1);
         QVERIFY(!w.rightDock()->isEnabled());
         map.view.m_document = map.doc;
+    }
+
+    // After the last map closes the panels show nothing of it: no thumbnail,
+    // theme, background or watermark, and the task page gives way to the tabs.
+    void lastMapClosedLeavesNothingShown()
+    {
+        const auto main = makeMainWindow();
+        auto& w = static_cast<MainWindow&>(*main);
+        AppFrame& frame = *AppFrame::of(main.get());
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DocumentCommands& documents = *frame.commands<DocumentCommands>();
+        documents.newMapDocument();
+        JXDocument* doc = frame.mdiView()->document();
+        QVERIFY(doc);
+        frame.get<WindowDocks>()->closeSlideDockWidget(true);
+        waitForAnimation();
+        PagePreview* strip = frame.pagePreview();
+        QVERIFY(strip);
+        QTRY_VERIFY_WITH_TIMEOUT(!strip->items().isEmpty() && !strip->drawPending(), 10000);
+        QVERIFY(!strip->items().first()->thumbnail.isNull());
+
+        w.showSidePanelPage(0);
+        auto* pageStyle = qobject_cast<NewCanvasPage*>(w.sidePanelPage(0));
+        QVERIFY(pageStyle);
+        pageStyle->solidFillButton()->click();
+        pageStyle->watermarkBox()->click();
+        pageStyle->updateFromPage();
+        QVERIFY(pageStyle->solidFillButton()->isChecked());
+        QVERIFY(pageStyle->watermarkBox()->isChecked());
+        QVERIFY(!pageStyle->themeButton()->picture().isNull());
+        QVERIFY(!pageStyle->watermarkButton()->picture().isNull());
+        w.showSidePanelPage(4, true);
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 4);
+
+        doc->setModified(false);
+        QVERIFY(documents.closeDocument(doc));
+        QVERIFY(!frame.mdiView()->document());
+        QVERIFY(strip->items().isEmpty());
+        QCOMPARE(w.sidePanelStack()->currentIndex(), 0);
+        QVERIFY(pageStyle->themeButton()->picture().isNull());
+        QVERIFY(pageStyle->themeColorButton()->picture().isNull());
+        QVERIFY(pageStyle->themeFontButton()->labelText().isEmpty());
+        QVERIFY(pageStyle->watermarkButton()->picture().isNull());
+        QVERIFY(!pageStyle->watermarkBox()->isChecked());
+        for (QAbstractButton* fill : {static_cast<QAbstractButton*>(pageStyle->noFillButton()),
+                                      static_cast<QAbstractButton*>(pageStyle->solidFillButton()),
+                                      static_cast<QAbstractButton*>(pageStyle->pictureFillButton())})
+            QVERIFY(!fill->isChecked());
+
+        // A new map shows its own page, not a bitmap kept from the closed one.
+        documents.newMapDocument();
+        QTRY_VERIFY_WITH_TIMEOUT(strip->items().size() == 1 && !strip->drawPending(), 10000);
+        QVERIFY(!strip->items().first()->thumbnail.isNull());
+        QCOMPARE(strip->items().first()->page, frame.mdiView()->page());
     }
 
     // The dock's own close request only reports itself; a move reports entering.

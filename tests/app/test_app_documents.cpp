@@ -247,6 +247,9 @@ private slots:
         frame.commands<DocumentCommands>()->saveAs();
         QVERIFY(responder.waitDone());
         QVERIFY2(responder.seen().value(1).startsWith("Save As|Save failed."), qPrintable(responder.seen().join('\n')));
+        // the box names the file it could not write
+        QVERIFY2(responder.seen().value(1).endsWith("<br/>" + m_tmp->filePath("taken.rmfx").toHtmlEscaped()),
+                 qPrintable(responder.seen().value(1)));
         QVERIFY(doc->isModified());
         QVERIFY(doc->filePath().isEmpty());
         QVERIFY(!inRecentFiles(m_tmp->filePath("taken.rmfx")));
@@ -318,7 +321,8 @@ private slots:
         frame.commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0),
-                 QStringLiteral("Save|Save failed. You do not have enough access privileges to create the file."));
+                 QStringLiteral("Save|Save failed. You do not have enough access privileges to create the file.<br/>")
+                     + path.toHtmlEscaped());
         QVERIFY(doc->isModified());
         QCOMPARE(doc->filePath(), path);
     }

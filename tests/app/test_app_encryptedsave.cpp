@@ -1,15 +1,20 @@
 // An encrypted map sends nothing of its content: every path that sends a
 // document (cloud save with its search index, cover and versions, the cloud
 // auto-save, share, publish, collaboration, the issue report and the survey)
-// runs against one fake service, and no request carries a topic's text or a
-// picture of the map.
+// runs against one fake service; each sends exactly the requests it should,
+// and none carries a topic's text or a picture of the map, nor the map but
+// in its encrypted form (bodies, their parts and archives unpacked).
 #include <QtTest>
 
 #include <QFile>
 #include <QMainWindow>
+#include <QStackedWidget>
+
+#include <zip.h>
 
 #include "AppFrame.h"
 #include "AppWindow.h"
+#include "CoopRequestManager.h"
 #include "CoopSharePage.h"
 #include "DocumentCommands.h"
 #include "DriveAccess.h"
@@ -31,6 +36,7 @@
 #include "SecretStore.h"
 #include "SensitiveData.h"
 #include "ShareCommands.h"
+#include "ShareDlg.h"
 #include "TestSignIn.h"
 #include "TestSupport.h"
 #include "app_test_config.h"
@@ -43,22 +49,134 @@ QByteArray json(const QByteArray& data)
     return "{\"status\":\"success\",\"data\":" + data + "}";
 }
 
-// Where a request could carry the text: raw, percent-encoded, JSON-escaped or base64.
+// What a body holds once unpacked: the body, the parts of a multipart body
+// and the inflated entries of each zip archive in it (nested ones too).
+struct Unpacked
+{
+    QList<QByteArray> pieces;
+    QList<QStringList> archives; // each archive's entry names
+    QStringList errors;
+};
+
+QByteArray boundaryOf(const QByteArray& contentType)
+{
+    const int at = contentType.indexOf("boundary=");
+    if (!contentType.toLower().startsWith("multipart/") || at < 0)
+        return QByteArray();
+    QByteArray b = contentType.mid(at + 9);
+    const int end = b.indexOf(';');
+    if (end >= 0)
+        b.truncate(end);
+    b = b.trimmed();
+    if (b.size() > 1 && b.startsWith('"') && b.endsWith('"'))
+        b = b.mid(1, b.size() - 2);
+    return b;
+}
+
+void unpack(const QByteArray& bytes, const QByteArray& contentType, Unpacked& out, int depth = 0)
+{
+    out.pieces << bytes;
+    if (depth > 4)
+        return;
+    if (const QByteArray boundary = boundaryOf(contentType); !boundary.isEmpty()) {
+        const QByteArray dash = "--" + boundary;
+        int at = bytes.indexOf(dash);
+        while (at >= 0) {
+            at += dash.size();
+            if (bytes.mid(at, 2) == "--")
+                break;
+            const int next = bytes.indexOf("\r\n" + dash, at);
+            const int headEnd = bytes.indexOf("\r\n\r\n", at);
+            if (next < 0 || headEnd < 0 || headEnd > next) {
+                out.errors << QStringLiteral("a multipart part without its end");
+                break;
+            }
+            QByteArray type;
+            bool base64 = false;
+            for (const QByteArray& line : bytes.mid(at, headEnd - at).split('\n')) {
+                const QByteArray l = line.trimmed().toLower();
+                if (l.startsWith("content-type:"))
+                    type = line.trimmed().mid(13).trimmed();
+                else if (l.startsWith("content-transfer-encoding:") && l.contains("base64"))
+                    base64 = true;
+            }
+            const QByteArray body = bytes.mid(headEnd + 4, next - headEnd - 4);
+            unpack(base64 ? QByteArray::fromBase64(body) : body, type, out, depth + 1);
+            at = next + 2;
+        }
+    }
+    if (bytes.startsWith("PK\x03\x04")) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+        zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+        if (!zip) {
+            out.errors << QStringLiteral("an archive that does not open: ") + QString::fromUtf8(zip_error_strerror(&error));
+            if (source)
+                zip_source_free(source);
+            zip_error_fini(&error);
+            return;
+        }
+        QStringList names;
+        QList<QByteArray> entries;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+            zip_stat_t st;
+            zip_file_t* f = zip_stat_index(zip, zip_uint64_t(i), 0, &st) == 0 ? zip_fopen_index(zip, zip_uint64_t(i), 0)
+                                                                               : nullptr;
+            QByteArray entry(f ? int(st.size) : 0, '\0');
+            if (!f || zip_fread(f, entry.data(), st.size) != zip_int64_t(st.size))
+                out.errors << QStringLiteral("an entry that does not inflate: %1").arg(i);
+            if (f)
+                zip_fclose(f);
+            names << QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0));
+            entries << entry;
+        }
+        zip_discard(zip);
+        zip_error_fini(&error);
+        out.archives << names;
+        for (const QByteArray& entry : qAsConst(entries))
+            unpack(entry, QByteArray(), out, depth + 1);
+    }
+}
+
+// Where a request could carry the text: in its target, or in its body, a
+// part of it or an archive's entry, raw, percent-encoded, JSON-escaped or
+// base64; and any archive sent that is not the encrypted form.
 QStringList leaks(const QVector<FakeHttpServer::Request>& requests)
 {
     const QList<QByteArray> forms = {kPlanted, QUrl::toPercentEncoding(QString::fromLatin1(kPlanted)),
                                      kPlanted.toBase64(), QByteArray(kPlanted).replace('-', "\\u002d")};
     QStringList out;
     for (const auto& r : requests) {
-        const QByteArray where = r.method + ' ' + r.path;
-        for (const QByteArray& form : forms)
-            if (r.target.contains(form) || r.body.contains(form)) {
-                out << QString::fromLatin1(where + " carries the text");
-                break;
-            }
-        if (r.body.contains("\x89PNG\r\n") || r.body.contains("iVBORw0KGgo"))
-            out << QString::fromLatin1(where + " carries a picture");
+        const QString where = QString::fromLatin1(r.method + ' ' + r.path);
+        Unpacked body;
+        unpack(r.body, r.header("content-type"), body);
+        for (const QString& e : qAsConst(body.errors))
+            out << where + ": " + e;
+        bool text = false, picture = false;
+        for (const QByteArray& piece : qAsConst(body.pieces)) {
+            for (const QByteArray& form : forms)
+                text = text || r.target.contains(form) || piece.contains(form);
+            picture = picture || piece.contains("\x89PNG\r\n") || piece.contains("iVBORw0KGgo");
+        }
+        if (text)
+            out << where + " carries the text";
+        if (picture)
+            out << where + " carries a picture";
+        for (const QStringList& names : qAsConst(body.archives))
+            if (!names.contains("encryption.xml") || !names.contains("payload.bin") || names.contains("content.xml"))
+                out << where + " sends an archive in the clear (" + names.join(", ") + ")";
     }
+    return out;
+}
+
+// The requests' methods and paths, sorted.
+QStringList targets(const QVector<FakeHttpServer::Request>& requests)
+{
+    QStringList out;
+    for (const auto& r : requests)
+        out << QString::fromLatin1(r.method + ' ' + r.path);
+    out.sort();
     return out;
 }
 } // namespace
@@ -161,27 +279,48 @@ private slots:
         delete m_window;
         delete m_server;
         SensitiveData::clear();
+        qunsetenv("RAMIFLOW_ENDPOINTS");
+        CoopRequestManager::reset();
         JXVersion::s_cloud.clear();
         JXVersion::s_svg.clear();
         JXVersion::s_langPackingID = m_pack;
         closeFreshConfig(m_config);
     }
 
+    // Each path sends exactly the requests it names (methods and paths,
+    // sorted) and shows the box it names, and nothing it sends carries the
+    // map's text or picture, nor an archive but the encrypted one.
     void sendsNoClearContent_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("cloud save, index, cover and version") << "save";
-        QTest::newRow("cloud auto-save") << "autosave";
-        QTest::newRow("collaboration") << "coop";
-        QTest::newRow("Google Drive save") << "drive";
-        QTest::newRow("share") << "share";
-        QTest::newRow("publish") << "publish";
-        QTest::newRow("issue report") << "report";
-        QTest::newRow("survey") << "survey";
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QString>("upload"); // the request that carries the map
+        QTest::addColumn<QString>("box");
+        const QString refused = QStringLiteral(
+            "Notice|This file is encrypted, it is recommended to remove encryption and then share or publish.");
+        const QString version = QStringLiteral("POST /api/user/42/objver");
+        const QString unindex = QStringLiteral("DELETE /api/user/42/reciprocal_link/del_esobj");
+        const QString sign = QStringLiteral("PUT /api/oss/42");
+        const QString object = QStringLiteral("PUT /oss/jdoe/Personal/Docs/Plan.rmfx");
+        const QString drive = QStringLiteral("PATCH /upload/drive/v3/files/F1");
+        QTest::newRow("cloud save, index, cover and version")
+            << "save" << QStringList{unindex, version, sign, object} << object << QString();
+        QTest::newRow("cloud auto-save") << "autosave" << QStringList{unindex, sign, object} << object << QString();
+        QTest::newRow("collaboration") << "coop" << QStringList() << QString() << QString();
+        QTest::newRow("Google Drive save") << "drive" << QStringList{drive} << drive << QString();
+        QTest::newRow("share") << "share" << QStringList() << QString() << refused;
+        QTest::newRow("publish") << "publish" << QStringList() << QString() << refused;
+        QTest::newRow("issue report")
+            << "report" << QStringList{"POST /v1/support/tickets", "POST /v3/user/client/token"} << QString()
+            << "Issue Report|Your information has been submitted successfully! Thank you!";
+        QTest::newRow("survey") << "survey" << QStringList{"GET /v1/product/0"} << QString() << QString();
     }
     void sendsNoClearContent()
     {
         QFETCH(QString, path);
+        QFETCH(QStringList, requests);
+        QFETCH(QString, upload);
+        QFETCH(QString, box);
         ModalResponder responder;
         const auto indexed = [this] {
             return !requestsTo("/api/user/42/reciprocal_link/del_esobj").isEmpty()
@@ -206,8 +345,26 @@ private slots:
             QCOMPARE(requestsTo("/upload/drive/v3/files/F1", "PATCH").size(), 1);
         } else if (path == "coop") {
             QVERIFY(!m_cloud->uploadActiveCover());
-            CoopSharePage page(m_window);
-            page.createLink();
+            // The service is set up: only the encryption keeps the map from it.
+            QVERIFY(m_config->writeFile(QStringLiteral("endpoints.xml"),
+                                        "<endpoints><endpoint key=\"coop_api\" url=\""
+                                            + m_server->url(QStringLiteral("/coop/")).toString().toUtf8()
+                                            + "\"/></endpoints>"));
+            qputenv("RAMIFLOW_ENDPOINTS", m_config->filePath(QStringLiteral("endpoints.xml")).toUtf8());
+            SensitiveData::s_coopEditorUrl = QStringLiteral("https://editor.example");
+            m_server->reply("POST", "/coop/import", 200, R"({"code":200,"data":[{"fileKey":"k1"}]})");
+            // The share dialog's Edit Online page, as a user reaches it.
+            ShareDlg dlg(m_window);
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            ShareTabTitle* bar = dlg.tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->labels().at(3)->geometry().center());
+            QCOMPARE(dlg.pages()->currentWidget(), dlg.coopPage());
+            QTest::mouseClick(dlg.coopPage()->createButton(), Qt::LeftButton);
+            QCOMPARE(dlg.coopPage()->statusText(),
+                     QStringLiteral("This file is encrypted, it is recommended to remove encryption and then share or "
+                                    "publish."));
+            QCOMPARE(dlg.coopPage()->state(), CoopSharePage::State::Idle);
         } else if (path == "share") {
             responder.answer("OK");
             m_frame->commands<ShareCommands>()->userShareDocument();
@@ -234,23 +391,26 @@ private slots:
         QCoreApplication::processEvents();
         const QStringList found = leaks(m_server->requests());
         QVERIFY2(found.isEmpty(), qPrintable(found.join("; ")));
+        QCOMPARE(targets(m_server->requests()), requests);
+        QCOMPARE(responder.seen(), box.isEmpty() ? QStringList() : QStringList(box));
         QVERIFY(responder.unanswered().isEmpty());
+        if (!upload.isEmpty()) {
+            // The map went, in its encrypted form (no other archive went in the clear, above).
+            Unpacked sent;
+            for (const auto& r : m_server->requests())
+                if (QString::fromLatin1(r.method + ' ' + r.path) == upload)
+                    unpack(r.body, r.header("content-type"), sent);
+            QCOMPARE(sent.archives.size(), 1);
+            QVERIFY2(sent.archives.at(0).contains("payload.bin"), qPrintable(sent.archives.at(0).join(", ")));
+        }
 
         if (path == "save" || path == "autosave") {
-            // A new policy for the encrypted file, and the encrypted file itself.
+            // A new policy for the encrypted file (the index only dropped the
+            // map's pages: no cover, no pictures of the version, above).
             const auto sign = requestsTo("/api/oss/42", "PUT");
-            QCOMPARE(sign.size(), 1);
             QVERIFY2(sign.at(0).body.endsWith("&encrypt=1"), sign.at(0).body.constData());
-            const auto put = requestsTo("/oss/jdoe/Personal/Docs/Plan.rmfx");
-            QCOMPARE(put.size(), 1);
-            QVERIFY(put.at(0).body.contains("payload.bin"));
             if (path == "save")
                 QVERIFY(!m_doc->isModified());
-            // The index drops the map's pages; no cover, no pictures of the version.
-            QVERIFY(requestsTo("/api/user/42/reciprocal_link/save_esobj").isEmpty());
-            QVERIFY(!requestsTo("/api/user/42/reciprocal_link/del_esobj").isEmpty());
-            QVERIFY(requestsTo("/oss/covers/c1.png").isEmpty());
-            QVERIFY(requestsTo("/oss/v/main.png").isEmpty());
             // The next save may reuse the new policy.
             QVERIFY(!m_doc->passwordChanged);
         }

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMainWindow>
@@ -192,6 +194,52 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(sink.opened.size(), 1);
         QCOMPARE(responder.seen().size(), 1);
+    }
+
+    // Where no browser can be started the command says so and shows the
+    // address, which its button copies.
+    void noBrowserShowsTheAddress_data()
+    {
+        QTest::addColumn<QString>("entry"); // a Help menu action's name, or a command
+        QTest::addColumn<QString>("url");
+        QTest::newRow("Help Center") << ":/dock/image32/dock/9_pictureTextGuide.png-Action"
+                                     << "https://www.example.net/guide/ramiflow/";
+        QTest::newRow("Video Tutorials") << ":/dock/image32/dock/9_videoGuide.png-Action"
+                                         << "https://www.example.net/video/ramiflow/";
+        QTest::newRow("Release Notes") << ":/dock/image32/dock/9_updateLog.png-Action"
+                                       << "https://www.example.net/whats-new/ramiflow.html";
+        QTest::newRow("App button") << "app" << "https://www.example.net/download-ramiflow.html";
+        QTest::newRow("support link") << "support" << "https://go.example.net/go.php";
+    }
+    void noBrowserShowsTheAddress()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, url);
+        EditionGuard guard;
+        JXVersion::s_langPackingID = 1;
+        JXVersion::s_langID = 2;
+        JXVersion::s_homePage = QStringLiteral("https://www.example.net/");
+        SensitiveData::s_supportRedirectUrl = QStringLiteral("https://go.example.net");
+        std::unique_ptr<QMainWindow> window(makeMainWindow().release());
+        auto* help = AppFrame::of(window.get())->commands<HelpCommands>();
+        QGuiApplication::clipboard()->clear();
+        ModalResponder responder;
+        responder.answer("Copy Address");
+        if (entry == "app") {
+            help->phoneVersionClicked();
+        } else if (entry == "support") {
+            help->contactRamiflowSupport();
+        } else {
+            QAction* action = window->findChild<QAction*>(entry);
+            QVERIFY(action && action->isEnabled());
+            action->trigger();
+        }
+        QVERIFY(responder.waitDone());
+        const QString said = responder.seen().value(0);
+        QVERIFY2(said.startsWith("Open in Browser|No web browser could be started. Open this address in a browser "
+                                 "yourself:<br/><br/>" + url.toHtmlEscaped()),
+                 qPrintable(said));
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(url));
     }
 
     // The edition picks the About dialog; the File menu's About reaches it.

@@ -192,6 +192,13 @@ private slots:
         t["ActivationWindow"] = ShortcutEntry("Ctrl+Alt+H", true, false);
         table.refreshConflicts(t);
         QVERIFY(t.value("ActivationWindow").hotConflict);
+        // The marked row says what holds the key.
+        QVERIFY(table.conflictReason("AddTask", table.currentTable()).contains("held by another program"));
+        t["AddNote"] = ShortcutEntry("Ctrl+Shift+M", true, false);
+        t["ActivationWindow"] = ShortcutEntry("Ctrl+Shift+M", true, false);
+        table.refreshConflicts(t);
+        QVERIFY(t.value("AddNote").hotConflict);
+        QCOMPARE(table.conflictReason("AddNote", t), "Ctrl+Shift+M is the key of: Activate Window (Hotkey).");
     }
 
 private:

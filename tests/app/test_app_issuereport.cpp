@@ -251,8 +251,8 @@ private slots:
         QVERIFY(responder.waitDone(10000));
         const QUrl support = ReportDialog::supportAddress(QStringLiteral("ann@example.org"));
         QCOMPARE(responder.seen(),
-                 QStringList{"Issue Report|Submission failed! Please check your internet connection and try again. "
-                             "<br/>You can also send your information through <a href=\""
+                 QStringList{"Issue Report|Submission failed! The service answered with an error (HTTP status 500). "
+                             "Please try again later. <br/>You can also send your information through <a href=\""
                              + support.toString(QUrl::FullyEncoded).toHtmlEscaped()
                              + "\" style='color: #017FFF;'>Support page</a>."});
         QVERIFY(d.isVisible());
@@ -273,7 +273,8 @@ private slots:
         d.submitButton()->click();
         QVERIFY(responder.waitDone(10000));
         QCOMPARE(responder.seen().last(),
-                 QStringLiteral("Issue Report|Submission failed! Please check your internet connection and try again."));
+                 QStringLiteral("Issue Report|Submission failed! The service answered with an error (HTTP status 500). "
+                                "Please try again later."));
         QVERIFY(!requestsTo("/v3/user/client/token").isEmpty());
         QVERIFY(!requestsTo("/v3/user/client/token").at(0).body.contains("refresh_token"));
     }

@@ -1,6 +1,7 @@
 // The mini toolbar: page per selection kind, placement, layout modes, turning
 // it off, its font block and colour swatches, driven through a main window.
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,7 +16,11 @@
 #include "JXBoundary.h"
 #include "JXConfig.h"
 #include "JXFontComboBox.h"
+#include "JXFloat.h"
+#include "JXHyperlink.h"
 #include "JXImage.h"
+#include "JXLayoutMindmap.h"
+#include "layout/PageEngine.h"
 #include "JXLineFormat.h"
 #include "JXVersion.h"
 #include "ModalResponder.h"
@@ -492,6 +497,52 @@ private slots:
         QVERIFY(m.view.insertRelationship(false, m.b));
         QTRY_VERIFY(m.bar->isVisible());
         QCOMPARE(m.bar->pageStack()->currentIndex(), int(ShortcutBar::RelationshipPage));
+    }
+
+    // The floating layer's pop-ups are painted on the page, below the bar: the
+    // bar steps aside while a link list meets it and comes back once it closes.
+    void stepsAsideForTheLinkList()
+    {
+        BarMap m;
+        for (int i = 0; i < 2; ++i) {
+            JXHyperlink* link = m.a->hyperlinkSheet()->autoAddHyperlink();
+            link->setType(3);
+            link->setTarget(QStringLiteral("https://example.org/%1").arg(i), QString());
+        }
+        m.a->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(m.page);
+        m.select(m.b);
+        QTRY_VERIFY(m.bar->isVisible());
+        QRectF button;
+        for (const auto& icon : topicParts(m.a).icons)
+            if (icon.first == 803)
+                button = icon.second;
+        QVERIFY(!button.isEmpty());
+        QWidget* port = m.view.viewport();
+        // the pointer passing over the canvas, no button held
+        auto hover = [port](const QPoint& at) {
+            QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(port, &move);
+        };
+        const QPoint onButton = m.view.pageToViewport(button.center());
+        const QPoint away(port->width() - 5, port->height() - 5);
+        hover(onButton);
+        JXFloat* layer = m.view.m_float;
+        QVERIFY(layer->floatingMenu.isOpen());
+        const QPoint list = m.view.pageToViewport(layer->floatingMenu.rect.topLeft());
+        hover(away);
+        QVERIFY(!layer->floatingMenu.isOpen());
+        QVERIFY(m.bar->isVisible());
+        const QPoint placed = m.bar->pos();
+        // the bar where the list comes, as for a topic selected just below
+        m.bar->move(m.bar->parentWidget()->mapFromGlobal(port->mapToGlobal(list)));
+        hover(onButton);
+        QVERIFY(layer->floatingMenu.isOpen());
+        QVERIFY(!m.bar->isVisible());
+        hover(away);
+        QVERIFY(!layer->floatingMenu.isOpen());
+        QTRY_VERIFY(m.bar->isVisible());
+        QCOMPARE(m.bar->pos(), placed);
     }
 
     // A change made in the Style panel shows in the bar while it stays up.

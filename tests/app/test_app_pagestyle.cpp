@@ -504,6 +504,12 @@ private slots:
             QVERIFY(!group->item(i)->pixmap().isNull());
             QCOMPARE(group->item(i)->data(257).toInt(), allowed.at(size_t(i)));
         }
+        // Each layout shows a picture of its own.
+        for (int i = 0; i < group->itemCount(); ++i)
+            for (int j = i + 1; j < group->itemCount(); ++j)
+                QVERIFY2(group->item(i)->pixmap().toImage() != group->item(j)->pixmap().toImage(),
+                         qPrintable(group->item(i)->data(256).toString() + " looks like "
+                                    + group->item(j)->data(256).toString()));
         QCOMPARE(m_frame->commands<PageStyleCommands>()->layoutTable().at(4).name, QStringLiteral("Right"));
         QCOMPARE(m_frame->commands<PageStyleCommands>()->layoutTable().at(12).name, QStringLiteral("Right Tree Map"));
         QCOMPARE(m_frame->commands<PageStyleCommands>()->layoutTable().size(), 31);
@@ -788,6 +794,38 @@ private slots:
         button->click();
         QTRY_VERIFY(options->formatSection()->isVisible());
         QVERIFY(!options->generalSection()->isVisible());
+    }
+
+    // A page in a custom theme shows that theme's picture and font name in
+    // the section, as a preset theme does, not what the section showed before.
+    void customThemeShowsInTheSection()
+    {
+        ThemeManager& m = ThemeManager::instance();
+        NewCanvasPage* s = section();
+        page()->setThemeId(41);
+        s->updateFromPage();
+        const QImage preset = s->themeButton()->grab().toImage();
+        ThemeText text = *m.textThemeByID(41);
+        text.id = 10000 + 777;
+        text.name = QStringLiteral("My fonts");
+        m.customTexts.append(text);
+        Theme look = *m.themeByID(47);   // a dark preset: another picture
+        look.textId = text.id;
+        const uint id = m.addCustomTheme(look)->id;
+        const uint textBefore = page()->textThemeId();
+        page()->setThemeId(id);
+        page()->setTextThemeId(text.id);
+        s->updateFromPage();
+        const QImage custom = s->themeButton()->grab().toImage();
+        const QString fontName = s->themeFontButton()->labelText();
+        page()->setThemeId(41);
+        page()->setTextThemeId(textBefore);
+        m.customThemes.removeById(id);
+        for (int i = m.customTexts.count() - 1; i >= 0; --i)
+            if (m.customTexts[i].id == text.id)
+                m.customTexts.remove(i);
+        QVERIFY(custom != preset);
+        QCOMPARE(fontName, QStringLiteral("My fonts"));
     }
 
     // The frame's calls reach the page section.

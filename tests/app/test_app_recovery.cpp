@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "AppFrame.h"
@@ -245,11 +246,45 @@ private slots:
         m_frame->commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone());
         QCOMPARE(asked, QString("Save As"));
-        QVERIFY(QFile::exists(chosen));
+        // still unsaved: its backup is kept, as the map's own
+        QCOMPARE(FileRecoveryDialog::backupFiles().size(), 2);
+        QVERIFY(QFile::exists(recovered->backupFilePath()));
         QVERIFY(recovered->isModified());
         for (JXDocument* doc : JXView::s_documents)
             doc->setModified(false, false);
         m_frame->commands<DocumentCommands>()->closeAllDocuments();
+    }
+
+    // A map opened from its backup and then closed with its changes dropped
+    // leaves no backup behind to be offered again; one kept open still has it.
+    void droppedRecoveredMapLeavesNoBackup()
+    {
+        // a saved map changed since: its backup is named after its file
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        m_frame->commands<DocumentCommands>()->newDrawing();
+        JXDocument* doc = JXView::s_documents.first();
+        QVERIFY(doc->save(folder.filePath("Plan.rmfx")));
+        doc->setModified(true, false);
+        QVERIFY(doc->saveBackup(doc, true));
+        doc->setModified(false, false);
+        QVERIFY(m_frame->commands<DocumentCommands>()->closeDocument(doc));
+        QCOMPARE(FileRecoveryDialog::backupFiles().size(), 1);
+        FileRecoveryDialog d(m_window, true);
+        QCOMPARE(d.list()->count(), 1);
+        d.list()->setCurrentRow(0);
+        QMetaObject::invokeMethod(&d, "accept");
+        QCOMPARE(JXView::s_documents.size(), 1);
+        QVERIFY(JXView::s_documents.first()->isModified());
+        QCOMPARE(FileRecoveryDialog::backupFiles().size(), 1);
+        ModalResponder responder;
+        responder.answer("Don't Save");
+        QVERIFY(m_frame->commands<DocumentCommands>()->closeAllDocuments());
+        QVERIFY(responder.waitDone());
+        QVERIFY(JXView::s_documents.isEmpty());
+        QCOMPARE(FileRecoveryDialog::backupFiles(), QStringList());
+        FileRecoveryDialog again(m_window, true);
+        QVERIFY(again.closedAtOnce());
     }
 
     void noMainWindowBuildsNothing()

@@ -6,10 +6,12 @@
 #include "AppWindow.h"
 #include "ThemeStyle.h"
 #include "FormatCommands.h"
+#include "DocumentCommands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QPainter>
 #include <QToolButton>
 
 #include "ActionManager.h"
@@ -35,6 +38,7 @@
 #include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXShape.h"
+#include "JXTable.h"
 #include "JXText.h"
 #include "JXView.h"
 #include "PageOps.h"
@@ -99,6 +103,12 @@ QString pictureFile(const QTemporaryDir& dir, int w, int h)
     return path;
 }
 
+// A line weight in points to two decimals, as weight menus are compared.
+QString weightText(double points)
+{
+    return QString::number(qRound(points * 100) / 100.0);
+}
+
 // The first item of the shared colour group whose panel index is `index`.
 RibbonGalleryItem* colourAtPanelIndex(JXPage* page, int index)
 {
@@ -131,14 +141,17 @@ private slots:
         QTest::addColumn<bool>("relationship");
         QTest::addColumn<bool>("note");
         QTest::addColumn<int>("kind");
-        QTest::newRow("topic") << "topic" << 0 << true << true << false << false << int(NewMapStyle::Topic);
-        QTest::newRow("two topics") << "topics" << 0 << true << true << false << false << int(NewMapStyle::Topic);
-        QTest::newRow("callout") << "callout" << 0 << true << true << false << false << int(NewMapStyle::Callout);
-        QTest::newRow("relationship") << "relationship" << 0 << false << true << true << false << int(NewMapStyle::Relationship);
-        QTest::newRow("summary") << "summary" << 3 << true << true << false << false << int(NewMapStyle::Summary);
-        QTest::newRow("boundary") << "boundary" << 2 << true << true << false << false << int(NewMapStyle::Boundary);
-        QTest::newRow("picture") << "picture" << 1 << true << true << false << false << int(NewMapStyle::Picture);
-        QTest::newRow("nothing") << "nothing" << 0 << false << false << false << true << int(NewMapStyle::Nothing);
+        QTest::addColumn<QString>("title");   // of the picture page
+        QTest::newRow("topic") << "topic" << 0 << true << true << false << false << int(NewMapStyle::Topic) << QString();
+        QTest::newRow("two topics") << "topics" << 0 << true << true << false << false << int(NewMapStyle::Topic) << QString();
+        QTest::newRow("callout") << "callout" << 0 << true << true << false << false << int(NewMapStyle::Callout) << QString();
+        QTest::newRow("relationship") << "relationship" << 0 << false << true << true << false << int(NewMapStyle::Relationship) << QString();
+        QTest::newRow("summary") << "summary" << 3 << true << true << false << false << int(NewMapStyle::Summary) << QString();
+        QTest::newRow("boundary") << "boundary" << 2 << true << true << false << false << int(NewMapStyle::Boundary) << QString();
+        QTest::newRow("picture") << "picture" << 1 << true << true << false << false << int(NewMapStyle::Picture) << "Picture Format";
+        QTest::newRow("table") << "table" << 1 << true << true << false << false << int(NewMapStyle::Picture)
+                               << "Table Format";
+        QTest::newRow("nothing") << "nothing" << 0 << false << false << false << true << int(NewMapStyle::Nothing) << QString();
     }
     void kindDispatch()
     {
@@ -149,6 +162,7 @@ private slots:
         QFETCH(bool, relationship);
         QFETCH(bool, note);
         QFETCH(int, kind);
+        QFETCH(QString, title);
         StyleMap m;
         QTemporaryDir dir;
         m.refresh();   // topic page with its sections first
@@ -167,6 +181,17 @@ private slots:
             m.select(m.a);
             QVERIFY(m.view.insertPicture(pictureFile(dir, 30, 20)));
             m.select(m.a->pictures().value(0));
+        } else if (what == QLatin1String("table")) {
+            m.select(m.a);
+            JXTable table;
+            table.rowCount = table.columnCount = 1;
+            table.rows.append(JXTableRow());
+            table.rows[0].cells.append(JXTableCell());
+            QPixmap pix(40, 20);
+            pix.fill(Qt::white);
+            QVERIFY(m.view.insertTablePicture(pix, QStringLiteral("png"), &table, true, false));
+            m.select(m.a->pictures().value(0));
+            QVERIFY(m.a->pictures().value(0)->isTable());
         } else if (what == QLatin1String("nothing")) {
             m.select(nullptr);
         }
@@ -174,6 +199,8 @@ private slots:
         QCOMPARE(m.style->pageStack()->currentIndex(), page);
         QCOMPARE(m.style->lastRefreshKind(), kind);
         QVERIFY(m.style->isEnabled());
+        if (page == 1)
+            QCOMPARE(m.style->pictureTitle->text(), title);
         if (page == 0) {
             QCOMPARE(m.style->topicSections()->isVisibleTo(m.style), sections);
             QCOMPARE(m.style->fontSection()->isVisibleTo(m.style), fontShown);
@@ -345,7 +372,8 @@ private slots:
             if (indicator.contains(QLatin1String("weight"))) {
                 if (indicator.endsWith(QLatin1String("menu")))
                     m.style->showLineWeightMenu();
-                return QString::number(m.style->lineWeight.gallery->checkedIndex());
+                RibbonGalleryItem* marked = m.style->lineWeight.gallery->getCheckedItem();
+                return marked ? weightText(marked->caption().toDouble()) : QStringLiteral("none marked");
             }
             if (indicator == QLatin1String("connector style"))
                 return QString::number(styles->connectStyleGallery()->checkedIndex());
@@ -362,11 +390,7 @@ private slots:
                 return topic ? topic->reflectBranchColor().qColor().name() : QStringLiteral("no topic");
             if (indicator.contains(QLatin1String("weight"))) {
                 const double pt = UnitUtil::pixelToUnit(sel->getLineFormat().width, QStringLiteral("pt"));
-                int index = -1;
-                for (int i = 0; i < NewMapStyle::lineWeights().size(); ++i)
-                    if (qAbs(NewMapStyle::lineWeights().at(i) - pt) < 0.01)
-                        index = i;
-                return QString::number(index);
+                return pt > 0 ? weightText(pt) : QStringLiteral("none marked");   // no line, no weight
             }
             if (indicator == QLatin1String("connector style"))
                 return topic ? QString::number(pagestyle::connectorItemOfStyle(topic->connectorStyle())) : QStringLiteral("no topic");
@@ -423,10 +447,13 @@ private slots:
     {
         QTest::addColumn<double>("points");
         QTest::addColumn<int>("marked");
-        QTest::newRow("1.5 pt") << 1.5 << 3;
-        // A weight off the table marks none: the menu never shows another line's weight.
-        QTest::newRow("1.6 pt marks none") << 1.6 << -1;
-        QTest::newRow("6 pt") << 6.0 << 8;
+        QTest::addColumn<QString>("entry");   // the marked entry's text
+        QTest::newRow("1.5 pt") << 1.5 << 3 << "1.5";
+        // A weight off the table gets an entry of its own, marked: the menu
+        // shows the weight in use and never another line's.
+        QTest::newRow("1.6 pt, its own entry") << 1.6 << 9 << "1.6";
+        QTest::newRow("1.125 pt, a new line's") << 1.125 << 9 << "1.13";
+        QTest::newRow("6 pt") << 6.0 << 8 << "6";
     }
     void lineWeightMark()
     {
@@ -438,6 +465,58 @@ private slots:
         m.style->lineWeight.gallery->setCheckedIndex(7);
         m.style->showLineWeightMenu();
         QCOMPARE(m.style->lineWeight.gallery->checkedIndex(), marked);
+        QFETCH(QString, entry);
+        QCOMPARE(m.style->lineWeight.gallery->getCheckedItem()->caption(), entry);
+        // Shown again, the menu holds one entry of its own at most.
+        m.style->showLineWeightMenu();
+        m.refresh();
+        QCOMPARE(m.style->lineWeight.group->itemCount(), marked == 9 ? 10 : 9);
+        // Its own entry applies its own weight.
+        m.style->itemClickedStyleLineWeight(m.style->lineWeight.gallery->getCheckedItem());
+        QVERIFY(qAbs(UnitUtil::pixelToUnit(m.a->getLineFormat().width, QStringLiteral("pt")) - points) < 0.001);
+    }
+
+    // A new relationship's or boundary's weight button draws its own line,
+    // not nothing and not the weight used last.
+    void weightButtonShowsTheNewLine_data()
+    {
+        QTest::addColumn<bool>("boundary");
+        QTest::newRow("relationship") << false;
+        QTest::newRow("boundary") << true;
+    }
+    void weightButtonShowsTheNewLine()
+    {
+        QFETCH(bool, boundary);
+        StyleMap m;
+        m.select(m.a);
+        m.refresh();
+        m.style->showLineWeightMenu();
+        m.style->itemClickedStyleLineWeight(m.style->lineWeight.group->item(8));   // 6 pt, used last
+        m.refresh();
+        if (boundary) {
+            m.selectMany({m.a, m.b});
+            QVERIFY(m.insertLine(false));
+        } else {
+            QVERIFY(m.view.insertRelationship(false, m.b));
+        }
+        m.refresh();
+        QCOMPARE(m.style->lastRefreshKind(), int(boundary ? NewMapStyle::Boundary : NewMapStyle::Relationship));
+        MenuStyleButton* button = boundary ? m.style->boundaryWeightButton : m.style->relationWeightButton;
+        // The line's thickness in the button's picture, laid on white.
+        auto thickness = [button] {
+            QImage shown(button->picture().size(), QImage::Format_ARGB32);
+            shown.fill(Qt::white);
+            QPainter p(&shown);
+            p.drawPixmap(0, 0, button->picture());
+            p.end();
+            return inkBox(shown).height();
+        };
+        const int own = thickness();
+        QVERIFY2(own > 0, "the weight button is blank");
+        m.style->showLineWeightMenu();
+        m.style->itemClickedStyleLineWeight(m.style->lineWeight.group->item(8));
+        m.refresh();
+        QVERIFY2(own < thickness(), qPrintable(QStringLiteral("%1 px against %2 px at 6 pt").arg(own).arg(thickness())));
     }
 
     void lineWeightClick()
@@ -581,6 +660,61 @@ private slots:
         QCOMPARE(m.style->shape.group->itemCount(), items);
         QCOMPARE(m.style->shape.menu->gallerySize().height(), height);
         QCOMPARE(m.style->lineModeButton->isVisibleTo(m.style->shape.menu), lineMode);
+    }
+
+    // A tile clicked in the connector menu keeps no hover mark once the menu
+    // closes: after an undo only the style in use is marked.
+    void connectorMenuForgetsTheHoveredTile()
+    {
+        StyleMap m;
+        m.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.window));
+        m.select(m.a);
+        PageStyleCommands* styles = m.frame.commands<PageStyleCommands>();
+        GalleryMenu* menu = styles->connectStyleMenu();
+        RibbonGallery* gallery = styles->connectStyleGallery();
+        QVERIFY(menu && gallery);
+        auto open = [&] {
+            styles->showConnectStyleMenu();
+            menu->popup(m.window.mapToGlobal(QPoint(10, 10)));
+            return QTest::qWaitForWindowExposed(menu);
+        };
+        QVERIFY(open());
+        const int before = gallery->checkedIndex();
+        const int tile = before == 3 ? 2 : 3;
+        const QPoint centre = gallery->getDrawItemRect(tile).center();
+        QTest::mouseMove(gallery, centre);
+        QTRY_COMPARE(gallery->getSelectedItem(), tile);
+        QTest::mouseClick(gallery, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(gallery->checkedIndex(), tile);
+        QVERIFY(m.doc->actionManager()->undo());
+        QVERIFY(open());
+        QCOMPARE(gallery->checkedIndex(), before);
+        QCOMPARE(gallery->getSelectedItem(), -1);
+        menu->hide();
+    }
+
+    // The menu marks the shape a topic is drawn with, its theme's when it has none of its own.
+    void shapeMenuMarksTheDrawnShape_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("main idea") << "root";
+        QTest::newRow("main topic") << "a";
+        QTest::newRow("subtopic") << "child";
+    }
+    void shapeMenuMarksTheDrawnShape()
+    {
+        QFETCH(QString, what);
+        StyleMap m;
+        m.select(m.a);
+        JXMMShape* child = m.view.insertSubTopic();
+        JXMMShape* t = what == "root" ? m.root : what == "a" ? m.a : child;
+        QVERIFY(t && !(t->customFormatBits() & JXShape::CustomShape));
+        const int drawn = ThemeStyle::topicStyle(t).shape;
+        m.select(t);
+        m.style->showChangeShapeMenu();
+        QCOMPARE(m.style->shape.gallery->checkedIndex(), drawn - 1);
     }
 
     void shapeStyleZeroAndOneMarkFirst()
@@ -755,14 +889,66 @@ private slots:
         m.select(m.a);
         JXMMShape* child = m.view.insertSubTopic();
         QVERIFY(child && child != m.a);
-        for (JXMMShape* t : {m.a, child}) {
+        // The page's theme put on every topic, as a new map from the File menu has it.
+        m.page->applyTheme(ThemeStyle::pageTheme(m.page), false);
+        // The main idea has no connector: its line swatch shows its branches' colour.
+        const std::pair<JXMMShape*, JXMMShape*> shownBy[] = {{m.a, m.a}, {child, child}, {m.root, m.a}};
+        for (const auto& [t, branch] : shownBy) {
             m.select(t);
             m.refresh();
             const TopicStyle drawn = ThemeStyle::topicStyle(t);
-            QCOMPARE(m.style->branchLineButton->swatchBrush().color(), drawn.branchColor);
+            QCOMPARE(m.style->branchLineButton->swatchBrush().color(), ThemeStyle::topicStyle(branch).branchColor);
             const QColor fill = drawn.fill.isNone() ? QColor(Qt::white) : drawn.fill.getSolidColor().qColor();
             QCOMPARE(m.style->branchFillButton->swatchBrush().color(), fill);
         }
+    }
+
+    // The first map a user makes: its main idea's line swatch follows the
+    // branches its hints add, though the panel saw it first without them.
+    void firstMapSwatchShowsItsBranches_data()
+    {
+        QTest::addColumn<bool>("another");   // a new map after the first one
+        QTest::newRow("the first map") << false;
+        QTest::newRow("a new map after it") << true;
+    }
+    void firstMapSwatchShowsItsBranches()
+    {
+        const std::unique_ptr<QMainWindow> window = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        frame.showSidePanelPage(1);
+        NewMapStyle* style = SidePanelsForFormat::stylePanelOf(&frame, false);
+        const bool wasFirst = JXView::s_isFirstShowTest;
+        JXView::s_isFirstShowTest = true;
+        frame.commands<DocumentCommands>()->newDrawing(true, false);
+        JXView::s_isFirstShowTest = wasFirst;
+        QFETCH(bool, another);
+        if (another)
+            frame.commands<DocumentCommands>()->newMapDocument();
+        JXMMShape* main = frame.mdiView()->page()->centerTopic();
+        QVERIFY(main && main->subShapeNum() == 3);
+        QCOMPARE(frame.mdiView()->selection(), static_cast<JXOpeObject*>(main));
+        // the colour its branches are drawn in, read off the canvas
+        MdiView* view = frame.mdiView();
+        JXMMShape* first = main->subShapeAt(0);
+        QTRY_VERIFY(view->isVisible());
+        const QImage shown = view->viewport()->grab().toImage();
+        const QPoint at = view->pageToViewport((first->m_connectorFrom + first->m_connectorTo) / 2);
+        // the line's own colour: its most saturated pixel there (the edges are blended)
+        QColor drawn;
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -3; dy <= 3; ++dy) {
+                const QColor c = shown.pixelColor(at + QPoint(dx, dy));
+                if (c.saturation() > 120 && (!drawn.isValid() || c.saturation() > drawn.saturation()))
+                    drawn = c;
+            }
+        QVERIFY2(drawn.isValid(), "no branch line drawn there");
+        const auto near = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 40;
+        };
+        QTRY_VERIFY2(near(style->branchLineButton->swatchBrush().color(), drawn),
+                     qPrintable(style->branchLineButton->swatchBrush().color().name() + " against " + drawn.name()));
     }
 
     // A border or boundary line turned off and on again gets the theme's colour back, not black.

@@ -235,9 +235,11 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("shown");
-        QTest::newRow("below") << QStringLiteral("30") << 50;
-        QTest::newRow("above") << QStringLiteral("2000") << 1500;
-        QTest::newRow("inside") << QStringLiteral("700") << 700;
+        QTest::addColumn<QString>("note");   // said under the box; empty: nothing
+        QTest::newRow("below") << QStringLiteral("40") << 50 << "Topic text width: from 50 to 1500; 40 becomes 50.";
+        QTest::newRow("above") << QStringLiteral("2000") << 1500
+                               << "Topic text width: from 50 to 1500; 2000 becomes 1500.";
+        QTest::newRow("inside") << QStringLiteral("700") << 700 << "";
     }
     void widthBounded()
     {
@@ -255,6 +257,11 @@ private slots:
         QTest::keyClicks(box, typed);
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->value(), shown);
+        QFETCH(QString, note);
+        QCOMPARE(box->toolTip(), QStringLiteral("A number from 50 to 1500."));
+        auto* said = dialog.findChild<QLabel*>(QStringLiteral("textWidthNote"));
+        QVERIFY(said);
+        QCOMPARE(said->isHidden() ? QString() : said->text(), note);
     }
 
     void byDefaultResetsWidth()

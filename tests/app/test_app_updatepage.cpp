@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QtTest>
+#include <QPushButton>
 
 #include "AppFrame.h"
 #include "AppWindow.h"
@@ -285,6 +286,57 @@ private slots:
             off.answer("Turn off the app");
             QCOMPARE(UpgradeMsgBox::execPage(nullptr, mode, "10.1.0", "T", "C", {}, {}, {}), 0);
         }
+    }
+
+    // At any scale (between two steps too) the page's parts stay inside its card:
+    // the carousel's dots above the bottom edge, the notes left of the right one.
+    void partsStayInsideTheCard_data()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::newRow("96") << 96.0;
+        QTest::newRow("100, between steps") << 100.0;
+        QTest::newRow("110") << 110.0;
+        QTest::newRow("150") << 150.0;
+    }
+    void partsStayInsideTheCard()
+    {
+        QFETCH(double, dpi);
+        const double before = UnitUtil::dpiScale();
+        UnitUtil::initScreen(dpi, 1.0, QSize(1920, 1080));
+        QImage picture(600, 400, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString one = m_config->filePath(QStringLiteral("feature1.png"));
+        const QString two = m_config->filePath(QStringLiteral("feature2.png"));
+        QVERIFY(picture.save(one) && picture.save(two));
+        QRect card;
+        QRect dot;
+        QRect notes;
+        QRect carousel;
+        ModalResponder responder;
+        responder.answer([&](QWidget* modal) {
+            auto* box = qobject_cast<UpgradeMsgBox*>(modal);
+            if (!box)
+                return;
+            const int m = box->shadowMargin();
+            card = box->rect().adjusted(m, m, -m, -m);
+            auto area = [box](QWidget* w) { return QRect(w->mapTo(box, QPoint()), w->size()); };
+            carousel = area(box->carousel());
+            if (QPushButton* first = box->carousel()->findChild<QPushButton*>())
+                dot = area(first);
+            notes = area(box->notesArea());
+            box->reject();
+        });
+        UpgradeMsgBox::execPage(nullptr, 0, "10.1.0", "T", "C", {}, {}, {one, two});
+        UnitUtil::initScreen(before * 96, 1.0, QSize(1920, 1080));
+        QVERIFY(responder.unanswered().isEmpty());
+        QVERIFY(!dot.isEmpty());
+        QVERIFY2(card.contains(carousel), qPrintable(QStringLiteral("card %1,%2 %3x%4, carousel %5,%6 %7x%8")
+                                                         .arg(card.x()).arg(card.y()).arg(card.width()).arg(card.height())
+                                                         .arg(carousel.x()).arg(carousel.y()).arg(carousel.width())
+                                                         .arg(carousel.height())));
+        // Clear of the border lines.
+        QVERIFY(dot.bottom() < card.bottom() - 8);
+        QVERIFY2(notes.right() < card.right() - 8, qPrintable(QString::number(notes.right() - card.right())));
     }
 
     void skipStoresOfferedVersion()

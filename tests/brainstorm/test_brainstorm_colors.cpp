@@ -147,7 +147,10 @@ private slots:
         f.panel()->colorGroupChanged(2);
         groups->setCurrentIndex(2);
         ModalResponder responder;
-        responder.answer([accept](QWidget* w) {
+        // While the dialog is open the box shows the group in use, not the clipped word.
+        int shownDuringDialog = -2;
+        responder.answer([accept, groups, &shownDuringDialog](QWidget* w) {
+            shownDuringDialog = groups->currentIndex();
             auto* d = qobject_cast<IdeaColorDialog*>(w);
             QVERIFY(d);
             if (!accept) {
@@ -161,8 +164,11 @@ private slots:
             }
             d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
+        // as a pick in the list does: the entry is current when activated
+        groups->setCurrentIndex(groups->count() - 1);
         f.panel()->colorGroupChanged(groups->count() - 1);
         QVERIFY(responder.waitDone());
+        QCOMPARE(shownDuringDialog, 2);
         if (!accept) {
             QCOMPARE(groups->currentIndex(), 2);
             QCOMPARE(f.view.ideaColorGroupIndex(), 2);

@@ -10,9 +10,11 @@
 #include "PresentCommands.h"
 #include "SlidePreview.h"
 #include "SlidesCommands.h"
+#include "TopicCommands.h"
 #include "brainstorm_fixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QStackedWidget>
 
 Q_DECLARE_METATYPE(const QMetaObject*)
@@ -184,6 +186,44 @@ private slots:
         f.frame.commands<PresentCommands>()->redockCanvasView();
         QCOMPARE(area->indexOf(&f.view), index);
         QCOMPARE(area->count(), count);
+    }
+
+    // The hyperlink and attachment editors open over the full-screen canvas,
+    // which stays a window showing its map at its zoom.
+    void linkEditorsOpenOverTheCanvas_data()
+    {
+        QTest::addColumn<bool>("hyperlink");
+        QTest::newRow("hyperlink") << true;
+        QTest::newRow("attachment") << false;
+    }
+    void linkEditorsOpenOverTheCanvas()
+    {
+        QFETCH(bool, hyperlink);
+        BrainstormFixture f(false);
+        QVERIFY(f.ready);
+        mainWindow(f).startFullScreen();
+        QTRY_VERIFY(f.view.isViewFullScreen());
+        const double zoom = f.view.page()->zoomFactor();
+        QWidget* host = nullptr;
+        bool canvasShown = false;
+        ModalResponder responder;
+        responder.answer([&](QWidget* dialog) {
+            host = dialog->parentWidget();
+            canvasShown = f.view.isWindow() && f.view.isVisible();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        TopicCommands* topics = f.frame.commands<TopicCommands>();
+        if (hyperlink)
+            topics->insertHyperlink(-1);
+        else
+            topics->insertAttachment(-1);
+        QVERIFY(responder.waitDone());
+        QCOMPARE(host, static_cast<QWidget*>(&f.view));
+        QVERIFY(canvasShown);
+        QVERIFY(f.view.isViewFullScreen());
+        QVERIFY(f.view.isWindow());
+        QCOMPARE(f.view.page()->zoomFactor(), zoom);
+        f.view.closeBrainstorming();
     }
 
     void analyticsLabelFollowsTheCommandKey_data()

@@ -213,6 +213,7 @@ private slots:
         ModalResponder responder;
         responder.answer(answer);
         QCOMPARE(view->askSaveDocument(doc), !kept);
+        QCOMPARE(responder.seen(), QStringList{"Ramiflow|Do you want to save &quot;" + doc->fileName() + "&quot;?"});
         QVERIFY(responder.errors().isEmpty());
         QTRY_VERIFY(!doc->backupPending);   // a thread's report arrives
         QCOMPARE(QFileInfo::exists(doc->backupFilePath()), kept);

@@ -38,6 +38,16 @@ private:
         server->reply("PUT", "/api/aws/u1", 200, json("{\"query\":\"X-Amz-Signature=abc&X-Amz-Expires=60\"}"));
         server->reply("PUT", "/bucket/root/Personal/Plan.rmfx", storageStatus, "", {{"ETag", "\"e2\""}});
     }
+    // Saves the changed map with Ctrl+S's command; what its boxes said (each closed with OK).
+    QStringList saveChanged()
+    {
+        doc->setModified(true, false);
+        ModalResponder responder;
+        responder.answer("OK");
+        w->commands<DocumentCommands>()->save(4);
+        responder.waitDone(10000);
+        return responder.seen();
+    }
     QVector<FakeHttpServer::Request> requestsTo(const QByteArray& path) const
     {
         QVector<FakeHttpServer::Request> out;
@@ -219,6 +229,8 @@ private slots:
         ModalResponder responder;
         responder.answer("Keep both");
         QVERIFY(w->mdiView()->saveCloudCopy(doc, local));
+        QCOMPARE(responder.seen(), QStringList{"Save|This file was modified on a different device. Do you want to "
+                                               "overwrite it or keep them both?"});
         QVERIFY(doc->fileName().startsWith(QStringLiteral("Plan-PC-")));
         QCOMPARE(doc->remotePath, QStringLiteral("/Personal/") + doc->fileName() + QStringLiteral(".rmfx"));
         QCOMPARE(requestsTo("/bucket/root/Personal/" + doc->fileName().toUtf8() + ".rmfx").size(), 1);
@@ -307,7 +319,7 @@ private slots:
         QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
     }
 
-    // A signature request that is never answered leaves the document unsaved, and says so.
+    // A signature request that is never answered leaves the document unsaved, and says why.
     void unansweredSignature()
     {
         server->reply("PUT", "/api/aws/u1", FakeHttpServer::Reply{0, {}, {}, 0});
@@ -316,11 +328,142 @@ private slots:
         responder.answer("OK");
         w->commands<DocumentCommands>()->save(4);
         QVERIFY(responder.waitDone(10000));
-        QCOMPARE(responder.seen(), QStringList{QStringLiteral("Save to Cloud|Failed to save file.")});
+        QCOMPARE(responder.seen(), QStringList{QStringLiteral("Save to Cloud|Failed to save file.<br/>There is no "
+                                                              "connection to the cloud service (Connection closed).")});
         QVERIFY(doc->isModified());
         QVERIFY(!doc->cloudUploading && !doc->requestRunning && !doc->saving);
         QVERIFY(requestsTo("/bucket/root/Personal/Plan.rmfx").isEmpty());
         QVERIFY(w->commands<DocumentCommands>()->cloudManager()->documents().isEmpty());
+    }
+
+    // A refused or unreadable upload permission says why; the map stays a
+    // cloud map, still changed, and the next save tries the cloud again.
+    void failedPermissionKeepsCloudMap_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        const QString refused = "The cloud service answered with HTTP status 401 (Unauthorized).";
+        QTest::newRow("401 with a refusal") << 401 << QByteArray(R"({"status":"error","msg":"token expired"})")
+                                            << refused;
+        QTest::newRow("401 without a body") << 401 << QByteArray() << refused;
+        QTest::newRow("unreadable JSON") << 200 << QByteArray("{\"status\":") << "The answer of the cloud service could not be read.";
+        QTest::newRow("refusal on 200") << 200 << QByteArray(R"({"status":"error","msg":"no"})")
+                                        << "The cloud service refused the request: no";
+        QTest::newRow("redirect") << 302 << QByteArray() << "The cloud service answered with HTTP status 302 (Found).";
+    }
+    void failedPermissionKeepsCloudMap()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        FakeHttpServer::Headers headers;
+        if (status == 302)
+            headers << qMakePair(QByteArray("Location"), QByteArray("http://127.0.0.1:1/elsewhere"));
+        server->reply("PUT", "/api/aws/u1", status, body, headers);
+        QCOMPARE(saveChanged(), QStringList{"Save to Cloud|Failed to save file.<br/>" + reason});
+        QVERIFY(doc->isModified());
+        QCOMPARE(doc->filePath(), QStringLiteral("/Personal/Plan.rmfx"));
+        QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
+        QVERIFY(requestsTo("/bucket/root/Personal/Plan.rmfx").isEmpty());
+
+        // The service is back: the same save goes to the cloud, without a question.
+        server->clearReplies();
+        scriptUpload();
+        ModalResponder quiet;
+        w->commands<DocumentCommands>()->save(4);
+        QTRY_VERIFY(!doc->cloudUploading && !doc->isModified());
+        QCOMPARE(requestsTo("/bucket/root/Personal/Plan.rmfx").size(), 1);
+        QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
+        QVERIFY(quiet.seen().isEmpty());
+    }
+
+    // When the conflict check cannot be made nothing is uploaded: a newer copy
+    // from another device would be overwritten. The save says why and the map
+    // stays changed; once the check answers, the save goes through.
+    void failedConflictCheckStops_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("401 with a refusal") << 401 << QByteArray(R"({"status":"error"})")
+                                            << "The cloud service answered with HTTP status 401 (Unauthorized).";
+        QTest::newRow("500") << 500 << QByteArray("<html>down</html>")
+                             << "The cloud service answered with HTTP status 500 (Internal Server Error).";
+        QTest::newRow("unreadable") << 200 << QByteArray("<html>") << "The answer of the cloud service could not be read.";
+        QTest::newRow("over its cap") << 200 << json("{\"pad\":\"" + QByteArray(2 << 20, 'x') + "\"}")
+                                      << "The service's answer was larger than the "
+                                             + QLocale().formattedDataSize(1 << 20, 0)
+                                             + " such an answer may be, so it was not read.";
+    }
+    void failedConflictCheckStops()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        server->reply("GET", "/api/oss/u1/obj/info", status, body);
+        scriptUpload();
+        QCOMPARE(saveChanged(),
+                 QStringList{"Save to Cloud|Failed to save file.<br/>Whether the cloud holds a newer copy could not be "
+                             "checked, so nothing was uploaded.<br/>" + reason
+                             + "<br/>The map stays open and marked as changed."});
+        QVERIFY(requestsTo("/api/aws/u1").isEmpty());
+        QVERIFY(requestsTo("/bucket/root/Personal/Plan.rmfx").isEmpty());
+        QVERIFY(doc->isModified());
+        QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
+        QVERIFY(!doc->cloudUploading && !doc->requestRunning);
+
+        // The check answers again (the same tag): the next save checks and uploads.
+        server->clearReplies();
+        server->reply("GET", "/api/oss/u1/obj/info", 200, json("{\"eTag\":\"\\\"e1\\\"\"}"));
+        scriptUpload();
+        ModalResponder quiet;
+        w->commands<DocumentCommands>()->save(4);
+        QTRY_VERIFY(!doc->cloudUploading && !doc->isModified());
+        QCOMPARE(requestsTo("/api/oss/u1/obj/info").size(), 2);
+        QCOMPARE(requestsTo("/bucket/root/Personal/Plan.rmfx").size(), 1);
+        QVERIFY(quiet.seen().isEmpty());
+    }
+
+    // An address the endpoint table refused is named by the save, which sends nothing more.
+    void refusedAddressIsNamed_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("said");
+        const QString refused = "The address &quot;http://other.example/&quot; of &quot;%1&quot; in endpoints.xml was "
+                                "refused: only https addresses are accepted, and http only to this computer "
+                                "(127.0.0.1 or localhost).";
+        QTest::newRow("cloud service") << "cloud" << "Save to Cloud|Failed to save file.<br/>" + refused.arg("cloud");
+        QTest::newRow("storage") << "s3Bucket" << "Upload|Upload path error.<br/>" + refused.arg("s3Bucket");
+    }
+    void refusedAddressIsNamed()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, said);
+        const QString cloud = JXVersion::s_cloud;
+        const QString table = m_tmp.filePath(QStringLiteral("refused-endpoints.xml"));
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<endpoints><endpoint key=\"" + key.toLatin1() + "\" url=\"http://other.example/\"/></endpoints>");
+        file.close();
+        const QByteArray before = qgetenv("RAMIFLOW_ENDPOINTS");
+        qputenv("RAMIFLOW_ENDPOINTS", table.toUtf8());
+        SensitiveData::parse();
+        if (key != "cloud")
+            JXVersion::s_cloud = cloud;
+        scriptUpload();
+        const QStringList seen = saveChanged();
+        if (before.isEmpty())
+            qunsetenv("RAMIFLOW_ENDPOINTS");
+        else
+            qputenv("RAMIFLOW_ENDPOINTS", before);
+        SensitiveData::clear();
+        JXVersion::s_cloud = cloud;
+        QCOMPARE(seen, QStringList{said});
+        QVERIFY(doc->isModified());
+        QCOMPARE(doc->remotePath, QStringLiteral("/Personal/Plan.rmfx"));
+        QVERIFY(!doc->cloudUploading && !doc->requestRunning);
+        QVERIFY(requestsTo("/bucket/root/Personal/Plan.rmfx").isEmpty());
     }
 
     // Signed out: nothing is sent, the document is not left "uploading" and keeps its state.

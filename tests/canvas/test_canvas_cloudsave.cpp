@@ -172,6 +172,7 @@ private slots:
         ModalResponder responder;
         responder.answer("Cancel");
         QVERIFY(!save());
+        QCOMPARE(responder.seen().size(), 1);
         QCOMPARE(server->requestCount(), 1);
         QCOMPARE(doc->eTag(), QStringLiteral("A"));
         // An object path without a folder stops before the signature.
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(server->requestCount(), 1);
     }
 
-    // Refusals of the signature: both quota signals, the document stays open unsaved.
+    // Refusals of the signature: both quota signals, the document stays open unsaved where it was.
     void signatureRefused_data()
     {
         QTest::addColumn<QByteArray>("reply");
@@ -204,8 +205,9 @@ private slots:
             QCOMPARE(finished[i][0].toBool(), false);
             QCOMPARE(finished[i][2].toBool(), limits[i]);
         }
+        // Still the cloud map it was: the next save goes to the cloud again.
         QCOMPARE(doc->fileName(), QStringLiteral("Plan"));
-        QVERIFY(doc->filePath().isEmpty());
+        QCOMPARE(doc->filePath(), QStringLiteral("/Personal/Docs/Plan.rmfx"));
         QVERIFY(doc->isModified());
         QVERIFY(doc->cloudSaveMark);
         QVERIFY(requestsTo("/oss/jdoe/Personal/Docs/Plan.rmfx").isEmpty());

@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "UnitUtil.h"
+#include <QPushButton>
 
 #include "AppFrame.h"
 #include "AppWindow.h"
@@ -207,6 +209,7 @@ private slots:
     {
         JXDocument* doc = m_view->newDocument(QString());
         doc->setModified(true, false);
+        const QString asked = QStringLiteral("Ramiflow|Do you want to save &quot;%1&quot;?").arg(doc->fileName());
         ModalResponder responder;
         responder.answer("Don't Save");
         QVERIFY(m_view->askSaveDocument(doc));
@@ -223,6 +226,8 @@ private slots:
         QVERIFY(m_view->askSaveDocument(doc));
         QVERIFY(QFile::exists(target + QStringLiteral(".rmfx")));
         QVERIFY(!doc->isModified());
+        // the busy and the empty document were not asked about
+        QCOMPARE(responder.seen(), (QStringList{asked, asked, asked, QStringLiteral("Save As|Look in:")}));
     }
 
     void savingOverAnOpenFileMakesTheOtherTabACopy_data()
@@ -409,9 +414,24 @@ private slots:
         const auto mainWindow = makeMainWindow();
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
-        responder.answer("OK");
+        // A damaged file is a warning: the box shows the warning sign, not the information one.
+        QImage sign;
+        responder.answer([&sign](QWidget* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (!label->pixmap(Qt::ReturnByValue).isNull())
+                    sign = label->pixmap(Qt::ReturnByValue).toImage();
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->text() == QLatin1String("OK"))
+                    button->click();
+        });
         QVERIFY(frame.commands<DocumentCommands>()->openDocumentFile(path));
         QVERIFY(responder.waitDone());
+        const QString folder = UnitUtil::isSmallImgReal() ? QStringLiteral(":/view/image32/view/")
+                                                          : QStringLiteral(":/view/image/view/");
+        QVERIFY(!sign.isNull());
+        QVERIFY(sign.size() == QPixmap(folder + "4_warning.png").size());
+        QVERIFY(sign.convertToFormat(QImage::Format_ARGB32)
+                == QPixmap(folder + "4_warning.png").toImage().convertToFormat(QImage::Format_ARGB32));
         JXDocument* doc = frame.mdiView()->document();
         QVERIFY(doc && doc->isModified());
         const int read = doc->page()->topicCount();
@@ -446,41 +466,55 @@ private slots:
     }
 
     // A failed open names the file, says what it is and why on the next line;
-    // only a file that is not there was moved or deleted.
+    // only a file that is not there was moved or deleted (a folder is there).
     void failedOpenSaysWhy_data()
     {
-        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("what");   // file, missing or folder
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("reason");
         static const char randomBytes[] = "\x13\x99 random \x00\x7f bytes";
         // the reason stands on its own line: the first one does not guess
         const QString notOpened = QStringLiteral("could not be opened.<br/>");
-        QTest::newRow("random bytes") << true << QByteArray(randomBytes, sizeof(randomBytes) - 1) << notOpened
+        QTest::newRow("random bytes") << "file" << QByteArray(randomBytes, sizeof(randomBytes) - 1) << notOpened
                                       << "The file is not a Ramiflow document.";
-        QTest::newRow("empty") << true << QByteArray() << notOpened << "The file is empty.";
-        QTest::newRow("cut archive") << true << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << notOpened
+        QTest::newRow("empty") << "file" << QByteArray() << notOpened << "The file is empty.";
+        QTest::newRow("cut archive") << "file" << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) << notOpened
                                      << "The file is damaged.";
         JXArchive::ZipWriter unsafe;
         unsafe.add(QStringLiteral("content.xml"), QByteArray("<x/>"), true);
         unsafe.add(QStringLiteral("../../evil"), QByteArray("boo"), true);
         QByteArray unsafeZip;
         QVERIFY(unsafe.finish(unsafeZip));
-        QTest::newRow("unsafe entry name") << true << unsafeZip << notOpened
+        QTest::newRow("unsafe entry name") << "file" << unsafeZip << notOpened
                                            << "The file was refused: it holds an entry named &quot;../../evil&quot;";
-        QTest::newRow("missing") << false << QByteArray() << "Open failed, the linked file are moved or deleted!"
+        // content.xml's size in the central directory patched to nearly 4 GB
+        JXArchive::ZipWriter big;
+        big.add(QStringLiteral("content.xml"), QByteArray("<x/>"), false);
+        QByteArray bigZip;
+        QVERIFY(big.finish(bigZip));
+        const int entry = bigZip.indexOf("PK\x01\x02");
+        QVERIFY(entry >= 0);
+        for (int i = 0; i < 4; ++i)
+            bigZip[entry + 24 + i] = char((0xfffff000u >> (8 * i)) & 0xff);
+        QTest::newRow("content too large") << "file" << bigZip << notOpened
+                                           << "The file is too large to open: its content unpacks past the limit";
+        QTest::newRow("missing") << "missing" << QByteArray() << "Open failed, the linked file are moved or deleted!"
                                  << "The file was not found.";
+        QTest::newRow("folder") << "folder" << QByteArray() << notOpened << "It is a folder, not a Ramiflow document.";
     }
     void failedOpenSaysWhy()
     {
-        QFETCH(bool, exists);
+        QFETCH(QString, what);
         QFETCH(QByteArray, content);
         QFETCH(QString, said);
         QFETCH(QString, reason);
         const QString name = QStringLiteral("%1 <map>.rmfx").arg(QTest::currentDataTag());
         const QString path = m_tmp.filePath(name);
-        if (exists)
+        if (what == QLatin1String("file"))
             QCOMPARE(fileWith(name, content), path);
+        else if (what == QLatin1String("folder"))
+            QVERIFY(QDir(m_tmp.path()).mkdir(name));
         const auto mainWindow = makeMainWindow();
         AppFrame& frame = *AppFrame::of(mainWindow.get());
         ModalResponder responder;
@@ -492,7 +526,10 @@ private slots:
         const QString told = responder.seen().value(0);
         QVERIFY2(told.contains(said) && told.contains(reason) && told.contains(path.toHtmlEscaped()), qPrintable(told));
         QVERIFY2(!told.contains(QLatin1String("or it is damaged.")), qPrintable(told));
-        if (exists)
+        if (what != QLatin1String("missing"))
+            QVERIFY2(!told.contains(QLatin1String("not found")) && !told.contains(QLatin1String("moved or deleted")),
+                     qPrintable(told));
+        if (what != QLatin1String("missing"))
             QVERIFY2(told.contains((QLatin1Char('"') + name + QLatin1Char('"')).toHtmlEscaped()), qPrintable(told));
     }
 

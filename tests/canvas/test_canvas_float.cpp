@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QTimer>
 #include <QTableWidget>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -80,7 +83,8 @@ private slots:
         QTest::newRow("one attachment opens it") << 802 << 1 << 0 << int(A::OpenAttachment) << 0;
         QTest::newRow("two attachments: editor") << 802 << 2 << 0 << int(A::AttachmentEditor) << -1;
         QTest::newRow("one hyperlink opens it") << 803 << 0 << 1 << int(A::OpenHyperlink) << 0;
-        QTest::newRow("two hyperlinks: editor") << 803 << 0 << 2 << int(A::HyperlinkEditor) << -1;
+        QTest::newRow("two hyperlinks: a choice") << 803 << 0 << 2 << int(A::HyperlinkChoice) << -1;
+        QTest::newRow("no hyperlink: editor") << 803 << 0 << 0 << int(A::HyperlinkEditor) << -1;
         QTest::newRow("task") << 804 << 0 << 0 << int(A::TaskPanel) << -1;
         QTest::newRow("slide") << 805 << 0 << 0 << int(A::TopicSlide) << -1;
         QTest::newRow("first attachment of a list") << 1001 << 3 << 0 << int(A::OpenAttachment) << 0;
@@ -259,13 +263,31 @@ private slots:
         QVERIFY(!f.view.m_floatPressedObject);
     }
 
-    void hyperlinkButtonOpensTheEditorOfTheLinks()
+    // A topic with a web link and a topic link: its link button offers both
+    // and the editor; the chosen one is followed, Escape does nothing.
+    void hyperlinkButtonOffersTheLinks_data()
     {
+        QTest::addColumn<QString>("choice");          // empty: Escape
+        QTest::addColumn<QStringList>("editorRows");  // the editor's rows, when it opens
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("topic link") << "Costs" << QStringList() << true;
+        QTest::newRow("editor") << "Edit Hyperlink" << QStringList{"Site", "Budget"} << false;
+        QTest::newRow("escape") << "" << QStringList() << false;
+    }
+    void hyperlinkButtonOffersTheLinks()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QStringList, editorRows);
+        QFETCH(bool, followed);
         CanvasFixture f;
+        f.window.resize(1000, 700);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         JXMMShape* main = f.page()->centerTopic();
         f.view.selectObject(main, true);
         JXMMShape* target = f.view.insertSubTopic();
         QVERIFY(target);
+        target->text()->setPlainText(QStringLiteral("Costs"));
         JXHyperlink* web = main->hyperlinkSheet()->autoAddHyperlink();
         web->description = QStringLiteral("Site");
         web->setTarget(QStringLiteral("javascript:alert(1)"), QString());
@@ -274,25 +296,65 @@ private slots:
         topicLink->description = QStringLiteral("Budget");
         topicLink->setType(1);
         topicLink->setTarget(QString(), QStringLiteral("%1?%2").arg(f.page()->id()).arg(target->id()));
+        main->calcLayout();
+        JXLayoutMindmap::reLayoutMindMap(f.page());
         f.view.selectObject(main, true);
-        f.view.m_floatButtonCode = 803;
-        f.view.m_floatPressedObject = main;
+
         ModalResponder responder;
         QStringList rows;
-        responder.answer([&rows](QWidget* dialog) {
-            auto* list = dialog->findChild<QTableWidget*>(QStringLiteral("linkList"));
-            for (int i = 0; list && i < list->rowCount(); ++i)
-                rows << list->item(i, 0)->text();
-            qobject_cast<QDialog*>(dialog)->reject();
+        if (!editorRows.isEmpty())
+            responder.answer([&rows](QWidget* dialog) {
+                auto* list = dialog->findChild<QTableWidget*>(QStringLiteral("linkList"));
+                for (int i = 0; list && i < list->rowCount(); ++i)
+                    rows << list->item(i, 0)->text();
+                qobject_cast<QDialog*>(dialog)->reject();
+            });
+        QStringList offered;
+        QTimer chooser;
+        chooser.setInterval(10);
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            chooser.stop();
+            for (QAction* a : menu->actions()) {
+                offered << a->text();
+                if (!choice.isEmpty() && a->text() == choice)
+                    menu->setActiveAction(a);
+            }
+            QTest::keyClick(menu, choice.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
         });
-        f.view.dispatchFloatButton();
-        QCOMPARE(rows, (QStringList{"Site", "Budget"}));
+        chooser.start();
+        QVERIFY(clickTopicButton(f, main, 803));
+        chooser.stop();
+        QCOMPARE(offered, (QStringList{"javascript:alert(1)", "Costs", QString(), "Edit Hyperlink"}));
+        QVERIFY(responder.waitDone());
+        QCOMPARE(rows, editorRows);
         QCOMPARE(main->hyperlinkSheet()->count(), 2);
-        // A link that is no web address is refused, not handed to the desktop.
+        QCOMPARE(f.view.selection() == static_cast<JXOpeObject*>(target), followed);
+    }
+
+    // A link that is no web address is refused, not handed to the desktop; a
+    // topic link goes to its topic.
+    void hyperlinksOpenOrAreRefused()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        f.view.selectObject(main, true);
+        JXMMShape* target = f.view.insertSubTopic();
+        QVERIFY(target);
+        JXHyperlink* web = main->hyperlinkSheet()->autoAddHyperlink();
+        web->setTarget(QStringLiteral("javascript:alert(1)"), QString());
+        web->setType(3);
+        JXHyperlink* topicLink = main->hyperlinkSheet()->autoAddHyperlink();
+        topicLink->setType(1);
+        topicLink->setTarget(QString(), QStringLiteral("%1?%2").arg(f.page()->id()).arg(target->id()));
+        f.view.selectObject(main, true);
+        ModalResponder responder;
         responder.answer("OK");
         f.view.openHyperlink(main, 0);
-        QVERIFY(responder.seen().value(1).contains("Open failed"));
-        // A topic link goes to its topic.
+        QVERIFY(responder.waitDone());
+        QVERIFY(responder.seen().value(0).contains("Open failed"));
         f.view.openHyperlink(main, 1);
         QCOMPARE(f.view.selection(), static_cast<JXOpeObject*>(target));
     }
@@ -336,11 +398,13 @@ private slots:
         f.doc->createPage(-1);   // two pages: the guard applies
         g_counters = {used, peak};
         ModalResponder responder;
-        responder.answer("Restart later");
+        if (asks)
+            responder.answer("Restart later");
         QVERIFY(!f.view.checkMemory(1100000));
         QCOMPARE(g_reads, 1);
         QCOMPARE(UnitUtil::s_usedMemory, int(used));
-        QCOMPARE(responder.pending(), asks ? 0 : 1);
+        QCOMPARE(responder.pending(), 0);
+        QCOMPARE(responder.seen().size(), asks ? 1 : 0);
         if (asks) {
             QVERIFY(responder.seen().value(0).contains(
                 "It is detected that the program memory usage is too high."));
@@ -390,6 +454,8 @@ private slots:
         ModalResponder responder;
         responder.answer("Restart now");
         QVERIFY(f.view.checkMemory(1100000));
+        QCOMPARE(responder.seen().size(), 1);
+        QVERIFY(responder.seen().first().contains("It is detected that the program memory usage is too high."));
         QVERIFY(MdiView::isRestartPending());
         QCOMPARE(g_starts, 0);   // not before the program really ends
         QVERIFY(MdiView::startPendingRestart());

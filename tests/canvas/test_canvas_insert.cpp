@@ -2,6 +2,8 @@
 // canvas keys that reach them.
 #include <QtTest>
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QMainWindow>
 #include <QShortcut>
 #include <QTextDocument>
@@ -12,6 +14,7 @@
 #include "AppWindow.h"
 #include "DataFormat.h"
 #include "CommandEntries.h"
+#include "CustomMsgBox.h"
 #include "EditCommands.h"
 #include "GCustomShortcut.h"
 #include "JXImage.h"
@@ -57,6 +60,16 @@ bool runCommand(AppFrame& window, const QByteArray& slot)
     }
     EditCommands* edit = window.commands<EditCommands>();
     return edit && QMetaObject::invokeMethod(edit, slot.constData(), Qt::DirectConnection);
+}
+
+// The node-limit warnings showing over the window.
+QList<CustomMsgBox*> limitBoxes(InsertFixture& f)
+{
+    QList<CustomMsgBox*> out;
+    for (CustomMsgBox* box : f.window.findChildren<CustomMsgBox*>())
+        if (box->isVisible())
+            out << box;
+    return out;
 }
 
 } // namespace
@@ -158,23 +171,24 @@ void TestCanvasInsert::nodeLimitWarnsAfterInsertion()
     QVERIFY(runCommand(f.frame, "addSubTopic"));
     f.fillPageTo(children - (f.page()->childCount() - before));
     const int tree = f.topicCount();
-    ModalResponder responder;
-    if (warns)
-        responder.answer(QMessageBox::Ok);
+    ModalResponder responder;   // the warning never blocks
     QVERIFY(runCommand(f.frame, slot));
+    const QList<CustomMsgBox*> boxes = limitBoxes(f);
+    QCOMPARE(boxes.size(), warns ? 1 : 0);
     if (warns) {
-        QVERIFY(responder.waitDone());
-        QCOMPARE(responder.seen().value(0).section('|', 0, 0), QStringLiteral("Add Topic"));
-        QVERIFY(responder.seen().value(0).contains(QStringLiteral("maximum limit")));
+        QVERIFY(boxes[0]->textLabel()->text().contains(QStringLiteral("maximum limit")));
+        QVERIFY(!boxes[0]->isModal());
+        boxes[0]->buttons().value(0)->click();
+        QTRY_VERIFY(limitBoxes(f).isEmpty());
     }
-    QVERIFY(responder.unanswered().isEmpty());
+    QVERIFY(responder.seen().isEmpty());
     QCOMPARE(f.topicCount(), tree + 1);   // the topic stays
     QCOMPARE(f.page()->childCount(), children);
 }
 
-// Enter on a page above the limit: the box comes for the first new topic only;
-// the words typed for the next ones reach their topics. Back under the limit
-// and past it again, it warns again.
+// Enter on a page above the limit, the word typed at once: the box comes for
+// the first new topic only and takes none of the keys, so every word reaches
+// its topic. Back under the limit and past it again, it warns again.
 void TestCanvasInsert::nodeLimitWarnsOnceThenTypingGoesOn()
 {
     InsertFixture f;
@@ -184,49 +198,39 @@ void TestCanvasInsert::nodeLimitWarnsOnceThenTypingGoesOn()
     f.fillPageTo(EditCommands::kNodeLimit + 1);
     f.view.setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(f.view.inputAnchor()->hasFocus());
+    ModalResponder responder;   // any modal box fails the test
     auto typeTopic = [&f](const QString& word) {
         QWidget* keys = QApplication::focusWidget();
         QVERIFY(keys);
         QTest::keyClick(keys, Qt::Key_Return);
-        // a box hands the keyboard back once closed
-        QTRY_VERIFY(QApplication::focusWidget());
-        for (QChar c : word)   // the first key hands the rest to the editor
+        // no wait between Enter and the word: the keys go where the focus is
+        for (QChar c : word)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         JXMMShape* added = f.view.activeMMShape();
         QVERIFY(added);
-        f.view.endEditing();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!f.view.isEditting());
         QCOMPARE(added->text()->plainText(), word);
     };
-    {
-        ModalResponder responder;
-        responder.answer(QMessageBox::Ok);
-        typeTopic(QStringLiteral("first"));
-        QVERIFY(responder.waitDone());
-        QCOMPARE(responder.seen().size(), 1);
-        QVERIFY(responder.seen().value(0).contains(QStringLiteral("maximum limit")));
-    }
-    {
-        ModalResponder responder;   // any box now fails the test
-        const int tree = f.topicCount();
-        typeTopic(QStringLiteral("second"));
-        typeTopic(QStringLiteral("third"));
-        QCOMPARE(f.topicCount(), tree + 2);
-        QVERIFY(responder.seen().isEmpty());
-    }
+    const int tree = f.topicCount();
+    typeTopic(QStringLiteral("first"));
+    QCOMPARE(limitBoxes(f).size(), 1);
+    typeTopic(QStringLiteral("second"));
+    typeTopic(QStringLiteral("third"));
+    QCOMPARE(f.topicCount(), tree + 3);
+    QCOMPARE(limitBoxes(f).size(), 1);
+    limitBoxes(f)[0]->buttons().value(0)->click();
+    QTRY_VERIFY(limitBoxes(f).isEmpty());
     // under the limit again, then past it
     for (int i = f.page()->childCount() - 1; i >= 0 && f.page()->childCount() >= EditCommands::kNodeLimit; --i)
         if (f.page()->childAt(i)->type() == 25)   // a filler
             f.page()->removeChild(f.page()->childAt(i), true);
-    {
-        ModalResponder responder;
-        QVERIFY(runCommand(f.frame, "addSubTopic"));
-        QVERIFY(responder.seen().isEmpty());
-        f.fillPageTo(EditCommands::kNodeLimit + 1);
-        responder.answer(QMessageBox::Ok);
-        QVERIFY(runCommand(f.frame, "addSubTopic"));
-        QVERIFY(responder.waitDone());
-        QCOMPARE(responder.seen().size(), 1);
-    }
+    QVERIFY(runCommand(f.frame, "addSubTopic"));
+    QVERIFY(limitBoxes(f).isEmpty());
+    f.fillPageTo(EditCommands::kNodeLimit + 1);
+    QVERIFY(runCommand(f.frame, "addSubTopic"));
+    QCOMPARE(limitBoxes(f).size(), 1);
+    QVERIFY(responder.seen().isEmpty());
 }
 
 void TestCanvasInsert::subTopic2WhileEditingKeepsEditing()

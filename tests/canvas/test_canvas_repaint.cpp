@@ -215,6 +215,57 @@ private slots:
         }
     }
 
+    // The pointer leaving the canvas (onto the ribbon, as when a panel opens
+    // under it) repaints the hover frame it leaves only, and the window then
+    // shows what a repaint of the whole view shows.
+    void leavingPaintsTheHoverOnly_data()
+    {
+        QTest::addColumn<int>("sub"); // the subtopic hovered, -1 the page beside the map
+        QTest::newRow("from a topic") << 1;
+        QTest::newRow("from the page") << -1;
+    }
+    void leavingPaintsTheHoverOnly()
+    {
+        QFETCH(int, sub);
+        JXMMShape* main = m_mains.at(1);
+        view().selectObject(main->subShapeAt(0), true);
+        view().scrollPageRectIntoView(main->m_branchRect);
+        QCoreApplication::processEvents();
+        QWidget* vp = view().viewport();
+        JXMMShape* over = sub < 0 ? nullptr : main->subShapeAt(sub);
+        QPoint at = over ? view().pageToViewport(over->rect().center()) : QPoint(-1, -1);
+        for (int y = 10; y < vp->height() && at.x() < 0; y += 10)
+            for (int x = 10; x < vp->width() && at.x() < 0; x += 10) {
+                QTest::mouseMove(vp, QPoint(x, y));
+                if (!view().tool()->hoveredObject())
+                    at = QPoint(x, y);
+            }
+        QTest::mouseMove(vp, at + QPoint(1, 0));
+        QTest::mouseMove(vp, at);
+        QCOMPARE(view().tool()->hoveredObject(), static_cast<JXOpeObject*>(over));
+        QCoreApplication::processEvents();
+        const QImage hovering = repainted();
+
+        QRegion painted;
+        PaintRecorder recorder(&painted);
+        vp->installEventFilter(&recorder);
+        QWidget* ribbon = m_f->window.menuWidget();
+        QVERIFY(ribbon && ribbon->isVisible());
+        QTest::mouseMove(ribbon, ribbon->rect().center());
+        QVERIFY(!view().tool()->hoveredObject());
+        if (over)
+            QTRY_VERIFY(!painted.isEmpty());
+        QCoreApplication::processEvents();
+        vp->removeEventFilter(&recorder);
+        const QImage after = shown();
+        const QRect box = painted.boundingRect();
+        QVERIFY2(box.width() * box.height() < vp->width() * vp->height() / 4,
+                 qPrintable(QStringLiteral("painted %1x%2 of %3x%4").arg(box.width()).arg(box.height()).arg(vp->width()).arg(vp->height())));
+        QCOMPARE(after, repainted());
+        // The hover frame was there to go.
+        QCOMPARE(after == hovering, !over);
+    }
+
     void typingPaintsWhatChanged_data()
     {
         QTest::addColumn<int>("main");    // index of a main topic, -1 the main idea
@@ -422,6 +473,12 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::newRow("format painter") << "painter";
         QTest::newRow("table edit") << "table";
+        // page-wide looks: every topic, line and the background change
+        QTest::newRow("background colour") << "background";
+        QTest::newRow("rainbow") << "rainbow";
+        QTest::newRow("hand-drawn") << "hand-drawn";
+        QTest::newRow("theme colour") << "theme colour";
+        QTest::newRow("connector style") << "connector style";
     }
     // Each undo and redo shows on the canvas at once: what the window shows
     // then is what a repaint of the whole view shows.
@@ -443,6 +500,16 @@ private slots:
             QCOMPARE(view().selectTool()->mode(), int(JXTool::ModeFormatPainter));
             view().selectTool()->mousePress(target->rect().center(), 0);
             view().selectTool()->mouseRelease(target->rect().center(), 0);
+        } else if (edit == "background") {
+            view().setPageFillColor(JXColor(QColor(30, 160, 90)), false);
+        } else if (edit == "rainbow") {
+            view().changeRainbowMode(m_f->page()->rainbowMode() == 1 ? 2 : 1, false, false);
+        } else if (edit == "hand-drawn") {
+            view().changeLineEffect(m_f->page()->effectIndex() ? 0 : 1, false);
+        } else if (edit == "theme colour") {
+            view().changeThemeColor(m_f->page()->colorThemeNo() == 2 ? 3 : 2, false, false);
+        } else if (edit == "connector style") {
+            view().setMapConnectorStyle(m_root->connectorStyle() == 1 ? 2 : 1, false, QString());
         } else {
             view().selectObject(target, true);
             const JXTable small = tableOf(2, 2);
@@ -465,6 +532,7 @@ private slots:
         repainted();
         const QVector<QRectF> edited = placeOfTopics();
         const int steps = m_f->doc->actionManager()->undoCount();
+        QVERIFY(steps > 0);
         for (const bool undo : {true, false, true}) {
             if (undo)
                 QTest::keyClick(&view(), Qt::Key_Z, Qt::ControlModifier);

@@ -51,8 +51,9 @@ private slots:
     void initTestCase() { m_config = new TestConfigDir; }
     void cleanupTestCase() { delete m_config; }
 
-    // Met first at 300 x 200 with a 600 x 400 file: the base is what is shown,
-    // the ratio refers to the file; shown later at 150 x 100 the base stays.
+    // Met first at 300 x 200 with a 600 x 400 file: the fields show the size
+    // now, the ratio refers to the file; shown later at 150 x 100 the fields
+    // follow and agree with the slider's size for its ratio.
     void ratioAgainstTheLargerSize()
     {
         QTextEdit edit;
@@ -67,8 +68,10 @@ private slots:
 
         bar.adjustImgSize(150, 100);
         bar.cursorChanged();
-        QCOMPARE(bar.widthEdit()->text(), QStringLiteral("300"));
+        QCOMPARE(bar.widthEdit()->text(), QStringLiteral("150"));
+        QCOMPARE(bar.heightEdit()->text(), QStringLiteral("100"));
         QCOMPARE(bar.slider()->value(), 25);
+        QCOMPARE(bar.sizeForRatio(bar.slider()->value()), QSize(150, 100));
     }
 
     void sizesForRatios_data()

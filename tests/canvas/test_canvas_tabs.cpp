@@ -377,7 +377,8 @@ private slots:
         responder.answer(QMessageBox::Ok);
         QVERIFY(!w->commands<DocumentCommands>()->saveAllDocuments());
         QVERIFY(responder.seen().value(0).contains(
-                QStringLiteral("Save failed. You do not have enough access privileges to create the file.")));
+                QStringLiteral("Save failed. You do not have enough access privileges to create the file.<br/>")
+                + (locked + QStringLiteral("/bad.rmfx")).toHtmlEscaped()));
         QVERIFY(!good->isModified());
         QVERIFY(bad->isModified());
         QVERIFY(QFile::remove(locked));

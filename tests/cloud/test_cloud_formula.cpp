@@ -16,6 +16,7 @@
 #include "CefFormulaView.h"
 #include "CefMarkdownView.h"
 #include "CefViewHandler.h"
+#include "ColorUtil.h"
 #include "FormulaCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -26,10 +27,13 @@
 #include "MdiView.h"
 #include "ModalResponder.h"
 #include "NoteDialog.h"
+#include "OfficeStyle.h"
+#include "ScopedRestore.h"
 #include "TextEdit.h"
 #include "ThemeStyle.h"
 #include "TestConfigDir.h"
 #include "TestWebEngine.h"
+#include "JXTextFormat.h"
 #include "UnitUtil.h"
 
 namespace {
@@ -372,6 +376,60 @@ private slots:
         QCOMPARE(colour, ThemeStyle::topicStyle(m_root).textColor.name());
         QCOMPARE(result.at(1).toInt(), moves);
         QCOMPARE(CefFormulaView::editedFormulaKey(), formula + "png");
+        m_dialog->hide();
+    }
+
+    // The editor's own page, opened for a topic in each skin: the formula's
+    // colour reads on the preview's ground.
+    void previewReadsInTheSkin_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("text");
+        for (bool dark : {false, true})
+            for (const QColor& c : {QColor(0x33, 0x33, 0x33), QColor(0xf0, 0xf0, 0xf0)})
+                QTest::addRow("%s skin, text %s", dark ? "dark" : "light", qPrintable(c.name())) << dark << c;
+    }
+    void previewReadsInTheSkin()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QColor, text);
+        if (!webEngineOrSkip())
+            return;
+        ScopedRestore<bool> skin(Qtitan::OfficeStyle::s_isOffice2013Dark, dark);
+        JXTextFormat format;
+        format.textColor = JXColor(text);
+        format.charFormat.setForeground(QBrush(text));
+        m_frame->mdiView()->setTextFormat(format, JXTextFormat::TextColor, false, false);
+        QCOMPARE(ThemeStyle::topicStyle(m_root).textColor.name(), text.name());
+        CefFormulaView* view = m_dialog->view();
+        m_dialog->show();
+        QTRY_VERIFY_WITH_TIMEOUT(view->client(), 10000);
+        QSignalSpy loaded(view->client(), &CefViewHandler::cefLoadFinished);
+        view->reloadUrl(QString());
+        QVERIFY(loaded.wait(30000));
+        QVariant seen;
+        view->runJavaScript(
+            "(function () { var p = document.getElementById('preview'); if (!p) return '';"
+            " var s = getComputedStyle(p), b = getComputedStyle(document.body);"
+            " return JSON.stringify([s.color, s.backgroundColor, b.backgroundColor]); })()",
+            [&seen](const QVariant& v) { seen = v; });
+        QTRY_VERIFY_WITH_TIMEOUT(seen.isValid(), 10000);
+        const QJsonArray got = QJsonDocument::fromJson(seen.toString().toUtf8()).array();
+        QCOMPARE(got.size(), 3);
+        const auto colour = [](const QString& css) {
+            const QStringList parts = QString(css).remove(QRegularExpression("[^0-9,.]")).split(',');
+            return parts.size() >= 3 && (parts.size() < 4 || parts.at(3).toDouble() > 0)
+                       ? QColor(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt())
+                       : QColor();
+        };
+        const QColor ink = colour(got.at(0).toString());
+        QColor ground = colour(got.at(1).toString());
+        if (!ground.isValid())
+            ground = colour(got.at(2).toString());
+        QCOMPARE(ink.name(), text.name());
+        QVERIFY(ground.isValid());
+        const double ratio = ColorUtil::contrastRatio(ink, ground);
+        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), ground.name()).arg(ratio)));
         m_dialog->hide();
     }
 

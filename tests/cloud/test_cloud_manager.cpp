@@ -141,6 +141,9 @@ private slots:
         const QString connection = "Connection error.\n\nPlease check your network connection or firewall settings.";
         const QString refused = "The service did not carry out the request.\n\nPlease try again later.";
         const QString unreadable = "The service's answer could not be read.\n\nPlease try again later.";
+        // An aborted reply is the end of a wait (waitFor's limit): a time-out.
+        const QString timedOut =
+            "The service did not answer in time.\n\nPlease check your network connection and try again.";
         const QByteArray ok = R"({"status":"success","data":{}})";
         QTest::newRow("share image 204") << int(CAT_SVGPost) << "reply" << 204 << QByteArray() << true << -1 << "" << QString();
         QTest::newRow("share image 200")
@@ -149,7 +152,7 @@ private slots:
         QTest::newRow("connection refused") << int(CAT_PersonalList) << "refused" << 0 << QByteArray() << false << 5
                                             << "cloudRequestFinished-----The network is not currently accessible"
                                             << connection;
-        QTest::newRow("aborted") << int(CAT_PersonalList) << "abort" << 0 << QByteArray() << false << 4 << "" << connection;
+        QTest::newRow("aborted") << int(CAT_PersonalList) << "abort" << 0 << QByteArray() << false << 4 << "" << timedOut;
         QTest::newRow("HTTP 500, JSON") << int(CAT_PersonalList) << "reply" << 500 << QByteArray(R"({"status":"error"})")
                                         << false << 6 << "cloudRequestFinished-----RequestErr" << QString();
         QTest::newRow("HTTP 500, not JSON") << int(CAT_PersonalList) << "reply" << 500 << QByteArray("<html>oops")

@@ -518,6 +518,14 @@ private slots:
                                   << "Network|The service's answer could not be read.<br/><br/>Please try again later.";
         QTest::newRow("HTTP 502") << 502 << QByteArray()
                                   << "Network|The service answered with an error.<br/><br/>Status code 502";
+        QTest::newRow("no upload address") << 200 << QByteArray(R"({"status":"success","data":{"Policy":"P"}})")
+                                           << "Publish|The map could not be published.<br/>The gallery service's "
+                                              "answer carried no upload address.";
+        QTest::newRow("plain http elsewhere")
+            << 200 << QByteArray("{\"status\":\"success\",\"data\":{\"action\":\"http:\\/\\/upload.example\\/\"}}")
+            << "Publish|The map could not be published.<br/>The upload address &quot;http://upload.example/&quot; of "
+               "the gallery service was refused: only https addresses are accepted, and http only to this computer "
+               "(127.0.0.1 or localhost).";
     }
     void failedPolicyIsSaid()
     {
@@ -619,6 +627,35 @@ private slots:
                                                                "unoriginal content.")),
                  qPrintable(second.seen().at(0)));
         QVERIFY(second.seen().at(0).contains(QStringLiteral("Community Guidelines")));
+    }
+
+    // A gallery address that the endpoint table refused is named, not taken for a missing one.
+    void refusedGalleryAddressIsNamed()
+    {
+        const QString table = m_config.filePath(QStringLiteral("refused-endpoints.xml"));
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<endpoints><endpoint key=\"cloud\" url=\"http://gallery.example/\"/></endpoints>");
+        file.close();
+        const QByteArray before = qgetenv("RAMIFLOW_ENDPOINTS");
+        qputenv("RAMIFLOW_ENDPOINTS", table.toUtf8());
+        SensitiveData::parse();
+        QVERIFY(JXVersion::s_cloud.isEmpty());
+        server->clearRequests();
+        ModalResponder responder;
+        responder.answer(QMessageBox::Ok);
+        w->commands<PublishCommands>()->userPublishDocument();
+        QVERIFY(responder.waitDone());
+        if (before.isEmpty())
+            qunsetenv("RAMIFLOW_ENDPOINTS");
+        else
+            qputenv("RAMIFLOW_ENDPOINTS", before);
+        SensitiveData::clear();
+        QCOMPARE(responder.seen(),
+                 QStringList{"Publish|The address &quot;http://gallery.example/&quot; of &quot;cloud&quot; in "
+                             "endpoints.xml was refused: only https addresses are accepted, and http only to this "
+                             "computer (127.0.0.1 or localhost)."});
+        QCOMPARE(server->requestCount(), 0);
     }
 
     // The invitation after an export leads to the publish dialog of the active map.

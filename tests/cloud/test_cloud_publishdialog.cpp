@@ -481,6 +481,34 @@ private slots:
         QVERIFY(!entry.isWaiting());
     }
 
+    // The suggested tags open above the tag box: the terms check box and its
+    // link below it stay uncovered.
+    void hotTagsLeaveTheTermsVisible()
+    {
+        server->reply("GET", "/api/tag/hot", 200,
+                      R"({"status":"success","data":["plan","work","study","travel","ideas","design","mind"]})");
+        auto dialog = makeDialog();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        UserPublishTagWidget* tags = dialog->page()->m_tagWidget;
+        QTRY_VERIFY(tags->chooseButton()->isEnabled());
+        tags->chooseButton()->click();
+        QVERIFY(tags->comboBox()->isPopupOpen());
+        QFrame* list = tags->comboBox()->popupFrame();
+        QVERIFY(list->isVisible());
+        const QRect listArea(list->mapToGlobal(QPoint()), list->size());
+        for (QWidget* w : {static_cast<QWidget*>(dialog->page()->m_termsCheck),
+                           static_cast<QWidget*>(dialog->page()->m_termsLabel)}) {
+            const QRect area(w->mapToGlobal(QPoint()), w->size());
+            QVERIFY2(!listArea.intersects(area), qPrintable(QStringLiteral("list %1,%2 %3x%4 over %5,%6")
+                                                                 .arg(listArea.x()).arg(listArea.y())
+                                                                 .arg(listArea.width()).arg(listArea.height())
+                                                                 .arg(area.x()).arg(area.y())));
+        }
+        tags->chooseButton()->click();
+        QVERIFY(!tags->comboBox()->isPopupOpen());
+    }
+
     void chooseToggles()
     {
         UserPublishTagWidget entry(QStringLiteral("T"));

@@ -518,7 +518,7 @@ private slots:
         ModalResponder responder;
         responder.answer(QMessageBox::Ok);
         QVERIFY(!m_cloud->processSVGShare(
-            QJsonDocument::fromJson(R"({"status":"success","data":{"host":"h","path":"p/","uri":"u/"}})"), m_doc));
+            QJsonDocument::fromJson(credentialsReply({{"host", "https://h.example/"}, {"path", "p/"}, {"uri", "u/"}})), m_doc));
         QVERIFY(!m_cloud->isWritingSharePackage());
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(0), QStringLiteral("Share|The shared map could not be written. Please try again."));
@@ -653,6 +653,10 @@ private slots:
                                   << "The share service answered with HTTP status 500 (Internal Server Error).";
         QTest::newRow("refused") << 200 << QByteArray(R"({"status":"error","msg":"account locked"})")
                                  << "The share service refused the request: account locked";
+        QTest::newRow("over its cap") << 200 << "[" + QByteArray(17 << 20, ' ') + "]"
+                                      << "The service's answer was larger than the "
+                                             + QLocale().formattedDataSize(16 << 20, 0)
+                                             + " such an answer may be, so it was not read.";
     }
     void shareCommandListFails()
     {
@@ -752,6 +756,55 @@ private slots:
         QCOMPARE(title, QStringLiteral("Share: Plan.rmfx"));
         QCOMPARE(link, QStringLiteral("https://s.example/u7"));
         QVERIFY(requestsTo("POST", "/svg/42/share").isEmpty());
+        m_doc->remotePath.clear();
+    }
+
+    // Overwriting a share whose credentials answer says success but carries no
+    // usable upload address stops with the reason; nothing is uploaded.
+    void shareCommandSameNameWithoutCredentials_data()
+    {
+        QTest::addColumn<int>("market");
+        QTest::addColumn<QByteArray>("authPath");
+        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<QString>("reason");
+        const QString none = "The share service's answer carried no upload credentials.";
+        QTest::newRow("home, no data") << 4 << QByteArray("/svg/42/share/7/auth/") << QJsonObject() << none;
+        QTest::newRow("international, no data")
+            << 1 << QByteArray("/com/api/user/42/share/7/aws/auth") << QJsonObject() << none;
+        QTest::newRow("international, plain http elsewhere")
+            << 1 << QByteArray("/com/api/user/42/share/7/aws/auth")
+            << QJsonObject{{"action", "http://upload.example/"}, {"path", "share/42/"}, {"uri", "old/"}}
+            << "The upload address &quot;http://upload.example/&quot; of the share service was refused: only https "
+               "addresses are accepted, and http only to this computer (127.0.0.1 or localhost).";
+    }
+    void shareCommandSameNameWithoutCredentials()
+    {
+        QFETCH(int, market);
+        QFETCH(QByteArray, authPath);
+        QFETCH(QJsonObject, data);
+        QFETCH(QString, reason);
+        JXVersion::s_langPackingID = market;
+        m_server->reply("GET", "/svg/42/share", 200,
+                        QJsonDocument(listReply(QJsonArray{shareItem("Share/Plan", "jdoe/Personal/Share/Plan.rmfx", 7)},
+                                                "https://m.example/"))
+                            .toJson());
+        m_server->reply("GET", authPath, 200, credentialsReply(data));
+        m_server->reply("PUT", "/cn/api/user/42/share/7", 200, "{}");
+        m_doc->remotePath = QStringLiteral("/Personal/Share/Plan.rmfx");
+        m_doc->setModified(false, false);
+        ModalResponder responder;
+        responder.answer("Yes");
+        responder.answer(QMessageBox::Ok);
+        m_frame->commands<ShareCommands>()->userShareDocument();
+        QVERIFY(responder.waitDone(20000));
+        QCOMPARE(responder.seen(),
+                 (QStringList{"Share|You have shared a file with the same name before. Do you want to overwrite it?",
+                              "Share|The map could not be shared.<br/>" + reason}));
+        QCOMPARE(requestsTo("GET", authPath).size(), 1);
+        QVERIFY(requestsTo("POST", "/bucket").isEmpty());
+        QVERIFY(requestsTo("POST", "/svg/42/share").isEmpty());
+        QVERIFY(!m_cloud->isWritingSharePackage());
+        QVERIFY(!ShareCommands::s_bShowshareDlg);
         m_doc->remotePath.clear();
     }
 

@@ -604,7 +604,8 @@ private slots:
         QCOMPARE(m_browser.opened.size(), 1);
         QCOMPARE(QUrlQuery(m_browser.opened.at(0)).queryItemValue("state"), loop->state());
         ModalResponder responder;
-        responder.answer("OK");
+        if (!message.isEmpty())
+            responder.answer("OK");
         QVERIFY(redirect(loop->port(), loop->state(), "4%2Fabc").startsWith("HTTP/1.1 200 OK"));
         QVERIFY(viewer.waitForRequests(1));
         if (message.isEmpty()) {

@@ -18,6 +18,7 @@
 #include "TestSignIn.h"
 #include "TestSupport.h"
 #include "WebFloatDialog.h"
+#include "UnitUtil.h"
 #include "WebLoginDialog.h"
 #include "WebShadowFrame.h"
 #include "WebUserCenterDialog.h"
@@ -316,6 +317,13 @@ private slots:
         d.resize(640, 502);
         QCOMPARE(pixel(d, QPoint(279, 100)), QColor(20, 175, 120));
         QCOMPARE(pixel(d, QPoint(281, 100)), QColor(Qt::white));
+        // The title strip spans the whole dialog, over the panel too.
+        const QImage whole = d.grab().toImage();
+        const double s = UnitUtil::dpiScale96();
+        const QColor title = whole.pixelColor(int(600 * s), int(15 * s));
+        for (int x : {0, 10, 140, 279})
+            QCOMPARE(whole.pixelColor(int(x * s), int(3 * s)), title);
+        QCOMPARE(d.shadowFrame()->panelTop(), 30);
     }
 
     void loopbackAnswers_data()

@@ -319,15 +319,22 @@ void TestFilemenuPrintRun::startFoldersFollowMapsNotPrints()
         QVERIFY(QDir(m_config->path()).mkpath(QLatin1String(folder)));
     auto folder = [this](const char* name) { return QDir(m_config->filePath(QLatin1String(name))).absolutePath(); };
     // The folder a file dialog starts in; `answer` chooses a file, empty cancels.
-    auto startOf = [](const std::function<void()>& run, const QString& answer = QString()) {
+    // A file chosen to print to brings the printing progress, which runs on its
+    // own and may come and go before it is seen: `printing` allows it alone.
+    auto startOf = [](const std::function<void()>& run, const QString& answer = QString(), bool printing = false) {
         QString start;
         ModalResponder responder;
-        responder.setRejectUnexpected(false);
-        responder.setAllowUnanswered(true);   // the printing progress may show
+        if (printing) {
+            responder.setRejectUnexpected(false);
+            responder.setAllowUnanswered(true);
+        }
         responder.answer([&start, answer](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog)
+            if (!dialog) {
+                start = QStringLiteral("not a file dialog: ") + ModalResponder::describe(modal);
+                modal->close();
                 return;
+            }
             start = dialog->directory().absolutePath();
             if (answer.isEmpty()) {
                 dialog->reject();
@@ -341,7 +348,12 @@ void TestFilemenuPrintRun::startFoldersFollowMapsNotPrints()
             static_cast<QDialog*>(dialog)->accept();
         });
         run();
-        responder.waitDone();
+        if (!responder.waitDone())
+            return QStringLiteral("no file dialog");
+        for (const QString& modal : responder.unanswered()) {
+            if (modal != QStringLiteral("Print|Waiting for printing...  "))
+                return QStringLiteral("unexpected box: ") + modal;
+        }
         return start;
     };
     DocumentCommands* documents = w.frame.commands<DocumentCommands>();
@@ -367,7 +379,7 @@ void TestFilemenuPrintRun::startFoldersFollowMapsNotPrints()
     w.print->activatePage();
     QTRY_VERIFY(!w.print->isSearching());
     PrinterPool::source() = printers;
-    QCOMPARE(startOf(printToFile, m_config->filePath(QStringLiteral("printed/c.pdf"))), folder("saved"));
+    QCOMPARE(startOf(printToFile, m_config->filePath(QStringLiteral("printed/c.pdf")), true), folder("saved"));
     QCOMPARE(head(m_config->filePath(QStringLiteral("printed/c.pdf"))), QByteArray("%PDF"));
     QCOMPARE(startOf(open), folder("saved"));
     QCOMPARE(startOf(saveAs), folder("saved"));

@@ -267,7 +267,8 @@ private slots:
         folderRow(page, 0)->click();
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen().value(1),
-                 QString("Save As|Save failed. You do not have enough access privileges to create the file."));
+                 QString("Save As|Save failed. You do not have enough access privileges to create the file.<br/>")
+                     + d.filePath("taken.rmfx").toHtmlEscaped());
         QVERIFY(frame.mdiView()->document()->localPath().isEmpty());
         QVERIFY(recent().getRecentFiles().isEmpty());
     }

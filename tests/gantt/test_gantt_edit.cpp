@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(f.undoCount(), undo + 1);
     }
 
-    // The progress handle drag ends on a whole percent.
+    // The progress handle drag ends on the nearest progress step.
     void progressDrag()
     {
         EditFixture f;
@@ -159,7 +159,7 @@ private slots:
         f.drag(from, from + QPoint(int(r->width * 0.37), 0));
         const double p = t->taskInfo().progress * 100;
         QVERIFY(p > 20 && p < 50);
-        QCOMPARE(p, double(qRound(p)));
+        QCOMPARE(p, JXTaskInfo::percentOfIndex(t->taskInfo().progressMark - 1) * 100);
         QCOMPARE(f.undoCount(), undo + 1);
         QCOMPARE(f.row(t)->progress, t->taskInfo().progress);
         QVERIFY(t->taskInfo().progressMark > 0);

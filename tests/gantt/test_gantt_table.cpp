@@ -141,10 +141,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("progress");
         QTest::addColumn<int>("mark");
-        QTest::newRow("plain") << "45" << 0.45 << 5;
-        QTest::newRow("with percent") << "45%" << 0.45 << 5;
-        QTest::newRow("above 100") << "150" << 1.0 << 9;
-        QTest::newRow("emptied") << "" << 0.0 << 0;
+        QTest::addColumn<QString>("shown");
+        // a typed value takes the nearest progress step, the one the panel and the mark show
+        QTest::newRow("plain") << "45" << 0.5 << 5 << "50%";
+        QTest::newRow("with percent") << "45%" << 0.5 << 5 << "50%";
+        QTest::newRow("below the half way") << "40" << 0.375 << 4 << "37.5%";
+        QTest::newRow("a step") << "12.5" << 0.125 << 2 << "12.5%";
+        QTest::newRow("above 100") << "150" << 1.0 << 9 << "100%";
+        QTest::newRow("emptied") << "" << 0.0 << 0 << "";
     }
     void progressEdit()
     {
@@ -166,6 +170,7 @@ private slots:
         QCOMPARE(t->taskInfo().progress, progress);
         QCOMPARE(t->taskInfo().progressMark, mark);
         QCOMPARE(f.row(t)->progress, progress);
+        QTEST(f.item(t)->text(GtTreeWidget::Progress), "shown");
         QCOMPARE(t->findMark("progress", quarter) != nullptr, mark == 3);
         // The mark and the typed value are one undo step.
         QCOMPARE(f.undoCount(), undo + 1);

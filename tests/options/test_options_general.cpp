@@ -23,6 +23,8 @@ private slots:
     void switchesWriteTheirOption_data();
     void switchesWriteTheirOption();
     void multipleInstancesNoticeOnEveryClick();
+    void consentBoxesStartOffAndGiveLeave_data();
+    void consentBoxesStartOffAndGiveLeave();
     void transparency_data();
     void transparency();
     void formatListsChooseTheStoredEntry_data();
@@ -132,7 +134,6 @@ void TestOptionsGeneral::switchesWriteTheirOption_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<uint>("bit");
     QTest::newRow("auto save file") << "autoSaveFile" << 0x10000u;
-    QTest::newRow("updates") << "checkUpdate" << 0x4u;
     QTest::newRow("compression") << "compressImageRemind" << 0x40u;
     QTest::newRow("float button") << "showAddSubFloatButton" << 0x800u;
     QTest::newRow("double click") << "doubleClickFloatTopic" << 0x8000u;
@@ -160,6 +161,40 @@ void TestOptionsGeneral::switchesWriteTheirOption()
     QCOMPARE(state(), !before);
     check->click();
     QCOMPARE(state(), before);
+}
+
+void TestOptionsGeneral::consentBoxesStartOffAndGiveLeave_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("sends");
+    QTest::newRow("updates") << "checkUpdate" << "sends the program's name, version and platform";
+    QTest::newRow("surveys and messages") << "backgroundServices" << "sends an anonymous usage ID";
+}
+
+// Outside the partner edition: a box per service, off even where an earlier
+// version left its update option ticked; ticking it is the leave, unticking
+// takes it back, and its text says what goes out.
+void TestOptionsGeneral::consentBoxesStartOffAndGiveLeave()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, sends);
+    FreshConfig config;
+    JXConfig& c = JXConfig::instance();
+    c.checkUpdate = true;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    OptNormalPage* page = general(*AppFrame::of(window.get()));
+    auto* check = page->findChild<CustomCheckBox*>(box);
+    QVERIFY(check);
+    QVERIFY2(check->text().contains(sends), qPrintable(check->text()));
+    auto leave = [&] { return box == "checkUpdate" ? c.updateCheckConsent : c.backgroundServicesConsent; };
+    QVERIFY(!check->isChecked());
+    QVERIFY(!leave());
+    check->click();
+    QVERIFY(leave());
+    if (box == "checkUpdate")
+        QVERIFY(c.checkUpdate);
+    check->click();
+    QVERIFY(!leave());
 }
 
 void TestOptionsGeneral::multipleInstancesNoticeOnEveryClick()

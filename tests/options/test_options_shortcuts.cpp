@@ -19,6 +19,8 @@ private slots:
     void init() { GCustomShortcut::resetInstance(); }
     void cleanup() { GCustomShortcut::resetInstance(); }
     void rowsShowKeysAndMarks();
+    void conflictRowsSayWhy_data();
+    void conflictRowsSayWhy();
     void heightFollowsTheRows();
     void dialogResultDecidesTheSave_data();
     void dialogResultDecidesTheSave();
@@ -89,6 +91,42 @@ void TestOptionsShortcuts::rowsShowKeysAndMarks()
     QCOMPARE(print->foreground().color(), QColor("#6d6d6d"));
     for (int r = 0; r < view->rowCount(); ++r)
         QVERIFY(!(view->item(r, 0)->flags() & Qt::ItemIsSelectable));
+}
+
+void TestOptionsShortcuts::conflictRowsSayWhy_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("another command's key") << "Copy Topic Up" << "Ctrl+K" << "Ctrl+K is the key of: Add Hyperlink.";
+    QTest::newRow("a mark's key") << "Copy Topic Down" << "Ctrl+2" << "Ctrl+2 is kept for priority and level marks.";
+    QTest::newRow("free key") << "Copy Topic Up" << "Ctrl+Alt+F11" << "";
+}
+
+// A red row tells what its key collides with.
+void TestOptionsShortcuts::conflictRowsSayWhy()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, key);
+    QFETCH(QString, told);
+    FreshConfig config;
+    const std::unique_ptr<QMainWindow> window = makeMainWindow();
+    AppFrame& w = *AppFrame::of(window.get());
+    OptShortcutPage* section = shortcutSection(w);
+    QVERIFY(section);
+    GCustomShortcut* shortcuts = GCustomShortcut::instance();
+    shortcuts->initDefaults(true);
+    QString id;
+    for (const GCustomShortcut::DisplayRow& row : shortcuts->displayTable())
+        if (row.second == command)
+            id = row.first;
+    QVERIFY(!id.isEmpty());
+    shortcuts->setCommandKey(id, key);
+    section->updateShortcutTable();
+    QTableWidgetItem* keys = keysOf(section->table(), command);
+    QVERIFY(keys);
+    QCOMPARE(keys->toolTip(), told);
+    QCOMPARE(keys->foreground().color() == QColor("#ff3200"), !told.isEmpty());
 }
 
 void TestOptionsShortcuts::heightFollowsTheRows()

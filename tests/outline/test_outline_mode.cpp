@@ -13,6 +13,7 @@
 
 #include "CefOutlineView.h"
 #include "CustomRClickMenu.h"
+#include "DocumentCommands.h"
 #include "Line.h"
 #include "MdiOutline.h"
 #include "ModalResponder.h"
@@ -519,6 +520,31 @@ private slots:
         QCOMPARE(w->documentTab()->tabs().size(), 1);
         QCOMPARE(w->documentTab()->tabs().first()->document, f.doc);
         QVERIFY(w->documentTab()->tabs().first()->width >= int(110 * UnitUtil::dpiScale()));
+    }
+
+    // Quitting from the outline with "Don't Save": the document closes under the
+    // outline's document strip, which must not keep (and paint) the closed one.
+    void quittingFromTheOutlineDropsItsDocumentTab()
+    {
+        OutlineFixture f;
+        f.frame.commands<DocumentCommands>()->addDocumentTab(f.doc, -1);   // as a map opened in the program
+        f.window.resize(1200, 800);
+        QVERIFY(showActive(f));
+        OutlineWidget* w = enter(f);
+        MdiOutline* strip = w->documentTab();
+        QCOMPARE(strip->tabs().size(), 1);
+        f.addSub(f.root(), QStringLiteral("leaf"));
+        f.doc->setModified(true);
+        ModalResponder responder;
+        responder.answer("Don't Save");
+        f.window.close();   // the outline's page closes first, then the window
+        QVERIFY(responder.waitDone());
+        QTRY_VERIFY(!f.window.isVisible());
+        QVERIFY(!JXView::s_documents.contains(f.doc));
+        f.doc = nullptr;
+        QVERIFY(strip->tabs().isEmpty());
+        QVERIFY(strip->toolTip().isEmpty());
+        QVERIFY(!strip->grab().isNull());
     }
 
     // A large map's tree comes in a script the program does not keep and the

@@ -196,6 +196,11 @@ private slots:
         QCOMPARE(f.links->keywordPos, 3);
         // The opened pop-up asks for the recent files and waits for them, busy.
         QVERIFY(f.search->isVisible());
+        // Its header speaks the interface's language.
+        QStringList texts;
+        for (const QLabel* label : f.search->findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.contains(QStringLiteral("Link to:")), qPrintable(texts.join(" | ")));
         QVERIFY(queries.isEmpty());
         QCOMPARE(recent.size(), 1);
         QVERIFY(f.search->isBusyShown());

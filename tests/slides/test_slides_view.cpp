@@ -11,8 +11,15 @@
 #include "PrintPage.h"
 #include "QtitanRibbon.h"
 #include "SlidesCommands.h"
+#include "ExportOptionsDialog.h"
+#include "SlideExportCommands.h"
+#include "UrlSink.h"
+#include "JXSlideSheet.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <memory>
+#include <poppler-qt5.h>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QWheelEvent>
@@ -50,6 +57,7 @@ private slots:
     void withoutDeck();
     void printOpensSlidePrint();
     void unsavedProposesFolder();
+    void pdfPagesCarrySlideNames();
     void namedMembers_data();
     void namedMembers();
 };
@@ -317,6 +325,44 @@ void TestSlidesView::unsavedProposesFolder()
     // a folder, no name of a document that was never saved
     QVERIFY2(QFileInfo(proposed).isDir(), qPrintable(proposed));
     QVERIFY(!proposed.endsWith(QLatin1String(".pptx")));
+}
+
+// Each page of the slide PDF carries its slide's name, as the PowerPoint slides do.
+void TestSlidesView::pdfPagesCarrySlideNames()
+{
+    SlidesFixture f;
+    f.addSlides({f.mains[0], f.mains[1]});
+    const QStringList names{QStringLiteral("Launch review"), QStringLiteral("Budget questions")};
+    for (int i = 0; i < names.size(); ++i)
+        f.deck()->getAt(i)->setName(names.at(i));
+    const QString path = f.configDir.filePath(QStringLiteral("deck.pdf"));
+    UrlSink sink;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
+    ModalResponder responder;
+    // the export's progress box closes on its own
+    responder.setRejectUnexpected(false);
+    responder.setAllowUnanswered(true);
+    responder.answerFile(path);
+    responder.answer([](QWidget* w) {
+        auto* dialog = qobject_cast<ExportDialog*>(w);
+        QVERIFY(dialog);
+        dialog->accept();
+    });
+    f.slideExport.slideExportPDF();
+    QVERIFY(responder.waitDone());
+    QTRY_COMPARE(sink.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    for (const QString& box : responder.unanswered())
+        QVERIFY2(box.startsWith(QLatin1String("Print|Waiting for export")), qPrintable(box));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(path));
+    QVERIFY(pdf);
+    QCOMPARE(pdf->numPages(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        std::unique_ptr<Poppler::Page> sheet(pdf->page(i));
+        const QString text = sheet->text(QRectF()).simplified();
+        QVERIFY2(text.contains(names.at(i)), qPrintable(text));
+        QVERIFY2(!text.contains(names.at(1 - i)), qPrintable(text));
+    }
 }
 
 void TestSlidesView::namedMembers_data()

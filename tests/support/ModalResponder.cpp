@@ -54,33 +54,71 @@ QStringList ModalResponder::failures() const
     // errors a waitDone() reported already made it false
     if (m_errorsShown < m_errors.size())
         problems.append(QStringLiteral("answer not given: ") + m_errors.mid(m_errorsShown).join(QStringLiteral(" / ")));
+    QStringList unused;
+    for (const Answer& a : m_queue) {
+        if (!a.maybe)
+            unused.append(a.what);
+    }
+    if (!unused.isEmpty())
+        problems.append(QStringLiteral("answer queued for a box that never came: ") + unused.join(QStringLiteral(" / ")));
     return problems;
 }
 
-void ModalResponder::answer(QDialogButtonBox::StandardButton button)
+ModalResponder::Queued& ModalResponder::Queued::maybe(const char* why)
+{
+    // the reason is for the reader of the test
+    Q_ASSERT(why && *why);
+    for (Answer& a : m_owner->m_queue) {
+        if (a.id == m_id)
+            a.maybe = true;
+    }
+    return *this;
+}
+
+ModalResponder::Queued ModalResponder::enqueue(Answer a)
+{
+    a.id = ++m_lastId;
+    m_queue.enqueue(a);
+    return Queued(this, a.id);
+}
+
+int ModalResponder::requiredPending() const
+{
+    int required = 0;
+    for (const Answer& a : m_queue)
+        required += a.maybe ? 0 : 1;
+    return required;
+}
+
+ModalResponder::Queued ModalResponder::answer(QDialogButtonBox::StandardButton button)
 {
     Answer a;
     a.standard = button;
-    m_queue.enqueue(a);
+    const QDialogButtonBox labels(button);
+    const QAbstractButton* label = labels.button(button);
+    a.what = QLatin1Char('"') + (label ? plain(label->text()) : QString::number(int(button))) + QLatin1Char('"');
+    return enqueue(a);
 }
 
-void ModalResponder::answer(const QString& buttonText)
+ModalResponder::Queued ModalResponder::answer(const QString& buttonText)
 {
     Answer a;
     a.text = buttonText;
-    m_queue.enqueue(a);
+    a.what = QLatin1Char('"') + buttonText + QLatin1Char('"');
+    return enqueue(a);
 }
 
-void ModalResponder::answer(Handler handler)
+ModalResponder::Queued ModalResponder::answer(Handler handler)
 {
     Answer a;
     a.handler = std::move(handler);
-    m_queue.enqueue(a);
+    a.what = QStringLiteral("answer %1 (a handler)").arg(m_lastId + 1);
+    return enqueue(a);
 }
 
-void ModalResponder::answerFile(const QString& path)
+ModalResponder::Queued ModalResponder::answerFile(const QString& path)
 {
-    answer([this, path](QWidget* w) {
+    const Queued queued = answer([this, path](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         if (!dialog) {
             m_errors.append(QStringLiteral("not a file dialog: ") + describe(w));
@@ -105,11 +143,13 @@ void ModalResponder::answerFile(const QString& path)
             dialog->selectFile(files.first());
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept checks the choice
     });
+    m_queue.last().what = QStringLiteral("file ") + QString(path).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return queued;
 }
 
-void ModalResponder::answerText(const QString& text)
+ModalResponder::Queued ModalResponder::answerText(const QString& text)
 {
-    answer([this, text](QWidget* w) {
+    const Queued queued = answer([this, text](QWidget* w) {
         auto* dialog = qobject_cast<QInputDialog*>(w);
         if (!dialog) {
             m_errors.append(QStringLiteral("not an input dialog: ") + describe(w));
@@ -123,6 +163,8 @@ void ModalResponder::answerText(const QString& text)
         }
         dialog->accept();
     });
+    m_queue.last().what = QStringLiteral("text \"") + text + QLatin1Char('"');
+    return queued;
 }
 
 bool ModalResponder::waitDone(int timeoutMs)
@@ -130,11 +172,11 @@ bool ModalResponder::waitDone(int timeoutMs)
     QElapsedTimer timer;
     timer.start();
     // an answer is used once its modal got it
-    while ((!m_queue.isEmpty() || m_inFlight > 0) && timer.elapsed() < timeoutMs)
+    while ((requiredPending() > 0 || m_inFlight > 0) && timer.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     for (; m_errorsShown < m_errors.size(); ++m_errorsShown)
         qWarning("ModalResponder: %s", qPrintable(m_errors.at(m_errorsShown)));
-    return m_queue.isEmpty() && m_inFlight == 0 && m_errors.isEmpty();
+    return requiredPending() == 0 && m_inFlight == 0 && m_errors.isEmpty();
 }
 
 QString ModalResponder::describe(QWidget* modal)

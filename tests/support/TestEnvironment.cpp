@@ -1,8 +1,10 @@
 // Linked into every test program. Before any other code of the program runs
 // (including static initialisers), the process gets a fresh private folder
 // holding its configuration folder ($RAMIFLOW_CONFIG_DIR), its XDG config,
-// data and cache homes, its runtime folder and $HOME, so nothing a test does
-// reaches the user's own folders or another test's. The folder is removed when the process that made it exits.
+// data and cache homes, its runtime folder, $HOME, its temporary folder
+// ($TMPDIR) and the data search path ($XDG_DATA_DIRS), so nothing a test does
+// reaches the user's own folders or another test's, and no installed data is
+// seen. The folder is removed when the process that made it exits.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -40,6 +42,29 @@ void setFolder(const char* variable, const char* sub)
         ::setenv(variable, path, 1);
 }
 
+// The private data search path still holds the system's MIME database: file
+// types are told by it, as on any desktop.
+void linkMimeDatabase(const char* share)
+{
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    if (!dirs || !*dirs)
+        dirs = "/usr/local/share:/usr/share";
+    char list[PATH_MAX * 4];
+    std::snprintf(list, sizeof list, "%s", dirs);
+    char* save = nullptr;
+    for (char* dir = ::strtok_r(list, ":", &save); dir; dir = ::strtok_r(nullptr, ":", &save)) {
+        char mime[PATH_MAX];
+        std::snprintf(mime, sizeof mime, "%s/mime/mime.cache", dir);
+        if (::access(mime, R_OK) != 0)
+            continue;
+        char target[PATH_MAX], link[PATH_MAX];
+        std::snprintf(target, sizeof target, "%s/mime", dir);
+        std::snprintf(link, sizeof link, "%s/%s/mime", g_root, share);
+        ::symlink(target, link);
+        return;
+    }
+}
+
 __attribute__((constructor(101))) void isolateTestProcess()
 {
     const char* tmp = std::getenv("TMPDIR");
@@ -56,6 +81,10 @@ __attribute__((constructor(101))) void isolateTestProcess()
     setFolder("XDG_DATA_HOME", "home/.local/share");
     setFolder("XDG_RUNTIME_DIR", "runtime");
     setFolder("RAMIFLOW_CONFIG_DIR", "config");
+    setFolder("TMPDIR", "tmp");
+    setFolder(nullptr, "share");
+    linkMimeDatabase("share");
+    setFolder("XDG_DATA_DIRS", "share");
     std::atexit(removeRoot);
 }
 } // namespace

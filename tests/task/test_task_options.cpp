@@ -175,6 +175,30 @@ private slots:
             QCOMPARE(dialog.startDateEditor()->date(), QDate(2027, 1, 4));
         dialog.hide();
     }
+
+    // The finish editor shows the task's last day, whether the task ends at the
+    // working day's end or at midnight after it.
+    void finishDateIsTheLastDay_data()
+    {
+        QTest::addColumn<QDateTime>("finish");
+        QTest::addColumn<QDate>("shown");
+        QTest::newRow("working day's end") << QDateTime(QDate(2027, 12, 31), QTime(17, 0)) << QDate(2027, 12, 31);
+        QTest::newRow("midnight after") << QDateTime(QDate(2028, 1, 1), QTime(0, 0)) << QDate(2027, 12, 31);
+    }
+    void finishDateIsTheLastDay()
+    {
+        QFETCH(QDateTime, finish);
+        OptionsFixture f;
+        JXMMShape* t = f.task(QDate(2027, 12, 29), 1);
+        JXTaskInfo info = t->taskInfo();
+        info.start = uint(QDateTime(QDate(2027, 12, 29), QTime(8, 0)).toSecsSinceEpoch());
+        info.finish = uint(finish.toSecsSinceEpoch());
+        t->setTaskInfo(info);
+        f.view.selectObject(t, false);
+        GanttOptionWidget dialog(f.frame.commands<GanttCommands>()->ganttGraphicsView(), &f.window);
+        QCOMPARE(dialog.startDateEditor()->date(), QDate(2027, 12, 29));
+        QTEST(dialog.finishDateEditor()->date(), "shown");
+    }
 };
 
 QTEST_MAIN(TestTaskOptions)

@@ -596,6 +596,7 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<double>("progress");
         QTest::newRow("0 %") << 1 << 0.0;
+        QTest::newRow("12.5 %") << 2 << 0.125;
         QTest::newRow("25 %") << 3 << 0.25;
         QTest::newRow("50 %") << 5 << 0.5;
         QTest::newRow("100 %") << 9 << 1.0;
@@ -702,8 +703,11 @@ private slots:
             QVERIFY(documents.closeDocument(f.doc));
             QVERIFY(!f.panel->isEnabled());
             QVERIFY(f.panel->resourcesEdit()->text().isEmpty());
+            // without a map the task page gives way; it is opened again for the new one
+            QVERIFY(f.frame.sidePanelStack()->currentIndex() != 4);
             documents.newMapDocument();
             f.view.selectObject(nullptr, true);
+            f.frame.showSidePanelPage(4, true);
         } else {
             documents.switchDocument();
             QVERIFY(f.view.document() != f.doc);

@@ -437,26 +437,34 @@ private slots:
         QVERIFY(reread.customThemes.themeByID(id));
     }
 
+    // Cancel after an edit asks whether to save; with nothing edited it closes.
     void cancelAsksToSave_data()
     {
+        QTest::addColumn<bool>("edited");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("added");
-        QTest::newRow("Yes saves") << "Yes" << int(QDialog::Accepted) << 1;
-        QTest::newRow("No closes") << "No" << int(QDialog::Rejected) << 0;
+        QTest::newRow("Yes saves") << true << "Yes" << int(QDialog::Accepted) << 1;
+        QTest::newRow("No closes") << true << "No" << int(QDialog::Rejected) << 0;
+        QTest::newRow("nothing edited, no question") << false << QString() << int(QDialog::Rejected) << 0;
     }
     void cancelAsksToSave()
     {
+        QFETCH(bool, edited);
         QFETCH(QString, answer);
         QFETCH(int, result);
         QFETCH(int, added);
         const int before = ThemeManager::instance().customThemes.count();
         CustomThemeDialog d(m_window, true, nullptr);
+        if (edited)
+            d.nameField()->setText(d.nameField()->text() + QStringLiteral(" 2"));
         ModalResponder responder;
-        responder.answer(answer);
+        if (edited)
+            responder.answer(answer);
         d.rejected();
         QVERIFY(responder.errors().isEmpty());
-        QCOMPARE(responder.seen(), QStringList{"Custom Theme|Do you want to save the changes?"});
+        QCOMPARE(responder.seen(), edited ? QStringList{"Custom Theme|Do you want to save the changes?"} : QStringList());
+        QCOMPARE(responder.pending(), 0);
         QCOMPARE(d.result(), result);
         QCOMPARE(ThemeManager::instance().customThemes.count(), before + added);
     }

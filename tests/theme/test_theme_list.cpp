@@ -126,6 +126,7 @@ private slots:
             ModalResponder responder;
             responder.answer("No");
             d.reject();
+            QCOMPARE(responder.seen(), QStringList{"Custom Theme|Do you want to save the changes?"});
             QVERIFY(responder.errors().isEmpty());
         }
         QCOMPARE(ThemeManager::instance().customThemes.count(), themes);

@@ -110,7 +110,8 @@ private slots:
         // A topic typed into the chooser counts at OK without Enter.
         page.shapeBox()->setEditText(typed);
         ModalResponder responder;
-        responder.answer("OK");
+        if (!found)
+            responder.answer("OK");
         page.accepted();
         if (found) {
             QCOMPARE(page.result(), int(QDialog::Accepted));

@@ -16,6 +16,7 @@
 #include "../canvas/canvas_fixture.h"
 #include "ActionManager.h"
 #include "JXMMShape.h"
+#include "DlgShadowWidget.h"
 #include "ModalResponder.h"
 #include "NoteDialog.h"
 #include "TextEdit.h"
@@ -69,6 +70,29 @@ private slots:
             QVERIFY(responder.seen().value(0).contains(QStringLiteral("Do you want to save the changes?")));
         QVERIFY(!editor->isVisible());
         QCOMPARE(main->hasNote(), stored);
+    }
+
+    // The editor says whether it adds a note or edits the topic's own, also
+    // when it is reused for another topic.
+    void titleFollowsTheTopicsNote()
+    {
+        CanvasFixture f;
+        JXMMShape* main = f.page()->centerTopic();
+        JXMMShape* other = main->addSubTopic(nullptr, false, false);
+        NoteDialog* editor = openEditor(f, main);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Insert Note"));
+        QTest::keyClicks(editor->textEdit(), QStringLiteral("Remember the milk"));
+        QTest::keyClick(editor->textEdit(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(main->hasNote());
+        QCOMPARE(openEditor(f, main), editor);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Edit Note"));
+        // the title the card paints
+        QCOMPARE(editor->shadowFrame()->windowTitle(), QStringLiteral("Edit Note"));
+        editor->reject();
+        QCOMPARE(openEditor(f, other), editor);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Insert Note"));
+        QCOMPARE(editor->shadowFrame()->windowTitle(), QStringLiteral("Insert Note"));
+        editor->reject();
     }
 
     void closingTheQuestionKeepsTheEditorOpen()

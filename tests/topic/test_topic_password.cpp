@@ -1,6 +1,7 @@
 // The document password dialog and commands: the set, change and ask uses,
 // removing the password, and opening an encrypted file from the program.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
@@ -331,6 +332,64 @@ private slots:
         QCOMPARE(opened->password, QStringLiteral("open-sesame"));
         QVERIFY(tabLocked(f.frame));
         f.view.removeDocument(opened);
+    }
+
+    // The dialog opens with the keyboard in its first field: what the user
+    // types and Return go there, in the ask use and in the change use (where
+    // the first key replaces the placeholder).
+    void typingGoesToTheFirstField_data()
+    {
+        QTest::addColumn<bool>("ask");
+        QTest::newRow("ask, opening an encrypted file") << true;
+        QTest::newRow("change password") << false;
+    }
+    void typingGoesToTheFirstField()
+    {
+        QFETCH(bool, ask);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Locked.rmfx"));
+        if (ask) {
+            CanvasFixture maker;
+            maker.doc->password = QStringLiteral("open-sesame");
+            QVERIFY(maker.doc->save(path));
+        }
+        CanvasFixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.doc->password = QStringLiteral("open-sesame");
+        QString focused;
+        ModalResponder responder;
+        responder.answer([&focused, ask](QWidget* w) {
+            auto* dialog = qobject_cast<PageEncryptDialog*>(w);
+            QLineEdit* first = !dialog ? nullptr : ask ? dialog->askPasswordEdit() : dialog->newPasswordEdit();
+            if (!first || !QTest::qWaitFor([first] { return first->hasFocus(); })) {
+                static_cast<QDialog*>(w)->reject();
+                return;
+            }
+            focused = QStringLiteral("first");
+            QTest::keyClicks(QApplication::focusWidget(), ask ? QStringLiteral("open-sesame") : QStringLiteral("newpass1"));
+            if (!ask) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("newpass1"));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        if (ask) {
+            QVERIFY(f.frame.commands<DocumentCommands>()->openDocumentFile(path));
+            QVERIFY(responder.waitDone());
+            QCOMPARE(focused, QStringLiteral("first"));
+            JXDocument* opened = f.view.document();
+            QVERIFY(opened && opened != f.doc);
+            QCOMPARE(opened->password, QStringLiteral("open-sesame"));
+            f.view.removeDocument(opened);
+        } else {
+            PageEncryptDialog dialog(&f.window, false);
+            QVERIFY(dialog.isPlaceholderShown());
+            QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+            QVERIFY(responder.waitDone());
+            QCOMPARE(focused, QStringLiteral("first"));
+            QCOMPARE(f.doc->password, QStringLiteral("newpass1"));
+        }
     }
 
     void backupsOfAProtectedMapAreEncrypted()

@@ -427,16 +427,27 @@ private slots:
         QVERIFY(!enabled(d, "Insert Above"));
     }
 
+    void mergeAndSplit_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("merged");
+        QTest::newRow("all filled") << QStringList{"H2", "H3", "c", "d"} << QStringLiteral("H2\nH3\nc\nd");
+        QTest::newRow("empty cells add no line") << QStringList{"", "b", "", "d"} << QStringLiteral("b\nd");
+        QTest::newRow("only the head") << QStringList{"a", "", "", ""} << QStringLiteral("a");
+    }
+
     void mergeAndSplit()
     {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, merged);
         CanvasFixture f;
         TableDialog d(&f.window);
-        fill(d, 2, 2, {"a", "b", "c", "d"});
+        fill(d, 2, 2, texts);
         TableForm* g = d.grid();
         select(g, {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
         d.mergeCell();
         const JXTable* t = g->table;
-        QCOMPARE(t->rows[0].cells[0].text, QStringLiteral("abcd"));
+        QCOMPARE(t->rows[0].cells[0].text, merged);
         QCOMPARE(t->rows[0].cells[0].rowSpan, 2);
         QCOMPARE(t->rows[0].cells[0].columnSpan, 2);
         QCOMPARE(t->rows[0].cells[0].width, 200.0);
@@ -455,7 +466,7 @@ private slots:
                 QCOMPARE(c.columnSpan, 1);
                 QVERIFY(!c.covered);
             }
-        QCOMPARE(t->rows[0].cells[0].text, QStringLiteral("abcd"));
+        QCOMPARE(t->rows[0].cells[0].text, merged);
     }
 
     void insertAndDeleteRowsAndColumns()

@@ -154,13 +154,15 @@ void TestShortcut::hoverTable()
     table.clearSelection();
 
     auto rowColor = [&](int r, int c) { return table.item(r, c)->background().color(); };
+    // a row at rest has no ground of its own: the table's shows, in either skin
+    auto atRest = [&](int r) { return !table.item(r, 0)->data(Qt::BackgroundRole).isValid(); };
 
     table.listEntered(1, 0);
     QCOMPARE(rowColor(1, 0), TableWidget::hoverColor());
     QCOMPARE(rowColor(1, 1), QColor(212, 222, 240));
 
     table.listEntered(0, 1); // the current row keeps its look
-    QCOMPARE(rowColor(1, 0), QColor(Qt::white));
+    QVERIFY(atRest(1));
     QVERIFY(rowColor(0, 0) != TableWidget::hoverColor());
 
     table.listEntered(2, 1); // empty text: no hover colour
@@ -174,7 +176,7 @@ void TestShortcut::hoverTable()
     table.item(0, 0)->setBackground(Qt::red);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&table, &leave);
-    QCOMPARE(rowColor(1, 0), QColor(Qt::white));
+    QVERIFY(atRest(1));
     QCOMPARE(rowColor(0, 0), QColor(Qt::red));
 }
 

@@ -61,7 +61,7 @@ bool PPTXExport::writeDeckSlides(PPTXDeck& deck, JXPage* page)
         const QImage img = ExportPackage::renderBranch(topic, m_background, m_toggleIcons);
         // The branch's topics as text beside its picture, so that they can be found and edited.
         QVector<PPTXDeck::Line> lines;
-        if (!slide->name().isEmpty() && slide->name() != ExportPackage::text(topic))
+        if (!slide->name().isEmpty() && slide->name() != ExportPackage::text(topic).simplified())
             lines.append({ExportPackage::text(topic), 0, QString(), true});
         for (const ExportPackage::Row& r : rowsBelow(topic, kMaxLinesPerSlide))
             lines.append({ExportPackage::text(r.topic), r.level, QString(), false});

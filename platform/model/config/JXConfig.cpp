@@ -249,6 +249,7 @@ QVector<JXConfig::Binding> JXConfig::bindings()
     RF_BIND(g, surveyVersion, K::String);
     RF_BIND(g, surveyDate, K::String);
     RF_BIND(g, backgroundServicesConsent, K::Bool);
+    RF_BIND(g, updateCheckConsent, K::Bool);
 
     g = "guides";
     RF_BIND(g, dLinkJumpGuideShown, K::Bool);

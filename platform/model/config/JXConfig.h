@@ -288,6 +288,10 @@ public:
     // Outside the partner edition: the user's leave for the push messages and
     // the survey check (the partner edition asks in its consent dialog).
     bool backgroundServicesConsent = false;
+    // Outside the partner edition: the user's leave for the automatic update
+    // check, given only by ticking its option (an older file's ticked option
+    // flag is no leave).
+    bool updateCheckConsent = false;
 
     // --- guides
     bool dLinkJumpGuideShown = false;

@@ -188,7 +188,7 @@ public:
     QString lastError() const { return m_lastError; }
     // what the last load met: why it failed, or how much of a damaged file it read
     enum LoadProblem { ProblemNone = 0, ProblemMissing, ProblemEmpty, ProblemNotDocument, ProblemDamaged,
-                       ProblemNoPermission, ProblemNewer, ProblemUnsafeEntry };
+                       ProblemNoPermission, ProblemNewer, ProblemUnsafeEntry, ProblemTooLarge };
     struct LoadReport
     {
         LoadProblem problem = ProblemNone;

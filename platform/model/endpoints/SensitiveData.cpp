@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -246,6 +247,15 @@ QString SensitiveData::missingText(const char* key, const QString& noneText)
         return noneText;
     return QCoreApplication::translate("SensitiveData", "The address \"%1\" of \"%2\" in endpoints.xml was refused: %3")
         .arg(it.value(), QLatin1String(key), refusalReason(it.value()));
+}
+
+QString SensitiveData::whereSetText()
+{
+    QString file = tablePath();
+    if (file.isEmpty())
+        file = JXFilePathManager::configPath(QStringLiteral("endpoints.xml"));
+    return QCoreApplication::translate("SensitiveData", "Service addresses are set in %1.")
+        .arg(QDir::toNativeSeparators(file));
 }
 
 QString SensitiveData::join(const QString& base, const QString& path)

@@ -29,6 +29,8 @@ public:
     // The message of an entry whose address (endpoint key) is missing: why the
     // table's address was refused, else noneText.
     static QString missingText(const char* key, const QString& noneText);
+    // Where a user sets the service addresses: "Service addresses are set in <file>."
+    static QString whereSetText();
     // base and path joined by exactly one "/"; a path starting "?" or "#" is
     // appended as it is. Empty when the base is empty.
     static QString join(const QString& base, const QString& path);

@@ -112,7 +112,7 @@ public:
     {
         const zip_int64_t n = zip_get_num_entries(m_zip, 0);
         if (n < 0 || n > limits.maxEntries)
-            return fail(error, QStringLiteral("too many entries"));
+            return tooLarge(error, QStringLiteral("too many entries"));
         const zip_uint64_t maxEntry = zip_uint64_t(qBound<qint64>(0, limits.maxEntry, kMaxBufferBytes));
         const zip_uint64_t maxTotal = zip_uint64_t(qMax<qint64>(0, limits.maxTotal));
         zip_uint64_t total = 0;
@@ -138,11 +138,11 @@ public:
                 return fail(error, QStringLiteral("entry without a size: ") + name);
             // sizes are unsigned and from the file: compare before adding
             if (st.size > maxEntry)
-                return fail(error, QStringLiteral("entry too large: ") + name);
+                return tooLarge(error, QStringLiteral("entry too large: ") + name);
             if ((st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size > zip_uint64_t(m_data.size()))
                 return fail(error, QStringLiteral("entry larger than the archive: ") + name);
             if (st.size > maxTotal - total)
-                return fail(error, QStringLiteral("archive too large"));
+                return tooLarge(error, QStringLiteral("archive too large"));
             total += st.size;
             if (st.size > (1u << 20) && st.size / qMax<zip_uint64_t>(1, st.comp_size) > 200)
                 return fail(error, QStringLiteral("suspicious compression ratio: ") + name);
@@ -153,6 +153,8 @@ public:
     }
     // the entry validate refused for its name or for being a link (empty otherwise)
     QString refusedName() const { return m_refusedName; }
+    // validate refused the content for what it would unpack to
+    bool isTooLarge() const { return m_tooLarge; }
     bool has(const QString& name) const { return m_index.contains(name); }
     QByteArray read(const QString& name, bool* found)
     {
@@ -238,6 +240,11 @@ public:
         return true;
     }
 private:
+    bool tooLarge(QString* error, const QString& e)
+    {
+        m_tooLarge = true;
+        return fail(error, e);
+    }
     bool fail(QString* error, const QString& e)
     {
         if (error)
@@ -250,6 +257,7 @@ private:
     QHash<QString, zip_uint64_t> m_index;
     QHash<QString, qint64> m_sizes;
     QString m_refusedName;
+    bool m_tooLarge = false;
 };
 
 } // namespace JXArchive

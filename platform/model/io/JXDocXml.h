@@ -30,6 +30,12 @@ using JXResourceLookup = std::function<QByteArray(const QString& name, bool* fou
 
 namespace JXDocXml {
 
+// Archive name of a list file of the custom theme a page uses.
+inline QString customThemeEntry(uint theme, const QString& file)
+{
+    return QStringLiteral("resources/theme/%1/%2").arg(theme).arg(file);
+}
+
 constexpr const char* kNamespace = "urn:halvex:ramiflow:1";
 constexpr const char* kFormat = "1.0";
 // error text of readDocument for XML that is not one of our documents

@@ -10,6 +10,7 @@
 #include "JXCallout.h"
 #include "JXConnector.h"
 #include "JXRelatConnector.h"
+#include "ThemeManager.h"
 #include "JXBoundary.h"
 #include "JXImage.h"
 #include "JXMark.h"
@@ -633,7 +634,8 @@ void JXDocXmlReader::readOtherInto(QXmlStreamReader& r, Ctx& c, JXItem* item)
         rc->control1 = pointOf(a.get("c1"));
         rc->control2 = pointOf(a.get("c2"));
         rc->pathTextStyle = a.i("pathText", 0);
-        a.keepUnknown(rc, {"id", "from", "to", "x", "y", "w", "h", "c1", "c2", "pathText"});
+        rc->setShapeStyle(a.i("style", 1));
+        a.keepUnknown(rc, {"id", "from", "to", "x", "y", "w", "h", "c1", "c2", "pathText", "style"});
     } else if (JXBoundary* b = item->objToBoundary()) {
         b->topicIds.clear();
         for (uint id : toUIntList(a.get("topics")))
@@ -730,6 +732,15 @@ void JXDocXmlReader::readPageProps(QXmlStreamReader& r, Ctx& c, JXPage* p, bool 
     p->setName(a.s("name"));
     p->setLayoutCodeValue(a.i("layout", 8));
     p->setThemeId(a.u("theme", 41));
+    if (p->themeId() > 10000 && c.res) {
+        const uint theme = p->themeId();
+        const JXResourceLookup& res = c.res;
+        ThemeManager::instance().adoptCustomTheme(theme, [&res, theme](const QString& file) {
+            bool found = false;
+            const QByteArray bytes = res(JXDocXml::customThemeEntry(theme, file), &found);
+            return found ? bytes : QByteArray();
+        });
+    }
     p->setColorThemeNo(a.i("colorTheme", 1));
     p->setTextThemeId(a.u("textTheme", 41));
     p->setRainbowModeValue(a.i("rainbow", 0));

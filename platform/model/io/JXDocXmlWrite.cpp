@@ -10,6 +10,7 @@
 #include "JXCallout.h"
 #include "JXConnector.h"
 #include "JXRelatConnector.h"
+#include "ThemeManager.h"
 #include "JXBoundary.h"
 #include "JXImage.h"
 #include "JXMark.h"
@@ -464,6 +465,7 @@ void JXDocXmlWriter::writeOther(QXmlStreamWriter& w, const JXItem* item, JXResou
         w.writeAttribute(QStringLiteral("c1"), num(r->control1.x()) + QLatin1Char(',') + num(r->control1.y()));
         w.writeAttribute(QStringLiteral("c2"), num(r->control2.x()) + QLatin1Char(',') + num(r->control2.y()));
         if (r->pathTextStyle) w.writeAttribute(QStringLiteral("pathText"), num(r->pathTextStyle));
+        if (r->shapeStyle() != 1) w.writeAttribute(QStringLiteral("style"), num(r->shapeStyle()));
         writeUnknownAttrs(w, r);
         writeShapeFormat(w, r, res);
         writeText(w, r->text());
@@ -513,6 +515,10 @@ void JXDocXmlWriter::writePageHead(QXmlStreamWriter& w, const JXPage* p, JXResou
     w.writeAttribute(QStringLiteral("name"), p->name());
     w.writeAttribute(QStringLiteral("layout"), num(p->layoutCode()));
     w.writeAttribute(QStringLiteral("theme"), num(p->themeId()));
+    // A custom theme goes with the map: another machine shows it the same.
+    const QHash<QString, QByteArray> themeLists = ThemeManager::instance().customThemeLists(p->themeId());
+    for (auto it = themeLists.constBegin(); it != themeLists.constEnd(); ++it)
+        res.add(JXDocXml::customThemeEntry(p->themeId(), it.key()), it.value());
     w.writeAttribute(QStringLiteral("colorTheme"), num(p->colorThemeNo()));
     w.writeAttribute(QStringLiteral("textTheme"), num(p->textThemeId()));
     w.writeAttribute(QStringLiteral("rainbow"), num(p->rainbowMode()));

@@ -358,7 +358,7 @@ int JXDocumentIO::loadFile(JXDocument* doc, const QString& path, QString* error)
         return fail(JXDocument::ProblemDamaged, f.errorString(), JXDocument::LoadFailed);
     }
     if (f.size() > kMaxTotal)
-        return fail(JXDocument::ProblemNotDocument, QStringLiteral("file too large"), JXDocument::LoadFailed);
+        return fail(JXDocument::ProblemTooLarge, QStringLiteral("file too large"), JXDocument::LoadFailed);
     return loadBytes(doc, f.readAll(), path, error);
 }
 
@@ -385,7 +385,7 @@ int JXDocumentIO::loadBytes(JXDocument* doc, const QByteArray& bytes, const QStr
             report.refusedEntry = zr->refusedName();
             return fail(JXDocument::ProblemUnsafeEntry, QString());
         }
-        return fail(JXDocument::ProblemNotDocument, QString());
+        return fail(zr->isTooLarge() ? JXDocument::ProblemTooLarge : JXDocument::ProblemNotDocument, QString());
     }
     QByteArray inner;
     if (zr->has(QStringLiteral("encryption.xml"))) {

@@ -8,10 +8,12 @@
 #include "JXMark.h"
 #include "JXPage.h"
 #include "JXRelatConnector.h"
+#include "ConnectorGeometry.h"
 #include "JXText.h"
 #include "TextMetrics.h"
 #include "ThemeStyle.h"
 
+#include <QPainterPathStroker>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -189,6 +191,8 @@ int PageEngine::syncTopic(JXMMShape* t, int parentNode, bool full)
             int first = -1, last = -1;
             for (uint id : b->topicIds) {
                 const int k = subs.indexOf(id);
+                if (k < 0 && !m_page->getMMShapeByID(id))
+                    continue;   // deleted: the bracket spans the topics left
                 if (k < 0) {
                     first = -1;
                     break;
@@ -450,8 +454,11 @@ std::vector<JXMMShape*> PageEngine::sync(bool full, bool rescan)
             auto* b = static_cast<JXBoundary*>(o);
             if (b->topicIds.isEmpty() || !b->summaryTopicId)
                 continue;
-            if (JXMMShape* ref = m_page->getMMShapeByID(b->topicIds.first()))
-                m_summariesByParent[ref->parentId()].append(b);
+            for (uint id : b->topicIds)
+                if (JXMMShape* ref = m_page->getMMShapeByID(id)) {
+                    m_summariesByParent[ref->parentId()].append(b);
+                    break;
+                }
         } else if (o->type() == JXKind::Callout && m_calloutsInLayout) {
             auto* c = static_cast<JXMMShape*>(o);
             if (c->parentId())
@@ -945,6 +952,23 @@ bool PageEngine::isAreaFree(const QRectF& r, const Ignore& ignore) const
             if (frame.intersects(r) && !frame.adjusted(6, 6, -6, -6).contains(r))
                 return false;
         }
+    }
+    // relationship curves, with a little room on either side of the line
+    for (JXRelatConnector* rel : m_page->relationships()) {
+        if (!rel || (ignore && ignore(rel)) || rel->isHidden(true))
+            continue;
+        JXItem* a = rel->fromItem();
+        JXItem* b = rel->toItem();
+        if (!a || !b)
+            continue;
+        const QPainterPath curve =
+            ConnectorGeometry::relationshipPath(a->rect(), b->rect(), rel->control1, rel->control2);
+        if (!curve.controlPointRect().intersects(r))
+            continue;
+        QPainterPathStroker stroke;
+        stroke.setWidth(6);
+        if (stroke.createStroke(curve).intersects(r))
+            return false;
     }
     return true;
 }

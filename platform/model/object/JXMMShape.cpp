@@ -403,6 +403,16 @@ void JXMMShape::setImagePos(int pos, bool)
 
 JXColor JXMMShape::reflectBranchColor() const
 {
+    // The main idea has no connector of its own: its branches are drawn in
+    // its first main topic's colour, whatever colour it holds itself.
+    if (m_type == JXKind::MainIdea)
+        if (const JXMMShape* first = subShapeAt(0)) {
+            // as the painter draws it: the theme's look with the branch's own settings over it
+            const QColor drawn = ThemeStyle::branchStyle(
+                first, ThemeStyle::themeStyle(m_page, first->levelIndexTheme(), ThemeStyle::branchIndex(first))).color;
+            if (drawn.isValid())
+                return JXColor(drawn);
+        }
     for (const JXMMShape* t = this; t; t = t->parentShape())
         if (t->m_branchFlags & OwnColor)
             return t->m_branchColor;

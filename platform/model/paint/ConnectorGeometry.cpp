@@ -1,5 +1,8 @@
 #include "ConnectorGeometry.h"
 
+#include "JXRelatConnector.h"
+#include "ThemeStyle.h"
+
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -125,7 +128,7 @@ QPointF autoControl(const QRectF& from, const QRectF& to, bool first)
 }
 
 QPainterPath relationshipPath(const QRectF& from, const QRectF& to, QPointF c1, QPointF c2, QPointF* c1Out,
-                              QPointF* c2Out)
+                              QPointF* c2Out, int lineType)
 {
     if (c1.isNull() && c2.isNull()) {
         c1 = autoControl(from, to, true);
@@ -138,9 +141,23 @@ QPainterPath relationshipPath(const QRectF& from, const QRectF& to, QPointF c1, 
         *c1Out = p1;
     if (c2Out)
         *c2Out = p2;
+    if (lineType >= 2 && lineType <= 4) {
+        const bool horizontal = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y());
+        return branchPath(a, b, lineType - 1, horizontal);
+    }
     QPainterPath p(a);
     p.cubicTo(p1, p2, b);
     return p;
+}
+
+QPainterPath relationshipPath(const JXRelatConnector* rel, QPointF* c1Out, QPointF* c2Out)
+{
+    JXItem* a = rel ? rel->fromItem() : nullptr;
+    JXItem* b = rel ? rel->toItem() : nullptr;
+    if (!a || !b)
+        return QPainterPath();
+    return relationshipPath(a->rect(), b->rect(), rel->control1, rel->control2, c1Out, c2Out,
+                            ThemeStyle::shapeStyleOf(rel).shape);
 }
 
 QPainterPath bracePath(const QRectF& r, int dir)

@@ -19,10 +19,13 @@ QPainterPath taperedPath(QPointF from, QPointF to, double width, bool horizontal
 // Point where the segment from the rectangle's centre towards target leaves it.
 QPointF rectEdgePoint(const QRectF& r, QPointF target);
 
-// Relationship curve: ends on the two rectangles, control points relative to
-// the two centres (both null = automatic bow).
+// Relationship line: ends on the two rectangles, control points relative to
+// the two centres (both null = automatic bow). Line type 1 curved, 2 straight,
+// 3 elbow, 4 rounded elbow; the control points place the ends for all of them.
 QPainterPath relationshipPath(const QRectF& from, const QRectF& to, QPointF control1, QPointF control2,
-                              QPointF* c1Out = nullptr, QPointF* c2Out = nullptr);
+                              QPointF* c1Out = nullptr, QPointF* c2Out = nullptr, int lineType = 1);
+// The same for a relationship as it is drawn (its line type from its style).
+QPainterPath relationshipPath(const JXRelatConnector* rel, QPointF* c1Out = nullptr, QPointF* c2Out = nullptr);
 QPointF autoControl(const QRectF& from, const QRectF& to, bool first);
 
 // Curly brace along a rectangle; opening towards -dir (dir 1 right, -1 left,

@@ -940,7 +940,7 @@ void drawRelationship(QPainter* p, JXRelatConnector* rel, bool hand, bool select
     if (!a || !b)
         return;
     const TopicStyle st = ThemeStyle::shapeStyleOf(rel);
-    const QPainterPath path = ConnectorGeometry::relationshipPath(a->rect(), b->rect(), rel->control1, rel->control2);
+    const QPainterPath path = ConnectorGeometry::relationshipPath(rel);
     QPen pen = linePen(st.line);
     strokePath(p, path, pen, hand, rel->id());
     if (st.line.endArrow.type > 0)

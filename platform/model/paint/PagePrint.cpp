@@ -216,7 +216,7 @@ void PagePrint::drawPrint(JXPage* page, QPainter* p, int col, int row, double sc
 }
 
 void PagePrint::drawSlidePrint(JXPage* page, QPainter* p, JXSlidePage* slide, double sx, double sy, double stretchX,
-                               double stretchY, const JXPrintConfig& config)
+                               double stretchY, const JXPrintConfig& config, double top)
 {
     JXMMShape* topic = slide ? slide->refMMShape() : nullptr;
     if (!page || !p || !topic || !p->device())
@@ -225,7 +225,8 @@ void PagePrint::drawSlidePrint(JXPage* page, QPainter* p, JXSlidePage* slide, do
     QRectF area = topic->m_branchRect.isNull() ? topic->rect() : topic->m_branchRect;
     area.adjust(-kSlideMargin, -kSlideMargin, kSlideMargin, kSlideMargin);
     // The device's printable area in painter units.
-    const QRectF room = p->transform().inverted().mapRect(QRectF(0, 0, p->device()->width(), p->device()->height()));
+    QRectF room = p->transform().inverted().mapRect(QRectF(0, 0, p->device()->width(), p->device()->height()));
+    room.setTop(room.top() + std::clamp(top, 0.0, room.height() / 2));
     double k = std::min(room.width() / area.width(), room.height() / area.height());
     const double cap = std::max(sx * std::max(1.0, stretchX), sy * std::max(1.0, stretchY));
     if (cap > 0)

@@ -41,7 +41,8 @@ public:
     // the content sits in the middle of its sheets.
     static void drawPrint(JXPage* page, QPainter* p, int col, int row, double scale, int across, int down,
                           double stretchX, double stretchY, const JXPrintConfig& config, int printMode, bool centre);
-    // Draws one slide's branch fitted into the painter's device.
+    // Draws one slide's branch fitted into the painter's device, below a band
+    // of `top` painter units kept for its title.
     static void drawSlidePrint(JXPage* page, QPainter* p, JXSlidePage* slide, double sx, double sy, double stretchX,
-                               double stretchY, const JXPrintConfig& config);
+                               double stretchY, const JXPrintConfig& config, double top = 0);
 };

@@ -7,20 +7,24 @@ JXMultiSel::JXMultiSel(JXPage* page, bool) : JXOpeObject(JXKind::MultiSel), m_se
 
 void JXMultiSel::addSubObj(JXItem* item)
 {
-    if (item && !m_items.contains(item))
+    if (item && !m_members.contains(item)) {
+        m_members.insert(item);
         m_items.append(item);
+    }
     m_ref = item ? item : m_ref;
 }
 
 void JXMultiSel::addSubObjs(const QVector<JXItem*>& items)
 {
+    m_members.reserve(m_members.size() + items.size());
     for (JXItem* i : items)
         addSubObj(i);
 }
 
 void JXMultiSel::removeSubObj(JXItem* item)
 {
-    m_items.removeAll(item);
+    if (m_members.remove(item))
+        m_items.removeAll(item);
     if (m_ref == item)
         m_ref = nullptr;
 }
@@ -41,11 +45,11 @@ QVector<JXMMShape*> JXMultiSel::allMMShapes() const
 
 QVector<JXMMShape*> JXMultiSel::topMMShapes(bool) const
 {
-    QVector<JXMMShape*> all = allMMShapes(), out;
-    for (JXMMShape* t : all) {
+    QVector<JXMMShape*> out;
+    for (JXMMShape* t : allMMShapes()) {
         bool covered = false;
         for (JXMMShape* p = t->parentShape(); p && !covered; p = p->parentShape())
-            covered = all.contains(p);
+            covered = m_members.contains(p);
         if (!covered)
             out.append(t);
     }
@@ -148,8 +152,7 @@ void JXMultiSel::removeAndDeleteChilds()
     for (JXItem* i : m_items)
         if (!i->page() && !i->parentObj())
             delete i;
-    m_items.clear();
-    m_ref = nullptr;
+    clear();
 }
 
 QRectF JXMultiSel::getOutline2(unsigned flags) const

@@ -2,6 +2,7 @@
 // Selection of more than one object. Holds pointers, owns nothing
 // (except with removeAndDeleteChilds, used for drag previews).
 #include "JXOpeObject.h"
+#include <QSet>
 #include <QVector>
 
 class JXMMShape;
@@ -20,8 +21,13 @@ public:
     int count() const { return m_items.size(); }
     JXItem* itemAt(int i) const { return m_items.value(i); }
     const QVector<JXItem*>& items() const { return m_items; }
-    bool contains(const JXItem* item) const { return m_items.contains(const_cast<JXItem*>(item)); }
-    void clear() { m_items.clear(); m_ref = nullptr; }
+    bool contains(const JXItem* item) const { return m_members.contains(const_cast<JXItem*>(item)); }
+    void clear()
+    {
+        m_items.clear();
+        m_members.clear();
+        m_ref = nullptr;
+    }
 
     void allMMShapes(QVector<JXMMShape*>& out) const;
     QVector<JXMMShape*> allMMShapes() const;
@@ -55,5 +61,6 @@ public:
 private:
     JXPage* m_selPage;
     QVector<JXItem*> m_items;
+    QSet<JXItem*> m_members; // m_items, for look-ups on large selections
     JXItem* m_ref = nullptr;
 };

@@ -392,7 +392,8 @@ JXSlidePage* JXSlideShow::createSlidePageForTopic(JXMMShape* topic, bool& existe
     }
     JXSlidePage* s = new JXSlidePage(this);
     s->topicId = topic->id();
-    s->m_name = topic->text()->plainText().section(QLatin1Char('\n'), 0, 0);
+    // every line of the topic's text, as one line
+    s->m_name = topic->text()->plainText().simplified();
     if (insert && m_active >= 0)
         m_slides.insert(m_active + 1, s);
     else

@@ -122,7 +122,7 @@ QRectF JXText::editBoxF() const
         JXItem* a = rel->fromItem();
         JXItem* b = rel->toItem();
         if (a && b) {
-            const QPainterPath path = ConnectorGeometry::relationshipPath(a->rect(), b->rect(), rel->control1, rel->control2);
+            const QPainterPath path = ConnectorGeometry::relationshipPath(rel);
             const QPointF mid = path.pointAtPercent(0.5);
             return QRectF(mid - QPointF(ts.width() / 2, ts.height() / 2), ts);
         }

@@ -18,6 +18,7 @@ public:
     void unExecute() override { swap(); }
     int contentEvent() const override { return JXViewEvent::ThemeApplied; }
     bool changesSelection() const override { return false; }
+    bool changesWholePage() const override { return true; }
 
 private:
     struct PageLook

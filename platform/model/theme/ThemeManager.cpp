@@ -3,7 +3,11 @@
 #include "JXFilePathManager.h"
 #include "RuningLog.h"
 
+#include "ThemeXml.h"
+
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 
 bool ThemeManager::s_isLoaded = false;
@@ -156,6 +160,90 @@ int ThemeManager::indexOf(const Theme* theme) const
         return p;
     const int c = customThemes.indexOfId(theme->id);
     return c >= 0 ? 10000 + c : -1;
+}
+
+const QStringList& ThemeManager::listFileNames()
+{
+    static const QStringList names{QStringLiteral("PresetThemes.xml"), QStringLiteral("PresetThemeTexts.xml"),
+                                   QStringLiteral("PresetThemeShape.xml"), QStringLiteral("PresetThemeEffects.xml")};
+    return names;
+}
+
+QHash<QString, QByteArray> ThemeManager::customThemeLists(uint id)
+{
+    QHash<QString, QByteArray> out;
+    const Theme* theme = id > 10000 ? customThemes.themeByID(id) : nullptr;
+    QTemporaryDir folder;
+    if (!theme || !folder.isValid())
+        return out;
+    Themes themes;
+    themes.append(*theme);
+    ThemeTexts texts;
+    if (ThemeText* t = theme->textId > 10000 ? customTexts.byID(theme->textId) : nullptr)
+        texts.append(*t);
+    ThemeShapes shapes;
+    if (ThemeShape* s = theme->shapeId > 10000 ? shapeThemes.byID(theme->shapeId) : nullptr)
+        shapes.append(*s);
+    ThemeEffects effects;
+    if (ThemeEffect* e = theme->effectId > 10000 ? effectThemes.byID(theme->effectId) : nullptr)
+        effects.append(*e);
+    const QDir dir(folder.path());
+    const QStringList& names = listFileNames();
+    const bool written = themes.save(dir.filePath(names[0])) && texts.save(dir.filePath(names[1]))
+                         && shapes.save(dir.filePath(names[2])) && effects.save(dir.filePath(names[3]));
+    if (!written)
+        return out;
+    for (const QString& name : names) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            out.insert(name, f.readAll());
+    }
+    return out;
+}
+
+bool ThemeManager::adoptCustomTheme(uint id, const std::function<QByteArray(const QString& file)>& read)
+{
+    if (id <= 10000)
+        return false;
+    if (themeByID(id))
+        return true;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return false;
+    const QDir dir(folder.path());
+    for (const QString& name : listFileNames()) {
+        const QByteArray bytes = read(name);
+        if (bytes.isEmpty() || bytes.size() > ThemeXml::kMaxPackageList)
+            return false;
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return false;
+    }
+    const QStringList& names = listFileNames();
+    Themes themes;
+    ThemeTexts texts;
+    ThemeShapes shapes;
+    ThemeEffects effects;
+    if (!themes.parse(dir.filePath(names[0])) || !texts.parse(dir.filePath(names[1]))
+        || !shapes.parse(dir.filePath(names[2])) || !effects.parse(dir.filePath(names[3])))
+        return false;
+    const Theme* theme = themes.themeByID(id);
+    if (!theme)
+        return false;
+    for (int i = 0; i < texts.count(); ++i)
+        if (texts[i].id == theme->textId && !textThemes.byID(texts[i].id) && !customTexts.byID(texts[i].id))
+            customTexts.append(texts[i]);
+    for (int i = 0; i < shapes.count(); ++i)
+        if (shapes.at(i)->id == theme->shapeId && !shapeThemes.byID(shapes.at(i)->id))
+            shapeThemes.append(*shapes.at(i));
+    for (int i = 0; i < effects.count(); ++i)
+        if (effects.at(i)->id == theme->effectId && !effectThemes.byID(effects.at(i)->id))
+            effectThemes.append(*effects.at(i));
+    customThemes.append(*theme);
+    // Kept with the user's own themes: the lists are read again from there.
+    if (!saveCustom())
+        RuningLog::errorLog(QStringLiteral("theme %1 from a document not kept").arg(id));
+    return true;
 }
 
 Theme* ThemeManager::addCustomTheme(const Theme& t)

@@ -5,6 +5,9 @@
 // "PresetThemeEffects.xml" (custom entries only).
 
 #include "Theme.h"
+#include <QHash>
+#include <QStringList>
+#include <functional>
 #include "ThemeRecords.h"
 
 class ThemeManager
@@ -29,6 +32,15 @@ public:
 
     // Appends a custom theme with a fresh id (> 10000) and returns it.
     Theme* addCustomTheme(const Theme& t);
+
+    // A custom theme with its own text, shape and effect records, as the theme
+    // list files hold them (file name -> bytes); empty for an unknown theme.
+    QHash<QString, QByteArray> customThemeLists(uint id);
+    // Takes in a custom theme a document brings (its list files, read by
+    // name) when this manager lacks it, and keeps it with the custom lists;
+    // records already known stay as they are. True when the theme is known afterwards.
+    bool adoptCustomTheme(uint id, const std::function<QByteArray(const QString& file)>& read);
+    static const QStringList& listFileNames();
 
     Themes presetThemes;
     Themes customThemes;

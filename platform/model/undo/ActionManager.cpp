@@ -61,8 +61,11 @@ void ActionManager::notifyAfter(JXOpeAction* action, bool byUndo)
         if (action && action->changesSelection())
             m_doc->raiseEvent(JXViewEvent::SelectionChanged);
         m_doc->raiseEvent(JXViewEvent::SceneSizeChanged);
-        if (JXView* v = m_doc->view())
+        if (JXView* v = m_doc->view()) {
+            if (action && action->changesWholePage())
+                v->m_fullRepaintPending = true;
             v->repaintView();
+        }
     }
 }
 

@@ -55,6 +55,14 @@ bool CompoundAction::changesSelection() const
     return false;
 }
 
+bool CompoundAction::changesWholePage() const
+{
+    for (const auto& step : m_steps)
+        if (step->changesWholePage())
+            return true;
+    return false;
+}
+
 bool CompoundAction::isEmpty() const
 {
     for (const auto& step : m_steps)

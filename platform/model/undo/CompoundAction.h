@@ -19,6 +19,7 @@ public:
     int contentEvent() const override;
     QVector<int> contentEvents() const override;
     bool changesSelection() const override;
+    bool changesWholePage() const override;
     bool isEmpty() const override;
 
 private:

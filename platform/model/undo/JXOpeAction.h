@@ -26,6 +26,8 @@ public:
         return e >= 0 ? QVector<int>{e} : QVector<int>();
     }
     virtual bool changesSelection() const { return true; }
+    // A page-wide look (background, theme, line style): undo and redo repaint the whole view.
+    virtual bool changesWholePage() const { return false; }
     virtual bool isEmpty() const { return false; }
 
     JXDocument* document() const { return m_doc; }

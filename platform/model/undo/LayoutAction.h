@@ -47,6 +47,8 @@ public:
     bool isEmpty() const override { return m_empty; }
     int contentEvent() const override { return m_contentEvent; }
     void setContentEvent(int e) { m_contentEvent = e; }
+    bool changesWholePage() const override { return m_wholePage; }
+    void setChangesWholePage(bool on) { m_wholePage = on; }
 
 protected:
     struct Placement
@@ -111,5 +113,6 @@ protected:
     bool m_closed = false;
     bool m_empty = false;
     bool m_hasOrder = false;
+    bool m_wholePage = false;
     int m_contentEvent = JXViewEvent::ContentChanged;
 };

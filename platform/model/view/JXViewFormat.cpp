@@ -590,6 +590,8 @@ bool applyPage(JXView* v, bool pv, int undoKind, const QString& undoName, unsign
         ActionManager::clearUndoAction();
         return false;
     }
+    if (ActionManager::s_undoAction)
+        ActionManager::s_undoAction->setChangesWholePage(true);
     const bool pushed = v->finishCommand(contentEvent, false, true, extraEvent);
     if (pushed)
         v->repaintView();

@@ -59,10 +59,14 @@ void JXView::selectItems(const QVector<JXItem*>& items, bool notify)
     }
     const bool changed = old != items || (before != m_selection && items.size() <= 1);
     if (changed) {
+        // one repaint request for all: a large selection is not asked item by item
+        QRectF area;
         for (JXItem* it : old)
-            viewUpdateTool(it->rect().adjusted(-6, -6, 6, 6));
+            area |= it->rect().adjusted(-6, -6, 6, 6);
         for (JXItem* it : items)
-            viewUpdateTool(it->rect().adjusted(-6, -6, 6, 6));
+            area |= it->rect().adjusted(-6, -6, 6, 6);
+        if (!area.isNull())
+            viewUpdateTool(area);
     }
     if (notify && changed) {
         raiseEvent(JXViewEvent::SelectionChanged);
@@ -158,13 +162,16 @@ void JXView::selectAllShapes(int code)
     switch (code) {
     case 0:
     case 6:
+        // each topic and page object once: no look-ups needed
+        out.reserve(topics.size());
         for (JXMMShape* t : topics)
-            add(t);
+            out.append(t);
         if (code == 0)
             for (int k = 0; k < m_page->childCount(); ++k) {
                 JXObject* o = m_page->childAt(k);
                 if (o && (o->type() == JXKind::Boundary || o->type() == JXKind::Summary || o->type() == JXKind::Relationship || o->type() == JXKind::Picture || o->type() == JXKind::Clipart))
-                    add(o->objToItem());
+                    if (JXItem* it = o->objToItem())
+                        out.append(it);
             }
         break;
     case 1: // peers: siblings of the selection

@@ -20,6 +20,20 @@
     return text.indexOf('<math') >= 0 && text.indexOf('</math>') >= 0 ? 'jxmath' : 'latex';
   }
 
+  function rgbOf(text) {
+    var m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(text || '');
+    return m ? [parseInt(m[1], 16), parseInt(m[2], 16), parseInt(m[3], 16)] : null;
+  }
+
+  function contrast(a, b) {
+    function lum(c) {
+      var v = c.map(function (x) { x /= 255; return x <= 0.03928 ? x / 12.92 : Math.pow((x + 0.055) / 1.055, 2.4); });
+      return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2];
+    }
+    var la = lum(a), lb = lum(b);
+    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+  }
+
   function showKind() {
     els.kindLatex.checked = state.kind === 'latex';
     els.kindMml.checked = state.kind !== 'latex';
@@ -34,10 +48,14 @@
     els.preview.textContent = '';
     els.preview.style.fontSize = state.fontSize + 'px';
     els.preview.style.color = state.color;
-    // A light formula colour is previewed on a dark ground.
-    var m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(state.color);
-    var light = m && (0.299 * parseInt(m[1], 16) + 0.587 * parseInt(m[2], 16) + 0.114 * parseInt(m[3], 16)) > 186;
-    els.preview.style.background = light ? '#4a4a4a' : '';
+    // The formula keeps its colour; where it would not read on the page's
+    // ground (a light colour on the light page, a dark one on the dark page)
+    // it is previewed on a ground where it does.
+    var dark = document.body.classList.contains('dark');
+    var page = dark ? [0x2b, 0x2b, 0x2b] : [0xff, 0xff, 0xff];
+    var own = rgbOf(state.color);
+    var reads = !own || contrast(own, page) >= 3;
+    els.preview.style.background = reads ? '' : (dark ? '#ffffff' : '#4a4a4a');
     setStatus('');
     if (!text.trim() || typeof MathJax === 'undefined' || !MathJax.Hub) return;
     var script = document.createElement('script');
@@ -167,6 +185,7 @@
     });
     var start = sdk() && sdk().jsCallGetFormulaEdit ? sdk().jsCallGetFormulaEdit() : '';
     if (start) open(start, kindOf(start), state.color);
+    else render();
     if (typeof MathJax !== 'undefined' && MathJax.Hub)
       MathJax.Hub.Register.StartupHook('End', render);
   }

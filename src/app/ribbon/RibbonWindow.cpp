@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXVersion.h"
+#include "BrowserLaunch.h"
 #include "CustomMsgBox.h"
 #include "RuningLog.h"
 #include "ShortcutsDialog.h"
@@ -216,7 +216,7 @@ void RibbonWindow::createCornerButtons()
             if (url.isEmpty())
                 a->setToolTip(tr("No help web site is set up."));
             else
-                connect(a, &QAction::triggered, this, [url]() { QDesktopServices::openUrl(QUrl(url)); });
+                connect(a, &QAction::triggered, this, [this, url]() { openInBrowser(this, QUrl(url)); });
         }
         }
     }
@@ -232,7 +232,7 @@ void RibbonWindow::createCornerButtons()
         if (url.isEmpty())
             CustomMsgBox::showInformation(this, tr("Help"), tr("No help web site is set up: the help pages cannot be shown."));
         else
-            QDesktopServices::openUrl(QUrl(url));
+            openInBrowser(this, QUrl(url));
     });
 
     // Share.

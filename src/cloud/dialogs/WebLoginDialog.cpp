@@ -35,6 +35,8 @@ QString jsString(const QString& text)
     }
     return out + QLatin1Char('"');
 }
+// The height of the title strip that WebFloatDialog paints (unscaled pixels).
+constexpr int kTitleStripHeight = 30;
 } // namespace
 
 WebLoginDialog::WebLoginDialog(QWidget* parent) : WebFloatDialog(parent, true)
@@ -118,7 +120,7 @@ void WebLoginDialog::setViewWidth()
     m_lightStrip = false;
     update();
     if (WebShadowFrame* frame = shadowFrame()) {
-        frame->setLeftPanel(true, m_stripWidth + 6);
+        frame->setLeftPanel(true, m_stripWidth + 6, kTitleStripHeight);
         frame->setPanelColor(QColor(20, 175, 120));
         frame->setPanelLight(false);
     }
@@ -138,7 +140,10 @@ void WebLoginDialog::paintEvent(QPaintEvent* event)
 {
     WebFloatDialog::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(QRect(0, 0, int(stripWidthUnits() * UnitUtil::dpiScale96()), height() + 1), stripColor());
+    // Below the title strip, which spans the whole dialog.
+    const double s = UnitUtil::dpiScale96();
+    const int top = int(kTitleStripHeight * s);
+    painter.fillRect(QRect(0, top, int(stripWidthUnits() * s), height() + 1 - top), stripColor());
 }
 
 void WebLoginDialog::showEvent(QShowEvent* event)

@@ -25,10 +25,11 @@ void WebShadowFrame::setCardSize(int width, int height)
     resize(width + 2 * m_margin, height + 2 * m_margin);
 }
 
-void WebShadowFrame::setLeftPanel(bool shown, int width)
+void WebShadowFrame::setLeftPanel(bool shown, int width, int top)
 {
     m_panelShown = shown;
     m_panelWidth = width;
+    m_panelTop = top;
     update();
 }
 
@@ -103,7 +104,8 @@ void WebShadowFrame::paintEvent(QPaintEvent* event)
         QPainterPath shape;
         shape.addRoundedRect(card, m_radius, m_radius);
         QPainterPath band;
-        band.addRect(QRectF(card.left(), card.top(), m_panelWidth * UnitUtil::dpiScale96(), card.height()));
+        const double top = m_panelTop * UnitUtil::dpiScale96();
+        band.addRect(QRectF(card.left(), card.top() + top, m_panelWidth * UnitUtil::dpiScale96(), card.height() - top));
         painter.fillPath(shape.intersected(band), panelColor());
     }
 }

@@ -14,13 +14,14 @@ public:
     // The card's size; the window adds the shadow's margin around it.
     void setCardSize(int width, int height);
     int shadowMargin() const { return m_margin; }
-    // A coloured band along the card's left side (width in unscaled pixels).
-    void setLeftPanel(bool shown, int width);
+    // A coloured band along the card's left side, below its top (both in unscaled pixels).
+    void setLeftPanel(bool shown, int width, int top = 0);
     void setPanelColor(const QColor& color);
     // A light panel is drawn white whatever its colour.
     void setPanelLight(bool light);
     bool hasLeftPanel() const { return m_panelShown; }
     int panelWidth() const { return m_panelWidth; }
+    int panelTop() const { return m_panelTop; }
     QColor panelColor() const { return m_panelLight ? QColor(Qt::white) : m_panelColor; }
 
     // The side of the corner pieces the card is drawn from.
@@ -39,5 +40,6 @@ private:
     bool m_panelShown = false;
     bool m_panelLight = false;
     int m_panelWidth = 0;
+    int m_panelTop = 0;
     QColor m_panelColor = QColor(20, 175, 120);
 };

@@ -33,6 +33,11 @@ PublishCommands::PublishCommands(AppFrame& frame) : FrameCommands(frame)
     m_publishManager = new PublishNetWorkManager(frame.frameWindow());
     connect(m_publishManager, &PublishNetWorkManager::publishFinish, this, &PublishCommands::showPublishMsg);
     connect(m_publishManager, &PublishNetWorkManager::netWorkError, this, &PublishCommands::publishNetworkError);
+    connect(m_publishManager, &PublishNetWorkManager::publishStopped, this, [this](const QString& reason) {
+        restoreCursors();
+        CustomMsgBox::showInformation(window(), tr("Publish"),
+                                      tr("The map could not be published.") + QLatin1Char('\n') + reason);
+    });
     connect(m_publishManager, &PublishNetWorkManager::illegalWordError, this, &PublishCommands::publishIllegalWord);
 }
 
@@ -101,8 +106,9 @@ void PublishCommands::userPublishDocument()
     // Tags, the policy and the publication itself all come from the gallery service.
     if (JXVersion::s_cloud.isEmpty()) {
         CustomMsgBox::showInformation(window(), tr("Publish"),
-                                      tr("Publishing needs the gallery service's address, and none is set up "
-                                         "(endpoints.xml)."));
+                                      SensitiveData::missingText("cloud", tr("Publishing needs the gallery service's "
+                                                                             "address, and none is set up "
+                                                                             "(endpoints.xml).")));
         return;
     }
     m_running = true;

@@ -336,7 +336,10 @@ void PublishNetWorkManager::onPolicyReply()
     if (!SensitiveData::isAcceptedUrl(t.host)) {
         RuningLog::errorLog(QStringLiteral("publish policy without an upload address"));
         endChain();
-        emit netWorkError(0);
+        emit publishStopped(t.host.isEmpty()
+                                ? tr("The gallery service's answer carried no upload address.")
+                                : tr("The upload address \"%1\" of the gallery service was refused: %2")
+                                      .arg(t.host, SensitiveData::refusalReason(t.host)));
         return;
     }
     // The package is written now that its address is known; its pictures are

@@ -81,6 +81,8 @@ signals:
     void publishInfo(const QString& title, const QString& description, bool allowCopy, bool memberFree,
                      const QStringList& tags, double price);
     void netWorkError(int code);
+    // The chain stopped for a reason the network does not name (reason says it).
+    void publishStopped(const QString& reason);
     void illegalWordError(const QString& illegalWord);
     void publishFinish(bool isPay);
 

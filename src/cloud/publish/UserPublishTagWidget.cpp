@@ -132,6 +132,8 @@ UserPublishTagWidgetPrivate::UserPublishTagWidgetPrivate(UserPublishTagWidget* o
     m_combo->setCurrentIndex(-1);
     m_combo->setFixedWidth(int(348 * t));
     m_combo->setFixedHeight(int(32 * t));
+    // Below it are the terms check box and the dialog's buttons.
+    m_combo->preferPopupAbove = true;
     m_combo->lineEdit()->setPlaceholderText(tr("Add relevant tags. PS: Press ENTER to save your tag. *"));
     connect(m_combo, QOverload<int>::of(&QComboBox::activated), this, &UserPublishTagWidgetPrivate::comboxItemChanged);
     connect(m_combo, &CustomComboBox::comboxIsClicked, this, &UserPublishTagWidgetPrivate::btnComboxTurn);

@@ -211,6 +211,8 @@ void ShareCommands::shareStopped(int kind, const QString& reason)
     if (kind == CAT_ShareSave && !reason.isEmpty())
         CustomMsgBox::showInformation(window(), tr("Share"),
                                       tr("The share could not be renewed.") + QLatin1Char('\n') + reason);
+    else if (kind == CAT_ShareAuth && !reason.isEmpty())
+        CustomMsgBox::showInformation(window(), tr("Share"), tr("The map could not be shared.") + QLatin1Char('\n') + reason);
     else if (kind == CAT_ShareAuth || kind == CAT_ShareSave)
         CustomMsgBox::showInformation(window(), tr("Share"),
                                       tr("The shared map could not be written. Please try again."));

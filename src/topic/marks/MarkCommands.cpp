@@ -2,6 +2,7 @@
 // clicks that toggle a mark or tag on the selected topics, More Marks, the
 // tag manager command and the removal of one tag from the mark menu.
 #include "MarkCommands.h"
+#include "NoDocumentActions.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -163,6 +164,7 @@ QAction* MarkCommands::createMarkAction()
     TopicCommands::bindCommandKey(mark, QKeySequence(Qt::Key_F9), QStringLiteral("ShowIconLibrary"));
     window()->addAction(mark);
     connect(mark, &QAction::triggered, this, &MarkCommands::addMark);
+    (new NoDocumentActions(frame(), this))->add(mark);
     // The mark gallery of the Home page (filled when it opens); the canvas keeps
     // its own mark pop-up.
     createMarkTagGalleries();

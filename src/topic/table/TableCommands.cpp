@@ -20,6 +20,8 @@
 #include "TableEdit.h"
 #include "TableForm.h"
 #include "TableSettingDialog.h"
+#include "ThemeStyle.h"
+#include "JXMMShape.h"
 #include "CustomSpinBox.h"
 #include "UnitUtil.h"
 #include "ContentIcons.h"
@@ -78,6 +80,28 @@ void TableCommands::addTable(int row, int column)
     reEditTable(nullptr, &dialog);
 }
 
+QColor TableCommands::tableGround() const
+{
+    MdiView* view = frame().mdiView();
+    if (!view || !view->page())
+        return QColor();
+    // the topic that holds (or gets) the table: its solid fill, else the page
+    JXOpeObject* sel = view->selection();
+    JXMMShape* topic = view->activeMMShape();
+    if (!topic && sel && sel->objToImage())
+        if (JXObject* holder = sel->objToImage()->parentObj())
+            topic = holder->objToMMShape();
+    if (topic) {
+        const TopicStyle style = ThemeStyle::topicStyle(topic);
+        if (style.fill.type() == JXPaint::Solid && style.fill.stopCount() > 0) {
+            const QColor c = style.fill.getColorAt(0).qColor();
+            if (c.alpha() == 255)
+                return c;
+        }
+    }
+    return ThemeStyle::pageBackground(view->page());
+}
+
 int TableCommands::reEditTable(JXTable* table, TableDialog* dialog)
 {
     if (!dialog)
@@ -87,6 +111,7 @@ int TableCommands::reEditTable(JXTable* table, TableDialog* dialog)
     JXTable* working = grid->table;
     if (table)
         working->assign(table);
+    grid->ground = tableGround();
     grid->relayout();
     dialog->updateButton();
     dialog->alignmentChanged(Qt::Alignment(working->alignment));

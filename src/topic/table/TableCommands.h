@@ -30,6 +30,8 @@ public slots:
     // Runs the table editor (table null: a new one); after OK the topic gets the
     // table picture. Returns the dialog's result.
     int reEditTable(JXTable* table, TableDialog* dialog);
+    // What the map shows under the table of the selection (or the new one).
+    QColor tableGround() const;
     // Edits the table of a table picture.
     void reEditTable(JXImage* image) override;
     // Edits the selected table picture.

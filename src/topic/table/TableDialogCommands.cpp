@@ -374,11 +374,14 @@ void TableDialog::mergeCell()
             t->rows[r].cells[c].rowSpan = 0;
             t->rows[r].cells[c].columnSpan = 0;
         }
+    // each non-empty text keeps a line of its own, so words never run together
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c) {
             if (r == r1 && c == c1)
                 continue;
             JXTableCell& cell = t->rows[r].cells[c];
+            if (!cell.text.isEmpty() && !head.text.isEmpty())
+                head.text += QLatin1Char('\n');
             head.text += cell.text;
             cell.text.clear();
         }

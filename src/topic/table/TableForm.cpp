@@ -497,6 +497,9 @@ void TableForm::paintTable(QPaintDevice* device, bool scaleToPixelRatio)
     };
     if (isPreview(previewLineColor))
         look.line = previewLineColor;
+    // on the ground the map gives the table
+    if (onGrid && ground.isValid())
+        p.fillRect(QRectF(-0.5 * s, -0.5 * s, table->width * s, table->height * s), ground);
     TablePainter::paint(p, *table, s, look);
 
     p.setRenderHint(QPainter::Antialiasing);
@@ -862,11 +865,8 @@ void TableForm::takeSnapshot()
 void TableForm::applyEditorLook(const JXTableCell& c)
 {
     editor->setFont(cellFont(c));
-    const QString name = c.textColor.name();
-    if (Qtitan::OfficeStyle::s_isOffice2013Dark && name == QLatin1String("#3c3c3c"))
-        editor->setStyleSheet(QStringLiteral("color : #FFFFFF"));
-    else
-        editor->setStyleSheet(QStringLiteral("color : ") + name);
+    // the cell's own colour, on the same ground as on the map
+    editor->setStyleSheet(QStringLiteral("color : ") + c.textColor.name());
 }
 
 void TableForm::placeEditorOverCell()

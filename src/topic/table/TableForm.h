@@ -41,6 +41,9 @@ public:
     int editColumn = 0;
     Cell dragCell{-1, -1};
     JXTable* table = nullptr;
+    // What the map shows under the table's cells without a fill (the topic's
+    // fill or the page); the editor paints it under them too. Invalid: none.
+    QColor ground;
     JXTable* backupTable = nullptr;
     QColor previewFillColor;
     QColor previewTextColor;

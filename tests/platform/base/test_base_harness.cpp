@@ -2,8 +2,10 @@
 #include <QtNetwork>
 
 #include "JXFilePathManager.h"
+#include "JXTemporaryDir.h"
 #include "TestSupport.h"
 
+#include <cstdio>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -132,18 +134,19 @@ private slots:
     }
 
     // Every test program runs with private folders from before main: its
-    // configuration folder, home, XDG homes and runtime folder lie in one
-    // temporary folder.
+    // configuration folder, home, XDG homes, runtime folder, temporary folder
+    // and data search path lie in one folder of its own.
     void processFoldersArePrivate()
     {
         const QString config = qEnvironmentVariable("RAMIFLOW_CONFIG_DIR");
         QVERIFY(!config.isEmpty());
         const QString root = QFileInfo(config).path();
         QVERIFY(QFileInfo(root).fileName().startsWith("rf_test_"));
-        QCOMPARE(QFileInfo(root).path(), QDir::tempPath());
+        QVERIFY2(QDir::tempPath().startsWith(root + "/"), qPrintable(QDir::tempPath() + " " + root));
         const struct passwd* user = getpwuid(getuid());
         QVERIFY(user);
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
+                                 "TMPDIR", "XDG_DATA_DIRS"}) {
             const QString value = qEnvironmentVariable(name);
             QVERIFY2(value.startsWith(root + "/"), name);
             QVERIFY2(QFileInfo(value).isDir(), name);
@@ -156,6 +159,45 @@ private slots:
         QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
                  qEnvironmentVariable("XDG_RUNTIME_DIR"));
         QVERIFY(JXFilePathManager::configPath().startsWith(config));
+        for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+            QVERIFY2(dir.startsWith(root + "/"), qPrintable(dir));
+        // file types are still told by the system's database
+        QCOMPARE(QMimeDatabase().mimeTypeForFile("x.png", QMimeDatabase::MatchExtension).name(),
+                 QStringLiteral("image/png"));
+    }
+
+    // What a test program leaves in its temporary folder goes with it: run as
+    // a child, leaveTemporaryFiles leaves a work folder and a kept temporary
+    // file, and neither is there once the child exited.
+    void temporaryFilesGoWithTheProcess()
+    {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("leaveTemporaryFiles")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QCOMPARE(child.exitCode(), 0);
+        QStringList left;
+        QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("left (\\S+)")).globalMatch(out);
+        while (it.hasNext())
+            left << it.next().captured(1);
+        QVERIFY2(left.size() == 2, qPrintable(out));
+        for (const QString& path : left)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    }
+    void leaveTemporaryFiles()
+    {
+        // a work folder whose owner is never deleted (held, so no leak is reported)
+        static JXTemporaryDir* work = nullptr;
+        work = new JXTemporaryDir;
+        QVERIFY(work->isValid());
+        QTemporaryFile kept;
+        kept.setAutoRemove(false);
+        QVERIFY(kept.open());
+        for (const QString& path : {work->path(), kept.fileName()}) {
+            QVERIFY(QFileInfo::exists(path));
+            std::printf("left %s\n", qPrintable(path));
+        }
+        std::fflush(stdout);
     }
 
     void unexpectedModalIsRejected()
@@ -216,6 +258,60 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "ModalResponder: no button \"OK\" in No OK|");
         QVERIFY(!responder.waitDone(100));
         // reported once, by waitDone
+        QCOMPARE(responder.failures(), QStringList());
+    }
+
+    // An answer still queued is for a box that never came: it fails the test
+    // when the responder goes, unless it was queued as "maybe".
+    void answerForNoBoxFailsTheTest_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("maybe");
+        QTest::addColumn<QString>("failure");
+        const QString never = QStringLiteral("answer queued for a box that never came: ");
+        QTest::newRow("button text") << 0 << false << never + "\"Cancel\"";
+        QTest::newRow("standard button") << 1 << false << never + "\"OK\"";
+        QTest::newRow("file") << 2 << false << never + "file /nowhere/a.rmfx";
+        QTest::newRow("text") << 3 << false << never + "text \"Name\"";
+        QTest::newRow("handler") << 4 << false << never + "answer 1 (a handler)";
+        QTest::newRow("button text, maybe") << 0 << true << QString();
+        QTest::newRow("handler, maybe") << 4 << true << QString();
+    }
+    void answerForNoBoxFailsTheTest()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, maybe);
+        QFETCH(QString, failure);
+        ModalResponder responder;
+        auto queued = how == 0   ? responder.answer("Cancel")
+                      : how == 1 ? responder.answer(QDialogButtonBox::Ok)
+                      : how == 2 ? responder.answerFile("/nowhere/a.rmfx")
+                      : how == 3 ? responder.answerText("Name")
+                                 : responder.answer([](QWidget* w) { w->close(); });
+        if (maybe)
+            queued.maybe("the test asks no box");
+        QCOMPARE(responder.failures(), failure.isEmpty() ? QStringList() : QStringList{failure});
+        // nothing a test must wait for
+        QCOMPARE(responder.waitDone(100), maybe);
+        QCOMPARE(responder.pending(), 1);
+        if (!failure.isEmpty())
+            queued.maybe("the failure was checked above");
+    }
+
+    // A "maybe" answer is used like any other when its box comes; waitDone()
+    // waits for the others alone.
+    void maybeAnswerIsUsedWhenItsBoxComes()
+    {
+        ModalResponder responder;
+        responder.answer(QMessageBox::No);
+        responder.answer(QMessageBox::Yes).maybe("the second box comes only in this test");
+        responder.answer(QMessageBox::Cancel).maybe("no third box");
+        QCOMPARE(QMessageBox::question(nullptr, "First", "?", QMessageBox::Yes | QMessageBox::No), int(QMessageBox::No));
+        QVERIFY(responder.waitDone(100));
+        QCOMPARE(responder.pending(), 2);
+        QCOMPARE(QMessageBox::question(nullptr, "Second", "?", QMessageBox::Yes | QMessageBox::No), int(QMessageBox::Yes));
+        QCOMPARE(responder.seen(), (QStringList{"First|?", "Second|?"}));
+        QCOMPARE(responder.pending(), 1);
         QCOMPARE(responder.failures(), QStringList());
     }
 

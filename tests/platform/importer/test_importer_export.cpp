@@ -19,6 +19,7 @@
 #include "JXView.h"
 #include "MapPainter.h"
 #include "PageEngine.h"
+#include "PermissionsBind.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -757,15 +758,22 @@ private slots:
             const QString missing = dir.path() + "/missing/out." + kind;
             QVERIFY(!run(s.doc, missing));
             QVERIFY(!QFileInfo::exists(missing));
-            // A read-only folder: nothing is left in it.
-            QDir().mkpath(dir.path() + "/locked");
-            QFile::setPermissions(dir.path() + "/locked", QFile::ReadOwner | QFile::ExeOwner);
-            if (!QFileInfo(dir.path() + "/locked").isWritable()) {
-                QVERIFY(!run(s.doc, dir.path() + "/locked/out." + kind));
-                QVERIFY(QDir(dir.path() + "/locked").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-                            .isEmpty());
+            // A read-only folder, as the super-user too: nothing is left in it.
+            const QString locked = dir.path() + "/locked";
+            QDir().mkpath(locked);
+            QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+            bool written = true;
+            bool probe = true;
+            {
+                const PermissionsBind bind;
+                QVERIFY(bind.ok());
+                probe = QFile(locked + "/probe").open(QIODevice::WriteOnly);
+                written = run(s.doc, locked + "/out." + kind);
             }
-            QFile::setPermissions(dir.path() + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QVERIFY(!probe);
+            QVERIFY(!written);
+            QVERIFY(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
         }
         // An empty document: the good file stays.
         const QString keep = dir.path() + "/keep." + kind;

@@ -369,6 +369,26 @@ private slots:
         QCOMPARE(c.noteStoreUrl, QString());
     }
 
+    // A file of an earlier version: its update option ticked and no consent
+    // entry; the ticked option is no leave for the automatic check.
+    void tickedOptionOfAnEarlierFileIsNoConsent()
+    {
+        writeSettings("<?xml version=\"1.0\"?><settings version=\"1\" app=\"10.0.1\">"
+                      "<group name=\"general\"><entry key=\"optionFlags\" type=\"uint\">182358</entry></group>"
+                      "<group name=\"update\"><entry key=\"updateReminder\" type=\"bool\">true</entry></group>"
+                      "</settings>");
+        JXConfig c;
+        QVERIFY(c.load());
+        QVERIFY(c.checkUpdate);
+        QVERIFY(!c.updateCheckConsent);
+        QVERIFY(!c.backgroundServicesConsent);
+        c.updateCheckConsent = true;
+        QVERIFY(c.save());
+        JXConfig d;
+        QVERIFY(d.load());
+        QVERIFY(d.updateCheckConsent);
+    }
+
     void flagBitsAndAliasesShareStorage()
     {
         JXConfig c;

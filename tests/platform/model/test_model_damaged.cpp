@@ -11,6 +11,7 @@
 #include "JXMark.h"
 #include "JXPage.h"
 #include "JXText.h"
+#include "PermissionsBind.h"
 #include "rf_paths.h"
 #include <QFile>
 #include <QRandomGenerator>
@@ -18,9 +19,6 @@
 #include <QtTest>
 #include <zip.h>
 #include <memory>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -97,34 +95,6 @@ int topicTotal(const JXDocument& doc)
         n += p->topicCount();
     return n;
 }
-
-// While it lives, file permissions bind this process even when it runs as
-// the super-user: the capabilities that bypass them leave the effective set.
-class PermissionsBind
-{
-public:
-    PermissionsBind()
-    {
-        m_header.version = _LINUX_CAPABILITY_VERSION_3;
-        m_header.pid = 0;
-        if (syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        m_ok = syscall(SYS_capset, &m_header, reduced) == 0;
-    }
-    ~PermissionsBind()
-    {
-        if (m_ok)
-            syscall(SYS_capset, &m_header, m_saved);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    __user_cap_header_struct m_header{};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_ok = false;
-};
 
 } // namespace
 
@@ -427,7 +397,8 @@ void TestModelDamaged::craftedArchive()
     QString why;
     QVERIFY(JXDocumentIO::loadBytes(&doc, archive, QStringLiteral("crafted.rmfx"), &why) < 0);
     QCOMPARE(why, error);
-    QVERIFY(doc.loadReport().problem != JXDocument::ProblemNone);
+    // said as too large, not as a foreign file
+    QCOMPARE(int(doc.loadReport().problem), int(JXDocument::ProblemTooLarge));
     QCOMPARE(doc.pageCount(), 0);
 }
 

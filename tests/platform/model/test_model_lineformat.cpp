@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "ConnectorGeometry.h"
+#include "JXDocumentIO.h"
 #include "JXBoundary.h"
 #include "JXRelatConnector.h"
 #include "JXShape.h"
@@ -46,6 +48,31 @@ QString describe(const JXLineFormat& l)
         .arg(l.endArrow.type);
 }
 
+// The elements of a path by kind: "M" move, "L" line, "C" curve (with its data).
+QString pathKinds(const QPainterPath& path)
+{
+    QString out;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::ElementType t = path.elementAt(i).type;
+        out += t == QPainterPath::MoveToElement ? 'M' : t == QPainterPath::LineToElement ? 'L'
+             : t == QPainterPath::CurveToElement ? 'C' : 'd';
+    }
+    return out;
+}
+
+// Whether every straight segment of the path runs along an axis.
+bool linesAlongAxes(const QPainterPath& path)
+{
+    for (int i = 1; i < path.elementCount(); ++i) {
+        if (path.elementAt(i).type != QPainterPath::LineToElement)
+            continue;
+        const QPointF a = path.elementAt(i - 1), b = path.elementAt(i);
+        if (!qFuzzyCompare(a.x() + 1, b.x() + 1) && !qFuzzyCompare(a.y() + 1, b.y() + 1))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestModelLineFormat : public QObject
@@ -56,6 +83,8 @@ private slots:
     void oneValueKeepsTheLine();
     void lineTickedAgainTakesItsColour_data();
     void lineTickedAgainTakesItsColour();
+    void relationshipLineTypeIsDrawnAndSaved_data();
+    void relationshipLineTypeIsDrawnAndSaved();
 };
 
 void TestModelLineFormat::oneValueKeepsTheLine_data()
@@ -151,6 +180,63 @@ void TestModelLineFormat::lineTickedAgainTakesItsColour()
     QVERIFY(s->getLineFormat().paint.isNone());
     f.view.setLineFmtOn(false);
     QCOMPARE(describe(s->getLineFormat()), describe(wanted));
+}
+
+void TestModelLineFormat::relationshipLineTypeIsDrawnAndSaved_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<bool>("alongAxes");
+    QTest::newRow("curved") << 1 << "MCdd" << false;
+    QTest::newRow("straight") << 2 << "ML" << false;
+    QTest::newRow("elbow") << 3 << "MLLL" << true;
+    QTest::newRow("rounded elbow") << 4 << "MLCddLCddL" << true;
+}
+
+// The line type chosen for a relationship shapes the line that is drawn, is
+// one undo step and is kept in the file.
+void TestModelLineFormat::relationshipLineTypeIsDrawnAndSaved()
+{
+    QFETCH(int, style);
+    QFETCH(QString, kinds);
+    QFETCH(bool, alongAxes);
+    MapFixture f;
+    JXShape* s = makeLine(f, Relationship);
+    QVERIFY(s);
+    auto* rel = s->objToRelatConnector();
+    QVERIFY(rel);
+    // ends apart across and along, so that an elbow has its bends
+    rel->control1 = QPointF(40, -60);
+    rel->control2 = QPointF(-40, 60);
+    const QPainterPath curved = ConnectorGeometry::relationshipPath(rel);
+    QCOMPARE(pathKinds(curved), QStringLiteral("MCdd"));
+    f.view.selectObject(rel, false);
+    ActionManager* undo = f.doc->actionManager();
+    const int steps = undo->undoCount();
+    f.view.replaceShape(unsigned(style), false);
+    QCOMPARE(undo->undoCount(), steps + 1);
+    const QPainterPath drawn = ConnectorGeometry::relationshipPath(rel);
+    QCOMPARE(pathKinds(drawn), kinds);
+    if (alongAxes)
+        QVERIFY(linesAlongAxes(drawn));
+    // the ends stay where the curve had them
+    QCOMPARE(drawn.elementAt(0).x, curved.elementAt(0).x);
+    QCOMPARE(drawn.currentPosition(), curved.currentPosition());
+
+    QByteArray bytes;
+    QString error;
+    QVERIFY2(JXDocumentIO::saveBytes(f.doc, bytes, false, &error), qPrintable(error));
+    std::unique_ptr<JXDocument> back(new JXDocument(true));
+    QCOMPARE(JXDocumentIO::loadBytes(back.get(), bytes, QString(), &error), 0);
+    JXRelatConnector* loaded = nullptr;
+    for (JXObject* o : back->pageByIndex(0)->shapes())
+        if (o->type() == JXKind::Relationship)
+            loaded = o->objToShape()->objToRelatConnector();
+    QVERIFY(loaded);
+    QCOMPARE(pathKinds(ConnectorGeometry::relationshipPath(loaded)), kinds);
+
+    QVERIFY(undo->undo(1));
+    QCOMPARE(pathKinds(ConnectorGeometry::relationshipPath(rel)), QStringLiteral("MCdd"));
 }
 
 QTEST_MAIN(TestModelLineFormat)

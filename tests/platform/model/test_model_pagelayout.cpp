@@ -9,12 +9,14 @@
 #include "ActionManager.h"
 #include "JXCallout.h"
 #include "JXDocumentIO.h"
+#include "ConnectorGeometry.h"
 #include "JXRelatConnector.h"
 #include "JXToggleDrill.h"
 #include "PageEngine.h"
 #include "TestConfigDir.h"
 #include "model_view_fixture.h"
 
+#include <QPainterPathStroker>
 #include <QTemporaryDir>
 
 namespace {
@@ -126,6 +128,7 @@ private slots:
     void looseCalloutLeavesAGrownNeighbour();
     void newFloatingTopicTakesFreeSpace_data();
     void newFloatingTopicTakesFreeSpace();
+    void newFloatingTopicKeepsOffRelationships();
     void showLevelOnLargeMap_data();
     void showLevelOnLargeMap();
     void grownNeighbourMovesFloatingAside_data();
@@ -991,6 +994,47 @@ void TestModelPageLayout::newFloatingTopicTakesFreeSpace()
     JXMMShape* again = f.page->getMMShapeByID(added.last()->id());
     QVERIFY(again);
     QCOMPARE(again->rect(), last);
+}
+
+// The command's floating topic keeps off a relationship's curve: with the
+// curve drawn through the place it would take, it goes elsewhere.
+void TestModelPageLayout::newFloatingTopicKeepsOffRelationships()
+{
+    MapFixture f;
+    const QVector<JXMMShape*> mains = f.build(4, 0);
+    f.view.visible = QRect((f.root->rect().center() - QPointF(960, 540)).toPoint(), QSize(1920, 1080));
+    // where it goes on the map as it is
+    JXMMShape* first = f.view.insertFloatingAlone();
+    QVERIFY(first);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const QPointF spot = first->rect().center();
+    QVERIFY(f.doc->actionManager()->undo(1));
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+
+    // a relationship between two main topics, bowed through that place
+    f.view.selectObject(mains.at(0), false);
+    QVERIFY(f.view.insertRelationship(true, nullptr));
+    QVERIFY(f.view.insertRelationship(false, mains.at(1)));
+    QCOMPARE(f.page->relationships().size(), 1);
+    JXRelatConnector* rel = f.page->relationships().first();
+    const QPointF a = rel->fromItem()->rect().center(), b = rel->toItem()->rect().center();
+    const QPointF control = (8 * spot - a - b) / 6;   // both control points there: the curve's middle is the spot
+    rel->control1 = control - a;
+    rel->control2 = control - b;
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    const QPainterPath curve =
+        ConnectorGeometry::relationshipPath(rel->fromItem()->rect(), rel->toItem()->rect(), rel->control1, rel->control2);
+    QVERIFY2(QRectF(spot - QPointF(2, 2), QSizeF(4, 4)).intersects(QPainterPathStroker().createStroke(curve).boundingRect()),
+             "the curve passes the spot");
+
+    JXMMShape* t = f.view.insertFloatingAlone();
+    QVERIFY(t);
+    JXLayoutMindmap::reLayoutMindMap(f.page);
+    QPainterPathStroker line;
+    line.setWidth(2);
+    QVERIFY2(!line.createStroke(curve).intersects(t->rect()),
+             qPrintable(QStringLiteral("at %1,%2").arg(t->rect().center().x()).arg(t->rect().center().y())));
+    QVERIFY2(QLineF(t->rect().center(), spot).length() < 1200, "near where it was asked for");
 }
 
 // Topic captions in drawing order (bottom first), and the topmost one at pt.

@@ -70,6 +70,8 @@ private slots:
     void thumbnailAndBranchDrawn();
     void drawingMatrix();
     void undoCopyKeepsState();
+    void slideNamedByTheWholeText_data();
+    void slideNamedByTheWholeText();
 };
 
 void TestModelSlides::firstLevelOpenAndRecovered()
@@ -252,6 +254,27 @@ void TestModelSlides::undoCopyKeepsState()
     QVERIFY(!c->dataCollection().collapsedState(f.mains[0]->id()));
     c->toggle(f.mains[0]->id());
     QVERIFY(!copy.sameData(f.page->slideSheet()));
+}
+
+void TestModelSlides::slideNamedByTheWholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one line") << "Plan" << "Plan";
+    QTest::newRow("two lines") << "Plan\nfor 2027" << "Plan for 2027";
+    QTest::newRow("blank line between") << "Plan\n\n  for 2027 " << "Plan for 2027";
+}
+
+void TestModelSlides::slideNamedByTheWholeText()
+{
+    QFETCH(QString, text);
+    SlideFixture f;
+    f.mains[1]->text()->setPlainText(text);
+    bool existed = true;
+    JXSlidePage* slide = f.deck->createSlidePageForTopic(f.mains[1], existed, false);
+    QVERIFY(slide);
+    QVERIFY(!existed);
+    QTEST(slide->name(), "name");
 }
 
 QTEST_MAIN(TestModelSlides)

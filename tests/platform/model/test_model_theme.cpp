@@ -2,6 +2,7 @@
 // files skipped), the colour panel and the page look a theme gives.
 #include <QtTest>
 
+#include "JXDocumentIO.h"
 #include "ThemeManager.h"
 #include "ThemeStyle.h"
 #include "model_view_fixture.h"
@@ -20,6 +21,7 @@ private slots:
     void themeChangesLookPerLevel();
     void topicTextReadsOnItsFill_data();
     void topicTextReadsOnItsFill();
+    void customThemeTravelsWithTheMap();
 };
 
 void TestModelTheme::presetsResolve()
@@ -152,6 +154,73 @@ void TestModelTheme::topicTextReadsOnItsFill()
         QVERIFY2(qAbs(st.textColor.lightnessF() - behind.lightnessF()) > 0.3,
                  qPrintable(t->text()->plainText() + ": " + st.textColor.name() + " on " + behind.name()));
     }
+}
+
+// A map in a custom theme opened where the theme is not installed (another
+// machine, a fresh configuration) looks as it did: the theme comes with it.
+void TestModelTheme::customThemeTravelsWithTheMap()
+{
+    ThemeManager& m = ThemeManager::instance();
+    const QColor green(30, 150, 60);
+    const Theme* base = m.themeByID(41);
+    QVERIFY(base && m.effectThemeByID(base->effectId));
+    ThemeEffect effect = *m.effectThemeByID(base->effectId);
+    uint effectId = 10000;
+    for (int i = 0; i < m.effectThemes.count(); ++i)
+        effectId = std::max(effectId, m.effectThemes.at(i)->id);
+    effect.id = effectId + 1;
+    effect.levels[ThemeLevel::MainTopic].fillColor = green;
+    m.effectThemes.append(effect);
+    Theme look = *base;
+    look.setName(QStringLiteral("Green main topics"));
+    look.effectId = effect.id;
+    const uint themeId = m.addCustomTheme(look)->id;
+    // what this machine installed goes again, whatever the test leaves
+    auto forget = [&m, themeId, &effect] {
+        m.customThemes.removeById(themeId);
+        for (int i = m.effectThemes.count() - 1; i >= 0; --i)
+            if (m.effectThemes.at(i)->id == effect.id)
+                m.effectThemes.remove(i);
+        m.saveCustom();
+    };
+
+    QByteArray bytes;
+    QColor fill;
+    {
+        MapFixture f;
+        const QVector<JXMMShape*> mains = f.build(2, 0);
+        f.view.changeTheme(themeId, false, true);
+        QCOMPARE(f.page->themeId(), themeId);
+        fill = ThemeStyle::topicStyle(mains[0]).fill.getSolidColor().qColor();
+        f.view.changeTheme(41, true, true);   // the preset it was made from, as a preview
+        QVERIFY(ThemeStyle::topicStyle(mains[0]).fill.getSolidColor().qColor() != fill);
+        f.view.endPreview(true);
+        QCOMPARE(ThemeStyle::topicStyle(mains[0]).fill.getSolidColor().qColor(), fill);
+        QString error;
+        QVERIFY2(JXDocumentIO::saveBytes(f.doc, bytes, false, &error), qPrintable(error));
+    }
+    forget();
+    QVERIFY(!m.themeByID(themeId));
+
+    std::unique_ptr<JXDocument> back(new JXDocument(true));
+    QString error;
+    QCOMPARE(JXDocumentIO::loadBytes(back.get(), bytes, QString(), &error), 0);
+    JXPage* page = back->pageByIndex(0);
+    QVERIFY(page);
+    QCOMPARE(page->themeId(), themeId);
+    const Theme* brought = m.themeByID(themeId);
+    const bool known = brought && brought->name() == QStringLiteral("Green main topics");
+    // kept with the custom themes: reading the lists again finds it
+    ThemeManager reread;
+    reread.loadFrom(QString(), m.customFolder());
+    const bool kept = reread.themeByID(themeId) != nullptr;
+    JXMMShape* root = page->centerTopic(true);
+    const bool looks = root && root->subShapeNum() > 0
+                       && ThemeStyle::topicStyle(root->subShapeAt(0)).fill.getSolidColor().qColor() == fill;
+    forget();
+    QVERIFY(known);
+    QVERIFY(kept);
+    QVERIFY(looks);
 }
 
 QTEST_MAIN(TestModelTheme)

@@ -6,6 +6,7 @@
 #include "ActionManager.h"
 #include "JXBoundary.h"
 #include "JXImage.h"
+#include "JXMultiSel.h"
 #include "JXRelatConnector.h"
 #include "ClipbdManager.h"
 #include "JXSelectTool.h"
@@ -122,6 +123,8 @@ private slots:
     void hoverGoesWithTheDeletedTopic();
     void selectByKindCodes_data();
     void selectByKindCodes();
+    void multiSelectionMembers_data();
+    void multiSelectionMembers();
     void findAndReplaceCodes();
     void zoomAndCoordinates();
     void demoCanvasScrollsLargeMap();
@@ -342,6 +345,72 @@ void TestModelView::selectByKindCodes()
     f.view.selectAllShapes(code);
     QCOMPARE(f.view.selectedItems().size(), expected);
     QCOMPARE(f.view.codes(), QList<int>{JXViewEvent::SelectionChanged});
+}
+
+// A selection of several topics holds each once, in the order given; its
+// top topics are those without a selected ancestor; the repaint it asks for
+// covers the topics that lost the selection and those that got it.
+void TestModelView::multiSelectionMembers_data()
+{
+    // topics by name: r (the root), m0..m2 (main topics), s00, s01, s10, ... (their subtopics)
+    QTest::addColumn<QStringList>("select");
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<QStringList>("tops");
+    QTest::newRow("a topic given twice") << QStringList{"m0", "s00", "m0", "s01"} << QStringList{"m0", "s00", "s01"}
+                                         << QStringList{"m0"};
+    QTest::newRow("siblings and cousins") << QStringList{"s01", "s00", "s10"} << QStringList{"s01", "s00", "s10"}
+                                          << QStringList{"s01", "s00", "s10"};
+    QTest::newRow("an ancestor two levels up") << QStringList{"s20", "r", "m1"} << QStringList{"s20", "r", "m1"}
+                                               << QStringList{"r"};
+}
+
+void TestModelView::multiSelectionMembers()
+{
+    QFETCH(QStringList, select);
+    QFETCH(QStringList, held);
+    QFETCH(QStringList, tops);
+    MapFixture f;
+    const auto mains = f.build(3, 2);
+    const auto topic = [&](const QString& name) -> JXMMShape* {
+        if (name == QLatin1String("r"))
+            return f.root;
+        JXMMShape* m = mains[name.at(1).digitValue()];
+        return name.startsWith(QLatin1Char('m')) ? m : m->subShapeAt(name.at(2).digitValue());
+    };
+    const auto names = [&](const QVector<JXMMShape*>& list) {
+        QStringList out;
+        for (JXMMShape* t : list)
+            for (const QString& n : {"r", "m0", "m1", "m2", "s00", "s01", "s10", "s11", "s20", "s21"})
+                if (topic(n) == t)
+                    out << n;
+        return out;
+    };
+    JXMMShape* before = mains[2]->subShapeAt(1);
+    f.view.selectObject(before, false);
+    f.view.clearDirty();
+    QVector<JXItem*> items;
+    for (const QString& n : select)
+        items << topic(n);
+    f.view.selectItems(items, true);
+    JXMultiSel* multi = f.view.selection() ? f.view.selection()->objToMultiSel() : nullptr;
+    QVERIFY(multi);
+    QCOMPARE(names(multi->allMMShapes()), held);
+    QCOMPARE(names(multi->topMMShapes()), tops);
+    for (const QString& n : select)
+        QVERIFY(multi->contains(topic(n)));
+    QVERIFY(!multi->contains(before));
+    QVector<JXItem*> marked = items;
+    marked << before;
+    for (JXItem* it : qAsConst(marked))
+        QVERIFY2(f.view.m_extraDirtyRect.contains(it->rect()), "a topic's selection mark is not repainted");
+
+    // Taken out, then given again: it comes back last.
+    JXMMShape* first = topic(held.first());
+    multi->removeSubObj(first);
+    QVERIFY(!multi->contains(first));
+    QCOMPARE(names(multi->allMMShapes()), held.mid(1));
+    multi->addSubObj(first);
+    QCOMPARE(names(multi->allMMShapes()), held.mid(1) << held.first());
 }
 
 void TestModelView::findAndReplaceCodes()
