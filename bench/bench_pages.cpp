@@ -25,7 +25,7 @@
 #include "PagePreview.h"
 #include "PageWidgetBar.h"
 #include "DockWidthAnimation.h"
-#include "PreviewDock.h"
+#include "WindowDocks.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ struct PagedWindow
         view.setActivePage(doc->pageByIndex(0), true, true);
         window.resize(1600, 1000);
         window.show();
-        frame.get<PreviewDock>()->closeSlideDockWidget(true);
+        frame.get<WindowDocks>()->closeSlideDockWidget(true);
         while (DockWidthAnimation::isLocked())
             QApplication::processEvents();
         doc->actionManager()->clear();

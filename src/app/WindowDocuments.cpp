@@ -53,21 +53,6 @@ void WindowDocuments::invalidateTaskPanel()
     w.invalidateTaskState();
 }
 
-void WindowDocuments::openSidePanel()
-{
-    w.closeDockWidget(true);
-}
-
-void WindowDocuments::showSlidePreviewDock()
-{
-    w.closeSlideDockWidget(true);
-}
-
-void WindowDocuments::closeSlidePreviewDock()
-{
-    w.closeSlideDockWidget(false);
-}
-
 void WindowDocuments::refreshFileMenu()
 {
     w.updateBackstageMenu();

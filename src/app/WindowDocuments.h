@@ -23,9 +23,6 @@ public:
     void showWordCount(int topics, int characters) override;
     QMenu* canvasZoomMenu() const override;
     void invalidateTaskPanel() override;
-    void openSidePanel() override;
-    void showSlidePreviewDock() override;
-    void closeSlidePreviewDock() override;
 
     void refreshFileMenu() override;
     void activateFileMenuPage() override;

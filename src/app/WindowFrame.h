@@ -6,15 +6,6 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "FindCommands.h"
-#include "ExportCommands.h"
-#include "DocumentCommands.h"
-#include "TopicCommands.h"
-#include "FileMenuCommands.h"
-#include "CanvasMenus.h"
-#include "MarkCommands.h"
-#include "FormatCommands.h"
-
 class MainWindow;
 struct FrameParts;
 

@@ -1,21 +1,19 @@
 #pragma once
 // The window's own parts as the folders below it use them: its ribbon
-// theme, the quick-access commands outline mode hides, the preview dock, the
-// status bar's count button, the format and marks pages of the side panel,
+// theme, the quick-access commands outline mode hides, the side panel and the
+// preview dock, the status bar's count button, the side panel's format pages,
 // the ribbon's password entries, its account button, the File menu's close,
 // the installation's usage identity and whether the window is closing.
 #include "AppFrame.h"
 #include "BackstageForServices.h"
 #include "EncryptActionsForCanvas.h"
-#include "PreviewDock.h"
 #include "QuickAccessForOutline.h"
-#include "SidePanelForMarks.h"
 #include "SidePanelsForFormat.h"
-#include "SlideDockFrame.h"
 #include "StatusCountForPages.h"
 #include "UsageIdentityForServices.h"
 #include "WindowAccountButton.h"
 #include "WindowClosingForUpdate.h"
+#include "WindowDocks.h"
 #include "WindowTheme.h"
 
 class MainWindow;
@@ -23,11 +21,9 @@ class MainWindow;
 class WindowPartsCommands : public FrameCommands,
                             public WindowTheme,
                             public QuickAccessForOutline,
-                            public PreviewDock,
-                            public SlideDockFrame,
+                            public WindowDocks,
                             public StatusCountForPages,
                             public SidePanelsForFormat,
-                            public SidePanelForMarks,
                             public EncryptActionsForCanvas,
                             public WindowAccountButton,
                             public BackstageForServices,
@@ -36,8 +32,8 @@ class WindowPartsCommands : public FrameCommands,
 {
     Q_OBJECT
 public:
-    using Provided = Provides<WindowTheme, QuickAccessForOutline, PreviewDock, SlideDockFrame, StatusCountForPages,
-                              SidePanelsForFormat, SidePanelForMarks, EncryptActionsForCanvas, WindowAccountButton,
+    using Provided = Provides<WindowTheme, QuickAccessForOutline, WindowDocks, StatusCountForPages,
+                              SidePanelsForFormat, EncryptActionsForCanvas, WindowAccountButton,
                               BackstageForServices, UsageIdentityForServices, WindowClosingForUpdate>;
     explicit WindowPartsCommands(AppFrame& frame) : FrameCommands(frame) {}
 

@@ -70,6 +70,24 @@ ScrollArea* scrolled(QWidget* page, QWidget* parent)
     return area;
 }
 
+enum class WidthFrame { None, Closing, Opening };
+
+// A frame of a dock's width animation: past the first frames the closing
+// animation lowers the dock's maximum width, the opening one raises its minimum.
+WidthFrame followWidthFrame(QWidget* dock, const QObject* animation, const DockWidthAnimation* closing,
+                            const DockWidthAnimation* opening, int frames, int width)
+{
+    if (animation == closing && frames >= 3) {
+        dock->setMaximumWidth(width);
+        return WidthFrame::Closing;
+    }
+    if (animation == opening && frames >= 4) {
+        dock->setMinimumWidth(width);
+        return WidthFrame::Opening;
+    }
+    return WidthFrame::None;
+}
+
 } // namespace
 
 bool MainWindow::isDockAnimating()
@@ -205,8 +223,7 @@ void MainWindow::createSidePanels()
         m_parts->sidePageTitles << tr("Upload Picture");
     m_parts->sidePageTitles << tr("Previous Versions");
 
-    // The page contents belong to the format, topic content and Gantt panels;
-    // until they plug in, each page holds a titled stand-in.
+    // The pages: the page style and topic style panels, marks, libraries and tasks.
     m_parts->pageFormatPanel = new NewCanvasPage(m_frame.get());
     m_parts->stylePanel = new NewMapStyle(this);
     auto* markPage = new GroupMarkPage(m_frame.get(), m_parts->sideStack);
@@ -467,20 +484,19 @@ void MainWindow::dockWidthValueChanged(QVariant value)
 {
     if (!m_parts->rightDock)
         return;
-    ++m_parts->dockFrames;
     const int v = value.toInt();
-    if (sender() == m_parts->dockCloseAnim) {
-        if (m_parts->dockFrames >= 3) {
-            m_parts->rightDock->setMaximumWidth(v);
-            if (v == 0 && m_parts->sideStack)
-                m_parts->sideStack->hide();
-        }
-    } else if (sender() == m_parts->dockOpenAnim) {
-        if (m_parts->dockFrames >= 4) {
-            if (m_parts->sideStack)
-                m_parts->sideStack->show();
-            m_parts->rightDock->setMinimumWidth(v);
-        }
+    switch (followWidthFrame(m_parts->rightDock, sender(), m_parts->dockCloseAnim, m_parts->dockOpenAnim,
+                             ++m_parts->dockFrames, v)) {
+    case WidthFrame::Closing:
+        if (v == 0 && m_parts->sideStack)
+            m_parts->sideStack->hide();
+        break;
+    case WidthFrame::Opening:
+        if (m_parts->sideStack)
+            m_parts->sideStack->show();
+        break;
+    case WidthFrame::None:
+        break;
     }
 }
 
@@ -870,15 +886,8 @@ void MainWindow::slideWidthChanged(QVariant value)
 {
     if (!m_parts->previewDock)
         return;
-    ++m_parts->previewFrames;
-    const int v = value.toInt();
-    if (sender() == m_parts->previewCloseAnim) {
-        if (m_parts->previewFrames >= 3)
-            m_parts->previewDock->setMaximumWidth(v);
-    } else if (sender() == m_parts->previewOpenAnim) {
-        if (m_parts->previewFrames >= 4)
-            m_parts->previewDock->setMinimumWidth(v);
-    }
+    followWidthFrame(m_parts->previewDock, sender(), m_parts->previewCloseAnim, m_parts->previewOpenAnim,
+                     ++m_parts->previewFrames, value.toInt());
 }
 
 void MainWindow::slideAnimFinished()

@@ -10,6 +10,7 @@
 #include <QGraphicsView>
 #include <QMetaMethod>
 
+#include "CustomRClickMenu.h"
 #include "CustomQSplashScreen.h"
 #include "DataFormat.h"
 #include "CommandEntries.h"

@@ -305,7 +305,7 @@ void MainWindow::zoomLevelChanged(int index)
     JXPage* page = view ? view->page() : nullptr;
     if (!page)
         return;
-    // In outline mode the outline view zooms itself; it is not part of this window yet.
+    // In outline mode the outline view zooms itself.
     if (!OfficeStyle::s_isOutlineMode && page->zoomFactor() != f) {
         view->zoom(f, false);
         showZoomFactor(f);

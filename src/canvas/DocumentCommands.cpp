@@ -36,10 +36,14 @@
 #include "ImportsForCanvas.h"
 #include "FileMenuForCanvas.h"
 #include "WindowForDocuments.h"
+#include "WindowDocks.h"
 #include "PresentForCanvas.h"
 #include "OutlineForCanvas.h"
 #include "PageListForCanvas.h"
 #include "CommandEntries.h"
+#include "DriveAccess.h"
+#include "PageEncryptDialog.h"
+#include "UpdateForCanvas.h"
 
 namespace {
 // The window title's document part: the name, with " *" while unsaved.
@@ -211,10 +215,8 @@ bool DocumentCommands::openDocumentFile(const QString& path, bool isCloud, int t
             for (QString& line : lines)
                 line = CustomMsgBox::escaped(line);
             // OK offers the issue report.
-            if (IssueReportForCanvas* report = frame().get<IssueReportForCanvas>())
-                report->showReportIssueBox(0, tr("Open File"), lines.join(QStringLiteral("<br/>")));
-            else
-                CustomMsgBox::showInformation(window(), tr("Open File"), lines.join(QStringLiteral("<br/>")));
+            frame().require<IssueReportForCanvas>()->showReportIssueBox(0, tr("Open File"),
+                                                                      lines.join(QStringLiteral("<br/>")));
         } else if (result == -4) {
             CustomMsgBox::showInformationButtons(
                     window(), tr("Open File"),
@@ -314,8 +316,7 @@ void DocumentCommands::activeDocChanged(JXDocument* doc)
         if (JXSlideShow* deck = page->slideSheet().slideByIndex(i))
             slides += deck->count();
     if (frame().isSlidePreviewShown() && slides == 0)
-        if (WindowForDocuments* host = frame().get<WindowForDocuments>())
-            host->closeSlidePreviewDock();
+        frame().require<WindowDocks>()->closeSlideDockWidget(false);
     frame().updateActionStates(0xFFFF);
     refreshWindowTitle();
     mdiView()->rebuildDocumentMenu();
@@ -422,8 +423,77 @@ void DocumentCommands::newMapDocument()
 
 void DocumentCommands::openDocumentDialog()
 {
-    if (mdiView())
-        mdiView()->openFileDialog();
+    const QString path = QFileDialog::getOpenFileName(window(), tr("Open File"),
+                                                      JXFilePathManager::dialogFolder(config().recentFileFolder()),
+                                                      frame().require<ImportsForCanvas>()->documentOpenFilters());
+    if (path.isEmpty())
+        return;
+    config().recentFileManager().addOpenFileInfo(path, 1, QString());
+    mdiView()->cleanUpToolForNewDocument();
+    openDocumentFile(path, false, -1, false);
+    mdiView()->rebuildDocumentMenu();
+}
+
+bool DocumentCommands::saveCloudDocument(JXDocument* doc)
+{
+    if (m_cloudManager)
+        m_cloudManager->setBusy(false);
+    doc->m_uploading = false;
+    const QString remote = doc->remotePath;
+    const bool drive = remote.contains(QLatin1String("GoogleDrive")) || remote.contains(QLatin1String("Dropbox"));
+    const bool personal = remote.contains(QLatin1String("/Personal/"));
+    const bool team = remote.startsWith(QLatin1String("/Team/"), Qt::CaseInsensitive);
+    if (personal && doc->cloudSkipUpload)
+        return true;
+    // Saved only when the upload really cleared the modified mark; otherwise
+    // the user is offered a file on the computer.
+    if (drive) {
+        if (DriveAccess* drives = frame().commands<DriveAccess>())
+            drives->saveDriveView(drive::driveNameOfPath(remote, false), false);
+    } else if (personal || team) {
+        saveCloudFile(doc, team);
+        waitForCloudState(doc, 3);
+    }
+    if (!JXView::s_documents.contains(doc))
+        return true;
+    if (!doc->isModified())
+        return true;
+    const int r = CustomMsgBox::showInformationButtons(
+            window(), tr("Save"), tr("Failed to save the file to the Cloud, please save the file locally."),
+            tr("Save As"), tr("Cancel"));
+    if (r == 1)
+        saveAs();
+    return false;
+}
+
+bool DocumentCommands::warnNewerVersion()
+{
+    const int r = CustomMsgBox::showQuestionButtons(
+            frame().frameWindow(), tr("Open Document"),
+            tr("This document is created for a higher version, It may be wrong to open it. We recommend that you "
+               "upgrade the software to the latest version."),
+            tr("Open"), tr("Upgrade"), tr("Cancel"), 1);
+    if (r == 1) {
+        frame().frameWindow()->setCursor(Qt::WaitCursor);
+        return true;
+    }
+    if (r == 3)
+        return false;
+    frame().frameWindow()->setCursor(Qt::ArrowCursor);
+    frame().require<UpdateForCanvas>()->checkForUpdate();
+    return false;
+}
+
+bool DocumentCommands::askDocumentPassword(const QString& filePath, QString* password)
+{
+    // The typed text is tried on the file itself: only a password that
+    // decrypts it is accepted.
+    PageEncryptDialog dialog(frame().frameWindow(), PageEncryptDialog::documentNameFromPath(filePath),
+                             [](const QString& typed) { return JXDocument::checkOpenPassword(typed); });
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *password = dialog.takeAcceptedPassword();
+    return true;
 }
 
 void DocumentCommands::newDrawing()
@@ -461,8 +531,7 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
         frame().backstageView()->close();
     DataFormat::data_event2("Edit", "SL127_Enter_Editpage_Success", "new");
     DataFormat::data_eventShence("S_Enter_Editpage_Success", "S_Enter_Method", "new");
-    if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
-        fileMenu->clearPendingTemplate();
+    frame().require<FileMenuForCanvas>()->clearPendingTemplate();
     if (!isOutline && JXView::s_isFirstUse) {
         if (HelpForCanvas* help = frame().get<HelpForCanvas>())
             help->showGuideWidget();
@@ -480,10 +549,9 @@ void DocumentCommands::newDrawing(bool isShowTest, bool isOutline)
 
 void DocumentCommands::open()
 {
-    ImportsForCanvas* imports = frame().get<ImportsForCanvas>();
     openFiles(QFileDialog::getOpenFileNames(window(), tr("Open File"),
                                             JXFilePathManager::dialogFolder(config().recentFileFolder()),
-                                            imports ? imports->documentOpenFilters() : QString()));
+                                            frame().require<ImportsForCanvas>()->documentOpenFilters()));
 }
 
 bool DocumentCommands::openFiles(const QStringList& files)

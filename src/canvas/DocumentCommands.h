@@ -45,7 +45,13 @@ public:
     void makeExampleUntitled();
     void hideWelcomePage();
     void newMapDocument();
+    // The file dialog for one map, which opens in a new tab.
     void openDocumentDialog();
+    // "Save" in the save question for a cloud or drive document; false unless it was saved.
+    bool saveCloudDocument(JXDocument* doc);
+    // The model's questions while a file opens: a newer version's file, a password.
+    bool warnNewerVersion();
+    bool askDocumentPassword(const QString& filePath, QString* password);
 
     // Files dropped on the window outside the canvas: opened or imported.
     static bool acceptsDroppedText(const QString& text);
@@ -84,8 +90,6 @@ public:
     static void releaseFileOfOthers(QWidget* parent, class MdiTitle* tabs, JXDocument* doc, const QString& path);
     // The box text of a save that could not write path: the reason, then the file.
     static QString saveFailedText(const QString& path);
-    // The File menu's Save As places (the file dialog while it has none).
-    void showSaveAsPlaces();
 
     // Forgets objects the model removed (code 3 of the model events).
     void dropStalePointers();

@@ -185,8 +185,7 @@ void DocumentCommands::save(int saveType)
     } clear{m_isSaving};
 
     if (!doc) {
-        if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
-            fileMenu->refreshFileMenu();
+        frame().require<FileMenuForCanvas>()->refreshFileMenu();
         CustomMsgBox::showInformation(window(), tr("Save"), tr("No document!"));
         return;
     }
@@ -213,7 +212,7 @@ void DocumentCommands::save(int saveType)
         // Any other place (a drive among them) needs a new location.
     }
     if (doc->filePath().isEmpty() || !doc->remotePath.isEmpty()) {
-        showSaveAsPlaces();
+        saveAs();
         return;
     }
 
@@ -261,16 +260,7 @@ void DocumentCommands::save(int saveType)
     window()->setCursor(Qt::ArrowCursor);
     if (mdiView())
         mdiView()->setCursor(viewCursor.shape() == Qt::WaitCursor ? QCursor(Qt::ArrowCursor) : viewCursor);
-    if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
-        fileMenu->refreshFileMenu();
-}
-
-void DocumentCommands::showSaveAsPlaces()
-{
-    FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>();
-    if (fileMenu)
-        fileMenu->refreshFileMenu();
-    saveAs();
+    frame().require<FileMenuForCanvas>()->refreshFileMenu();
 }
 
 void DocumentCommands::saveAs()
@@ -293,8 +283,7 @@ JXDocument* DocumentCommands::ribbonDocument() const
 bool DocumentCommands::saveDocumentAs(JXDocument* doc)
 {
     if (!doc || !ribbonView()) {
-        if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
-            fileMenu->refreshFileMenu();
+        frame().require<FileMenuForCanvas>()->refreshFileMenu();
         CustomMsgBox::showInformation(window(), tr("Save As"), tr("No document!"));
         return false;
     }
@@ -348,12 +337,11 @@ bool DocumentCommands::saveDocumentAs(JXDocument* doc)
     } else {
         // Every other entry is an export: it keeps an extension of its filter the user
         // typed, else adds its own.
-        if (ExportsForCanvas* exports = frame().get<ExportsForCanvas>())
-            saved = exports->exportDocumentTo(withTypedExtension(path, answer, selected), selected);
+        saved = frame().require<ExportsForCanvas>()->exportDocumentTo(withTypedExtension(path, answer, selected),
+                                                                      selected);
     }
     window()->setCursor(Qt::ArrowCursor);
-    if (FileMenuForCanvas* fileMenu = frame().get<FileMenuForCanvas>())
-        fileMenu->refreshFileMenu();
+    frame().require<FileMenuForCanvas>()->refreshFileMenu();
     if (frame().backstageView() && frame().backstageView()->isVisible())
         frame().backstageView()->close();
     return saved;

@@ -1,5 +1,5 @@
 #include "DoubleLinkedDlg.h"
-#include "SignInForCanvas.h"
+#include "AccountForCanvas.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -363,7 +363,7 @@ void DoubleLinkedDlg::activateLink(int page)
     case SignInPage:
         hide();
         if (m_frame)
-            if (SignInForCanvas* account = m_frame->get<SignInForCanvas>())
+            if (AccountForCanvas* account = m_frame->get<AccountForCanvas>())
                 account->startSignIn();
         break;
     case CloudOnlyPage:

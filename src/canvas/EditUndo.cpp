@@ -18,7 +18,7 @@
 #include "RibbonGallery.h"
 #include "UnitUtil.h"
 #include "WidgetGalleryUndo.h"
-#include "OutlineNoticesForCanvas.h"
+#include "OutlineForCanvas.h"
 
 using namespace Qtitan;
 
@@ -50,7 +50,7 @@ void EditCommands::undoSlot()
             afterHistoryStep(view);
         });
     }
-    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+    if (OutlineForCanvas* outline = frame().get<OutlineForCanvas>())
         outline->updateOutlineView(QStringLiteral("undoSlot"));
     if (JXVersion::isKoSpecialProcessing()) {
         JXMMShape* topic = view->activeMMShape();
@@ -75,7 +75,7 @@ void EditCommands::redoSlot()
             afterHistoryStep(view);
         });
     }
-    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+    if (OutlineForCanvas* outline = frame().get<OutlineForCanvas>())
         outline->updateOutlineView(QStringLiteral("redoSlot"));
     if (JXVersion::isKoSpecialProcessing())
         view->armTextEditing();

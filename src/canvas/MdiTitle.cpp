@@ -12,7 +12,7 @@
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
-#include "WindowForDocuments.h"
+#include "WindowDocks.h"
 #include "TopicContentForCanvas.h"
 
 #include <QEvent>
@@ -766,8 +766,8 @@ void MdiTitle::mouseReleaseEvent(QMouseEvent* event)
         stopSlides();
         relayoutTabs();
         if (inRightZone(event->pos())) {
-            if (WindowForDocuments* host = m_frame ? m_frame->get<WindowForDocuments>() : nullptr)
-                host->openSidePanel();
+            if (m_frame)
+                m_frame->require<WindowDocks>()->closeDockWidget(true);
             return;
         }
         if (m_current >= 0 && m_current < m_tabs.size()) {

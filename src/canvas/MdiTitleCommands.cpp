@@ -538,13 +538,8 @@ CustomRClickMenu* MdiTitle::ensureContextMenu()
     m_menu->addAction(tr("Create a Copy of This File"), this, &MdiTitle::copyDocument);
     m_encryptAction = m_menu->addAction(tr("Encrypt File"));
     m_encryptAction->setObjectName(QStringLiteral("EncryptFile"));
-    if (m_frame && m_frame->get<TopicContentForCanvas>())
-        connect(m_encryptAction, &QAction::triggered, this, [this] {
-            if (TopicContentForCanvas* topics = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
-                topics->pageEncrypt();
-        });
-    else
-        m_encryptAction->setVisible(false);   // no document password command yet
+    connect(m_encryptAction, &QAction::triggered, this,
+            [this] { m_frame->require<TopicContentForCanvas>()->pageEncrypt(); });
     m_menu->addSeparator();
     m_menu->addAction(tr("Open the File Directory"), this, &MdiTitle::openFileDir);
     m_menu->addAction(tr("Copy the File Name to Clipboard"), this, &MdiTitle::copyName);

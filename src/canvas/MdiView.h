@@ -120,8 +120,8 @@ public:
                            JXDocument::LoadReport* report = nullptr);
     void rebuildDocumentMenu();
     bool askSaveDocument(JXDocument* doc);
-    // "Save" in the save question for a cloud or drive document; false unless it was saved.
-    bool saveCloudDocument(JXDocument* doc);
+    // Leaves the eraser and redraws before another document comes in.
+    void cleanUpToolForNewDocument();
     CustomRClickMenu* switchDocMenu() const { return m_switchDocMenu; }
     void setQuitRequested(bool on) { m_quitRequested = on; }
     static int newMapCounter();
@@ -431,7 +431,6 @@ private:
     // Centres the scroll bars on a scene point without feeding back into their slots.
     void centreScrollBarsOn(double x, double y);
     void buildCursorTable();
-    void cleanUpToolForNewDocument();
     void storeScrollRatio(bool horizontal);
     // The page remembers the scene point at the viewport centre, per axis;
     // false without a scene of some size.

@@ -2,7 +2,6 @@
 // save question before a document closes.
 #include "MdiView.h"
 #include "WindowForward.h"
-#include "UpdateForCanvas.h"
 
 #include "AppFrame.h"
 
@@ -19,12 +18,9 @@
 #include "JXSelectTool.h"
 #include "DocumentAutoSave.h"
 #include "DocumentCommands.h"
-#include "DriveAccess.h"
-#include "PageEncryptDialog.h"
 #include "QtitanRibbon.h"
 #include "RibbonBar.h"
 #include "UnitUtil.h"
-#include "ImportsForCanvas.h"
 #include "WindowForDocuments.h"
 #include "PresentForCanvas.h"
 
@@ -112,19 +108,8 @@ void MdiView::newDrawing()
 
 void MdiView::openFileDialog()
 {
-    ImportsForCanvas* imports = m_frame ? m_frame->get<ImportsForCanvas>() : nullptr;
-    const QString path = QFileDialog::getOpenFileName(
-            this, tr("Open File"), startFolder(),
-            imports ? imports->documentOpenFilters() : QString::fromLatin1(kRmfxFilter));
-    if (path.isEmpty())
-        return;
-    config().recentFileManager().addOpenFileInfo(path, 1, QString());
-    cleanUpToolForNewDocument();
     if (DocumentCommands* documents = this->documents())
-        documents->openDocumentFile(path, false, -1, false);
-    else
-        finishOpenDocument(path, QString(), -1, 0);
-    rebuildDocumentMenu();
+        documents->openDocumentDialog();
 }
 
 int MdiView::finishOpenDocument(const QString& path, const QString& secondPath, int tabIndex, unsigned loadFlags,
@@ -340,7 +325,7 @@ bool MdiView::askSaveDocument(JXDocument* doc)
         if (local)
             return saveTo(QString());
         if (!doc->remotePath.isEmpty())
-            return saveCloudDocument(doc);
+            return documents() && documents()->saveCloudDocument(doc);
         QString filter;
         QString name = QFileDialog::getSaveFileName(this, tr("Save As"), proposed,
                                                     QString::fromLatin1(kRmfxFilter), &filter);
@@ -373,43 +358,6 @@ bool MdiView::askSaveDocument(JXDocument* doc)
     return true;
 }
 
-bool MdiView::saveCloudDocument(JXDocument* doc)
-{
-    DocumentCommands* documents = this->documents();
-    CloudForCanvas* cloud = documents ? documents->cloudManager() : nullptr;
-    if (cloud)
-        cloud->setBusy(false);
-    doc->m_uploading = false;
-    const QString remote = doc->remotePath;
-    const bool drive = remote.contains(QLatin1String("GoogleDrive")) || remote.contains(QLatin1String("Dropbox"));
-    const bool personal = remote.contains(QLatin1String("/Personal/"));
-    const bool team = remote.startsWith(QLatin1String("/Team/"), Qt::CaseInsensitive);
-    if (personal && doc->cloudSkipUpload)
-        return true;
-    // Saved only when the upload really cleared the modified mark; otherwise
-    // the user is offered a file on the computer.
-    if (documents) {
-        if (drive) {
-            if (AppFrame* frame = AppFrame::of(this))
-                if (DriveAccess* drives = frame->commands<DriveAccess>())
-                    drives->saveDriveView(drive::driveNameOfPath(remote, false), false);
-        } else if (personal || team) {
-            documents->saveCloudFile(doc, team);
-            documents->waitForCloudState(doc, 3);
-        }
-    }
-    if (!s_documents.contains(doc))
-        return true;
-    if (!doc->isModified())
-        return true;
-    const int r = CustomMsgBox::showInformationButtons(
-            this, tr("Save"), tr("Failed to save the file to the Cloud, please save the file locally."),
-            tr("Save As"), tr("Cancel"));
-    if (r == 1 && documents)
-        documents->saveAs();
-    return false;
-}
-
 void MdiView::closeEvent(QCloseEvent* event)
 {
     if (isFullScreen() && m_frame) {
@@ -437,37 +385,14 @@ void MdiView::closeEvent(QCloseEvent* event)
 
 bool MdiView::warnNewerVersion()
 {
-    if (!m_frame)
-        return true;
-    const int r = CustomMsgBox::showQuestionButtons(
-            m_frame->frameWindow(), tr("Open Document"),
-            tr("This document is created for a higher version, It may be wrong to open it. We recommend that you "
-               "upgrade the software to the latest version."),
-            tr("Open"), tr("Upgrade"), tr("Cancel"), 1);
-    if (r == 1) {
-        m_frame->frameWindow()->setCursor(Qt::WaitCursor);
-        return true;
-    }
-    if (r == 3)
-        return false;
-    m_frame->frameWindow()->setCursor(Qt::ArrowCursor);
-    if (UpdateForCanvas* updates = m_frame->get<UpdateForCanvas>())
-        updates->checkForUpdate();
-    return false;
+    DocumentCommands* documents = this->documents();
+    return !documents || documents->warnNewerVersion();
 }
 
 bool MdiView::askDocumentPassword(QString filePath, QString* password)
 {
-    if (!m_frame || !password)
-        return false;
-    // The typed text is tried on the file itself: only a password that
-    // decrypts it is accepted.
-    PageEncryptDialog dialog(m_frame->frameWindow(), PageEncryptDialog::documentNameFromPath(filePath),
-                             [](const QString& typed) { return JXDocument::checkOpenPassword(typed); });
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    *password = dialog.takeAcceptedPassword();
-    return true;
+    DocumentCommands* documents = this->documents();
+    return documents && password && documents->askDocumentPassword(filePath, password);
 }
 
 // ---- auto-save: the window's documents run it ------------------------------

@@ -39,12 +39,11 @@
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
 #include "MarkMenusForCanvas.h"
-#include "MarkPopupForCanvas.h"
 #include "WindowForDocuments.h"
-#include "FindHighlightsForCanvas.h"
+#include "FindPanelForCanvas.h"
 #include "GanttForCanvas.h"
 #include "PageListForCanvas.h"
-#include "OutlineNoticesForCanvas.h"
+#include "OutlineForCanvas.h"
 #include "PageStyleForCanvas.h"
 #include "TopicContentForCanvas.h"
 #include "EncryptActionsForCanvas.h"
@@ -165,7 +164,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
             refreshOutlinePageBar(true);
         }
         if (m_document) {
-            if (FindHighlightsForCanvas* find = m_frame->get<FindHighlightsForCanvas>())
+            if (FindPanelForCanvas* find = m_frame->get<FindPanelForCanvas>())
                 find->clearFindHighlights();
             clearCache();
             fitSceneToIdealSize();
@@ -184,7 +183,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
         }
         if (!m_selection)
             updateCountDisplay(nullptr);
-        if (OutlineNoticesForCanvas* outline = m_frame->get<OutlineNoticesForCanvas>())
+        if (OutlineForCanvas* outline = m_frame->get<OutlineForCanvas>())
             outline->updateOutlineView(QStringLiteral("eET_Page_Changed"));
         emit shownPageChanged();
         break;
@@ -260,11 +259,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
     case JXViewEvent::SlideDeckChanged:
         if (m_page && first == m_page->slideSheet().indexOf(m_page->slideSheet().actSlideShow())) {
             const bool showDock = second == 1;
-            // The slides view refreshes its panel; without it the dock still opens.
-            if (SlidesForCanvas* slides = m_frame->get<SlidesForCanvas>())
-                slides->refreshSlidePanel(showDock);
-            else if (WindowForDocuments* host = showDock ? m_frame->get<WindowForDocuments>() : nullptr)
-                host->showSlidePreviewDock();
+            m_frame->require<SlidesForCanvas>()->refreshSlidePanel(showDock);
         }
         refreshActionStates(0x2000);
         break;
@@ -448,7 +443,7 @@ void MdiView::showMarkMenu()
         tool->setHotObject(mark);
         const double zoom = m_page->zoomFactor();
         const QPoint global = viewport()->mapToGlobal(pageToViewport(mark->pos()));
-        MarkPopupForCanvas* marks = m_frame->get<MarkPopupForCanvas>();
+        PageStyleForCanvas* marks = m_frame->get<PageStyleForCanvas>();
         const int n = marks ? marks->fillMarkGroupPopup(group) : 0;
         mark->removeOpeFlag(JXOpeObject::MarkHighlighted);
         const double r = UnitUtil::dpiScale96();

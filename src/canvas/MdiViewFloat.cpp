@@ -41,7 +41,6 @@
 #include "TipWidget.h"
 #include "UnitUtil.h"
 #include "SlidesForCanvas.h"
-#include "TopicLinksForCanvas.h"
 #include "WindowForDocuments.h"
 #include "OutlineForCanvas.h"
 #include "TopicContentForCanvas.h"
@@ -203,7 +202,7 @@ void MdiView::dispatchFloatButton()
         return;
     case FloatAction::AttachmentEditor:
     case FloatAction::HyperlinkEditor:
-        if (TopicLinksForCanvas* links = m_frame ? m_frame->get<TopicLinksForCanvas>() : nullptr)
+        if (TopicContentForCanvas* links = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
             links->editTopicLinks(action.kind == FloatAction::AttachmentEditor ? 802 : 803, object);
         closeMenus = true;
         break;
@@ -252,7 +251,7 @@ void MdiView::offerHyperlinks(JXMMShape* topic, JXOpeObject* object)
     if (still != topic)
         return;
     if (chosen == edit) {
-        if (TopicLinksForCanvas* links = m_frame ? m_frame->get<TopicLinksForCanvas>() : nullptr)
+        if (TopicContentForCanvas* links = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
             links->editTopicLinks(803, object);
         return;
     }

@@ -1,7 +1,7 @@
 // Hyperlinks, attachments and notes followed from the canvas, the picture
 // preview, and the pictures of topics.
 #include "MdiView.h"
-#include "SignInForCanvas.h"
+#include "AccountForCanvas.h"
 
 #include "AppFrame.h"
 
@@ -44,7 +44,7 @@
 #include "OwningTopic.h"
 #include "SlidesForCanvas.h"
 #include "TopicContentForCanvas.h"
-#include "OutlineNoticesForCanvas.h"
+#include "OutlineForCanvas.h"
 #include "TableForCanvas.h"
 #include "PictureEditorsForCanvas.h"
 
@@ -198,7 +198,7 @@ bool MdiView::openHyperlink(JXMMShape* topic, int index)
         const QStringList parts = link->cloudRef.split(QLatin1Char('/'));
         if (documents() && documents()->cloudManager()) {
             if (!documents()->isSignedIn()) {
-                if (SignInForCanvas* account = m_frame->get<SignInForCanvas>())
+                if (AccountForCanvas* account = m_frame->get<AccountForCanvas>())
                     account->startSignIn();
                 return false;
             }
@@ -549,7 +549,7 @@ void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)
         setFocus();
     }
     if (m_frame)
-        if (OutlineNoticesForCanvas* outline = m_frame->get<OutlineNoticesForCanvas>())
+        if (OutlineForCanvas* outline = m_frame->get<OutlineForCanvas>())
             outline->updateOutlineView(QStringLiteral("editNoteFinished"));
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // What the canvas asks of the page style galleries: the recent colours after
-// a colour was picked on the map, and the symbol mark pop-up.
+// a colour was picked on the map, and the symbol mark pop-up, filled with a
+// mark group's marks before the canvas pops it up.
 class GalleryMenu;
+class QString;
 
 class PageStyleForCanvas
 {
@@ -9,4 +11,6 @@ public:
     virtual ~PageStyleForCanvas() = default;
     virtual void updateRecentColorGalleries(bool recent) = 0;
     virtual GalleryMenu* markPopup() const = 0;
+    // The mark pop-up filled with a mark group's marks; their count.
+    virtual int fillMarkGroupPopup(const QString& group) = 0;
 };

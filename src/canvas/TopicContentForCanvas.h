@@ -6,6 +6,7 @@
 #include <QList>
 
 class JXMMShape;
+class JXOpeObject;
 class NoteEditor;
 class QAction;
 class QString;
@@ -24,4 +25,6 @@ public:
     virtual void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) = 0;
     virtual void pageEncrypt() = 0;
     virtual void deletePassword() = 0;
+    // The topic's attachment (802) or hyperlink (803) editor.
+    virtual void editTopicLinks(unsigned kind, JXOpeObject* object) = 0;
 };

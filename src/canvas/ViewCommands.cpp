@@ -18,7 +18,7 @@
 #include "JXTool.h"
 #include "MdiView.h"
 #include "QtitanRibbon.h"
-#include "OutlineZoomForCanvas.h"
+#include "OutlineForCanvas.h"
 #include "CommandEntries.h"
 
 namespace {
@@ -271,7 +271,7 @@ int ViewCommands::zoomStep(int v, bool plus)
 
 void ViewCommands::zoomOneStep(bool plus)
 {
-    OutlineZoomForCanvas* outline = frame().get<OutlineZoomForCanvas>();
+    OutlineForCanvas* outline = frame().get<OutlineForCanvas>();
     if (outline && outline->zoomOutline(plus ? QStringLiteral("+") : QStringLiteral("-")))
         return;
     RibbonSliderPane* slider = frame().zoomSlider();
@@ -300,7 +300,7 @@ void ViewCommands::zoomMinus()
 
 void ViewCommands::zoomToHundred()
 {
-    OutlineZoomForCanvas* outline = frame().get<OutlineZoomForCanvas>();
+    OutlineForCanvas* outline = frame().get<OutlineForCanvas>();
     if (outline && outline->zoomOutline(QStringLiteral("0")))
         return;
     zoomCanvasTo(100);

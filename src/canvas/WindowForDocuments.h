@@ -1,6 +1,6 @@
 #pragma once
 // What the canvas and its documents ask of the window itself: the status
-// bar's balloons and zoom menu, the docks, the ribbon's task state and the
+// bar's balloons and zoom menu, the ribbon's task state and the
 // id other instances know the window by.
 #include <QtGlobal>
 
@@ -25,9 +25,4 @@ public:
     virtual QMenu* canvasZoomMenu() const = 0;
     // A model event changed the page's tasks: the ribbon looks for them again.
     virtual void invalidateTaskPanel() = 0;
-    // The side panel shown again (the tab strip's right-hand zone).
-    virtual void openSidePanel() = 0;
-    // The preview dock on the slide list, shown or closed.
-    virtual void showSlidePreviewDock() = 0;
-    virtual void closeSlidePreviewDock() = 0;
 };

@@ -347,7 +347,7 @@ void CefViewHandler::connectWiring()
         QMetaObject::connect(this, from, m_view, to, Qt::AutoConnection);
     }
     if (!m_unwired.isEmpty())
-        RuningLog::log(QStringLiteral("web view %1: not built yet: %2").arg(m_type).arg(m_unwired.join(QLatin1Char(' '))));
+        RuningLog::log(QStringLiteral("web view %1: unwired: %2").arg(m_type).arg(m_unwired.join(QLatin1Char(' '))));
 }
 
 bool CefViewHandler::acceptsMessage(int viewType, const QString& name)

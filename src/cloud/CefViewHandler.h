@@ -61,7 +61,7 @@ public:
 
     // The connections of a view type, in order (empty for types without any).
     static QList<Wire> wiring(int viewType);
-    // Wired rows whose member the view lacks (not built yet); they stay unconnected.
+    // Wired rows whose signal or member is missing (a fault the tests catch); they stay unconnected.
     QStringList unwired() const { return m_unwired; }
 
     // The messages a page of this view type may send (the ones its wiring or

@@ -673,9 +673,9 @@ void JXCloudManager::aliUploadFileFinished(uint retcode, const QString& eTag, JX
             + tr("The map stays open and marked as changed.");
         if (homeMarket())
             CustomMsgBox::showInformationButtons(parent, tr("Save to Cloud"), what, tr("Ok"));
-        else if (IssueReportForCanvas* report = m_mainWindow ? m_mainWindow->get<IssueReportForCanvas>() : nullptr)
-            report->showReportIssueBox(2, tr("Save to Cloud"), what);
-        else
+        else if (m_mainWindow)
+            m_mainWindow->require<IssueReportForCanvas>()->showReportIssueBox(2, tr("Save to Cloud"), what);
+        else   // the window is gone
             CustomMsgBox::showInformation(parent, tr("Save to Cloud"), what);
         RuningLog::errorLog(QStringLiteral("cloud file upload failed,info:") + code + QLatin1Char(' ')
                             + failure.describe(QStringLiteral("storage service")));

@@ -1,5 +1,5 @@
 #include "CloudForCanvas.h"
-#include "SignInForCanvas.h"
+#include "AccountForCanvas.h"
 #include "FileMenuCommands.h"
 #include "FileMenuForCanvas.h"
 #include "DriveAccess.h"
@@ -295,7 +295,7 @@ void FileMenuCommands::createCloudDocumentsView()
         // Built once; later visits only ask for a sign-in when nobody is signed in.
         AccountForFileMenu* account = frame().get<AccountForFileMenu>();
         if (!account || !account->cloudUser(nullptr))
-            if (SignInForCanvas* account = frame().get<SignInForCanvas>())
+            if (AccountForCanvas* account = frame().get<AccountForCanvas>())
                 account->startSignIn();
         return;
     }

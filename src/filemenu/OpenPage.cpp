@@ -1,5 +1,5 @@
 #include "OpenPage.h"
-#include "SignInForCanvas.h"
+#include "AccountForCanvas.h"
 #include "HelpForFileMenu.h"
 #include "WebViewsForFileMenu.h"
 
@@ -500,7 +500,7 @@ void OpenPage::openRecentFileClicked()
     case 2:
     case 3: {
         if (!CloudForCanvas::isSignedIn())
-            if (SignInForCanvas* account = frame()->get<SignInForCanvas>())
+            if (AccountForCanvas* account = frame()->get<AccountForCanvas>())
                 account->startSignIn();
         if (!CloudForCanvas::isSignedIn())
             return;

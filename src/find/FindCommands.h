@@ -9,7 +9,6 @@
 #include "CanvasCommand.h"
 #include "FindPanelForCanvas.h"
 #include "TextFindResult.h"
-#include "FindHighlightsForCanvas.h"
 #include "FindPanelForSpell.h"
 
 class FindReplaceWidget;
@@ -17,12 +16,12 @@ class JXPage;
 class MdiView;
 class QTimer;
 
-class FindCommands : public FrameCommands, public FindKeysForCanvas, public FindHighlightsForCanvas, public FindPanelForCanvas,
+class FindCommands : public FrameCommands, public FindKeysForCanvas, public FindPanelForCanvas,
                      public FindPanelForSpell
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FindKeysForCanvas, FindHighlightsForCanvas, FindPanelForCanvas, FindPanelForSpell>;
+    using Provided = Provides<FindKeysForCanvas, FindPanelForCanvas, FindPanelForSpell>;
     // Adds the Find entry to the Home page's Find group.
     explicit FindCommands(AppFrame& frame);
     // The canvas's key for the find panel.

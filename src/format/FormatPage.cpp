@@ -427,9 +427,6 @@ int FormatPage::shadowModeOfItem(int i)
 void FormatPage::applyValue(int menu, RibbonGalleryItem* item, bool preview)
 {
     const int i = pickedIndex(item);
-    const QVector<double>& weights = NewMapStyle::lineWeights();
-    const QVector<int>& arrows = NewMapStyle::arrowCodes();
-    const QVector<int>& radii = NewMapStyle::cornerRadii();
     if (!preview) {
         struct Event
         {
@@ -452,35 +449,18 @@ void FormatPage::applyValue(int menu, RibbonGalleryItem* item, bool preview)
                               branchDash.gallery, lineDash.gallery, nullptr, nullptr, nullptr, nullptr, nullptr};
     if (!preview)
         checkOnce(marks[menu], item);
+    using Pick = NewMapStyle::LinePick;
     JXLineFormat line;
     switch (menu) {
-    case BranchWeight:
-    case LineWeight:
-        if (i < 0 || i >= weights.size())
-            return;
-        if (menu == BranchWeight)
-            v->setBranchLineWidth(UnitUtil::unitToPixel(weights.at(i), 10), preview);
-        else
-            v->setLineFmtWeight(UnitUtil::unitToPixel(weights.at(i), 10), preview);
-        break;
+    case BranchWeight: NewMapStyle::applyLinePick(v, Pick::BranchWeight, i, preview); break;
+    case LineWeight: NewMapStyle::applyLinePick(v, Pick::LineWeight, i, preview); break;
     case Thickness: v->setBranchThickness(i, preview); break;
-    case BranchArrow:
-    case LineArrows:
-        if (i < 0 || i >= arrows.size())
-            return;
-        if (menu == BranchArrow)
-            v->setBranchLineArrow(arrows.at(i), preview);
-        else
-            v->setLineFmtArrow(arrows.at(i), preview);
-        break;
-    case BranchDash: v->setBranchLineDash(i + 1, preview); break;
-    case LineDashes: v->setLineFmtDash(i + 1, preview); break;
+    case BranchArrow: NewMapStyle::applyLinePick(v, Pick::BranchArrow, i, preview); break;
+    case LineArrows: NewMapStyle::applyLinePick(v, Pick::LineArrow, i, preview); break;
+    case BranchDash: NewMapStyle::applyLinePick(v, Pick::BranchDash, i, preview); break;
+    case LineDashes: NewMapStyle::applyLinePick(v, Pick::LineDash, i, preview); break;
     case Rounding:
-        if (i < 0 || i >= radii.size())
-            return;
-        line.cornerRadius = float(radii.at(i));
-        v->setLineFormat(line, 104, preview);
-        if (!preview)
+        if (NewMapStyle::applyLinePick(v, Pick::Corner, i, preview) && !preview)
             checkOnce(rounding.gallery, item);
         break;
     case BeginArrow:

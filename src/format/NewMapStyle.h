@@ -115,6 +115,10 @@ public:
     static const QVector<double>& lineWeights();
     static const QVector<int>& arrowCodes();
     static const QVector<int>& cornerRadii();
+    // A line gallery's pick (its item index) applied to the view's selection,
+    // as a preview while hovered; false when the pick is out of range.
+    enum class LinePick { BranchWeight, LineWeight, BranchArrow, LineArrow, BranchDash, LineDash, Corner };
+    static bool applyLinePick(JXView* view, LinePick pick, int index, bool preview);
     static const QStringList& numberingFormats();
     // Gallery item of a colour panel index (standard colours one place on).
     static int galleryIndexOfPanelIndex(int index);

@@ -676,6 +676,46 @@ void check(RibbonGallery* gallery, RibbonGalleryItem* item)
 }
 } // namespace
 
+bool NewMapStyle::applyLinePick(JXView* v, LinePick pick, int i, bool preview)
+{
+    if (!v)
+        return false;
+    switch (pick) {
+    case LinePick::BranchWeight:
+    case LinePick::LineWeight: {
+        if (i < 0 || i >= lineWeights().size())
+            return false;
+        const double px = UnitUtil::unitToPixel(lineWeights().at(i), 10);
+        if (pick == LinePick::BranchWeight)
+            v->setBranchLineWidth(px, preview);
+        else
+            v->setLineFmtWeight(px, preview);
+        return true;
+    }
+    case LinePick::BranchArrow:
+    case LinePick::LineArrow:
+        if (i < 0 || i >= arrowCodes().size())
+            return false;
+        if (pick == LinePick::BranchArrow)
+            v->setBranchLineArrow(arrowCodes().at(i), preview);
+        else
+            v->setLineFmtArrow(arrowCodes().at(i), preview);
+        return true;
+    // item i shows dash style i + 1
+    case LinePick::BranchDash: v->setBranchLineDash(i + 1, preview); return true;
+    case LinePick::LineDash: v->setLineFmtDash(i + 1, preview); return true;
+    case LinePick::Corner: {
+        if (i < 0 || i >= cornerRadii().size())
+            return false;
+        JXLineFormat line;
+        line.cornerRadius = float(cornerRadii().at(i));
+        v->setLineFormat(line, 104, preview);
+        return true;
+    }
+    }
+    return false;
+}
+
 void NewMapStyle::applyWeight(RibbonGalleryItem* item, bool branch, bool preview)
 {
     JXView* v = view();
@@ -697,16 +737,9 @@ void NewMapStyle::itemMoveHoverStyleLineWeight(RibbonGalleryItem* item) { applyW
 
 void NewMapStyle::applyDash(RibbonGalleryItem* item, bool branch, bool preview)
 {
-    JXView* v = view();
-    if (!v || !item)
-        return;
-    if (!preview)
+    if (item && applyLinePick(view(), branch ? LinePick::BranchDash : LinePick::LineDash, item->getIndex(), preview)
+        && !preview)
         check(branch ? branchDashes.gallery : topicDashes.gallery, item);
-    // item i shows dash style i + 1
-    if (branch)
-        v->setBranchLineDash(item->getIndex() + 1, preview);
-    else
-        v->setLineFmtDash(item->getIndex() + 1, preview);
 }
 
 void NewMapStyle::itemTopicDashesClick(RibbonGalleryItem* item) { applyDash(item, false, false); }
@@ -724,20 +757,13 @@ void NewMapStyle::itemMoveHoverStyleLineClrDashes(RibbonGalleryItem* item) { app
 
 void NewMapStyle::branchLineArrowClicked(RibbonGalleryItem* item)
 {
-    JXView* v = view();
-    const int i = item ? item->getIndex() : -1;
-    if (!v || i < 0 || i >= arrowCodes().size())
-        return;
-    check(branchArrows.gallery, item);
-    v->setBranchLineArrow(arrowCodes().at(i), false);
+    if (applyLinePick(view(), LinePick::BranchArrow, item ? item->getIndex() : -1, false))
+        check(branchArrows.gallery, item);
 }
 
 void NewMapStyle::branchLineArrowHover(RibbonGalleryItem* item)
 {
-    JXView* v = view();
-    const int i = item ? item->getIndex() : -1;
-    if (v && i >= 0 && i < arrowCodes().size())
-        v->setBranchLineArrow(arrowCodes().at(i), true);
+    applyLinePick(view(), LinePick::BranchArrow, item ? item->getIndex() : -1, true);
 }
 
 void NewMapStyle::branchLineArrowLeave() { endPreview(8); }
@@ -775,13 +801,7 @@ void NewMapStyle::itemMoveHoverLineRound(RibbonGalleryItem* item)
 
 void NewMapStyle::applyCorner(RibbonGalleryItem* item, bool preview)
 {
-    JXView* v = view();
-    const int i = item ? item->getIndex() : -1;
-    if (!v || i < 0 || i >= cornerRadii().size())
-        return;
-    JXLineFormat line;
-    line.cornerRadius = float(cornerRadii().at(i));
-    v->setLineFormat(line, 104, preview);
+    applyLinePick(view(), LinePick::Corner, item ? item->getIndex() : -1, preview);
 }
 
 namespace {

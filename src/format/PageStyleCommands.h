@@ -8,7 +8,6 @@
 #include <QVector>
 
 #include "AppFrame.h"
-#include "MarkPopupForCanvas.h"
 #include "ColorsForTopic.h"
 #include "GalleriesForMarks.h"
 #include "PageStyleForCanvas.h"
@@ -22,11 +21,11 @@ class RibbonGalleryItem;
 class RibbonPage;
 }
 
-class PageStyleCommands : public FrameCommands, public MarkPopupForCanvas, public PageStyleForCanvas, public ColorsForTopic, public GalleriesForMarks
+class PageStyleCommands : public FrameCommands, public PageStyleForCanvas, public ColorsForTopic, public GalleriesForMarks
 {
     Q_OBJECT
 public:
-    using Provided = Provides<MarkPopupForCanvas, PageStyleForCanvas, ColorsForTopic, GalleriesForMarks>;
+    using Provided = Provides<PageStyleForCanvas, ColorsForTopic, GalleriesForMarks>;
     explicit PageStyleCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // ---- Page Style page

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -476,59 +477,51 @@ static double notchOf(double width, double s)
     return width < 16 * s ? width / 2 : 8 * s;
 }
 
-QPainterPath GanttGraphicsView::summaryPath(const GanttTaskRow* row) const
+// A summary bar's outline, closed, through points given in the bar's own
+// coordinates: x from its left end, y in units of the scale below its top.
+static QPainterPath summaryOutline(double x0, double y0, double s, std::initializer_list<QPointF> points)
 {
     QPainterPath path;
-    if (!row || !row->summary)
-        return path;
-    const double s = UnitUtil::dpiScale96();
-    const double x0 = vx(row->leftX);
-    const double y0 = row->topY - m_v;
-    const double w = row->width;
-    const double n = notchOf(w, s);
-    path.moveTo(x0, y0);
-    path.lineTo(x0, y0 + 16 * s);
-    path.lineTo(x0 + n, y0 + 11 * s);
-    path.lineTo(x0 + w - n, y0 + 11 * s);
-    path.lineTo(x0 + w, y0 + 16 * s);
-    path.lineTo(x0 + w, y0);
+    bool first = true;
+    for (const QPointF& p : points) {
+        const QPointF at(x0 + p.x(), y0 + p.y() * s);
+        if (first)
+            path.moveTo(at);
+        else
+            path.lineTo(at);
+        first = false;
+    }
     path.closeSubpath();
     return path;
+}
+
+QPainterPath GanttGraphicsView::summaryPath(const GanttTaskRow* row) const
+{
+    if (!row || !row->summary)
+        return QPainterPath();
+    const double s = UnitUtil::dpiScale96();
+    const double w = row->width;
+    const double n = notchOf(w, s);
+    return summaryOutline(vx(row->leftX), row->topY - m_v, s,
+                          {{0, 0}, {0, 16}, {n, 11}, {w - n, 11}, {w, 16}, {w, 0}});
 }
 
 QPainterPath GanttGraphicsView::summaryDonePath(const GanttTaskRow* row, int done) const
 {
-    QPainterPath path;
     if (!row)
-        return path;
+        return QPainterPath();
     const double s = UnitUtil::dpiScale96();
-    const double x0 = vx(row->leftX);
-    const double y0 = row->topY - m_v;
-    path.moveTo(x0, y0);
-    path.lineTo(x0, y0 + 16 * s);
-    path.lineTo(x0 + notchOf(row->width, s), y0 + 11 * s);
-    path.lineTo(x0 + done, y0 + 11 * s);
-    path.lineTo(x0 + done, y0);
-    path.closeSubpath();
-    return path;
+    return summaryOutline(vx(row->leftX), row->topY - m_v, s,
+                          {{0, 0}, {0, 16}, {notchOf(row->width, s), 11}, {double(done), 11}, {double(done), 0}});
 }
 
 QPainterPath GanttGraphicsView::summaryRestPath(const GanttTaskRow* row, int done) const
 {
-    QPainterPath path;
     if (!row)
-        return path;
-    const double s = UnitUtil::dpiScale96();
-    const double x0 = vx(row->leftX);
-    const double y0 = row->topY - m_v;
+        return QPainterPath();
     const double w = row->width;
-    path.moveTo(x0 + done, y0);
-    path.lineTo(x0 + done, y0 + 11 * s);
-    path.lineTo(x0 + w - 6, y0 + 11 * s);
-    path.lineTo(x0 + w, y0 + 16 * s);
-    path.lineTo(x0 + w, y0);
-    path.closeSubpath();
-    return path;
+    return summaryOutline(vx(row->leftX), row->topY - m_v, UnitUtil::dpiScale96(),
+                          {{double(done), 0}, {double(done), 11}, {w - 6, 11}, {w, 16}, {w, 0}});
 }
 
 void GanttGraphicsView::computeSummaryProgress(GanttTaskRow* row)

@@ -6,16 +6,14 @@
 
 #include "AppFrame.h"
 #include "OutlineForCanvas.h"
-#include "OutlineZoomForCanvas.h"
-#include "OutlineNoticesForCanvas.h"
 
 class OutlineWidget;
 
-class OutlineCommands : public FrameCommands, public OutlineForCanvas, public OutlineZoomForCanvas, public OutlineNoticesForCanvas
+class OutlineCommands : public FrameCommands, public OutlineForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<OutlineForCanvas, OutlineZoomForCanvas, OutlineNoticesForCanvas>;
+    using Provided = Provides<OutlineForCanvas>;
     explicit OutlineCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     OutlineWidget* outlineWidget() const { return m_outlineWidget; }

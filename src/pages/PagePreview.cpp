@@ -26,7 +26,7 @@
 #include "style/ThemeStyle.h"
 #include "WindowTheme.h"
 #include "DockWidthAnimation.h"
-#include "PreviewDock.h"
+#include "WindowDocks.h"
 
 using Qtitan::OfficeStyle;
 
@@ -543,7 +543,7 @@ void PagePreview::switchPos(int oldIndex, int newIndex)
 
 void PagePreview::closeSvgPreview()
 {
-    if (PreviewDock* dock = m_mainWindow ? m_mainWindow->get<PreviewDock>() : nullptr)
+    if (WindowDocks* dock = m_mainWindow ? m_mainWindow->get<WindowDocks>() : nullptr)
         dock->closeSlideDockWidget(false);
 }
 
@@ -764,8 +764,8 @@ void PagePreview::mouseDoubleClickEvent(QMouseEvent* event)
     if (!m_items.isEmpty()) {
         if (event->pos().y() > m_items.last()->layoutRect.bottom())
             addPageItem(true);
-        else if (PreviewDock* dock = m_mainWindow->get<PreviewDock>())
-            dock->closeSlideDockWidget(false);
+        else
+            m_mainWindow->require<WindowDocks>()->closeSlideDockWidget(false);
     }
     QWidget::mouseDoubleClickEvent(event);
 }

@@ -28,7 +28,7 @@
 #include "UnitUtil.h"
 #include "DockWidget.h"
 #include "DockWidthAnimation.h"
-#include "PreviewDock.h"
+#include "WindowDocks.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -864,8 +864,7 @@ void SlidePreview::deleteSlide()
     updateSlideList(m_page, visibleListHeight(), false, true, true);
     updateButtonStates(canvas() && canvas()->selection() ? canvas()->selection()->objToItem() : nullptr);
     if (sheet.slideCount() == 0)
-        if (PreviewDock* dock = m_frame->get<PreviewDock>())
-            dock->closeSlideDockWidget(false);
+        m_frame->require<WindowDocks>()->closeSlideDockWidget(false);
     startOrStopTimer(activeDeck());
     m_list->adjustSize();
     m_frame->updateActionStates(0x2000);
@@ -1133,8 +1132,7 @@ void SlidePreview::reloadFromModel()
         updateDeckCombo(m_page);
         setSlideTitleShow(false, nullptr);
         if (m_page->slideSheet().slideCount() < 2)
-            if (PreviewDock* dock = m_frame->get<PreviewDock>())
-                dock->closeSlideDockWidget(false);
+            m_frame->require<WindowDocks>()->closeSlideDockWidget(false);
     }
 }
 

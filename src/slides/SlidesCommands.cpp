@@ -20,8 +20,7 @@
 #include "UnitUtil.h"
 #include "DockWidget.h"
 #include "DockWidthAnimation.h"
-#include "PreviewDock.h"
-#include "SlideDockFrame.h"
+#include "WindowDocks.h"
 #include "CommandEntries.h"
 
 #include <QGraphicsScene>
@@ -75,14 +74,12 @@ QStackedWidget* SlidesCommands::previewStack() const
 
 void SlidesCommands::openSlideDock(bool show)
 {
-    if (PreviewDock* dock = frame().get<PreviewDock>())
-        dock->closeSlideDockWidget(show);
+    frame().require<WindowDocks>()->closeSlideDockWidget(show);
 }
 
 void SlidesCommands::refreshSlideDock()
 {
-    if (SlideDockFrame* dock = frame().get<SlideDockFrame>())
-        dock->refreshSlideDock();
+    frame().require<WindowDocks>()->refreshSlideDock();
 }
 
 SlidePreview* SlidesCommands::slidePreview() const
@@ -303,8 +300,7 @@ void SlidesCommands::slideDockShowOrHide(bool isShow)
         return;
     if (isShow == dock->isVisible())
         return;
-    if (SlideDockFrame* frameDock = frame().get<SlideDockFrame>())
-        frameDock->animateSlideDock(isShow, previewDockTargetWidth());
+    frame().require<WindowDocks>()->animateSlideDock(isShow, previewDockTargetWidth());
 }
 
 // ---- slide mode ---------------------------------------------------------------

@@ -35,7 +35,7 @@
 #include "UnitUtil.h"
 #include "OptionsForTask.h"
 #include "MarkCommands.h"
-#include "PreviewDock.h"
+#include "WindowDocks.h"
 
 void GanttCommands::setGanttRefreshEnabled(bool on)
 {
@@ -191,8 +191,7 @@ void GanttCommands::createGanttChart()
     m_ganttChart->refreshGantt();
     setGanttActionChecked(true);
     setTaskActionEnabled(view->m_page->hasTaskInPage());
-    if (PreviewDock* dock = frame().get<PreviewDock>())
-        dock->closeSlideDockWidget(false);
+    frame().require<WindowDocks>()->closeSlideDockWidget(false);
     QStackedWidget* side = frame().sidePanelStack();
     const bool taskPageShown = frame().isSidePanelOpen() && side && side->currentIndex() == 4;
     if (!taskPageShown)

@@ -5,7 +5,6 @@
 
 #include "AppFrame.h"
 #include "GanttForCanvas.h"
-#include "GanttRefreshForMarks.h"
 #include "GanttViewForGantt.h"
 #include "TaskPanelForMarks.h"
 
@@ -18,11 +17,11 @@ class GtTreeWidget;
 class JXMMShape;
 class TaskinFmtWidget;
 
-class GanttCommands : public FrameCommands, public GanttForCanvas, public GanttRefreshForMarks, public GanttViewForGantt, public TaskPanelForMarks
+class GanttCommands : public FrameCommands, public GanttForCanvas, public TaskPanelForMarks, public GanttViewForGantt
 {
     Q_OBJECT
 public:
-    using Provided = Provides<GanttForCanvas, GanttRefreshForMarks, GanttViewForGantt, TaskPanelForMarks>;
+    using Provided = Provides<GanttForCanvas, TaskPanelForMarks, GanttViewForGantt>;
     // Adds its commands to the window's command table.
     explicit GanttCommands(AppFrame& frame);
 

@@ -250,10 +250,7 @@ void ThemeCommands::uploadLocalNewZip(bool isUploadPath)
         CustomMsgBox::showInformation(window(), tr(ThemePackageTransfer::kUploadTitle), tr(kNetworkError));
         return;
     }
-    if (ThemeUploadForTheme* upload = frame().get<ThemeUploadForTheme>())
-        upload->saveCustomThemesToCloud(url, isUploadPath);
-    else
-        endThemeSync();
+    frame().require<ThemeUploadForTheme>()->saveCustomThemesToCloud(url, isUploadPath);
 }
 
 void ThemeCommands::mergToCloudCustomThemes()

@@ -6,8 +6,6 @@
 
 #include "AppFrame.h"
 #include "CanvasCommand.h"
-#include "TopicLinksForCanvas.h"
-#include "TopicContentForCanvas.h"
 #include "TopicContentForCanvas.h"
 
 class QAction;
@@ -24,11 +22,11 @@ class RibbonGalleryItem;
 class RibbonGroup;
 }
 
-class TopicCommands : public FrameCommands, public TopicKeysForCanvas, public TopicLinksForCanvas, public TopicContentForCanvas
+class TopicCommands : public FrameCommands, public TopicKeysForCanvas, public TopicContentForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<TopicKeysForCanvas, TopicLinksForCanvas, TopicContentForCanvas>;
+    using Provided = Provides<TopicKeysForCanvas, TopicContentForCanvas>;
     // Adds its commands to the window's command table.
     explicit TopicCommands(AppFrame& frame);
     // The canvas's keys for the topic's links, note, comment, picture and numbering.

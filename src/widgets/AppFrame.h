@@ -4,50 +4,31 @@
 // at or below its own folder, and the registry of interfaces that the folders
 // declare and the subsystems above them provide. The window implements it;
 // subsystems never see the window's class.
-#include <QColor>
 #include <QObject>
 #include <QString>
-#include <QVector>
-#include <functional>
 #include <typeinfo>
 
 class QAction;
-class QGraphicsView;
 class QMainWindow;
 class QSplitter;
 class QStackedWidget;
 class QWidget;
-class JXDocument;
 class JXView;
-class JXMMShape;
-class OpenPage;
-class SaveAsPage;
-class QMenu;
 class MdiView;
 class MdiTitle;
-class CommentWidget;
-class CustomCalendarWidget;
-class CefFormulaDialog;
 class DockWidget;
-class GalleryMenu;
 class PagePreview;
 class PageWidgetBar;
-class CustomRClickMenu;
-class JXMark;
-class QDate;
-class JXOpeObject;
 namespace Qtitan {
 class RibbonBar;
 class RibbonBackstageView;
-class RibbonGallery;
-class RibbonGalleryGroup;
 class RibbonGroup;
 class RibbonPage;
 class RibbonSliderPane;
 }
 
 // The interfaces a commands object provides to the folders below it, named
-// in its class: using Provided = Provides<SlidesForCanvas, SlidesForTopic>;
+// in its class: using Provided = Provides<UpdateForCanvas, UpdateForFileMenu>;
 template <class... Interfaces>
 struct Provides
 {
@@ -85,6 +66,15 @@ public:
     T* get() const
     {
         return static_cast<T*>(providedObject(typeid(T)));
+    }
+    // A service the window always provides; a frame without it is a fault, reported loudly.
+    template <class T>
+    T* require() const
+    {
+        T* object = get<T>();
+        if (!object)
+            qFatal("The window provides no %s", typeid(T).name());
+        return object;
     }
     template <class T>
     void provide(T* object)

@@ -25,7 +25,7 @@
 #include "MenuStyleButton.h"
 #include "NewCanvasPage.h"
 #include "PagePreview.h"
-#include "PreviewDock.h"
+#include "WindowDocks.h"
 #include "NewMapStyle.h"
 #include "QtitanRibbon.h"
 #include "GroupMarkPage.h"
@@ -379,7 +379,7 @@ private slots:
         documents.newMapDocument();
         JXDocument* doc = frame.mdiView()->document();
         QVERIFY(doc);
-        frame.get<PreviewDock>()->closeSlideDockWidget(true);
+        frame.get<WindowDocks>()->closeSlideDockWidget(true);
         waitForAnimation();
         PagePreview* strip = frame.pagePreview();
         QVERIFY(strip);

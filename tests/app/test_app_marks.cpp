@@ -35,7 +35,7 @@
 #include "app_fixtures.h"
 #include "MarkCommands.h"
 #include "DockWidthAnimation.h"
-#include "SidePanelForMarks.h"
+#include "WindowDocks.h"
 
 using namespace Qtitan;
 
@@ -525,7 +525,7 @@ private slots:
         QVERIFY(mark->isEnabled());
 
         if (map.frame.isSidePanelOpen()) {
-            map.frame.get<SidePanelForMarks>()->closeDockWidget(false);
+            map.frame.get<WindowDocks>()->closeDockWidget(false);
             QTRY_VERIFY(!DockWidthAnimation::isLocked());
         }
         mark->trigger();

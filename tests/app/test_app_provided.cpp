@@ -33,7 +33,7 @@
 #include "FormatForEditing.h"
 #include "FormulaCommands.h"
 #include "FormulaForNotes.h"
-#include "GanttRefreshForMarks.h"
+#include "TaskPanelForMarks.h"
 #include "HelpCommands.h"
 #include "HelpForCanvas.h"
 #include "HelpForCloud.h"
@@ -46,7 +46,7 @@
 #include "MarkdownForImport.h"
 #include "NotesForExport.h"
 #include "OptionsForTask.h"
-#include "OutlineZoomForCanvas.h"
+#include "OutlineForCanvas.h"
 #include "PageListForCanvas.h"
 #include "PagesCommands.h"
 #include "ServiceCommands.h"
@@ -107,7 +107,7 @@ private slots:
             provision<PageStyleForCanvas, PageStyleCommands>("PageStyleForCanvas"),
             provision<TopicContentForCanvas, TopicCommands>("TopicContentForCanvas"),
             provision<TableForCanvas, TableCommands>("TableForCanvas"),
-            provision<OutlineNoticesForCanvas, OutlineCommands>("OutlineNoticesForCanvas"),
+            provision<OutlineForCanvas, OutlineCommands>("OutlineForCanvas"),
             provision<FindPanelForCanvas, FindCommands>("FindPanelForCanvas"),
             provision<FindPanelForSpell, FindCommands>("FindPanelForSpell"),
             provision<EncryptActionsForCanvas, WindowPartsCommands>("EncryptActionsForCanvas"),
@@ -117,15 +117,13 @@ private slots:
             provision<ColorsForTopic, PageStyleCommands>("ColorsForTopic"),
             provision<GalleriesForMarks, PageStyleCommands>("GalleriesForMarks"),
             provision<TaskPanelForMarks, GanttCommands>("TaskPanelForMarks"),
-            provision<SidePanelForMarks, WindowPartsCommands>("SidePanelForMarks"),
+            provision<WindowDocks, WindowPartsCommands>("WindowDocks"),
             provision<GanttViewForGantt, GanttCommands>("GanttViewForGantt"),
             provision<FormatForEditing, FormatCommands>("FormatForEditing"),
             provision<MarkMenusForCanvas, MarkCommands>("MarkMenusForCanvas"),
-            provision<OutlineZoomForCanvas, OutlineCommands>("OutlineZoomForCanvas"),
             provision<PageListForCanvas, PagesCommands>("PageListForCanvas"),
             provision<BrainstormForCanvas, BrainstormCommands>("BrainstormForCanvas"),
             provision<FormulaForNotes, FormulaCommands>("FormulaForNotes"),
-            provision<GanttRefreshForMarks, GanttCommands>("GanttRefreshForMarks"),
             provision<SlidesForCanvas, SlidesCommands>("SlidesForCanvas"),
             provision<AccountForCanvas, AccountCommands>("AccountForCanvas"),
             provision<AccountForFileMenu, AccountCommands>("AccountForFileMenu"),

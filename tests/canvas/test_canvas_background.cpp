@@ -13,7 +13,7 @@
 #include "TestConfigDir.h"
 #include "canvas_fixture.h"
 #include "DockWidthAnimation.h"
-#include "PreviewDock.h"
+#include "WindowDocks.h"
 
 class TestCanvasBackground : public QObject
 {
@@ -61,7 +61,7 @@ private slots:
         f.window.resize(800, 600);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.frame.get<PreviewDock>()->closeSlideDockWidget(false);
+        f.frame.get<WindowDocks>()->closeSlideDockWidget(false);
         QTRY_VERIFY(!DockWidthAnimation::isLocked());
         JXMMShape* root = f.page()->centerTopic(true);
         for (int i = 0; i < 4; ++i)
@@ -78,7 +78,7 @@ private slots:
         QCoreApplication::processEvents();
         const QRect before = mapInView(view);
         if (dock) {
-            f.frame.get<PreviewDock>()->closeSlideDockWidget(true);
+            f.frame.get<WindowDocks>()->closeSlideDockWidget(true);
             QTRY_VERIFY(!DockWidthAnimation::isLocked());
             QVERIFY(f.frame.pagePreview() && f.frame.pagePreview()->isVisible());
         } else {

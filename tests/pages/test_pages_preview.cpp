@@ -17,7 +17,7 @@
 #include "UnitUtil.h"
 #include "MainWindow.h"
 #include "pages_fixture.h"
-#include "PreviewDock.h"
+#include "WindowDocks.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ MainWindow& mainWindow(PagesFixture& f)
 // first thumbnails.
 PagePreview* openStrip(PagesFixture& f)
 {
-    f.frame.get<PreviewDock>()->closeSlideDockWidget(true);
+    f.frame.get<WindowDocks>()->closeSlideDockWidget(true);
     QTest::qWaitFor([]() { return !MainWindow::isDockAnimating(); }, 5000);
     PagePreview* strip = f.frame.pagePreview();
     QTest::qWaitFor([strip]() { return !strip->drawPending(); }, 10000);

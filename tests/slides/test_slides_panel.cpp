@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include "DockWidthAnimation.h"
-#include "PreviewDock.h"
+#include "WindowDocks.h"
 
 class TestSlidesPanel : public QObject
 {
@@ -168,7 +168,7 @@ void TestSlidesPanel::deletingDecks()
 
     // the last deck of the page closes the dock
     f.panel()->activeSlideChanged(0);
-    f.frame.get<PreviewDock>()->closeSlideDockWidget(true);
+    f.frame.get<WindowDocks>()->closeSlideDockWidget(true);
     QTRY_VERIFY(!DockWidthAnimation::isLocked());
     QVERIFY(f.frame.previewDock()->isVisible());
     {

@@ -1,9 +1,9 @@
 #pragma once
 // The ribbon frame of the main window: the minimise action, the corner
 // buttons with their hover menus, the skin switch, the ribbon font sizes and
-// the background around the central area. Entries whose command is not in
-// the program yet (guide, customer service, share, publish, account page)
-// are disabled.
+// the background around the central area. Help entries whose web page is
+// not set up are disabled with a tip; the account entries wait for the
+// account commands to wire them.
 #include <QEvent>
 #include <QPointer>
 

@@ -9,7 +9,6 @@
 
 #include "AppFrame.h"
 #include "AccountForCloud.h"
-#include "SignInForCanvas.h"
 #include "AccountForCanvas.h"
 #include "AccountForFileMenu.h"
 
@@ -17,11 +16,11 @@ class CefGeneralView;
 class JXCloudManager;
 class JXDocument;
 
-class AccountCommands : public FrameCommands, public AccountForCloud, public SignInForCanvas, public AccountForCanvas, public AccountForFileMenu
+class AccountCommands : public FrameCommands, public AccountForCloud, public AccountForCanvas, public AccountForFileMenu
 {
     Q_OBJECT
 public:
-    using Provided = Provides<AccountForCloud, SignInForCanvas, AccountForCanvas, AccountForFileMenu>;
+    using Provided = Provides<AccountForCloud, AccountForCanvas, AccountForFileMenu>;
     explicit AccountCommands(AppFrame& frame) : FrameCommands(frame) {}
 
     // Connects the cloud manager's replies and pictures (once).

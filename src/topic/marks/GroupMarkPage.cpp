@@ -42,7 +42,6 @@
 #include "TaskAction.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
-#include "GanttRefreshForMarks.h"
 #include "GalleriesForMarks.h"
 #include "TaskPanelForMarks.h"
 
@@ -784,7 +783,7 @@ void GroupMarkPage::toggleMark(JXMarkGroup* group, JXMarkData* mark, bool taskBy
     if (!view || !group || !mark)
         return;
     // The Gantt chart is refreshed once below, not at each step of the change.
-    GanttRefreshForMarks* gantt = appFrame ? appFrame->get<GanttRefreshForMarks>() : nullptr;
+    TaskPanelForMarks* gantt = appFrame ? appFrame->get<TaskPanelForMarks>() : nullptr;
     if (gantt)
         gantt->setGanttRefreshEnabled(false);
     if (!view->removeSameMark(group->name, mark->name))

@@ -36,8 +36,8 @@
 #include "DockWidget.h"
 #include "TopicCommands.h"
 #include "ContentIcons.h"
-#include "OutlineNoticesForCanvas.h"
-#include "SidePanelForMarks.h"
+#include "OutlineForCanvas.h"
+#include "WindowDocks.h"
 #include "GalleriesForMarks.h"
 #include "CommandEntries.h"
 
@@ -378,7 +378,7 @@ void MarkCommands::itemClickedMark(RibbonGalleryItem* item)
         return;
     toggleGalleryMark(view, shownIconGroups(view->document()), item, true);
     DataFormat::data_event2("Home", "Mark", "Add Mark");
-    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+    if (OutlineForCanvas* outline = frame().get<OutlineForCanvas>())
         outline->updateOutlineView(QStringLiteral("itemClickedMark"));
 }
 
@@ -389,7 +389,7 @@ void MarkCommands::itemClickedTag(RibbonGalleryItem* item)
         return;
     toggleGalleryMark(view, nonEmptyTagGroups(view->document()), item, false);
     DataFormat::data_event2("Home", "Tag", "Add Tag");
-    if (OutlineNoticesForCanvas* outline = frame().get<OutlineNoticesForCanvas>())
+    if (OutlineForCanvas* outline = frame().get<OutlineForCanvas>())
         outline->updateOutlineView(QStringLiteral("itemClickedTag"));
 }
 
@@ -408,15 +408,13 @@ void MarkCommands::addMark()
     QStackedWidget* sideStack = frame().sidePanelStack();
     if (!view || !view->page() || !sideStack)
         return;
-    SidePanelForMarks* panel = frame().get<SidePanelForMarks>();
-    if (panel)
-        panel->setSidePanelSinglePage(false);
+    WindowDocks* docks = frame().require<WindowDocks>();
+    docks->setSidePanelSinglePage(false);
     QWidget* dock = sideStack;
     while (dock && !qobject_cast<QDockWidget*>(dock))
         dock = dock->parentWidget();
     if (sideStack->currentIndex() == 2 && frame().isSidePanelOpen() && dock && dock->isVisible()) {
-        if (panel)
-            panel->closeDockWidget(false);
+        docks->closeDockWidget(false);
     } else {
         frame().showSidePanelPage(2);
     }
@@ -459,8 +457,7 @@ void MarkCommands::markManager()
     JXView* view = GalleriesForMarks::viewOf(&frame());
     if (!view || !view->page())
         return;
-    if (SidePanelForMarks* panel = frame().get<SidePanelForMarks>())
-        panel->initMarkPanel();
+    frame().require<WindowDocks>()->initMarkPanel();
     QStackedWidget* side = frame().sidePanelStack();
     auto* panel = qobject_cast<GroupMarkPage*>(side ? side->widget(2) : nullptr);
     if (!panel)
