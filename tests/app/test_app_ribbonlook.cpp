@@ -12,6 +12,12 @@
 #include <QMenu>
 #include <QWindow>
 
+#include <algorithm>
+#include <vector>
+
+#include "AppFrame.h"
+#include "ColorUtil.h"
+#include "DocumentCommands.h"
 #include "MainWindow.h"
 #include "ModalResponder.h"
 #include "OfficeStyle.h"
@@ -52,6 +58,33 @@ QColor dominant(const QImage& image)
 int channelGap(const QColor& a, const QColor& b)
 {
     return qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
+}
+
+// The contrast of a picture's ink with its ground: the ratio the strongest
+// twentieth of the pixels that differ from it reach (1 for a blank one).
+double inkContrast(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const QColor ground = dominant(image);
+    std::vector<double> ratios;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const double r = ColorUtil::contrastRatio(QColor(image.pixel(x, y)), ground);
+            if (r > 1.05)
+                ratios.push_back(r);
+        }
+    if (ratios.size() < 3)
+        return 1.0;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() - std::max<size_t>(3, ratios.size() / 20)];
+}
+
+// The icon of a large ribbon button, as the ribbon shows it.
+QImage iconOf(RibbonBar* bar, RibbonButton* button)
+{
+    const int side = qMin(button->width(), button->height() / 2);
+    const QRect icon((button->width() - side) / 2, 0, side, side);
+    return bar->grab(icon.translated(button->mapTo(bar, QPoint(0, 0)))).toImage();
 }
 
 // A click where the pointer is put, through the window system as a user's.
@@ -121,6 +154,47 @@ private slots:
             style->setTheme(OfficeStyle::Office2013White);
         QCursor::setPos(0, 0);
         closeFreshConfig(m_config);
+    }
+
+    // The large buttons of the ribbon's first page that a map enables, in the
+    // window without a map and then with one: disabled, the icon reads faint
+    // (at most half the contrast it has enabled), in both skins.
+    void disabledIconsReadFaint_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void disabledIconsReadFaint()
+    {
+        QFETCH(bool, dark);
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        switchSkin(w, dark);
+        RibbonBar* bar = w.ribbonBar();
+        bar->setCurrentPage(0);
+        QCoreApplication::processEvents();
+        QMap<RibbonButton*, QImage> disabled;
+        for (RibbonButton* b : bar->findChildren<RibbonButton*>())
+            if (b->isVisible() && !b->isEnabled() && b->isLarge() && !b->currentIcon().isNull())
+                disabled.insert(b, iconOf(bar, b));
+        QVERIFY(!disabled.isEmpty());
+        AppFrame::of(&w)->commands<DocumentCommands>()->newDrawing();
+        QTRY_VERIFY(std::any_of(disabled.keyBegin(), disabled.keyEnd(), [](RibbonButton* b) { return b->isEnabled(); }));
+        QCoreApplication::processEvents();
+        int compared = 0;
+        for (auto it = disabled.cbegin(); it != disabled.cend(); ++it) {
+            RibbonButton* b = it.key();
+            if (!b->isEnabled() || !b->isVisible())
+                continue;
+            ++compared;
+            const double off = inkContrast(it.value());
+            const double on = inkContrast(iconOf(bar, b));
+            QVERIFY2(on >= 3.0 && off <= on / 2 && off > 1.2,
+                     qPrintable(QStringLiteral("%1: enabled %2, disabled %3").arg(b->text()).arg(on).arg(off)));
+        }
+        QVERIFY(compared > 0);
     }
 
     // The Help button at the ribbon's top right, hovered, clicked and an entry
