@@ -8,16 +8,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
-#include <QHash>
 #include <QMenu>
 #include <QWindow>
 
 #include <algorithm>
-#include <vector>
 
 #include "AppFrame.h"
-#include "ColorUtil.h"
 #include "DocumentCommands.h"
+#include "ImageInk.h"
 #include "MainWindow.h"
 #include "ModalResponder.h"
 #include "OfficeStyle.h"
@@ -38,45 +36,9 @@ void switchSkin(MainWindow& w, bool dark)
     QCoreApplication::processEvents();
 }
 
-// The most frequent colour of a picture: its ground.
-QColor dominant(const QImage& image)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xff000000u];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return QColor(best);
-}
-
 int channelGap(const QColor& a, const QColor& b)
 {
     return qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
-}
-
-// The contrast of a picture's ink with its ground: the ratio the strongest
-// twentieth of the pixels that differ from it reach (1 for a blank one).
-double inkContrast(const QImage& picture)
-{
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    const QColor ground = dominant(image);
-    std::vector<double> ratios;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const double r = ColorUtil::contrastRatio(QColor(image.pixel(x, y)), ground);
-            if (r > 1.05)
-                ratios.push_back(r);
-        }
-    if (ratios.size() < 3)
-        return 1.0;
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() - std::max<size_t>(3, ratios.size() / 20)];
 }
 
 // The icon of a large ribbon button, as the ribbon shows it.
@@ -87,13 +49,22 @@ QImage iconOf(RibbonBar* bar, RibbonButton* button)
     return bar->grab(icon.translated(button->mapTo(bar, QPoint(0, 0)))).toImage();
 }
 
-// A click where the pointer is put, through the window system as a user's.
+// The pointer put on a point of the screen over a window, the move told
+// through the window system as a user's.
+QPoint pointTo(QWidget* window, const QPoint& global)
+{
+    QCursor::setPos(global);
+    QWindow* handle = window->window()->windowHandle();
+    const QPoint local = handle->mapFromGlobal(global);
+    QTest::mouseMove(handle, local);
+    return local;
+}
+
+// A click where the pointer is put.
 void clickAt(QWidget* widget, const QPoint& at)
 {
-    const QPoint global = widget->mapToGlobal(at);
-    QCursor::setPos(global);
-    QWindow* window = widget->window()->windowHandle();
-    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+    const QPoint local = pointTo(widget, widget->mapToGlobal(at));
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, local);
 }
 
 // Runs `step` once the menu has shown, from its own event loop.
@@ -189,8 +160,9 @@ private slots:
             if (!b->isEnabled() || !b->isVisible())
                 continue;
             ++compared;
-            const double off = inkContrast(it.value());
-            const double on = inkContrast(iconOf(bar, b));
+            const double off = inkContrast(it.value(), dominant(it.value()));
+            const QImage shown = iconOf(bar, b);
+            const double on = inkContrast(shown, dominant(shown));
             QVERIFY2(on >= 3.0 && off <= on / 2 && off > 1.2,
                      qPrintable(QStringLiteral("%1: enabled %2, disabled %3").arg(b->text()).arg(on).arg(off)));
         }
@@ -239,13 +211,13 @@ private slots:
 
         // The pointer on the button shows its menu; off it, both go.
         auto hover = [&](const char* what) {
-            QCursor::setPos(onButton);
+            pointTo(&w, onButton);
             if (QTest::qWaitFor([menu] { return menu->isVisible(); }))
                 looks.append({QLatin1String(what), seen()});
         };
         auto leave = [&](const char* what) {
             menu->hide();
-            QCursor::setPos(away);
+            pointTo(&w, away);
             QCoreApplication::processEvents();
             looks.append({QLatin1String(what), seen()});
         };
@@ -266,7 +238,6 @@ private slots:
             looks.append({QStringLiteral("its menu open"), seen()});
             clickAt(menu, menu->actionGeometry(shortcuts).center());
         });
-        QCursor::setPos(onButton);
         clickAt(help, help->rect().center());
         QVERIFY(chosen.ran);
         QVERIFY(responder.waitDone());
