@@ -102,6 +102,19 @@ private:
     bool m_posted = false;
 };
 
+// The window shown with the first map and the mini toolbar turned on: the
+// bar, null when the window did not show.
+ShortcutBar* showMapWithBar(MainWindow& w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return nullptr;
+    AppFrame& frame = *AppFrame::of(&w);
+    frame.commands<DocumentCommands>()->newDrawing();
+    frame.commands<FormatCommands>()->showShortBar(true);
+    return frame.commands<FormatCommands>()->miniToolbar();
+}
+
 } // namespace
 
 class TestAppOnScreen : public QObject
@@ -200,14 +213,10 @@ private slots:
     {
         QFETCH(bool, spelling);
         MainWindow w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        AppFrame& frame = *AppFrame::of(&w);
-        frame.commands<DocumentCommands>()->newDrawing();
-        MdiView& view = *frame.mdiView();
-        frame.commands<FormatCommands>()->showShortBar(true);
-        ShortcutBar* bar = frame.commands<FormatCommands>()->miniToolbar();
+        ShortcutBar* bar = showMapWithBar(w);
         QVERIFY(bar);
+        AppFrame& frame = *AppFrame::of(&w);
+        MdiView& view = *frame.mdiView();
         JXMMShape* root = view.page()->centerTopic(true);
         // placed the way it is placed again below, once the panel is up
         auto place = [&] {
@@ -261,14 +270,10 @@ private slots:
     {
         QFETCH(double, zoom);
         MainWindow w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        AppFrame& frame = *AppFrame::of(&w);
-        frame.commands<DocumentCommands>()->newDrawing();
-        MdiView& view = *frame.mdiView();
-        frame.commands<FormatCommands>()->showShortBar(true);
-        ShortcutBar* bar = frame.commands<FormatCommands>()->miniToolbar();
+        ShortcutBar* bar = showMapWithBar(w);
         QVERIFY(bar);
+        AppFrame& frame = *AppFrame::of(&w);
+        MdiView& view = *frame.mdiView();
         if (zoom != 1.0)
             view.zoom(zoom, false);
         QWidget* viewport = view.viewport();
