@@ -308,8 +308,19 @@ void RibbonButton::paintContent(QPainter& p)
     const RibbonColors& c = OfficeStyle::colors();
     const QColor fg = isEnabled() ? c.text : c.textDisabled;
     const QIcon ic = currentIcon();
-    const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled : (underMouse() ? QIcon::Active : QIcon::Normal);
     const QIcon::State state = isChecked() ? QIcon::On : QIcon::Off;
+    // A disabled icon is the normal one faded into the ground: the style's
+    // grey version keeps a light icon of the dark skin as bright as before.
+    auto paintIcon = [&](const QRect& r) {
+        if (isEnabled()) {
+            ic.paint(&p, r, Qt::AlignCenter, underMouse() ? QIcon::Active : QIcon::Normal, state);
+            return;
+        }
+        p.save();
+        p.setOpacity(0.35);
+        ic.paint(&p, r, Qt::AlignCenter, QIcon::Normal, state);
+        p.restore();
+    };
     const QString txt = plainText(text());
     const bool arrow = hasMenuArrow();
     p.setPen(fg);
@@ -322,7 +333,7 @@ void RibbonButton::paintContent(QPainter& p)
     case Qt::ToolButtonTextUnderIcon: {
         const int is = px(32);
         const QRect ir((w - is) / 2, px(3), is, is);
-        ic.paint(&p, ir, Qt::AlignCenter, mode, state);
+        paintIcon(ir);
         QString a, b;
         CommonStyle::splitString(txt, a, b);
         const int y1 = ir.bottom() + px(4);
@@ -341,7 +352,7 @@ void RibbonButton::paintContent(QPainter& p)
         const int aw = arrow ? px(10) : 0;
         const int is = px(16);
         const QRect ir((w - aw - is) / 2, (h - is) / 2, is, is);
-        ic.paint(&p, ir, Qt::AlignCenter, mode, state);
+        paintIcon(ir);
         if (arrow)
             DrawHelpers::drawDownArrow(p, QRect(w - aw - px(2), 0, aw, h), fg);
         break;
@@ -357,7 +368,7 @@ void RibbonButton::paintContent(QPainter& p)
         int x = px(6);
         if (!ic.isNull()) {
             const int is = px(16);
-            ic.paint(&p, QRect(x, (h - is) / 2, is, is), Qt::AlignCenter, mode, state);
+            paintIcon(QRect(x, (h - is) / 2, is, is));
             x += is + px(5);
         }
         const int aw = arrow ? px(12) : 0;

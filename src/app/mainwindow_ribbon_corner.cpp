@@ -54,9 +54,10 @@ QAction* addChoice(QMenu* menu, QActionGroup* group, const QString& text, const 
 
 constexpr int kSkinArea = 4;
 
-const char* const kHoverDark = "QToolButton{background-color: #2d2d31;}";
-const char* const kHoverLight = "QToolButton{background-color: #0D000000;}";
-const char* const kRest = "QToolButton{background-color: #00000000;}";
+// "border: none": the sheet paints the pressed state too (see RibbonWindow).
+const char* const kHoverDark = "QToolButton{background-color: #2d2d31; border: none;}";
+const char* const kHoverLight = "QToolButton{background-color: #0D000000; border: none;}";
+const char* const kRest = "QToolButton{background-color: #00000000; border: none;}";
 
 QString radius()
 {

@@ -215,19 +215,19 @@ private slots:
         HoveShowMenu* menu = w.productMenu();
         emit product->enterBtn();
         QVERIFY(!menu->isVisible());   // it opens 10 ms later
-        QCOMPARE(product->styleSheet(), QStringLiteral("QToolButton{background-color: #0D000000;}"));
+        QCOMPARE(product->styleSheet(), QStringLiteral("QToolButton{background-color: #0D000000; border: none;}"));
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->stayRect.size(), product->size());
         QCOMPARE(menu->stayRect.topLeft(), product->mapToGlobal(QPoint(0, 0)) - menu->pos());
         // Leaving the button while the menu is open keeps the hover look.
         emit product->leaveBtn();
-        QCOMPARE(product->styleSheet(), QStringLiteral("QToolButton{background-color: #0D000000;}"));
+        QCOMPARE(product->styleSheet(), QStringLiteral("QToolButton{background-color: #0D000000; border: none;}"));
         // Away from the menu and the button: the menu closes, the button rests.
         QMouseEvent away(QEvent::MouseMove, QPointF(-40, menu->height() + 40), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(menu, &away);
         QVERIFY(!menu->isVisible());
-        QCOMPARE(product->styleSheet(), QStringLiteral("QToolButton{background-color: #00000000;}"));
+        QCOMPARE(product->styleSheet(), QStringLiteral("QToolButton{background-color: #00000000; border: none;}"));
     }
 };
 

@@ -1,6 +1,7 @@
 // Where pop-ups of the main window open: on the screen, beside what opened
 // them, over nothing they must leave free. Each is opened the way a user
-// opens it, from the shown window at the size it gives itself.
+// opens it, from the shown window at the size it gives itself on a
+// 1920x1080 screen (an X server of its own).
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -101,6 +102,19 @@ private:
     bool m_posted = false;
 };
 
+// The window shown with the first map and the mini toolbar turned on: the
+// bar, null when the window did not show.
+ShortcutBar* showMapWithBar(MainWindow& w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return nullptr;
+    AppFrame& frame = *AppFrame::of(&w);
+    frame.commands<DocumentCommands>()->newDrawing();
+    frame.commands<FormatCommands>()->showShortBar(true);
+    return frame.commands<FormatCommands>()->miniToolbar();
+}
+
 } // namespace
 
 class TestAppOnScreen : public QObject
@@ -199,14 +213,10 @@ private slots:
     {
         QFETCH(bool, spelling);
         MainWindow w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        AppFrame& frame = *AppFrame::of(&w);
-        frame.commands<DocumentCommands>()->newDrawing();
-        MdiView& view = *frame.mdiView();
-        frame.commands<FormatCommands>()->showShortBar(true);
-        ShortcutBar* bar = frame.commands<FormatCommands>()->miniToolbar();
+        ShortcutBar* bar = showMapWithBar(w);
         QVERIFY(bar);
+        AppFrame& frame = *AppFrame::of(&w);
+        MdiView& view = *frame.mdiView();
         JXMMShape* root = view.page()->centerTopic(true);
         // placed the way it is placed again below, once the panel is up
         auto place = [&] {
@@ -243,6 +253,55 @@ private slots:
         QTRY_VERIFY2(!bar->isVisible() || !bar->geometry().intersects(panelRect),
                      qPrintable(text(bar->geometry()) + QStringLiteral(" over the panel ") + text(panelRect)));
         panel->hide();
+    }
+
+    // The mini toolbar in the shown window on the first map (its main idea
+    // and the subtopics it comes with), each topic selected in turn at full and
+    // at half size: the bar the program placed lies inside the map's view,
+    // covers no topic and stays by the selected one.
+    void miniToolbarCoversNoTopic_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("full size") << 1.0;
+        QTest::newRow("half size") << 0.5;
+        QTest::newRow("a quarter") << 0.25;
+    }
+    void miniToolbarCoversNoTopic()
+    {
+        QFETCH(double, zoom);
+        MainWindow w;
+        ShortcutBar* bar = showMapWithBar(w);
+        QVERIFY(bar);
+        AppFrame& frame = *AppFrame::of(&w);
+        MdiView& view = *frame.mdiView();
+        if (zoom != 1.0)
+            view.zoom(zoom, false);
+        QWidget* viewport = view.viewport();
+        const QVector<JXMMShape*> topics = view.page()->getMMShapeAll(true);
+        QVERIFY(topics.size() > 1);
+        for (JXMMShape* selected : topics) {
+            view.selectObject(selected, true);
+            QTRY_VERIFY(bar->isVisible());
+            const QRect item = view.pageRectToViewport(selected->getOperateOutline(false)).toAlignedRect();
+            // what is wrong with the bar where it is now, empty when nothing
+            auto trouble = [&]() -> QString {
+                const QRect placed(viewport->mapFrom(bar->parentWidget(), bar->pos()), bar->size());
+                if (!bar->isVisible())
+                    return QStringLiteral("hidden");
+                if (!viewport->rect().contains(placed))
+                    return text(placed) + QStringLiteral(" outside the view ") + text(viewport->rect());
+                for (JXMMShape* t : topics) {
+                    const QRect r = view.pageRectToViewport(t->getOperateOutline(false)).toAlignedRect();
+                    if (placed.intersects(r))
+                        return text(placed) + QStringLiteral(" over a topic at ") + text(r);
+                }
+                const int reach = 3 * placed.height();
+                if (!item.adjusted(-reach, -reach, reach, reach).intersects(placed))
+                    return text(placed) + QStringLiteral(" far from ") + text(item);
+                return QString();
+            };
+            QTRY_VERIFY2(trouble().isEmpty(), qPrintable(trouble()));
+        }
     }
 
     // The status bar's word count balloon, opened by its button in the shown

@@ -536,7 +536,7 @@ private slots:
                                                           - w.helpMenu()->pos().y());
         // The cursor is over neither the button nor the menu: the check closes it.
         QTRY_VERIFY(!w.helpMenu()->isVisible());
-        QCOMPARE(help->styleSheet(), QString("QToolButton{background-color: #00000000;}"));
+        QCOMPARE(help->styleSheet(), QString("QToolButton{background-color: #00000000; border: none;}"));
     }
 
     void helpMenuStaysWhenCursorOnButton()

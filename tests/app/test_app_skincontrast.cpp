@@ -26,6 +26,7 @@
 #include "FindCommands.h"
 #include "FindReplaceWidget.h"
 #include "FindTabTitle.h"
+#include "ImageInk.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
@@ -66,43 +67,6 @@
 using namespace Qtitan;
 
 namespace {
-
-// The most frequent colour of a picture: its background.
-QColor dominant(const QImage& image)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xff000000u];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return QColor(best);
-}
-
-// Contrast of a picture's ink with its background: among the pixels that
-// differ from the background, the ratio that the strongest twentieth (and at
-// least three pixels) reach. 1 for a blank picture.
-double inkContrast(const QImage& picture, const QColor& background)
-{
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    std::vector<double> ratios;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const double r = ColorUtil::contrastRatio(QColor(image.pixel(x, y)), background);
-            if (r > 1.05)
-                ratios.push_back(r);
-        }
-    if (ratios.size() < 3)
-        return 1.0;
-    std::sort(ratios.begin(), ratios.end());
-    const size_t strongest = std::max<size_t>(3, ratios.size() / 20);
-    return ratios[ratios.size() - strongest];
-}
 
 // Contrast of a picture's grey ink alone (pixels of low saturation), next
 // to which the coloured marks of an icon would otherwise hide a faint stroke.

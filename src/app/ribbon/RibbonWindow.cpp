@@ -37,9 +37,11 @@ constexpr int DockArea = 3;
 constexpr int SkinArea = 4;
 constexpr int CoolArea = 1;
 
-const char* const kHighlightDark = "QToolButton{background-color: #2d2d31;}";
-const char* const kHighlightLight = "QToolButton{background-color: #0D000000;}";
-const char* const kHighlightReset = "QToolButton{background-color: #00000000;}";
+// The corner buttons' looks; "border: none" has the sheet paint every state,
+// its menu shown too (the base style would draw an opaque pressed panel).
+const char* const kHighlightDark = "QToolButton{background-color: #2d2d31; border: none;}";
+const char* const kHighlightLight = "QToolButton{background-color: #0D000000; border: none;}";
+const char* const kHighlightReset = "QToolButton{background-color: #00000000; border: none;}";
 
 QString highlightA()
 {
@@ -397,6 +399,8 @@ void RibbonWindow::helpMenuAboutToShow()
     RibbonButton* help = ribbonBar()->actHelpBtn();
     if (!help || OfficeStyle::s_isShowBackstage)
         return;
+    // opened by a click too: the button keeps its hover look while the menu shows
+    help->setStyleSheet(highlightA());
     QPointer<RibbonButton> button = help;
     QTimer::singleShot(100, m_helpMenu, [this, button]() {
         if (!button || !m_helpMenu->isVisible())
