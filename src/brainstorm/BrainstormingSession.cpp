@@ -436,6 +436,8 @@ void BrainstormingSession::createIdeaPanel()
         panel->setIdeaSheet(view->document(), 0);
     } else {
         panel = new IdeaTotalFrame(view, &m_frame);
+        // a floating panel over the map, as the find panel is
+        panel->setProperty("hoverPanel", true);
         view->setIdeaPanel(panel);
     }
     panel->setVisible(!view->isOnlyFullScreen() && config().showIdeaPanel);

@@ -780,9 +780,8 @@ std::optional<QPoint> ShortcutBar::freePlacement(const QPoint& first, const QSiz
 
 QVector<QRect> ShortcutBar::panelsIn(MdiView* view)
 {
-    // the view's own children and panels (find, ideas) and the window's
-    // floating panels (spelling, comments) that lie over the map; menus and
-    // tool tips come and go
+    // the panels floating over the map (marked hoverPanel): the view's own
+    // (find, ideas) and the window's (spelling, comments)
     QVector<QRect> out;
     if (!view)
         return out;
@@ -796,9 +795,12 @@ QVector<QRect> ShortcutBar::panelsIn(MdiView* view)
         if (r.intersects(shown))
             out.append(r);
     };
+    // only the panels: the view's other children (scroll bars, the topics'
+    // float buttons) come and go with every selection
     for (QObject* o : view->children())
         if (auto* w = qobject_cast<QWidget*>(o))
-            add(w);
+            if (w->property("hoverPanel").toBool())
+                add(w);
     // the window's floating panels are its own children: the whole widget tree
     // is not searched on every placement
     if (QWidget* top = view->window())
