@@ -150,8 +150,10 @@ private:
         }
         if (effect == ZoomTo100)
             w.view.zoom(1.5, false);
+        // the keys go where the focus is once the window holds it (full screen: the view's own window)
+        QWidget* const keysWindow = page < kFullScreen ? &w.window : static_cast<QWidget*>(&w.view);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == keysWindow);
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus && focus->window() == (page < kFullScreen ? &w.window : static_cast<QWidget*>(&w.view)));
 
         const auto count = [&w](int kind) {
             int n = 0;
