@@ -811,7 +811,7 @@ QVector<QRect> ShortcutBar::panelsIn(MdiView* view)
 }
 
 QVector<QRect> ShortcutBar::obstaclesIn(MdiView* view, JXOpeObject* item, const QRectF& itemRect,
-                                        const QRectF& label)
+                                        const QRectF& label, const QVector<QRect>& panels)
 {
     QVector<QRect> out;
     if (!view)
@@ -838,7 +838,7 @@ QVector<QRect> ShortcutBar::obstaclesIn(MdiView* view, JXOpeObject* item, const 
                 add(t);
         }
     }
-    out += panelsIn(view);
+    out += panels;
     if (item && item->objToRelatConnector()) {
         if (!label.isEmpty())
             out.append(label.toAlignedRect());
@@ -884,7 +884,7 @@ void ShortcutBar::updatePosition(JXOpeObject* object)
     std::optional<QPoint> at = placement(kind, geometry(), r, label, shown, barScale());
     if (at)
         at = freePlacement(*at, size(), kind == Relationship && !label.isEmpty() ? label : r,
-                           obstaclesIn(view, item, r, label), shown, barScale());
+                           obstaclesIn(view, item, r, label, panels), shown, barScale());
     if (!at) {
         hide();
         m_parked = true;

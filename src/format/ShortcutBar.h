@@ -87,13 +87,13 @@ public:
     // it, that covers none and lies inside the view; none when there is no such spot.
     static std::optional<QPoint> freePlacement(const QPoint& first, const QSize& bar, const QRectF& item,
                                                const QVector<QRect>& topics, const QSize& view, double d);
-    // Viewport rectangles of the shown topics of the view's page, of the panels
-    // floating over it, and of the item itself unless it is a relationship
-    // (whose label counts instead).
     // Viewport rectangles of the panels floating over the view's map.
     static QVector<QRect> panelsIn(MdiView* view);
+    // Viewport rectangles of the shown topics of the view's page, of the given
+    // panels (panelsIn), and of the item itself unless it is a relationship
+    // (whose label counts instead).
     static QVector<QRect> obstaclesIn(MdiView* view, JXOpeObject* item, const QRectF& itemRect,
-                                      const QRectF& label);
+                                      const QRectF& label, const QVector<QRect>& panels);
     // Whether a caption click may open a menu that was hidden at `hiddenAt` (0: never).
     static bool menuMayOpen(qint64 hiddenAt, qint64 now);
 
