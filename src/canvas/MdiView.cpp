@@ -559,6 +559,22 @@ void MdiView::createCoopFile(QString name, QByteArray data)
         client->createCoopFile(name, data);
 }
 
+// From the backup thread the upload runs on the GUI thread while that thread
+// waits; at shutdown nothing is started.
+bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
+{
+    if (QThread::currentThread() != thread()) {
+        if (m_cloudShutdown)
+            return false;
+        bool result = false;
+        QMetaObject::invokeMethod(
+                this, [&]() { result = saveCloudCopy(doc, localFile); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+    CloudForCanvas* cloud = CloudForCanvas::live();
+    return doc && s_documents.contains(doc) && !m_cloudShutdown && cloud && cloud->saveCloudCopy(doc, localFile);
+}
+
 // ---- picture preview host -------------------------------------------------------
 
 bool MdiView::checkMemoryUsage(qint64 limitKiB)

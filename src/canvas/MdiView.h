@@ -113,7 +113,7 @@ public:
     void setKeepEditingOnScroll(bool keep) { m_keepEditingOnScroll = keep; }
     void setResizeGuard(bool guard) { m_resizeGuard = guard; }
 
-    // ---- documents --------------------------------------------------------------
+    // ---- documents (the document commands open, switch and ask before closing) ----------
     JXDocument* newDocument(const QString& filePath);
     // report (optional) receives why a load failed or what a repaired load read
     int finishOpenDocument(const QString& path, const QString& secondPath, int tabIndex, unsigned loadFlags,
@@ -123,8 +123,12 @@ public:
     // Leaves the eraser and redraws before another document comes in.
     void cleanUpToolForNewDocument();
     CustomRClickMenu* switchDocMenu() const { return m_switchDocMenu; }
+    // The program was asked to quit: a "Cancel" in the save question tells the updater.
     void setQuitRequested(bool on) { m_quitRequested = on; }
-    static int newMapCounter();
+    bool isQuitRequested() const { return m_quitRequested; }
+    // What the next new map is numbered ("Map1"); an opened file counts too.
+    static int newMapCounter() { return s_newMapCounter; }
+    static int s_newMapCounter;
 
     // ---- input ----------------------------------------------------------------
     static unsigned modelModifiers();
@@ -187,11 +191,9 @@ public:
     bool openHyperlink(JXMMShape* topic, int index);
     // A topic's several hyperlinks offered in a menu at the pointer, then the editor.
     void offerHyperlinks(JXMMShape* topic, JXOpeObject* object);
-    // ---- links, attachments, notes and picture preview (MdiViewLinks.cpp)
+    // ---- links, attachments (the link commands follow them), notes and picture preview (MdiViewLinks.cpp)
     // Goes to the page and topic of an in-document link ("<page>?<topic>").
     void showLinkTarget(class JXHyperlink* link);
-    // Downloads a cloud file into the template folder and opens it.
-    void downloadCloudLinkedFile(const QString& url, const QString& fileName, const QString& cloudPath);
     // Slide show and full screen: follows the float button pressed there.
     bool openClickedHyperlink();
     bool openExternalUrl(const QUrl& url, bool remind);
@@ -338,7 +340,7 @@ private:
 public:
     // ---- end model events
 
-    // ---- auto-save (DocumentAutoSave) and cloud auto-save (MdiViewCloud.cpp)
+    // ---- auto-save (DocumentAutoSave) and cloud auto-save (the cloud manager)
     void armAutoSave(JXDocument* doc) override;
     void stopAutoSave(JXDocument* doc, bool remove) override;
     bool saveCloudCopy(JXDocument* doc, QString localFile) override;
@@ -348,20 +350,11 @@ public:
     QTimer* autoSaveRetryTimer() const;
     // From now on the cloud questions of backup threads are answered "Cancel".
     void cancelCloudWaits() { m_cloudShutdown = true; }
-    void resolveCloudLink(const QString& code, QString* url, QString* name);
-    // "Keep both" name of a cloud copy: base (an earlier "-PC-" stamp cut off, at most 38
-    // of more than 50 characters) + "-PC-" + the local date and time, safe in file names
-    // ("Plan-PC-2026-12-27_09-41-05").
-    static QString keepBothName(const QString& name, const QDateTime& when);
-    // Wait bound of each cloud request (60 s).
-    static int s_cloudTimeoutMs;
 public Q_SLOTS:
     void autoSaveTimeOut();
     void autoSaveDocument(JXDocument* doc, QTimer* timer);
     void autoUpdateHistoryPageSlot() {}
 private:
-    class QNetworkReply* waitCloudReply(JXDocument* doc, class QNetworkAccessManager* manager,
-                                        class QNetworkReply* reply);
     std::atomic<bool> m_cloudShutdown{false};
 public:
 

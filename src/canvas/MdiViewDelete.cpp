@@ -17,7 +17,7 @@
 #include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXText.h"
-#include "LinkSearchForCanvas.h"
+#include "LinksForCanvas.h"
 #include "JXViewEvent.h"
 
 namespace {
@@ -85,7 +85,7 @@ bool MdiView::confirmDeleteObjects(QVector<JXItem*> items, bool skipSlideQuestio
                             "deletion. This cannot be undone. Are you sure you want to delete it?")))
             return false;
         if (m_frame)
-            if (LinkSearchForCanvas* links = m_frame->get<LinkSearchForCanvas>())
+            if (LinksForCanvas* links = m_frame->get<LinksForCanvas>())
                 links->hideSearchPopup();
         DoubleLinkedQueryDlg::hideShown();
     }

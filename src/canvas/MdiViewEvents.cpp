@@ -32,7 +32,7 @@
 #include "JXVersion.h"
 #include "DocumentCommands.h"
 #include "OfficeStyle.h"
-#include "LinkSearchForCanvas.h"
+#include "LinksForCanvas.h"
 #include "IdeaPanel.h"
 #include "PreviewImageLabel.h"
 #include "RibbonBar.h"
@@ -176,7 +176,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
             refreshActionStates(0xFEDF);
             updateFloatings();
             // The topic-link pop-ups belong to the old page.
-            if (LinkSearchForCanvas* links = m_frame->get<LinkSearchForCanvas>())
+            if (LinksForCanvas* links = m_frame->get<LinksForCanvas>())
                 links->hideSearchPopup();
             DoubleLinkedQueryDlg::hideShown();
             DoubleLinkTextTool::getIns()->pageShown();

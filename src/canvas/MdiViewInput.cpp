@@ -30,7 +30,7 @@
 #include "JXPage.h"
 #include "JXSelectTool.h"
 #include "JXText.h"
-#include "LinkSearchForCanvas.h"
+#include "LinksForCanvas.h"
 #include "IdeaPanel.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
@@ -210,7 +210,7 @@ bool MdiView::viewportEvent(QEvent* e)
 void MdiView::mousePressEvent(QMouseEvent* e)
 {
     if (m_frame)
-        if (LinkSearchForCanvas* links = m_frame->get<LinkSearchForCanvas>())
+        if (LinksForCanvas* links = m_frame->get<LinksForCanvas>())
             links->hideSearchPopup();
     DoubleLinkedQueryDlg::hideShown();
     m_pressFlag = true;
