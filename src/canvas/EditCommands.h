@@ -4,6 +4,7 @@
 // Clipboard, Topic and Insert groups that run them.
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 
@@ -94,7 +95,14 @@ public slots:
     void addBoundary();
     void addSummary();
 
+public:
+    // More (add) or less of its parent's sector for the selected topic in the
+    // ring layouts, one undo step; false when nothing changed (EditSectorWeights.cpp).
+    bool changeSectorWeight(bool add);
+
 private:
+    // The siblings' share at the last reduction of a topic.
+    QMap<class JXMMShape*, double> m_sectorMemory;
     MdiView* view() const { return frame().mdiView(); }
     void runClipboardCommand(int command);
     bool isBackstageShown() const;

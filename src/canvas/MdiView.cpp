@@ -10,6 +10,7 @@
 #include "CoopRequestManager.h"
 #include "CustomRClickMenu.h"
 #include "DocumentCommands.h"
+#include "EditCommands.h"
 #include "ImgScaleWidget.h"
 #include "TextEdit.h"
 #include "JXConfig.h"
@@ -594,6 +595,18 @@ void MdiView::previewImageClosed(PreviewImageLabel* preview)
 {
     if (preview == m_preview)
         m_preview = nullptr;
+}
+
+void MdiView::addSectorWeight()
+{
+    if (EditCommands* edit = m_frame ? m_frame->commands<EditCommands>() : nullptr)
+        edit->changeSectorWeight(true);
+}
+
+void MdiView::reduceSectorWeight()
+{
+    if (EditCommands* edit = m_frame ? m_frame->commands<EditCommands>() : nullptr)
+        edit->changeSectorWeight(false);
 }
 
 void MdiView::keyF2StartEditing()

@@ -170,8 +170,6 @@ public:
     // ---- model events, float buttons, memory guard, counters (MdiViewEvents.cpp, MdiViewFloat.cpp)
     bool onViewEvent(int code, int first, int second) override;
     void refreshSidePanels(int code, int first, int second);
-    void showMarkMenu();
-    void showMarkToolTip();
     void finishTextEditing(int textChanged, int second);
 
     // What a float-button code asks for on a topic (index: list entry).
@@ -198,8 +196,11 @@ public:
     bool openClickedHyperlink();
     bool openExternalUrl(const QUrl& url, bool remind);
     void prevPictureOrEditFormula(JXImage* image) override;
+    // The topic commands run the note editor; the view keeps it and the note it was opened on.
     class NoteEditor* noteEditor() const;
+    void setNoteEditor(QWidget* editor) { m_noteEditor = editor; }
     QString keptNoteText() const { return m_keptNoteText; }
+    void setKeptNoteText(const QString& html) { m_keptNoteText = html; }
     bool checkMemory(int limitKB) override;
     void updateCountDisplay(JXPage* page);
 
@@ -561,7 +562,7 @@ private:
 
     // ---- full-screen and brainstorming mode (MdiViewPresentation.cpp; brainstorming
     // builds the bar, its menus and the panels), pens (MdiViewPens.cpp), sector
-    // weights (MdiViewSectorWeights.cpp)
+    // weights (the edit commands change them)
 public:
     void buildBrainstormingBar();
     BrainstormingBar* brainstormingBar() const { return m_brainstormingBar; }
@@ -611,12 +612,10 @@ private:
     void penTool(int mode, int cursor, int checkIndex, bool clearRelation);
     void checkTraceAction(int index);
     void makeSwitchDocHost();
-    bool changeSectorWeight(bool add);
     bool m_onlyFullScreen = false;
     QList<double> m_savedZooms;
     QList<QPointF> m_savedScrolls;
     int m_ideaColorGroup = 0;
-    QMap<JXMMShape*, double> m_sectorMemory;
     // ---- end presentation
 
 public:

@@ -34,10 +34,6 @@
 #include "TableForCanvas.h"
 #include "PictureEditorsForCanvas.h"
 
-namespace {
-constexpr int kNoPos = 2100000000;
-} // namespace
-
 // ---- following links: the link commands follow them on this view ------------------
 
 bool MdiView::openExternalUrl(const QUrl& url, bool remind)
@@ -83,129 +79,14 @@ NoteEditor* MdiView::noteEditor() const
 
 void MdiView::openNoteEditor(JXOpeObject* object)
 {
-    if (!object)
-        object = m_selection;
-    if (!object || !m_float || !m_page || !m_frame)
-        return;
-    m_float->clearFloatingMenus();
-    endEditing();
-    JXMMShape* topic = owningTopic(object);
-    if (!topic)
-        return;
-    m_keptNoteText = topic->noteHtml();
-    QWidget* parent = isViewFullScreen() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(m_frame->frameWindow());
-    JXConfig* config = JXDocument::s_config;
-    NoteEditor* dialog = noteEditor();
-    if (dialog) {
-        if (config && !config->noteDialogRect.isNull() && dialog->screenCount() <= 1)
-            dialog->setDialogGeometry(config->noteDialogRect);
-        dialog->loadNote(topic, m_keptNoteText);
-        if (dialog->parentWidget() != parent) {
-            const Qt::WindowFlags flags = dialog->windowFlags();
-            dialog->setParent(parent, flags);
-        }
-    } else {
-        TopicContentForCanvas* content = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr;
-        dialog = content ? content->makeNoteEditor(m_keptNoteText, parent) : nullptr;
-        if (!dialog)
-            return;
-        dialog->setTopic(topic);
-        dialog->setModal(false);
-        if (config && !config->noteDialogRect.isNull() && dialog->screenCount() <= 1)
-            dialog->setDialogGeometry(config->noteDialogRect);
-        m_noteEditor = dialog;
-    }
-    dialog->showNormal();
-    dialog->raise();
-    dialog->activateWindow();
+    if (TopicContentForCanvas* content = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
+        content->openNoteEditor(object);
 }
 
 void MdiView::editNoteFinished(bool isDlgOk, bool isDlgClose)
 {
-    NoteEditor* dialog = noteEditor();
-    if (!dialog || !dialog->isVisible() || !m_float || !m_page)
-        return;
-    m_float->clearFloatingMenus();
-    endEditing();
-
-    JXMMShape* topic = dialog->topic();
-    const QString html = dialog->document()->toHtml();
-    const QString plain = dialog->document()->toPlainText();
-    const bool editorEmpty = dialog->isEmptyNote();
-    const bool changed = (html != m_keptNoteText && !editorEmpty) || (!m_keptNoteText.isEmpty() && editorEmpty);
-    JXPage* page = topic ? topic->page() : nullptr;
-    if (changed && topic && page && !(m_tool && m_tool->isToolOperating())) {
-        auto* action = new NoteAction(topic, tr("Edit Note"));
-        // The note icon comes or goes: the topic's size and the map change.
-        if (m_keptNoteText.isEmpty() != editorEmpty) {
-            action->backupRelayoutData(0);
-            if (topic->layoutCode() != 30 && topic->layoutCode() != 32)
-                action->addChangedItem(topic, 8192);
-        }
-        if (JXDocument* doc = page->document())
-            doc->actionManager()->addUndoAction(action, true);
-        else
-            delete action;
-
-        bool refreshFloats = false;
-        if (editorEmpty) {
-            topic->clearNote();
-            topic->noteRef().show = false;
-            refreshFloats = true;
-        } else {
-            const double s = UnitUtil::dpiScale();
-            QTextDocument measure;
-            measure.setIndentWidth(40);
-            measure.setHtml(html);
-            QSizeF size = measure.size();
-            if (size.width() > 400 * s) {
-                measure.setTextWidth(400 * s);
-                size = QSizeF(400 * s, measure.size().height());
-            }
-            JXNote& note = topic->noteRef();
-            note.align = int(dialog->noteAlignment());
-            note.width = int(size.width() / s);
-            note.height = int(size.height() / s);
-            topic->setNoteHtml(html);
-            topic->noteRef().scroll = 0;
-            if (topic->note().show && m_float) {
-                m_float->clearStaticFloatings();
-                m_float->updateStaticFloatBtns(page, false);
-            } else {
-                refreshFloats = true;
-            }
-        }
-        if (m_keptNoteText.isEmpty() || topic->note().show || editorEmpty) {
-            topic->calcLayout();
-            JXLayoutMindmap::reLayoutMindMap(page);
-            page->extendPage();
-            if (refreshFloats)
-                updateFloatings();
-        }
-        m_keptNoteText = topic->noteHtml();
-        repaintChanged();
-        onViewEvent(JXViewEvent::ContentChanged, kNoPos, kNoPos);
-    }
-    Q_UNUSED(plain)
-
-    if (!isDlgClose) {
-        JXMMShape* selected = owningTopic(m_selection);
-        if (!selected || isDlgOk) {
-            dialog->hide();
-            dialog->close();
-            m_noteEditor = nullptr;
-            dialog->deleteLater();
-        } else {
-            openNoteEditor(selected);
-        }
-    }
-    if (isViewFullScreen()) {
-        activateWindow();
-        setFocus();
-    }
-    if (m_frame)
-        if (OutlineForCanvas* outline = m_frame->get<OutlineForCanvas>())
-            outline->updateOutlineView(QStringLiteral("editNoteFinished"));
+    if (TopicContentForCanvas* content = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
+        content->editNoteFinished(isDlgOk, isDlgClose);
 }
 
 // ---- pictures ---------------------------------------------------------------------------
