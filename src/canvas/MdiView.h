@@ -204,23 +204,7 @@ public:
     bool checkMemory(int limitKB) override;
     void updateCountDisplay(JXPage* page);
 
-    // Process memory in KB. Reader and process starter are replaceable (tests);
-    // null restores the real ones (/proc/self/status, QProcess::startDetached).
-    struct MemoryCounters
-    {
-        qint64 workingSetKB = 0;
-        qint64 peakKB = 0;
-    };
-    using MemoryReader = bool (*)(MemoryCounters& counters);
-    using ProcessStarter = bool (*)(const QString& program, const QStringList& arguments);
-    static void setMemoryReader(MemoryReader reader);
-    static void setProcessStarter(ProcessStarter starter);
-    static bool readProcessMemory(MemoryCounters& counters);
-    static bool isMemoryQuestionShown();
-    // "Restart now" was chosen; the restart runs when the program finally closes.
-    static bool isRestartPending();
-    static void setRestartPending(bool pending);
-    static bool startPendingRestart();
+    // The memory question (the process's memory: MemoryGuard).
     bool askMemoryRestart(qint64 usedKB);
 
 Q_SIGNALS:
@@ -296,7 +280,6 @@ public Q_SLOTS:
 
 private:
     bool koreanArming() const;
-    void selectContextTarget(QPointF pagePoint);
     bool m_slidesConfirmed = false;
     // Resizes and moves the editor after the text changed (or was undone).
     void followEditedText(bool sizeChanged, const QRectF& oldOutline, const QRectF& oldBox, const QRectF& oldEditor);

@@ -11,27 +11,19 @@
 #include <QApplication>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QCursor>
 #include <QMetaObject>
 #include <QTextEdit>
-#include <QToolTip>
 
 #include "JXDocument.h"
-#include "JXMark.h"
-#include "JXMarkData.h"
-#include "JXMarkGroup.h"
-#include "JXMarkSheet.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSlideSheet.h"
 #include "CustomRClickMenu.h"
 #include "GalleryMenu.h"
-#include "JXTaskInfo.h"
 #include "JXText.h"
 #include "JXTool.h"
 #include "JXVersion.h"
 #include "DocumentCommands.h"
-#include "OfficeStyle.h"
 #include "LinksForCanvas.h"
 #include "IdeaPanel.h"
 #include "PreviewImageLabel.h"

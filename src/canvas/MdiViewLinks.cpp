@@ -5,11 +5,9 @@
 #include "AppFrame.h"
 
 #include <QDesktopServices>
-#include <QTextDocument>
 #include <QUrl>
 
 #include "ActionManager.h"
-#include "CustomMsgBox.h"
 #include "JXCallout.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
@@ -19,18 +17,13 @@
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
-#include "JXTool.h"
-#include "LayoutAction.h"
 #include "LinksForCanvas.h"
-#include "NoteAction.h"
 #include "NoteEditor.h"
 #include "PreviewImageLabel.h"
 #include "UnitUtil.h"
 #include "JXViewEvent.h"
 #include "JXUndoKind.h"
-#include "OwningTopic.h"
 #include "TopicContentForCanvas.h"
-#include "OutlineForCanvas.h"
 #include "TableForCanvas.h"
 #include "PictureEditorsForCanvas.h"
 
