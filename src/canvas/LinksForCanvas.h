@@ -20,6 +20,9 @@ public:
     // What the float button `code` released on the object opens in a slide
     // show or full screen; true when a map opened that the view is to show.
     virtual bool openClickedHyperlink(int code, JXOpeObject* object) = 0;
+    // A topic's several hyperlinks offered in a menu at the pointer, then the
+    // chosen one opened (or the hyperlink editor of the object).
+    virtual void offerHyperlinks(JXMMShape* topic, JXOpeObject* object) = 0;
     // Goes to the page and topic of an in-document link ("<page>?<topic>").
     virtual void showLinkTarget(JXHyperlink* link) = 0;
 };

@@ -187,8 +187,6 @@ public:
     // Opens attachment / hyperlink `index` of the topic; false when it has none there.
     bool openLinkedFile(JXMMShape* topic, int index);
     bool openHyperlink(JXMMShape* topic, int index);
-    // A topic's several hyperlinks offered in a menu at the pointer, then the editor.
-    void offerHyperlinks(JXMMShape* topic, JXOpeObject* object);
     // ---- links, attachments (the link commands follow them), notes and picture preview (MdiViewLinks.cpp)
     // Goes to the page and topic of an in-document link ("<page>?<topic>").
     void showLinkTarget(class JXHyperlink* link);

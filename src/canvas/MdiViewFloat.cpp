@@ -31,6 +31,7 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXTool.h"
+#include "LinksForCanvas.h"
 #include "MemoryGuard.h"
 #include "OfficeStyle.h"
 #include "TipWidget.h"
@@ -150,7 +151,8 @@ void MdiView::dispatchFloatButton()
         break;
     case FloatAction::HyperlinkChoice:
         m_float->clearFloatingMenus();
-        offerHyperlinks(topic, object);
+        if (LinksForCanvas* links = m_frame ? m_frame->get<LinksForCanvas>() : nullptr)
+            links->offerHyperlinks(topic, object);
         return;
     case FloatAction::AttachmentEditor:
     case FloatAction::HyperlinkEditor:
@@ -182,32 +184,6 @@ void MdiView::dispatchFloatButton()
         m_float->clearFloatingMenus();
     if (JXMMShape* pressedTopic = object->objToMMShape())
         viewUpdateTool(pressedTopic->outline(79));
-}
-
-void MdiView::offerHyperlinks(JXMMShape* topic, JXOpeObject* object)
-{
-    if (!topic || !m_float)
-        return;
-    const JXFloatMenu list = m_float->listMenu(topic, 803, QRectF(), QRectF());
-    CustomRClickMenu menu(this);
-    for (int i = 0; i < list.texts.size(); ++i)
-        menu.addAction(list.texts.at(i).isEmpty() ? tr("Hyperlink %1").arg(i + 1) : list.texts.at(i))->setData(i);
-    menu.addSeparator();
-    QAction* edit = menu.addAction(tr("Edit Hyperlink"));
-    const QPointer<MdiView> alive(this);
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (!alive || !chosen)
-        return;
-    // The topic may have gone while the menu was open.
-    JXMMShape* still = m_page ? m_page->getMMShapeByID(list.topicId) : nullptr;
-    if (still != topic)
-        return;
-    if (chosen == edit) {
-        if (TopicContentForCanvas* links = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
-            links->editTopicLinks(803, object);
-        return;
-    }
-    openHyperlink(topic, chosen->data().toInt());
 }
 
 void MdiView::openCommentEditor(JXOpeObject* object, bool onlyIfVisible)

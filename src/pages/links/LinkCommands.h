@@ -42,6 +42,7 @@ public:
     bool openLinkedFile(JXMMShape* topic, int index) override;
     bool openClickedHyperlink(int code, JXOpeObject* object) override;
     void showLinkTarget(JXHyperlink* link) override;
+    void offerHyperlinks(JXMMShape* topic, JXOpeObject* object) override;
     // Downloads a cloud file into the template folder and opens it.
     void downloadCloudLinkedFile(const QString& url, const QString& fileName, const QString& cloudPath);
 

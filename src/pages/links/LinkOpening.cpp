@@ -5,13 +5,18 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QCursor>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QUrl>
 
 #include "AccountForCanvas.h"
+#include "CustomRClickMenu.h"
+#include "JXFloat.h"
+#include "TopicContentForCanvas.h"
 #include "ActionManager.h"
 #include "CloudForCanvas.h"
 #include "CustomMsgBox.h"
@@ -400,3 +405,29 @@ bool LinkCommands::openClickedHyperlink(int code, JXOpeObject* object)
     return false;
 }
 
+void LinkCommands::offerHyperlinks(JXMMShape* topic, JXOpeObject* object)
+{
+    MdiView* v = frame().mdiView();
+    if (!v || !topic || !v->m_float)
+        return;
+    const JXFloatMenu list = v->m_float->listMenu(topic, 803, QRectF(), QRectF());
+    CustomRClickMenu menu(v);
+    for (int i = 0; i < list.texts.size(); ++i)
+        menu.addAction(list.texts.at(i).isEmpty() ? tr("Hyperlink %1").arg(i + 1) : list.texts.at(i))->setData(i);
+    menu.addSeparator();
+    QAction* edit = menu.addAction(tr("Edit Hyperlink"));
+    const QPointer<MdiView> alive(v);
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (!alive || !chosen)
+        return;
+    // The topic may have gone while the menu was open.
+    JXMMShape* still = v->m_page ? v->m_page->getMMShapeByID(list.topicId) : nullptr;
+    if (still != topic)
+        return;
+    if (chosen == edit) {
+        if (TopicContentForCanvas* content = frame().get<TopicContentForCanvas>())
+            content->editTopicLinks(803, object);
+        return;
+    }
+    openHyperlink(topic, chosen->data().toInt());
+}
