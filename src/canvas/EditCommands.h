@@ -11,6 +11,7 @@
 #include "AppFrame.h"
 
 class QAction;
+class QMenu;
 class QKeySequence;
 class QShortcut;
 class GalleryMenu;

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QApplication>
 #include <QIcon>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>

@@ -21,10 +21,6 @@
 #include <QMainWindow>
 #include <QTextDocument>
 
-namespace {
-constexpr int kNoPos = 2100000000;
-} // namespace
-
 void TopicCommands::openNoteEditor(JXOpeObject* object)
 {
     MdiView* v = frame().mdiView();
@@ -132,7 +128,7 @@ void TopicCommands::editNoteFinished(bool isDlgOk, bool isDlgClose)
         }
         v->setKeptNoteText(topic->noteHtml());
         v->repaintChanged();
-        v->onViewEvent(JXViewEvent::ContentChanged, kNoPos, kNoPos);
+        v->onViewEvent(JXViewEvent::ContentChanged, JXView::NOPOS, JXView::NOPOS);
     }
     Q_UNUSED(plain)
 
