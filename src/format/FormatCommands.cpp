@@ -88,6 +88,14 @@ FormatCommands::FormatCommands(AppFrame& frame)
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("ShowFormatPanel"), this, &FormatCommands::styleShapeFormatDialog);
         entries->addCommand(QStringLiteral("setTopicTextWidth"), this, &FormatCommands::setTopicTextWidth);
+        entries->addCommand(QStringLiteral("FormatBrush"), this, &FormatCommands::formatPainterSlot);
+        entries->addCommand(QStringLiteral("FontColor"), this, &FormatCommands::recentFontColorClicked);
+        entries->addCommand(QStringLiteral("HightTextCol"), this, &FormatCommands::recentFontBkColorClicked);
+        entries->addCommand(QStringLiteral("FontBold"), this, &FormatCommands::shortCutTextBold);
+        entries->addCommand(QStringLiteral("FontItalic"), this, &FormatCommands::shortCutTextItalic);
+        entries->addCommand(QStringLiteral("FontUnderline"), this, &FormatCommands::shortCutTextUnderline);
+        entries->addCommand(QStringLiteral("FontSizePlus"), this, &FormatCommands::shortCutPlusFontSize);
+        entries->addCommand(QStringLiteral("FontSizeSubtract"), this, &FormatCommands::shortCutReduceFontSize);
     }
 }
 
@@ -253,29 +261,6 @@ void FormatCommands::shortCutPlusFontSize()
 void FormatCommands::shortCutReduceFontSize()
 {
     if (DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), true))
-        page->reduceFontSize();
-}
-
-bool FormatCommands::runCanvasCommand(CanvasCommand command)
-{
-    switch (command) {
-    case CanvasCommand::FormatPainter: formatPainterSlot(); return true;
-    case CanvasCommand::RecentFontColor: recentFontColorClicked(); return true;
-    case CanvasCommand::RecentHighlightColor: recentFontBkColorClicked(); return true;
-    case CanvasCommand::Bold: shortCutTextBold(); return true;
-    case CanvasCommand::Italic: shortCutTextItalic(); return true;
-    case CanvasCommand::Underline: shortCutTextUnderline(); return true;
-    default: return false;
-    }
-}
-
-void FormatCommands::stepFontSize(bool larger)
-{
-    // Only a font section already made takes the keys.
-    DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), false);
-    if (page && larger)
-        page->plusFontSize();
-    else if (page)
         page->reduceFontSize();
 }
 

@@ -163,7 +163,7 @@ const Command kCommands[] = {
     {"MapFitWholePage", QT_TRANSLATE_NOOP("QObject", "Whole Page"), "Shift+Alt+F3", 0},
     {"MapFoldCentered", QT_TRANSLATE_NOOP("QObject", "Fold"), "Ctrl+F3", 0},
     {"MapZoomNormal", QT_TRANSLATE_NOOP("QObject", "Fit Map to 100% Zoom"), "Ctrl+0", 0},
-    {"MapZoomPlus", QT_TRANSLATE_NOOP("QObject", "Zoom In"), "Ctrl++", Fixed},
+    {"MapZoomPlus", QT_TRANSLATE_NOOP("QObject", "Zoom In"), "Ctrl++;Ctrl+=", Fixed},
     {"MapZoomSubtract", QT_TRANSLATE_NOOP("QObject", "Zoom Out"), "Ctrl+-", Fixed},
     {"ScrollMapVer", QT_TRANSLATE_NOOP("QObject", "Vertical Scrolling"), "PageUp;PageDown", Fixed},
     {"ScrollMapHor", QT_TRANSLATE_NOOP("QObject", "Horizontal Scrolling"), "Ctrl+PageUp;Ctrl+PageDown", Fixed},
@@ -617,6 +617,33 @@ QString GCustomShortcut::firstShortcutKey(const QString& id) const
 {
     const ShortcutEntry* e = entry(id);
     return e ? e->keys.value(0) : QString();
+}
+
+QList<QKeySequence> GCustomShortcut::commandKeys(const QString& id) const
+{
+    const ShortcutEntry* e = entry(id);
+    if (!e || e->conflict || e->hotConflict)
+        return {};
+    if (!e->canSet) {
+        // Fixed keys are the program's, whatever an old file says.
+        const ShortcutTable& defaults = builtInDefaults();
+        if (defaults.contains(id))
+            e = &defaults.find(id).value();
+    } else if (!e->enabled) {
+        return {};
+    }
+    QList<QKeySequence> keys;
+    const auto add = [&keys](const QString& text) {
+        const QKeySequence key = sequenceOf(text);
+        if (!key.isEmpty() && !keys.contains(key))
+            keys << key;
+    };
+    for (const QString& k : e->keys) {
+        if (k.endsWith(QLatin1String("Enter")))
+            add(k.left(k.size() - 5) + QStringLiteral("Return"));
+        add(k);
+    }
+    return keys;
 }
 
 bool GCustomShortcut::customKey(const QString& id, int index, QString* key) const
