@@ -4,7 +4,10 @@
 // command's work. Runs on an X server of its own.
 #include <QtTest>
 
+#include "CommentWidget.h"
 #include "JXMultiSel.h"
+#include "NoteEditor.h"
+#include "TopicCommands.h"
 #include "JXTool.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
@@ -30,6 +33,14 @@ enum Effect {
     GoesFullScreen,// the canvas becomes a full-screen window
     ShowsPanel,    // the side panel shows that page
     OpensDialog,   // a modal dialog comes up
+    UndoesStep,    // the document has one undo step less
+    SelectsAll,    // every topic is selected
+    Drills,        // the selected topic is drilled into
+    FormatPainter, // the format painter takes the mouse
+    ZoomChanges,   // the zoom leaves 150%
+    NewDocument,   // another document shows
+    NoteOpens,     // the note editor shows
+    CommentOpens,  // the comment editor shows
 };
 
 const int kFullScreen = 5;
@@ -50,6 +61,9 @@ struct Key
     Effect effect;
     int kind;
     bool fullScreen; // the command runs in the full-screen window too
+    // Keys the canvas handles itself, whatever the ribbon shows: checked with
+    // the first and last page showing and in full screen.
+    bool canvasKey = false;
 };
 // Keys that change the map, then keys of the window's modes, panels and dialogs.
 const Key kKeys[] = {
@@ -72,6 +86,24 @@ const Key kKeys[] = {
     {"select same level", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), SelectsLevel, 0, true},
     {"zoom 100%", QKeySequence(Qt::CTRL | Qt::Key_0), ZoomTo100, 0, true},
     {"numbering", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), NewStep, 0, true},
+    {"copy to subtopic", QKeySequence(Qt::CTRL | Qt::Key_Insert), MoreTopics, 0, true},
+    {"subtopic, Tab", QKeySequence(Qt::Key_Tab), MoreTopics, 0, true, true},
+    {"subtopic, Ins", QKeySequence(Qt::Key_Insert), MoreTopics, 0, true, true},
+    {"subtopic, Ctrl+Enter", QKeySequence(Qt::CTRL | Qt::Key_Return), MoreTopics, 0, true, true},
+    {"topic after", QKeySequence(Qt::Key_Return), MoreTopics, 0, true, true},
+    {"topic before", QKeySequence(Qt::SHIFT | Qt::Key_Return), MoreTopics, 0, true, true},
+    {"delete", QKeySequence(Qt::Key_Delete), FewerTopics, 0, true, true},
+    {"cut", QKeySequence(Qt::CTRL | Qt::Key_X), FewerTopics, 0, true, true},
+    {"undo", QKeySequence(Qt::CTRL | Qt::Key_Z), UndoesStep, 0, true, true},
+    {"select all", QKeySequence(Qt::CTRL | Qt::Key_A), SelectsAll, 0, true, true},
+    {"bold", QKeySequence(Qt::CTRL | Qt::Key_B), NewStep, 0, true, true},
+    {"italic", QKeySequence(Qt::CTRL | Qt::Key_I), NewStep, 0, true, true},
+    {"underline", QKeySequence(Qt::CTRL | Qt::Key_U), NewStep, 0, true, true},
+    {"highlight", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), NewStep, 0, true},
+    {"drill", QKeySequence(Qt::Key_F4), Drills, 0, true},
+    {"format painter", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), FormatPainter, 0, true},
+    {"page width", QKeySequence(Qt::ALT | Qt::Key_F3), ZoomChanges, 0, true},
+    {"whole page", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), ZoomChanges, 0, true},
     {nullptr, {}, Adds, 0, false},
     {"full screen", QKeySequence(Qt::CTRL | Qt::Key_F5), GoesFullScreen, 0, false},
     {"brainstorming", QKeySequence(Qt::Key_F8), GoesFullScreen, 0, false},
@@ -84,6 +116,14 @@ const Key kKeys[] = {
     {"multiple topics", QKeySequence(Qt::CTRL | Qt::Key_M), OpensDialog, 0, true},
     {"open", QKeySequence(Qt::CTRL | Qt::Key_O), OpensDialog, 0, true},
     {"save as", QKeySequence(Qt::Key_F12), OpensDialog, 0, true},
+    {"save", QKeySequence(Qt::CTRL | Qt::Key_S), OpensDialog, 0, true},
+    {"close", QKeySequence(Qt::CTRL | Qt::Key_W), OpensDialog, 0, true},
+    {"close, Ctrl+F4", QKeySequence(Qt::CTRL | Qt::Key_F4), OpensDialog, 0, true},
+    {"attachment", QKeySequence(Qt::CTRL | Qt::Key_H), OpensDialog, 0, true},
+    {"picture", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), OpensDialog, 0, true},
+    {"new", QKeySequence(Qt::CTRL | Qt::Key_N), NewDocument, 0, true},
+    {"note", QKeySequence(Qt::CTRL | Qt::Key_T), NoteOpens, 0, true},
+    {"comment", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), CommentOpens, 0, true},
 };
 
 } // namespace
@@ -110,7 +150,7 @@ private:
             if (second != windowKeys)
                 continue;
             for (int p = 0; p <= kFullScreen; ++p)
-                if (p < kFullScreen || k.fullScreen)
+                if ((p < kFullScreen || k.fullScreen) && (!k.canvasKey || p == 0 || p >= kFullScreen - 1))
                     QTest::newRow(qPrintable(QStringLiteral("%1 on %2").arg(QLatin1String(k.name), QLatin1String(kPages[p]))))
                         << k.key << int(k.effect) << k.kind << p;
         }
@@ -132,6 +172,8 @@ private:
         QCOMPARE(w.window.width(), 1920);
         w.add(QStringLiteral("Alpha"));
         JXMMShape* beta = w.add(QStringLiteral("Beta"));
+        if (effect == Drills)
+            w.add(beta, QStringLiteral("Gamma"));
         w.view.selectObject(beta, true);
         Qtitan::RibbonBar* bar = w.frame.ribbonBar();
         QVERIFY(bar && bar->getPageCount() >= 5);
@@ -148,7 +190,7 @@ private:
             QVERIFY(QTest::qWaitForWindowActive(&w.view));
             w.view.setFocus();
         }
-        if (effect == ZoomTo100)
+        if (effect == ZoomTo100 || effect == ZoomChanges)
             w.view.zoom(1.5, false);
         // the keys go where the focus is once the window holds it (full screen: the view's own window)
         QWidget* const keysWindow = page < kFullScreen ? &w.window : static_cast<QWidget*>(&w.view);
@@ -220,6 +262,33 @@ private:
         case OpensDialog:
             QVERIFY(responder.waitDone());
             QCOMPARE(responder.seen().size(), 1);
+            break;
+        case UndoesStep:
+            QCOMPARE(w.steps(), steps - 1);
+            break;
+        case SelectsAll:
+            QVERIFY(w.view.selection() && w.view.selection()->objToMultiSel());
+            QCOMPARE(w.view.selection()->objToMultiSel()->count(), topics);
+            break;
+        case Drills:
+            QVERIFY(beta->isDrilled());
+            break;
+        case FormatPainter:
+            QVERIFY(w.view.tool());
+            QCOMPARE(w.view.tool()->mode(), int(JXTool::ModeFormatPainter));
+            break;
+        case ZoomChanges:
+            QTRY_VERIFY(qRound(w.page->zoomFactor() * 100) != 150);
+            break;
+        case NewDocument:
+            QTRY_VERIFY(w.view.document() && w.view.document() != w.doc);
+            break;
+        case NoteOpens:
+            QTRY_VERIFY(w.view.noteEditor() && w.view.noteEditor()->isVisible());
+            break;
+        case CommentOpens:
+            QTRY_VERIFY(w.frame.commands<TopicCommands>()->commentWidget()
+                        && w.frame.commands<TopicCommands>()->commentWidget()->isVisible());
             break;
         }
     }
