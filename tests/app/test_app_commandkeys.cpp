@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include "CommentWidget.h"
+#include "GCustomShortcut.h"
+#include "JXFilePathManager.h"
 #include "JXMultiSel.h"
 #include "NoteEditor.h"
 #include "TopicCommands.h"
@@ -141,6 +143,7 @@ private:
         QTest::addColumn<int>("effect");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("savedId");
         bool second = false;
         for (const Key& k : kKeys) {
             if (!k.name) {
@@ -152,7 +155,7 @@ private:
             for (int p = 0; p <= kFullScreen; ++p)
                 if ((p < kFullScreen || k.fullScreen) && (!k.canvasKey || p == 0 || p >= kFullScreen - 1))
                     QTest::newRow(qPrintable(QStringLiteral("%1 on %2").arg(QLatin1String(k.name), QLatin1String(kPages[p]))))
-                        << k.key << int(k.effect) << k.kind << p;
+                        << k.key << int(k.effect) << k.kind << p << QString();
         }
     }
 
@@ -164,7 +167,20 @@ private:
         QFETCH(int, effect);
         QFETCH(int, kind);
         QFETCH(int, page);
+        QFETCH(QString, savedId);
+        if (!savedId.isEmpty()) {
+            // A saved shortcut file gives the command the row's key; the window reads it.
+            GCustomShortcut::resetInstance();
+            ShortcutTable table = GCustomShortcut::builtInDefaults();
+            QVERIFY(table.contains(savedId));
+            table[savedId].keys = QStringList{key.toString(QKeySequence::PortableText)};
+            GCustomShortcut saved;
+            saved.setCurrentTable(table);
+            QVERIFY(saved.saveToFile(JXFilePathManager::configPath(QStringLiteral("shortcuts.xml"))));
+        }
         WindowMap w;
+        if (!savedId.isEmpty())
+            QVERIFY(GCustomShortcut::instance()->commandKeys(savedId).contains(key));
         w.window.resize(1920, 1080);
         w.window.show();
         w.window.activateWindow();
@@ -295,12 +311,35 @@ private:
 
 private slots:
     void init() { m_config = openFreshConfig(); }
-    void cleanup() { closeFreshConfig(m_config); }
+    void cleanup()
+    {
+        GCustomShortcut::resetInstance();
+        closeFreshConfig(m_config);
+    }
 
     void mapKeysWorkEverywhere_data() { addRows(false); }
     void mapKeysWorkEverywhere() { pressAndCheck(); }
     void windowKeysWorkEverywhere_data() { addRows(true); }
     void windowKeysWorkEverywhere() { pressAndCheck(); }
+
+    // Keys a user gave commands in a saved shortcut file work in every place too.
+    void savedKeysWorkEverywhere_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<int>("effect");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("savedId");
+        const QKeySequence noteKey(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
+        const QKeySequence boundaryKey(Qt::CTRL | Qt::ALT | Qt::Key_B);
+        for (int p : {0, 4, kFullScreen}) {
+            const QString page = QLatin1String(kPages[p]);
+            QTest::newRow(qPrintable("note on " + page)) << noteKey << int(NoteOpens) << 0 << p << "AddNote";
+            QTest::newRow(qPrintable("boundary on " + page))
+                << boundaryKey << int(Adds) << int(JXKind::Boundary) << p << "AddBoundary";
+        }
+    }
+    void savedKeysWorkEverywhere() { pressAndCheck(); }
 };
 
 QTEST_MAIN(TestAppCommandKeys)
