@@ -30,6 +30,7 @@
 #include "OptionsForFormat.h"
 #include "MenuStyleButton.h"
 #include "CommandEntries.h"
+#include "GCustomShortcut.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void FormatCommands::createFormatPainterEntries(Qtitan::RibbonGroup* group)
 {
     QMainWindow* window = frame().frameWindow();
     QAction* painter = EditCommands::makeClipboardAction(
-        window, tr("Format Painter"), QStringLiteral("1_format.png"), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_C),
+        window, tr("Format Painter"), QStringLiteral("1_format.png"), true,
         tr("Copy formatting from one place and apply to another."), QStringLiteral("FormatBrush"));
     setFormatPainterAction(painter);
     painter->setEnabled(false);
@@ -58,7 +59,7 @@ void FormatCommands::createFormatPainterEntries(Qtitan::RibbonGroup* group)
     auto* recentColor = new QAction(tr("Text Recent Color"), window);
     recentColor->setObjectName(QStringLiteral("FontColor"));
     recentColor->setWhatsThis(QStringLiteral("FontColor"));
-    recentColor->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_D));
+    recentColor->setShortcuts(GCustomShortcut::instance()->commandKeys(QStringLiteral("FontColor")));
     recentColor->setShortcutContext(Qt::WindowShortcut);
     window->addAction(recentColor);
     connect(recentColor, &QAction::triggered, this, &FormatCommands::recentFontColorClicked);
