@@ -56,14 +56,11 @@ void MdiView::installShortcuts()
 {
     if (!m_navShortcuts.isEmpty())
         return;
-    const QString none;
+    // The arrow keys: the key table names them only as a kind ("Arrow").
     addNavShortcut(QKeySequence(Qt::Key_Up), &MdiView::selectTopicUp, QStringLiteral("SelectArrow"));
     addNavShortcut(QKeySequence(Qt::Key_Down), &MdiView::selectTopicDown);
     addNavShortcut(QKeySequence(Qt::Key_Left), &MdiView::selectTopicLeft);
     addNavShortcut(QKeySequence(Qt::Key_Right), &MdiView::selectTopicRight);
-    addNavShortcut(QKeySequence(Qt::Key_Home), &MdiView::selectTopicHome, QStringLiteral("SelectLevelFirst"));
-    addNavShortcut(QKeySequence(Qt::Key_End), &MdiView::selectTopicEnd, QStringLiteral("SelectLevelLast"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), &MdiView::selectMapHome, QStringLiteral("SelectMainIdea"));
     addNavShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), &MdiView::selectMapEnd);
     addNavShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Home), &MdiView::selectSameLevelHome);
     addNavShortcut(QKeySequence(Qt::SHIFT | Qt::Key_End), &MdiView::selectSameLevelEnd);
@@ -74,33 +71,36 @@ void MdiView::installShortcuts()
     addNavShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Down), &MdiView::selectNextLevelDown);
     addNavShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Left), &MdiView::selectNextLevelLeft);
     addNavShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Right), &MdiView::selectNextLevelRight);
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &MdiView::selectSameLevelAll,
-                   QStringLiteral("SelectSameLevel"));
-    if (JXVersion::s_langPackingID == 4)
-        addNavShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), &MdiView::selectNextLevelAll,
-                       QStringLiteral("SelectNextLevel"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), &MdiView::moveTopicUp, QStringLiteral("TopicMovePrior"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &MdiView::moveTopicDown,
-                   QStringLiteral("TopicMoveNext"));
     addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left), &MdiView::moveTopicLeft);
     addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right), &MdiView::moveTopicRight);
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Home), &MdiView::moveTopicHome,
-                   QStringLiteral("TopicMoveTop"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_End), &MdiView::moveTopicEnd,
-                   QStringLiteral("TopicMoveBottom"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up), &MdiView::copySameShapeUp, QStringLiteral("CopyTopicUp"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), &MdiView::copySameShapeDown,
-                   QStringLiteral("CopyTopicDown"), 0);
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), &MdiView::copySameShapeDown, QStringLiteral("CopyTopicDown"), 1);
-    addNavShortcut(QKeySequence(Qt::Key_Backspace), &MdiView::backSpaceDeleteShape, QStringLiteral("Delete"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3), &MdiView::mainIdeaFocusOn, QStringLiteral("MapFoldCentered"));
-    addNavShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Space), &MdiView::shiftSpaceStartEditing,
-                   QStringLiteral("EditCursorBegin"));
-    addNavShortcut(QKeySequence(Qt::Key_F2), &MdiView::keyF2StartEditing, QStringLiteral("EditSelectAll"));
-    addNavShortcut(QKeySequence(Qt::ALT | Qt::Key_Period), &MdiView::addSectorWeight, QStringLiteral("AddSecWeight"));
-    addNavShortcut(QKeySequence(Qt::ALT | Qt::Key_Comma), &MdiView::reduceSectorWeight, QStringLiteral("MinusSecWeight"));
+
+    // The commands the key table lists with their keys: each key of the
+    // command, at its place in the command's keys.
+    const struct
+    {
+        const char* id;
+        int index;
+        void (MdiView::*slot)();
+    } commands[] = {
+        {"SelectLevelFirst", 0, &MdiView::selectTopicHome},   {"SelectLevelLast", 0, &MdiView::selectTopicEnd},
+        {"SelectMainIdea", 0, &MdiView::selectMapHome},       {"SelectSameLevel", 0, &MdiView::selectSameLevelAll},
+        {"SelectNextLevel", 0, &MdiView::selectNextLevelAll}, {"TopicMovePrior", 0, &MdiView::moveTopicUp},
+        {"TopicMoveNext", 0, &MdiView::moveTopicDown},        {"TopicMoveTop", 0, &MdiView::moveTopicHome},
+        {"TopicMoveBottom", 0, &MdiView::moveTopicEnd},       {"CopyTopicUp", 0, &MdiView::copySameShapeUp},
+        {"CopyTopicDown", 0, &MdiView::copySameShapeDown},    {"CopyTopicDown", 1, &MdiView::copySameShapeDown},
+        {"Delete", 1, &MdiView::backSpaceDeleteShape},        {"MapFoldCentered", 0, &MdiView::mainIdeaFocusOn},
+        {"EditCursorBegin", 0, &MdiView::shiftSpaceStartEditing}, {"EditSelectAll", 0, &MdiView::keyF2StartEditing},
+        {"AddSecWeight", 0, &MdiView::addSectorWeight},       {"MinusSecWeight", 0, &MdiView::reduceSectorWeight},
+    };
+    for (const auto& c : commands) {
+        const QString id = QLatin1String(c.id);
+        // None for a command of another edition (Select Next Level: home market).
+        const QStringList keys = GCustomShortcut::defaultKeys(id);
+        if (c.index < keys.size())
+            addNavShortcut(QKeySequence::fromString(keys.at(c.index), QKeySequence::PortableText), c.slot, id, c.index);
+    }
     // Receiver is the main window (its text background colour command).
-    auto* bk = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), this);
+    auto* bk = new QShortcut(GCustomShortcut::instance()->commandKeys(QStringLiteral("HightTextCol")).value(0), this);
     bk->setContext(Qt::WindowShortcut);
     bk->setEnabled(!m_navShortcutsOff);
     connect(bk, &QShortcut::activated, this, [this] { runCommand(QStringLiteral("HightTextCol")); });

@@ -619,26 +619,30 @@ QString GCustomShortcut::firstShortcutKey(const QString& id) const
     return e ? e->keys.value(0) : QString();
 }
 
+QStringList GCustomShortcut::defaultKeys(const QString& id)
+{
+    for (const Command& c : kCommands)
+        if (id == QLatin1String(c.id) && !(c.flags & Group) && (!(c.flags & HomeOnly) || isHomeMarket()))
+            return splitKeys(c.keys);
+    return {};
+}
+
 QList<QKeySequence> GCustomShortcut::commandKeys(const QString& id) const
 {
     const ShortcutEntry* e = entry(id);
     if (!e || e->conflict || e->hotConflict)
         return {};
-    if (!e->canSet) {
-        // Fixed keys are the program's, whatever an old file says.
-        const ShortcutTable& defaults = builtInDefaults();
-        if (defaults.contains(id))
-            e = &defaults.find(id).value();
-    } else if (!e->enabled) {
+    if (e->canSet && !e->enabled)
         return {};
-    }
+    // Fixed keys are the program's, whatever an old file says.
+    const QStringList texts = e->canSet ? e->keys : defaultKeys(id);
     QList<QKeySequence> keys;
     const auto add = [&keys](const QString& text) {
         const QKeySequence key = sequenceOf(text);
         if (!key.isEmpty() && !keys.contains(key))
             keys << key;
     };
-    for (const QString& k : e->keys) {
+    for (const QString& k : texts) {
         if (k.endsWith(QLatin1String("Enter")))
             add(k.left(k.size() - 5) + QStringLiteral("Return"));
         add(k);

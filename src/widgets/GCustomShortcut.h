@@ -104,6 +104,8 @@ public:
     // fixed one. "Enter" stands for both Enter keys. The one place keys of a
     // command come from: actions, window shortcuts and the full-screen table.
     QList<QKeySequence> commandKeys(const QString& id) const;
+    // The command's built-in keys as portable texts (none outside its edition).
+    static QStringList defaultKeys(const QString& id);
     // The key at `index` when the table applies it (settable, no conflict,
     // index in range): true and `key` set (empty while disabled).
     bool customKey(const QString& id, int index, QString* key) const;
