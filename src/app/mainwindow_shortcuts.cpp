@@ -54,7 +54,7 @@ void MainWindow::createDocumentShortcuts()
             continue;
         // Each key of the command from the key table, at its place in the
         // command's keys so a changed key follows.
-        const QList<QKeySequence> bound = table->commandKeys(id);
+        const QList<QKeySequence> bound = entries->keys(id);
         for (int index = 0; index < bound.size(); ++index) {
             if (commands<ShortcutCommands>()->windowCarriesKey(bound.at(index)))
                 continue;

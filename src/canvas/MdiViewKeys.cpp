@@ -293,6 +293,7 @@ void MdiView::installToolShortcuts()
 {
     const bool homeMarket = JXVersion::s_langPackingID == 4;
     GCustomShortcut* table = GCustomShortcut::instance();
+    CommandEntries* entries = m_frame ? m_frame->get<CommandEntries>() : nullptr;
     QSet<QString> done;
     // Every key of the command, from the one key table.
     const auto addKeys = [this, table, &done](const QString& id, const std::function<void()>& run) {
@@ -342,7 +343,6 @@ void MdiView::installToolShortcuts()
         "CopyTopicUp", "CopyTopicDown", "Delete", "DeleteSelect", "MapFoldCentered", "EditCursorBegin",
         "EditSelectAll", "AddSecWeight", "MinusSecWeight", "HightTextCol", "ShowOutlinePanel", "ActivationWindow",
         "AddTopic", "AddTopicBefore", "AddSubTopic", "AddParentTopic"};
-    CommandEntries* entries = m_frame ? m_frame->get<CommandEntries>() : nullptr;
     const auto runsHere = [entries](const QString& id) {
         return entries && entries->hasCommand(id) && !id.startsWith(QLatin1String("Show"))
                && !id.startsWith(QLatin1String("Travel")) && id != QLatin1String("FullScreenEdit")
@@ -358,6 +358,9 @@ void MdiView::installToolShortcuts()
         const QString& id = it.key();
         const ShortcutEntry& e = it.value();
         if (!e.canSet || done.contains(id) || canvasOwn.contains(id))
+            continue;
+        // Other editions show and hide branches on the canvas's Alt+D release.
+        if (id == QLatin1String("DisplayBranch") && !homeMarket)
             continue;
         if (runsHere(id)) {
             addKeys(id, byId(id));

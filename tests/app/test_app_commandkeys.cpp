@@ -7,7 +7,11 @@
 #include "CommentWidget.h"
 #include "GCustomShortcut.h"
 #include "JXFilePathManager.h"
+#include "JXFullScreenView.h"
 #include "JXMultiSel.h"
+#include "MainWindow.h"
+#include "SpellCheckWidget.h"
+#include "SpellCommands.h"
 #include "NoteEditor.h"
 #include "TopicCommands.h"
 #include "JXTool.h"
@@ -43,6 +47,10 @@ enum Effect {
     NewDocument,   // another document shows
     NoteOpens,     // the note editor shows
     CommentOpens,  // the comment editor shows
+    Folds,         // the main topics with subtopics fold
+    Traverses,     // the topic (kind 0) or branch (kind 1) traversal starts
+    ShowsBackstage,// the File menu opens (on its print page)
+    ShowsSpellPanel,// the spell check panel shows
 };
 
 const int kFullScreen = 5;
@@ -63,9 +71,9 @@ struct Key
     Effect effect;
     int kind;
     bool fullScreen; // the command runs in the full-screen window too
-    // Keys the canvas handles itself, whatever the ribbon shows: checked with
-    // the first and last page showing and in full screen.
-    bool canvasKey = false;
+    // Checked with Home and View showing and in full screen only: keys of
+    // the same kind as the ones checked on every page.
+    bool somePages = false;
 };
 // Keys that change the map, then keys of the window's modes, panels and dialogs.
 const Key kKeys[] = {
@@ -88,7 +96,7 @@ const Key kKeys[] = {
     {"select same level", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), SelectsLevel, 0, true},
     {"zoom 100%", QKeySequence(Qt::CTRL | Qt::Key_0), ZoomTo100, 0, true},
     {"numbering", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), NewStep, 0, true},
-    {"copy to subtopic", QKeySequence(Qt::CTRL | Qt::Key_Insert), MoreTopics, 0, true},
+    {"copy to subtopic", QKeySequence(Qt::CTRL | Qt::Key_Insert), MoreTopics, 0, true, true},
     {"subtopic, Tab", QKeySequence(Qt::Key_Tab), MoreTopics, 0, true, true},
     {"subtopic, Ins", QKeySequence(Qt::Key_Insert), MoreTopics, 0, true, true},
     {"subtopic, Ctrl+Enter", QKeySequence(Qt::CTRL | Qt::Key_Return), MoreTopics, 0, true, true},
@@ -96,17 +104,19 @@ const Key kKeys[] = {
     {"topic before", QKeySequence(Qt::SHIFT | Qt::Key_Return), MoreTopics, 0, true, true},
     {"delete", QKeySequence(Qt::Key_Delete), FewerTopics, 0, true, true},
     {"cut", QKeySequence(Qt::CTRL | Qt::Key_X), FewerTopics, 0, true, true},
-    {"undo", QKeySequence(Qt::CTRL | Qt::Key_Z), UndoesStep, 0, true},
-    {"undo, Alt+Backspace", QKeySequence(Qt::ALT | Qt::Key_Backspace), UndoesStep, 0, true},
+    {"undo", QKeySequence(Qt::CTRL | Qt::Key_Z), UndoesStep, 0, true, true},
+    {"undo, Alt+Backspace", QKeySequence(Qt::ALT | Qt::Key_Backspace), UndoesStep, 0, true, true},
     {"select all", QKeySequence(Qt::CTRL | Qt::Key_A), SelectsAll, 0, true, true},
     {"bold", QKeySequence(Qt::CTRL | Qt::Key_B), NewStep, 0, true, true},
     {"italic", QKeySequence(Qt::CTRL | Qt::Key_I), NewStep, 0, true, true},
     {"underline", QKeySequence(Qt::CTRL | Qt::Key_U), NewStep, 0, true, true},
-    {"highlight", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), NewStep, 0, true},
-    {"drill", QKeySequence(Qt::Key_F4), Drills, 0, true},
-    {"format painter", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), FormatPainter, 0, true},
-    {"page width", QKeySequence(Qt::ALT | Qt::Key_F3), ZoomChanges, 0, true},
-    {"whole page", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), ZoomChanges, 0, true},
+    {"highlight", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), NewStep, 0, true, true},
+    {"drill", QKeySequence(Qt::Key_F4), Drills, 0, true, true},
+    {"format painter", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), FormatPainter, 0, true, true},
+    {"page width", QKeySequence(Qt::ALT | Qt::Key_F3), ZoomChanges, 0, true, true},
+    {"whole page", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), ZoomChanges, 0, true, true},
+    {"fold", QKeySequence(Qt::CTRL | Qt::Key_F3), Folds, 0, true, true},
+    {"task", QKeySequence(Qt::ALT | Qt::Key_G), NewStep, 0, true, true},
     {nullptr, {}, Adds, 0, false},
     {"full screen", QKeySequence(Qt::CTRL | Qt::Key_F5), GoesFullScreen, 0, false},
     {"brainstorming", QKeySequence(Qt::Key_F8), GoesFullScreen, 0, false},
@@ -119,14 +129,19 @@ const Key kKeys[] = {
     {"multiple topics", QKeySequence(Qt::CTRL | Qt::Key_M), OpensDialog, 0, true},
     {"open", QKeySequence(Qt::CTRL | Qt::Key_O), OpensDialog, 0, true},
     {"save as", QKeySequence(Qt::Key_F12), OpensDialog, 0, true},
-    {"save", QKeySequence(Qt::CTRL | Qt::Key_S), OpensDialog, 0, true},
-    {"close", QKeySequence(Qt::CTRL | Qt::Key_W), OpensDialog, 0, true},
-    {"close, Ctrl+F4", QKeySequence(Qt::CTRL | Qt::Key_F4), OpensDialog, 0, true},
-    {"attachment", QKeySequence(Qt::CTRL | Qt::Key_H), OpensDialog, 0, true},
-    {"picture", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), OpensDialog, 0, true},
-    {"new", QKeySequence(Qt::CTRL | Qt::Key_N), NewDocument, 0, true},
-    {"note", QKeySequence(Qt::CTRL | Qt::Key_T), NoteOpens, 0, true},
-    {"comment", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), CommentOpens, 0, true},
+    {"save", QKeySequence(Qt::CTRL | Qt::Key_S), OpensDialog, 0, true, true},
+    {"close", QKeySequence(Qt::CTRL | Qt::Key_W), OpensDialog, 0, true, true},
+    {"close, Ctrl+F4", QKeySequence(Qt::CTRL | Qt::Key_F4), OpensDialog, 0, true, true},
+    {"attachment", QKeySequence(Qt::CTRL | Qt::Key_H), OpensDialog, 0, true, true},
+    {"picture", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), OpensDialog, 0, true, true},
+    {"new", QKeySequence(Qt::CTRL | Qt::Key_N), NewDocument, 0, true, true},
+    // in full screen Ctrl+P is the pencil
+    {"print", QKeySequence(Qt::CTRL | Qt::Key_P), ShowsBackstage, 0, false, true},
+    {"traverse topics", QKeySequence(Qt::Key_F5), Traverses, 0, false, true},
+    {"traverse branches", QKeySequence(Qt::SHIFT | Qt::Key_F5), Traverses, 1, false, true},
+    {"spell check", QKeySequence(Qt::Key_F7), ShowsSpellPanel, 0, false, true},
+    {"note", QKeySequence(Qt::CTRL | Qt::Key_T), NoteOpens, 0, true, true},
+    {"comment", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), CommentOpens, 0, true, true},
 };
 
 } // namespace
@@ -154,7 +169,7 @@ private:
             if (second != windowKeys)
                 continue;
             for (int p = 0; p <= kFullScreen; ++p)
-                if ((p < kFullScreen || k.fullScreen) && (!k.canvasKey || p == 0 || p >= kFullScreen - 1))
+                if ((p < kFullScreen || k.fullScreen) && (!k.somePages || p == 0 || p >= kFullScreen - 1))
                     QTest::newRow(qPrintable(QStringLiteral("%1 on %2").arg(QLatin1String(k.name), QLatin1String(kPages[p]))))
                         << k.key << int(k.effect) << k.kind << p << QString();
         }
@@ -189,7 +204,7 @@ private:
         QCOMPARE(w.window.width(), 1920);
         w.add(QStringLiteral("Alpha"));
         JXMMShape* beta = w.add(QStringLiteral("Beta"));
-        if (effect == Drills)
+        if (effect == Drills || effect == Folds)
             w.add(beta, QStringLiteral("Gamma"));
         w.view.selectObject(beta, true);
         Qtitan::RibbonBar* bar = w.frame.ribbonBar();
@@ -302,6 +317,32 @@ private:
             break;
         case NoteOpens:
             QTRY_VERIFY(w.view.noteEditor() && w.view.noteEditor()->isVisible());
+            break;
+        case Folds:
+            QVERIFY(beta->isCollapsed());
+            break;
+        case Traverses: {
+            QTRY_VERIFY(JXView::s_isFullTravel);
+            JXFullScreenView* traversal = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* v = qobject_cast<JXFullScreenView*>(top))
+                    if (v->isVisible())
+                        traversal = v;
+            QVERIFY(traversal);
+            QCOMPARE(traversal->branchMode(), kind == 1);
+            traversal->exitButton()->click();
+            QVERIFY(!JXView::s_isFullTravel);
+            break;
+        }
+        case ShowsBackstage: {
+            auto* main = qobject_cast<MainWindow*>(&w.window);
+            QVERIFY(main && main->backstageView());
+            QTRY_VERIFY(main->backstageView()->isVisible());
+            break;
+        }
+        case ShowsSpellPanel:
+            QTRY_VERIFY(w.frame.commands<SpellCommands>()->existingSpellPanel()
+                        && w.frame.commands<SpellCommands>()->existingSpellPanel()->isVisible());
             break;
         case CommentOpens:
             QTRY_VERIFY(w.frame.commands<TopicCommands>()->commentWidget()
