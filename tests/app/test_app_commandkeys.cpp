@@ -1,7 +1,8 @@
 // The default keys of the commands work whichever ribbon page shows, and in
 // the full-screen window: each key, pressed on the canvas of the window at a
 // real screen's size with each page showing (or in full screen), does its
-// command's work. Runs on an X server of its own.
+// command's work; so do keys a saved shortcut file gives. Runs on an X server
+// of its own.
 #include <QtTest>
 
 #include "CommentWidget.h"
@@ -28,7 +29,7 @@ namespace {
 // What a key does, checked after it is pressed.
 enum Effect {
     Adds,          // one more object of the kind (floating topics: on the page)
-    Relationship,  // the relationship tool starts
+    ToolMode,      // the tool takes the mouse in that mode (relationship, format painter)
     MoreTopics,    // one more topic
     FewerTopics,   // one topic less
     MovesToTop,    // the second main topic becomes the first
@@ -42,7 +43,6 @@ enum Effect {
     UndoesStep,    // the document has one undo step less
     SelectsAll,    // every topic is selected
     Drills,        // the selected topic is drilled into
-    FormatPainter, // the format painter takes the mouse
     ZoomChanges,   // the zoom leaves 150%
     NewDocument,   // another document shows
     NoteOpens,     // the note editor shows
@@ -77,9 +77,9 @@ struct Key
 };
 // Keys that change the map, then keys of the window's modes, panels and dialogs.
 const Key kKeys[] = {
-    {"relationship", QKeySequence(Qt::CTRL | Qt::Key_R), Relationship, 0, true},
+    {"relationship", QKeySequence(Qt::CTRL | Qt::Key_R), ToolMode, JXTool::ModeRelationship, true},
     // in full screen Ctrl+Shift+R draws rectangles
-    {"straight relationship", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), Relationship, 0, false},
+    {"straight relationship", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), ToolMode, JXTool::ModeRelationship, false},
     {"boundary", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), Adds, JXKind::Boundary, true},
     {"summary", QKeySequence(Qt::CTRL | Qt::Key_BracketRight), Adds, JXKind::Summary, true},
     {"callout", QKeySequence(Qt::ALT | Qt::Key_Return), Adds, JXKind::Callout, true},
@@ -112,7 +112,7 @@ const Key kKeys[] = {
     {"underline", QKeySequence(Qt::CTRL | Qt::Key_U), NewStep, 0, true, true},
     {"highlight", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), NewStep, 0, true, true},
     {"drill", QKeySequence(Qt::Key_F4), Drills, 0, true, true},
-    {"format painter", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), FormatPainter, 0, true, true},
+    {"format painter", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ToolMode, JXTool::ModeFormatPainter, true, true},
     {"page width", QKeySequence(Qt::ALT | Qt::Key_F3), ZoomChanges, 0, true, true},
     {"whole page", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), ZoomChanges, 0, true, true},
     {"fold", QKeySequence(Qt::CTRL | Qt::Key_F3), Folds, 0, true, true},
@@ -258,9 +258,9 @@ private:
         case Adds:
             QCOMPARE(count(kind), before + 1);
             break;
-        case Relationship:
+        case ToolMode:
             QVERIFY(w.view.tool());
-            QCOMPARE(w.view.tool()->mode(), int(JXTool::ModeRelationship));
+            QCOMPARE(w.view.tool()->mode(), kind);
             break;
         case MoreTopics:
             QTRY_COMPARE(topicCount(w.page->centerTopic(true)), topics + 1);
@@ -304,10 +304,6 @@ private:
             break;
         case Drills:
             QVERIFY(beta->isDrilled());
-            break;
-        case FormatPainter:
-            QVERIFY(w.view.tool());
-            QCOMPARE(w.view.tool()->mode(), int(JXTool::ModeFormatPainter));
             break;
         case ZoomChanges:
             QTRY_VERIFY(qRound(w.page->zoomFactor() * 100) != 150);
