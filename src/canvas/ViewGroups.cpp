@@ -171,10 +171,14 @@ void ViewCommands::createDisplayGroup(RibbonPage* page)
     CommandEntries* entries = frame().get<CommandEntries>();
     const bool fullScreen = entries && entries->bind(m_fullScreenAction, QStringLiteral("FullScreenEdit"));
     if (fullScreen) {
-        // F11 has its window key already; Ctrl+F5 gets one here.
-        auto* fullScreenKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5), window);
-        fullScreenKey->setContext(Qt::WindowShortcut);
-        entries->bind(fullScreenKey, QStringLiteral("FullScreenEdit"));
+        // F11 has its window key already; the command's keys get theirs here.
+        const QList<QKeySequence> keys = entries->keys(QStringLiteral("FullScreenEdit"));
+        for (int i = 0; i < keys.size(); ++i) {
+            auto* fullScreenKey = new QShortcut(keys.at(i), window);
+            fullScreenKey->setContext(Qt::WindowShortcut);
+            entries->bind(fullScreenKey, QStringLiteral("FullScreenEdit"));
+            GCustomShortcut::instance()->registerShortcut(fullScreenKey, QStringLiteral("FullScreenEdit"), i);
+        }
     }
 
     m_focusAction = makeViewAction(window, QStringLiteral("4_focus-topic.png"), tr("Focus On"),

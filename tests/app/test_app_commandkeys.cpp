@@ -375,6 +375,9 @@ private slots:
             QTest::newRow(qPrintable("note on " + page)) << noteKey << int(NoteOpens) << 0 << p << "AddNote";
             QTest::newRow(qPrintable("boundary on " + page))
                 << boundaryKey << int(Adds) << int(JXKind::Boundary) << p << "AddBoundary";
+            if (p < kFullScreen)
+                QTest::newRow(qPrintable("full screen on " + page))
+                    << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F) << int(GoesFullScreen) << 0 << p << "FullScreenEdit";
         }
     }
     void savedKeysWorkEverywhere() { pressAndCheck(); }
