@@ -69,7 +69,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert, QAction* picture, QMenu*
     formulaItem->setObjectName(largeHomeIcon(QStringLiteral("4_formulaBar.png")) + QStringLiteral("-Action"));
     formulaItem->setCheckable(true);
     formulaItem->setToolTip(tr("Insert a formula to the selected topic."));
-    TopicCommands::bindCommandKey(formulaItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QStringLiteral("AddFormula"));
+    TopicCommands::bindCommandKey(formulaItem, QStringLiteral("AddFormula"));
     connect(formulaItem, &QAction::triggered, commands<FormulaCommands>(), &FormulaCommands::addFormula2);
     addAction(formulaItem);
     m_parts->formulaMenu->addAction(formulaItem);

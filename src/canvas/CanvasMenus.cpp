@@ -118,10 +118,10 @@ void CanvasMenus::createTopicEditActions()
     QAction* task = make(QStringLiteral("Add Task"), tr("Add Task"),
                          iconOf(QStringLiteral("home"), QStringLiteral("4_information.png")));
     task->setObjectName(QStringLiteral(":/home/image32/home/4_information.png-Action"));
-    task->setData(QStringLiteral("\tAlt+G"));
+    task->setData(QStringLiteral("\t") + GCustomShortcut::instance()->shortcutText(QStringLiteral("AddTask")));
     if (wire(task, QStringLiteral("AddTask"))) {
         // The action lives in a menu only: its key is bound on the window.
-        auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), window);
+        auto* key = new QShortcut(entries->keys(QStringLiteral("AddTask")).value(0), window);
         key->setContext(Qt::WindowShortcut);
         entries->bind(key, QStringLiteral("AddTask"));
         GCustomShortcut::instance()->registerShortcut(key, QStringLiteral("AddTask"));

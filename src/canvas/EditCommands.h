@@ -40,7 +40,7 @@ public:
     // A Clipboard group command of the window: its keys (the custom-key table
     // may replace them) and its menu text; without keys it is only recorded.
     static QAction* makeClipboardAction(QWidget* window, const QString& text, const QString& icon,
-                                        const QKeySequence& key, const QString& toolTip, const QString& command);
+                                        bool withKeys, const QString& toolTip, const QString& command);
     void createClipboardGroup(Qtitan::RibbonPage* page);
 
     // The Insert group as the Topic group leaves it: the content commands'

@@ -58,7 +58,7 @@ FindCommands::FindCommands(AppFrame& frame)
         auto* find = new QAction(QIcon(homeIcon(QStringLiteral("2_find.png"))), tr("Find &&& Replace"), window());
         find->setObjectName(QStringLiteral("Find"));
         find->setToolTip(tr("Find and replace the text in the document."));
-        TopicCommands::bindCommandKey(find, QKeySequence(QKeySequence::Find), QStringLiteral("Find"));
+        TopicCommands::bindCommandKey(find, QStringLiteral("Find"));
         window()->addAction(find);
         connect(find, &QAction::triggered, this, &FindCommands::showFindReplaceWidget);
         entries->addCommand(QStringLiteral("Find"), find);
@@ -287,10 +287,3 @@ void FindCommands::updateHoverWidgetPos()
     }
 }
 
-bool FindCommands::runCanvasCommand(CanvasCommand command)
-{
-    if (command != CanvasCommand::Find)
-        return false;
-    showFindReplaceWidget();
-    return true;
-}

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "AppFrame.h"
-#include "CanvasCommand.h"
 #include "TopicContentForCanvas.h"
 
 class QAction;
@@ -22,15 +21,14 @@ class RibbonGalleryItem;
 class RibbonGroup;
 }
 
-class TopicCommands : public FrameCommands, public TopicKeysForCanvas, public TopicContentForCanvas
+class TopicCommands : public FrameCommands, public TopicContentForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<TopicKeysForCanvas, TopicContentForCanvas>;
+    using Provided = Provides<TopicContentForCanvas>;
     // Adds its commands to the window's command table.
     explicit TopicCommands(AppFrame& frame);
     // The canvas's keys for the topic's links, note, comment, picture and numbering.
-    bool runCanvasCommand(CanvasCommand command) override;
     void editTopicLinks(unsigned kind, JXOpeObject* object) override { insertFunctionDialog(kind, object, -1); }
 
     // ---- the Home page's Numbering and More entries, hyperlinks, attachments,
@@ -40,8 +38,8 @@ public:
     void createMoreMenu(Qtitan::RibbonGroup* insert,
                         const std::function<GalleryMenu*(Qtitan::RibbonGallery**)>& makeSymbolMenu);
     CustomRClickMenu* moreMenu() const { return m_moreMenu; }
-    // Window-wide key, menu text "\t" + key, and the custom-key table's say.
-    static void bindCommandKey(QAction* action, const QKeySequence& key, const QString& id);
+    // The command's keys from the key table, window-wide, and its menu text "\t" + key.
+    static void bindCommandKey(QAction* action, const QString& id);
     // Hyperlink and Attachment actions (once), also put in the given group with Note.
     void createHyperlinkAttachmentActions();
     void createContentInsertActions(Qtitan::RibbonGroup* group);

@@ -183,19 +183,22 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QKeySequence>("key");
-        QTest::newRow("topic") << "AddTopic" << QKeySequence(Qt::Key_Return);
-        QTest::newRow("subtopic") << "AddSubTopic" << QKeySequence();
-        QTest::newRow("multiple") << "AddMutipleTopic" << QKeySequence(Qt::CTRL | Qt::Key_M);
-        QTest::newRow("mark") << "ShowIconLibrary" << QKeySequence(Qt::Key_F9);
-        QTest::newRow("numbering") << "AddNumber" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
-        QTest::newRow("spelling") << "ShowSpellCheck" << QKeySequence(Qt::Key_F7);
-        QTest::newRow("find") << "Find" << QKeySequence(QKeySequence::Find);
-        QTest::newRow("paste") << "Paste" << QKeySequence(Qt::CTRL | Qt::Key_V);
+        // The menu text: the key as the shortcut table names it ("Enter" for both Enter keys).
+        QTest::addColumn<QString>("menuText");
+        QTest::newRow("topic") << "AddTopic" << QKeySequence(Qt::Key_Return) << "Enter";
+        QTest::newRow("subtopic") << "AddSubTopic" << QKeySequence() << QString();
+        QTest::newRow("multiple") << "AddMutipleTopic" << QKeySequence(Qt::CTRL | Qt::Key_M) << QString();
+        QTest::newRow("mark") << "ShowIconLibrary" << QKeySequence(Qt::Key_F9) << QString();
+        QTest::newRow("numbering") << "AddNumber" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U) << QString();
+        QTest::newRow("spelling") << "ShowSpellCheck" << QKeySequence(Qt::Key_F7) << QString();
+        QTest::newRow("find") << "Find" << QKeySequence(QKeySequence::Find) << QString();
+        QTest::newRow("paste") << "Paste" << QKeySequence(Qt::CTRL | Qt::Key_V) << QString();
     }
     void registeredActionsCarryTheirCommand()
     {
         QFETCH(QString, command);
         QFETCH(QKeySequence, key);
+        QFETCH(QString, menuText);
         MainWindow w;
         QAction* found = nullptr;
         for (QAction* a : w.findChildren<QAction*>())
@@ -204,7 +207,8 @@ private slots:
         QVERIFY(found);
         QCOMPARE(found->shortcut(), key);
         if (!key.isEmpty())
-            QCOMPARE(found->data().toString(), "\t" + key.toString(QKeySequence::NativeText));
+            QCOMPARE(found->data().toString(),
+                     "\t" + (menuText.isEmpty() ? key.toString(QKeySequence::NativeText) : menuText));
     }
 
     void customKeysReplaceBuiltInOnes()

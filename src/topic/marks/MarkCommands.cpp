@@ -161,7 +161,7 @@ QAction* MarkCommands::createMarkAction()
     mark->setObjectName(QStringLiteral(":/home/image32/home/1_mark.png"));
     mark->setToolTip(tr("Insert a mark to the selected topic."));
     mark->setCheckable(true);
-    TopicCommands::bindCommandKey(mark, QKeySequence(Qt::Key_F9), QStringLiteral("ShowIconLibrary"));
+    TopicCommands::bindCommandKey(mark, QStringLiteral("ShowIconLibrary"));
     window()->addAction(mark);
     connect(mark, &QAction::triggered, this, &MarkCommands::addMark);
     (new NoDocumentActions(frame(), this))->add(mark);
