@@ -236,10 +236,8 @@ public:
     void invalidateTaskState();
     void updateEncryptAction();
     void updateSidePanelButtons();
-    // Ribbon lookups by object name or text; null when missing.
-    QAction* findRibbonAction(const QString& name) const;
-    Qtitan::RibbonPage* findRibbonPage(const QString& title) const;
-    Qtitan::RibbonGroup* findRibbonGroup(const QString& title) const;
+    // The Insert group's formula entry (null before the ribbon is made).
+    QAction* formulaItemAction() const;
     // The canvas view the ribbon and side panels follow (the one given, else
     // the canvas found in the central area).
     class JXView* actionStateView() const;
@@ -303,8 +301,8 @@ private:
     void switchSidePanel(int num, bool openClosed);
     void checkSideTab(int num);
     void showPreviewDockAnimated(bool show);
+    void updateOwnActionStates(const struct ActionStateChange& change);
     void updateTopicActions(class JXView* view);
-    void updateUndoActions(class JXView* view);
     void setPanelFlag(bool open);
 
     class TaskinFmtWidget* taskPanel() const;

@@ -19,6 +19,9 @@ public:
     explicit FormatCommands(AppFrame& frame);
     // The canvas's keys for the format painter, the recent colours and the font.
     bool runCanvasCommand(CanvasCommand command) override;
+    // The format painter and the style panel's Change Shape follow the
+    // selection, the mini toolbar's font the text.
+    void updateActionStates(const ActionStateChange& change) override;
 
     // The Home page's Format Painter (made by the ribbon, null before).
     QAction* formatPainterAction() const { return m_actionFormatPainter; }
