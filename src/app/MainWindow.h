@@ -229,8 +229,9 @@ public slots:
 
     // ---- ribbon action states, docks and side panels (mainwindow_actionstates.cpp, mainwindow_docks.cpp)
 public:
-    // Enables, checks and relabels the ribbon for the active document, page
-    // and selection; mask bits name the parts to refresh.
+    // Passes a change of the active document, page or selection to every
+    // made commands object, then brings the window's own entries up to it;
+    // mask bits name the parts to refresh.
     void updateActionStates(int mask);
     // The page's tasks may have changed: the next refresh looks for them again.
     void invalidateTaskState();

@@ -54,12 +54,6 @@ ActionStateCache& stateCache(std::shared_ptr<ActionStateCache>& cache)
     return *cache;
 }
 
-void enableOwn(QAction* action, bool on)
-{
-    if (action)
-        action->setEnabled(on);
-}
-
 // The parts of a refresh that need the view's page.
 constexpr int kPageParts = 0x1000 | 0x2 | 0x4000 | 0x20 | 0x80 | 0x40 | 0x8000;
 
@@ -125,7 +119,7 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
 
     if (change.any(0x1)) {
         const bool modified = doc && doc->isModified();
-        enableOwn(m_parts->actionSave, modified);
+        ActionStateChange::setEnabled(m_parts->actionSave, modified);
         if (modified && m_parts->firstModifyMark == -1) {
             m_parts->firstModifyMark = 0;
             restartBubbleTimer();
@@ -138,7 +132,7 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
             g->setEnabled(open);
         for (QAction* a : {m_parts->actionPrint, m_parts->actionExport, m_parts->ganttAction, m_parts->ganttOptionAction,
                            m_parts->encryptAction, m_parts->changePasswordAction})
-            enableOwn(a, open);
+            ActionStateChange::setEnabled(a, open);
         // Without a document the task page's buttons go off with the commands.
         if (!open)
             if (auto* tasks = qobject_cast<TaskinFmtWidget*>(m_parts->taskPanel))
@@ -156,7 +150,7 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
         } else if (page) {
             hasTask = page->hasTaskInPage();
         }
-        enableOwn(m_parts->ganttExportAction, open && hasTask);
+        ActionStateChange::setEnabled(m_parts->ganttExportAction, open && hasTask);
         if (m_parts->rightDock)
             m_parts->rightDock->setEnabled(open);
         if (m_parts->taskPanel)
@@ -200,8 +194,8 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
 
     if (change.any(0x20)) {
         ActionManager* am = doc ? doc->actionManager() : nullptr;
-        enableOwn(m_parts->actionUndo, am && am->canUndo());
-        enableOwn(m_parts->actionRedo, am && am->canRedo());
+        ActionStateChange::setEnabled(m_parts->actionUndo, am && am->canUndo());
+        ActionStateChange::setEnabled(m_parts->actionRedo, am && am->canRedo());
     }
 
     if (change.any(0x80) && page && m_parts->pageFormatPanel && !m_parts->pageFormatPanel->isHidden())
@@ -221,8 +215,8 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
 void MainWindow::updateTopicActions(JXView* view)
 {
     const SelectionState s(view);
-    enableOwn(m_parts->topicMarginAction, s.isTopic);
-    enableOwn(m_parts->topicTextWidthAction, s.isTopic);
+    ActionStateChange::setEnabled(m_parts->topicMarginAction, s.isTopic);
+    ActionStateChange::setEnabled(m_parts->topicTextWidthAction, s.isTopic);
     if (s.isTopic && SelectionState::isRestrictedKind(s.topic))
         if (auto* tasks = qobject_cast<TaskinFmtWidget*>(m_parts->taskPanel))
             tasks->setTopicFieldsEnabled(false);
@@ -230,16 +224,16 @@ void MainWindow::updateTopicActions(JXView* view)
     // The formula entries of the Insert group.
     const bool homeMarket = JXVersion::s_langPackingID == 4;
     if (!s.selection) {
-        enableOwn(m_parts->formulaItemAction, true);
+        ActionStateChange::setEnabled(m_parts->formulaItemAction, true);
         if (homeMarket)
-            enableOwn(m_parts->latexAction, true);
-        enableOwn(m_parts->formulaAction, true);
+            ActionStateChange::setEnabled(m_parts->latexAction, true);
+        ActionStateChange::setEnabled(m_parts->formulaAction, true);
         return;
     }
-    enableOwn(m_parts->formulaItemAction, !s.isRelationship);
+    ActionStateChange::setEnabled(m_parts->formulaItemAction, !s.isRelationship);
     if (s.isRelationship || homeMarket)
-        enableOwn(m_parts->latexAction, !s.isRelationship);
-    enableOwn(m_parts->formulaAction, !s.isRelationship && !s.isBoundaryOrSummary);
+        ActionStateChange::setEnabled(m_parts->latexAction, !s.isRelationship);
+    ActionStateChange::setEnabled(m_parts->formulaAction, !s.isRelationship && !s.isBoundaryOrSummary);
 }
 
 void MainWindow::updateEncryptAction()

@@ -20,16 +20,6 @@
 #include "MdiView.h"
 #include "SelectionState.h"
 
-namespace {
-
-void enableEntry(QAction* action, bool on)
-{
-    if (action)
-        action->setEnabled(on);
-}
-
-} // namespace
-
 void EditCommands::updateActionStates(const ActionStateChange& change)
 {
     JXView* view = change.view;
@@ -53,8 +43,8 @@ void EditCommands::updateActionStates(const ActionStateChange& change)
     if (change.any(0x20))
         followUndoSteps(view);
     if (change.any(0x361F)) {
-        enableEntry(m_actionCut, sel && sel->type() != JXKind::Trace);
-        enableEntry(m_actionCopy, sel && sel->type() != JXKind::Trace);
+        ActionStateChange::setEnabled(m_actionCut, sel && sel->type() != JXKind::Trace);
+        ActionStateChange::setEnabled(m_actionCopy, sel && sel->type() != JXKind::Trace);
     }
     if (!change.any(0x8000))
         return;
@@ -78,38 +68,38 @@ void EditCommands::updateActionStates(const ActionStateChange& change)
                 boundary = boundary || t->isCanAddBoundary();
         }
         if (s.topic && !s.topic->objToCallout())
-            enableEntry(a.parent, true);
+            ActionStateChange::setEnabled(a.parent, true);
         if (s.multi && s.multi->hasMMShape()) {
             const QVector<JXMMShape*> tops = s.multi->topMMShapes();
             if (std::any_of(tops.begin(), tops.end(), [](JXMMShape* t) { return SelectionState::isRestrictedKind(t); }))
                 callout = boundary = false;
             if (JXMMShape* ref = s.multi->refMMShape())
-                enableEntry(a.parent, !SelectionState::isRestrictedKind(ref));
+                ActionStateChange::setEnabled(a.parent, !SelectionState::isRestrictedKind(ref));
         }
         if (SelectionState::isRestrictedKind(s.topic))
             callout = boundary = false;
-        enableEntry(a.before, before);
-        enableEntry(a.callout, callout);
-        enableEntry(a.boundary, boundary);
-        enableEntry(a.summary, boundary);
+        ActionStateChange::setEnabled(a.before, before);
+        ActionStateChange::setEnabled(a.callout, callout);
+        ActionStateChange::setEnabled(a.boundary, boundary);
+        ActionStateChange::setEnabled(a.summary, boundary);
     } else {
         JXPage* page = view->m_page;
         JXMMShape* mainIdea = page ? page->centerTopic() : nullptr;
         if (!page || !mainIdea || mainIdea->isHidden())
             add = false;
-        enableEntry(a.before, false);
-        enableEntry(a.callout, s.shape ? s.shape->isBoundary() : (s.multi && s.multi->isBoundary()));
-        enableEntry(a.boundary, false);
-        enableEntry(a.summary, false);
+        ActionStateChange::setEnabled(a.before, false);
+        ActionStateChange::setEnabled(a.callout, s.shape ? s.shape->isBoundary() : (s.multi && s.multi->isBoundary()));
+        ActionStateChange::setEnabled(a.boundary, false);
+        ActionStateChange::setEnabled(a.summary, false);
     }
     for (QAction* topic : {a.topic.data(), a.topicItem.data(), a.subtopic.data(), a.multiple.data()})
-        enableEntry(topic, add);
+        ActionStateChange::setEnabled(topic, add);
 
     bool picture = true;
     if (sel)
         picture = (s.shape && s.shape->isMMTopic()) || sel->type() == JXKind::Picture
                   || (s.multi && (s.multi->hasImage() || s.multi->hasMMShape()));
-    enableEntry(a.picture, picture);
+    ActionStateChange::setEnabled(a.picture, picture);
 }
 
 void EditCommands::followUndoSteps(JXView* view)
@@ -128,7 +118,8 @@ void EditCommands::followUndoSteps(JXView* view)
     const QString& name = names.first();
     DataFormat::data_event2("Edit", "SL128_Edit_MindMap", name.toUtf8());
     DataFormat::data_eventShence("S_Edit_MindMap", "S_Edit", name);
-    if (ActionManager::s_undoString.contains(JXUndoKind::Typing) && ActionManager::s_undoString.value(JXUndoKind::Typing) == name)
+    if (ActionManager::s_undoString.contains(JXUndoKind::Typing)
+        && ActionManager::s_undoString.value(JXUndoKind::Typing) == name)
         DataFormat::data_eventShence("S_Edit_Text", "S_EditText", name);
     if (JXView::s_isFirstUse)
         DataFormat::data_event2("Edit", "SL142_Edit_First_New_Blank_MindMap", name.toUtf8());

@@ -8,16 +8,6 @@
 #include "JXView.h"
 #include "SelectionState.h"
 
-namespace {
-
-void enableContent(QAction* action, bool on)
-{
-    if (action)
-        action->setEnabled(on);
-}
-
-} // namespace
-
 void TopicCommands::updateActionStates(const ActionStateChange& change)
 {
     // Without a page the comment panel lets go of its topic.
@@ -29,11 +19,11 @@ void TopicCommands::updateActionStates(const ActionStateChange& change)
         return;
     const SelectionState s(change.view);
     for (QAction* a : {m_hyperlinkAction, m_attachmentAction, m_noteAction, m_commentAction})
-        enableContent(a, s.isTopic && !s.multi);
-    enableContent(m_tagAction, s.isTopic && !SelectionState::isRestrictedKind(s.topic));
+        ActionStateChange::setEnabled(a, s.isTopic && !s.multi);
+    ActionStateChange::setEnabled(m_tagAction, s.isTopic && !SelectionState::isRestrictedKind(s.topic));
     if (!s.selection)
         return;
-    enableContent(m_clipartAction, !s.isRelationship);
-    enableContent(m_tableAction, !s.isRelationship);
-    enableContent(m_moreAction, !s.isRelationship && !s.isBoundaryOrSummary);
+    ActionStateChange::setEnabled(m_clipartAction, !s.isRelationship);
+    ActionStateChange::setEnabled(m_tableAction, !s.isRelationship);
+    ActionStateChange::setEnabled(m_moreAction, !s.isRelationship && !s.isBoundaryOrSummary);
 }

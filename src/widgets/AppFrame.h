@@ -100,7 +100,8 @@ public:
     virtual JXView* canvasJXView() const = 0;
     // The canvas view the ribbon and side panels follow.
     virtual JXView* actionStateView() const = 0;
-    // Enables, checks and relabels the ribbon; mask bits name the parts to refresh.
+    // Each commands object, then the window, brings its own actions up to a
+    // change (FrameCommands::updateActionStates); mask bits name the parts to refresh.
     virtual void updateActionStates(int mask) = 0;
     // The keyboard focus back to the canvas.
     virtual void setViewFocus() = 0;
@@ -139,6 +140,8 @@ struct ActionStateChange
     JXView* view = nullptr;
     int mask = 0;
     bool any(int bits) const { return (mask & bits) != 0; }
+    // Sets the state of an action that may not be made yet.
+    static void setEnabled(QAction* action, bool on);
 };
 
 // Base of a subsystem's commands object: made by the frame, a child of its window.
