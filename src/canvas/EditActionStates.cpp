@@ -64,8 +64,8 @@ void EditCommands::updateActionStates(const ActionStateChange& change)
         if (s.shape) {
             boundary = s.shape->isCanAddBoundary();
         } else if (s.multi) {
-            for (JXMMShape* t : s.multi->allMMShapes())
-                boundary = boundary || t->isCanAddBoundary();
+            const QVector<JXMMShape*> all = s.multi->allMMShapes();
+            boundary = std::any_of(all.begin(), all.end(), [](JXMMShape* t) { return t->isCanAddBoundary(); });
         }
         if (s.topic && !s.topic->objToCallout())
             ActionStateChange::setEnabled(a.parent, true);
@@ -98,7 +98,7 @@ void EditCommands::updateActionStates(const ActionStateChange& change)
     bool picture = true;
     if (sel)
         picture = (s.shape && s.shape->isMMTopic()) || sel->type() == JXKind::Picture
-                  || (s.multi && (s.multi->hasImage() || s.multi->hasMMShape()));
+                  || (s.multi && (s.multi->hasMMShape() || s.multi->hasImage()));
     ActionStateChange::setEnabled(a.picture, picture);
 }
 
