@@ -96,7 +96,10 @@ void EditCommands::createClipboardGroup(RibbonPage* page)
 
     // Paste follows what other programs put on the clipboard.
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        connect(clipboard, &QClipboard::dataChanged, this, [this] { frame().updateActionStates(0x100001); });
+        connect(clipboard, &QClipboard::dataChanged, this, [this] {
+            m_pasteKnown = false;
+            frame().updateActionStates(0x1);
+        });
 
     // Paste special from the keyboard, while the canvas has the keys.
     MdiView* view = frame().mdiView();

@@ -132,6 +132,9 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
     parentItem->setShortcutContext(Qt::WidgetShortcut);
     setCommandKeys(parentItem, QStringLiteral("AddParentTopic"), true);
     connect(parentItem, &QAction::triggered, this, &EditCommands::addParentTopic);
+    m_topicActions.topicItem = topicItem;
+    m_topicActions.before = beforeItem;
+    m_topicActions.parent = parentItem;
 
     // Keys on the canvas's key label: they fire only while the canvas holds the keyboard.
     MdiView* view = frame().mdiView();
@@ -171,6 +174,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
                                        "parent topic for a selected topic."));
         markSkinIcon(topic, QStringLiteral("1_topic.png"));
         connect(topic, &QAction::triggered, this, &EditCommands::addTopic);
+        m_topicActions.topic = topic;
         m_guideAnchors.insert(QStringLiteral("Topic"),
                               group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu,
                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_topic.png"))));
@@ -180,6 +184,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
         markSkinIcon(sub, QStringLiteral("1_subtopic.png"));
         applyCommandKeys(sub, QStringLiteral("AddSubTopic"));
         connect(sub, &QAction::triggered, this, &EditCommands::addSubTopic);
+        m_topicActions.subtopic = sub;
         m_guideAnchors.insert(QStringLiteral("Subtopic"),
                               group->addAction(sub, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                                                largeHomeIcon(QStringLiteral("1_subtopic.png"))));
@@ -191,6 +196,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
         floating->setObjectName(largeHomeIcon(QStringLiteral("1_insertshape.png")));
         setCommandKeys(floating, QStringLiteral("AddFloating"), true);
         connect(floating, &QAction::triggered, this, &EditCommands::addFloating);
+        m_topicActions.floating = floating;
         group->addAction(floating, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                          largeHomeIcon(QStringLiteral("1_insertshape.png")));
 
@@ -200,6 +206,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
         multiple->setObjectName(largeHomeIcon(QStringLiteral("1_multiple.png")));
         setCommandKeys(multiple, QStringLiteral("AddMutipleTopic"), true);
         connect(multiple, &QAction::triggered, this, &EditCommands::addMultipleTopic);
+        m_topicActions.multiple = multiple;
         m_guideAnchors.insert(QStringLiteral("Multiple Topics"),
                               group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr,
                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_multiple.png"))));
@@ -222,7 +229,10 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
     relationMenu->addAction(straight);
     insert->addAction(relationship, Qt::ToolButtonTextUnderIcon, relationMenu, QToolButton::MenuButtonPopup,
                       largeHomeIcon(QStringLiteral("1_relationship.png")));
-    for (QAction* a : {createCalloutAction(window, true), createBoundaryAction(window, true), createSummaryAction(window, true)}) {
+    m_topicActions.callout = createCalloutAction(window, true);
+    m_topicActions.boundary = createBoundaryAction(window, true);
+    m_topicActions.summary = createSummaryAction(window, true);
+    for (QAction* a : {m_topicActions.callout.data(), m_topicActions.boundary.data(), m_topicActions.summary.data()}) {
         insert->addAction(a, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                           a->objectName().remove(QStringLiteral("-Action")));
         noDocumentActions()->add(a);
@@ -237,6 +247,8 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
     // The picture is the topic commands': without them the button is left out.
     CommandEntries* entries = frame().get<CommandEntries>();
     const bool hasPicture = entries && entries->bind(picture, QStringLiteral("AddPicture"));
+    if (hasPicture)
+        m_topicActions.picture = picture;
     CustomRClickMenu* pictureMenu = menuOf();
     pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
     pictureMenu->addAction(picture);

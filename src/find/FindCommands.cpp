@@ -287,3 +287,11 @@ void FindCommands::updateHoverWidgetPos()
     }
 }
 
+void FindCommands::updateActionStates(const ActionStateChange& change)
+{
+    if (change.any(0x20))
+        QTimer::singleShot(50, this, &FindCommands::updateFindTextList);
+    if (change.any(0x80) && !change.view->m_page)
+        if (FindReplaceWidget* find = findReplaceWidget())
+            find->hide();
+}

@@ -23,6 +23,8 @@ public:
     using Provided = Provides<FindPanelForCanvas, FindPanelForSpell>;
     // Adds the Find entry to the Home page's Find group.
     explicit FindCommands(AppFrame& frame);
+    // A new undo step refreshes the find list; without a page the find panel goes.
+    void updateActionStates(const ActionStateChange& change) override;
     // The canvas's key for the find panel.
 
     FindReplaceWidget* findReplaceWidget() const;

@@ -24,6 +24,7 @@
 #include "JXTool.h"
 #include "MdiView.h"
 #include "NewMapStyle.h"
+#include "SelectionState.h"
 #include "ShortcutBar.h"
 #include "TopicSizeDialogs.h"
 #include "SidePanelsForFormat.h"
@@ -270,4 +271,21 @@ void FormatCommands::showNumberingText(const QString& text)
     NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), false);
     if (MenuStyleButton* button = panel ? panel->numberButton : nullptr)
         button->setLabelText(text);
+}
+
+void FormatCommands::updateActionStates(const ActionStateChange& change)
+{
+    JXOpeObject* sel = change.view->m_selection;
+    if (change.any(0x361F) && m_actionFormatPainter)
+        m_actionFormatPainter->setEnabled(sel != nullptr);
+    if (change.any(0x2) && sel)
+        if (ShortcutBar* bar = miniToolbar())
+            bar->refreshFontControls();
+    // The style panel's Change Shape takes the topics that can change shape.
+    if (change.any(0x8000)) {
+        const SelectionState s(change.view);
+        NewMapStyle* style = s.isTopic ? SidePanelsForFormat::stylePanelOf(&frame(), false) : nullptr;
+        if (style && style->shape.menu)
+            style->shape.menu->menuAction()->setEnabled(!SelectionState::isRestrictedKind(s.topic));
+    }
 }

@@ -16,7 +16,9 @@ public:
     using Provided = Provides<FormatForEditing, FormatForCanvas, FormatPanelForTopic>;
     // Adds its commands to the window's command table.
     explicit FormatCommands(AppFrame& frame);
-    // The canvas's keys for the format painter, the recent colours and the font.
+    // The format painter and the style panel's Change Shape follow the
+    // selection, the mini toolbar's font the text.
+    void updateActionStates(const ActionStateChange& change) override;
 
     // The Home page's Format Painter (made by the ribbon, null before).
     QAction* formatPainterAction() const { return m_actionFormatPainter; }

@@ -166,6 +166,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     clipart->setToolTip(tr("Insert a clip art to selected topic."));
     bindCommandKey(clipart, QStringLiteral("ShowClipartPanel"));
     connect(clipart, &QAction::triggered, this, &TopicCommands::addClipart);
+    m_clipartAction = clipart;
     m_moreMenu->addAction(clipart);
 
     auto* table = new QAction(QIcon(contentDockIcon(QStringLiteral("7_tableBar.png"))), tr("Table"), window());
@@ -177,6 +178,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     if (CommandEntries* entries = frame().get<CommandEntries>())
         entries->addCommand(QStringLiteral("AddTable"), table);
     table->setMenu(tables->createTableGallery());
+    m_tableAction = table;
     m_moreMenu->addAction(table);
     m_moreMenu->addSeparator();
 
@@ -189,6 +191,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     comment->setToolTip(tr("Insert a comment to the selected topic. <br /><br />Click the comment to edit it."));
     bindCommandKey(comment, QStringLiteral("AddComment"));
     connect(comment, &QAction::triggered, this, [this] { updateShapeComment(); });
+    m_commentAction = comment;
     m_moreMenu->addAction(comment);
 
     auto* tag = new QAction(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag"), window());
@@ -198,6 +201,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     MarkCommands* marks = frame().commands<MarkCommands>();
     connect(tag, &QAction::triggered, marks, &MarkCommands::tagManager);
     tag->setMenu(marks->createTagGallery());
+    m_tagAction = tag;
     m_moreMenu->addAction(tag);
     m_moreMenu->addSeparator();
 
@@ -217,6 +221,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     auto* more = new QAction(QIcon(homeIcon(QStringLiteral("1_more.png"))), tr("More"), window());
     more->setObjectName(QStringLiteral("More"));
     more->setToolTip(tr("Insert tables, hyperlinks, attachments, etc."));
+    m_moreAction = more;
     insert->addAction(more, Qt::ToolButtonTextUnderIcon, m_moreMenu, QToolButton::InstantPopup,
                       largeHomeIcon(QStringLiteral("1_more.png")));
 }

@@ -28,6 +28,8 @@ public:
     using Provided = Provides<TopicContentForCanvas>;
     // Adds its commands to the window's command table.
     explicit TopicCommands(AppFrame& frame);
+    // The content entries follow the selection; the comment panel goes with the page.
+    void updateActionStates(const ActionStateChange& change) override;
     // The canvas's keys for the topic's links, note, comment, picture and numbering.
     void editTopicLinks(unsigned kind, JXOpeObject* object) override { insertFunctionDialog(kind, object, -1); }
 
@@ -46,6 +48,9 @@ public:
     QAction* hyperlinkAction() const { return m_hyperlinkAction; }
     QAction* attachmentAction() const { return m_attachmentAction; }
     QAction* noteAction() const { return m_noteAction; }
+    QAction* clipartAction() const { return m_clipartAction; }
+    QAction* commentAction() const { return m_commentAction; }
+    QAction* tagAction() const { return m_tagAction; }
     // The canvas: a topic's link editors, its menu's link and note actions, its note editor.
     void editTopicLink(int code, JXMMShape* topic) override;
     QList<QAction*> linkNoteActions() override;
@@ -107,6 +112,12 @@ private:
     QAction* m_attachmentAction = nullptr;
     QAction* m_noteAction = nullptr;
     CustomRClickMenu* m_moreMenu = nullptr;
+    // The More menu's entries and its button.
+    QAction* m_clipartAction = nullptr;
+    QAction* m_tableAction = nullptr;
+    QAction* m_commentAction = nullptr;
+    QAction* m_tagAction = nullptr;
+    QAction* m_moreAction = nullptr;
     CommentWidget* m_commentWidget = nullptr;
     CustomRClickMenu* m_numberingMenu = nullptr;
     QAction* m_numberingAction = nullptr;

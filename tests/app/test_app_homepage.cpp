@@ -35,6 +35,7 @@
 #include "UnitUtil.h"
 #include "TopicCommands.h"
 #include "MarkCommands.h"
+#include "RibbonEntries.h"
 
 using namespace Qtitan;
 
@@ -121,13 +122,13 @@ private slots:
         QCOMPARE(titles.mid(clipboard, 4), QStringList({"Clipboard", "Topic", "Insert", "Find"}));
 
         for (const char* name : {"Paste", "Cut", "Copy", "Format Painter"})
-            if (QAction* a = w.findRibbonAction(QLatin1String(name)))
+            if (QAction* a = ribbonAction(&w, QLatin1String(name)))
                 QVERIFY2(!a->isEnabled(), name);
 
         RibbonGroup* insert = groupByTitle(home, "Insert");
         QCOMPARE(groupTexts(insert), QStringList({"Relationship", "Callout", "Boundary", "Summary", QString(), "Note",
                                                   "Mark", "Picture", "Formula", "Numbering", "More"}));
-        QAction* mark = w.findRibbonAction(":/home/image32/home/1_mark.png");
+        QAction* mark = ribbonAction(&w, ":/home/image32/home/1_mark.png");
         QVERIFY(mark && mark->isCheckable());
         QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(AppFrame::of(&w)->commands<MarkCommands>()->markGalleryMenu()));
 
@@ -224,10 +225,10 @@ private slots:
         table->setEntry(spell);
         MainWindow w;
 
-        QAction* subtopic = w.findRibbonAction("Subtopic");
+        QAction* subtopic = ribbonAction(&w, "Subtopic");
         QCOMPARE(subtopic->shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));
         QCOMPARE(subtopic->data().toString(), "\t" + QKeySequence(Qt::ALT | Qt::Key_S).toString(QKeySequence::NativeText));
-        QAction* spelling = w.findRibbonAction("Spelling Check");
+        QAction* spelling = ribbonAction(&w, "Spelling Check");
         QCOMPARE(spelling->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_F7)}));
 
         // The canvas keys of a new subtopic stay.
@@ -348,7 +349,7 @@ private slots:
     void advancedGroups()
     {
         MainWindow w;
-        RibbonPage* advanced = w.findRibbonPage("Advanced");
+        RibbonPage* advanced = ribbonPage(w.ribbonBar(), "Advanced");
         QStringList titles;
         for (RibbonGroup* g : advanced->groups())
             titles << g->title();
@@ -396,7 +397,7 @@ private slots:
         w.setActionStateView(&map.view);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.findRibbonAction("Task")->trigger();
+        ribbonAction(&w, "Task")->trigger();
         QCOMPARE(w.sidePanelStack()->currentIndex(), 4);
         QVERIFY(w.findChild<QFrame*>("sideTabRow")->isHidden());
         w.showSidePanelPage(2);
