@@ -12,7 +12,6 @@
 #include <functional>
 
 #include "AppFrame.h"
-#include "CanvasCommand.h"
 #include "CanvasViewHost.h"
 #include "JXDocument.h"
 #include "JXView.h"
@@ -287,7 +286,6 @@ private:
     bool editorKeyPress(QObject* watched, QKeyEvent* event);
     bool koreanKeyPress(QKeyEvent* event);
     void startReplacingEdit();
-    void callMain(CanvasCommand command);
     QString m_editStartHtml;
     QString m_lastRecordedHtml;
     int m_editCaret = 0;
@@ -442,6 +440,8 @@ private:
 public:
     void installShortcuts();
     void installToolShortcuts();
+    // Runs the window's command of that id (CommandEntries), as its ribbon entry does.
+    void runCommand(const QString& id);
     const QList<class QShortcut*>& navigationShortcuts() const { return m_navShortcuts; }
     // Off while another view (the outline) covers the map and takes its keys.
     void setNavigationShortcutsEnabled(bool on);
@@ -505,7 +505,6 @@ private:
     QShortcut* addNavShortcut(const QKeySequence& key, void (MdiView::*slot)(), const QString& id = QString(),
                               int keyIndex = 0);
     QShortcut* addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id = QString());
-    void runFrameCommand(CanvasCommand command, const std::function<void()>& fallback = {});
     QList<class QShortcut*> m_navShortcuts;
     bool m_navShortcutsOff = false;
     QList<class QShortcut*> m_toolShortcuts;
