@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include "AppFrame.h"
 
@@ -111,10 +112,17 @@ public:
     // More (add) or less of its parent's sector for the selected topic in the
     // ring layouts, one undo step; false when nothing changed (EditSectorWeights.cpp).
     bool changeSectorWeight(bool add);
+    // Delete of the selected topics (a slide of one is asked about first), and the
+    // model's questions before it deletes or replaces the main idea (EditDeleteQuestions.cpp).
+    void deleteSelectedTopics();
+    bool confirmDeleteObjects(QVector<class JXItem*> items, bool skipSlideQuestion);
+    bool replaceMainIdea(class JXMMShape* topic, bool ask);
 
 private:
     // The siblings' share at the last reduction of a topic.
     QMap<class JXMMShape*, double> m_sectorMemory;
+    // The slide question was answered before the model asks again.
+    bool m_slidesConfirmed = false;
     MdiView* view() const { return frame().mdiView(); }
     void runClipboardCommand(int command);
     bool isBackstageShown() const;

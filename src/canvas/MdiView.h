@@ -277,7 +277,6 @@ public Q_SLOTS:
 
 private:
     bool koreanArming() const;
-    bool m_slidesConfirmed = false;
     // Resizes and moves the editor after the text changed (or was undone).
     void followEditedText(bool sizeChanged, const QRectF& oldOutline, const QRectF& oldBox, const QRectF& oldEditor);
     void widenEditor(int width, int height, double limit, bool scaled);

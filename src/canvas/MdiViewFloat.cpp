@@ -189,23 +189,8 @@ void MdiView::dispatchFloatButton()
 
 void MdiView::openCommentEditor(JXOpeObject* object, bool onlyIfVisible)
 {
-    JXTool* tool = m_tool;
-    if (!tool || tool->isToolOperating())
-        return;
-    endEditing();
-    if (JXMMShape* topic = object ? object->objToMMShape() : nullptr) {
-        setCursor(Qt::WaitCursor);
-        // The comment editor belongs to the topic content views; skipped without them.
-        if (m_frame)
-            if (TopicContentForCanvas* topics = m_frame->get<TopicContentForCanvas>())
-                topics->updateShapeComment(topic, onlyIfVisible, false);
-        setCursor(Qt::ArrowCursor);
-        if (object != m_selection)
-            tool->selectObject(topic, true);
-    }
-    if (m_page)
-        viewUpdateTool(m_page->outline(79));
-    repaintChanged();
+    if (TopicContentForCanvas* topics = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
+        topics->openCommentEditor(object, onlyIfVisible);
 }
 
 bool MdiView::hiddenFloatButton()

@@ -24,6 +24,8 @@ public:
     virtual void openNoteEditor(JXOpeObject* object) = 0;
     virtual void editNoteFinished(bool isDlgOk, bool isDlgClose) = 0;
     virtual void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) = 0;
+    // The comment editor of the object's topic from the canvas view (onlyIfVisible: refreshed when shown).
+    virtual void openCommentEditor(JXOpeObject* object, bool onlyIfVisible) = 0;
     virtual void pageEncrypt() = 0;
     virtual void deletePassword() = 0;
     // The topic's attachment (802) or hyperlink (803) editor.

@@ -60,6 +60,7 @@ public:
     // The canvas view's note editor (TopicNotes.cpp).
     void openNoteEditor(JXOpeObject* object) override;
     void editNoteFinished(bool isDlgOk, bool isDlgClose) override;
+    void openCommentEditor(JXOpeObject* object, bool onlyIfVisible) override;
     // Font symbol gallery item index -> character code (33..126, 161..254).
     static int fontSymbolCode(int index);
     // Draws the 188 symbol cells into the gallery group.

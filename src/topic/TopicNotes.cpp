@@ -1,5 +1,6 @@
 // The note editor of a topic opened from the canvas view, and its note
-// stored as one undo step when it is confirmed or the selection moves on.
+// stored as one undo step when it is confirmed or the selection moves on;
+// the comment editor opened from the view.
 #include "TopicCommands.h"
 
 #include "ActionManager.h"
@@ -149,4 +150,23 @@ void TopicCommands::editNoteFinished(bool isDlgOk, bool isDlgClose)
     }
     if (OutlineForCanvas* outline = frame().get<OutlineForCanvas>())
         outline->updateOutlineView(QStringLiteral("editNoteFinished"));
+}
+
+void TopicCommands::openCommentEditor(JXOpeObject* object, bool onlyIfVisible)
+{
+    MdiView* v = frame().mdiView();
+    JXTool* tool = v ? v->m_tool : nullptr;
+    if (!tool || tool->isToolOperating())
+        return;
+    v->endEditing();
+    if (JXMMShape* topic = object ? object->objToMMShape() : nullptr) {
+        v->setCursor(Qt::WaitCursor);
+        updateShapeComment(topic, onlyIfVisible, false);
+        v->setCursor(Qt::ArrowCursor);
+        if (object != v->m_selection)
+            tool->selectObject(topic, true);
+    }
+    if (v->m_page)
+        v->viewUpdateTool(v->m_page->outline(79));
+    v->repaintChanged();
 }
