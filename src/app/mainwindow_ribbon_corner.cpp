@@ -29,6 +29,7 @@
 #include "RuningLog.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -144,12 +145,12 @@ void MainWindow::createSkinMenu()
     auto* skinAction = new QAction(QIcon(picture), QString(), this);
     skinAction->setToolTip(tr("Skin"));
     skinAction->setWhatsThis(QStringLiteral("SoftSkin"));
-    skinAction->setObjectName(QStringLiteral(":/skin/image32/skin.png"));
+    SkinIcon::set(skinAction, QStringLiteral(":/skin/image32/skin.png"));
 
     m_parts->skinMenu = new CustomRClickMenu(this);
     m_parts->skinMenu->setObjectName(QStringLiteral("skinMenu"));
     if (RibbonButton* button = m_parts->backstageView->addRightTopBtns(skinAction, Qt::ToolButtonIconOnly, m_parts->skinMenu))
-        button->setIconPath(skinAction->objectName());   // follows the skin
+        button->setIconPath(SkinIcon::path(skinAction));   // follows the skin
 
     auto* skins = new QActionGroup(m_parts->skinMenu);
     skins->setExclusive(true);
@@ -196,10 +197,10 @@ void MainWindow::createRightTopButtons()
                                                      16 * UnitUtil::dpiScale96())),
                                     QString(), this);
         product->setWhatsThis(QStringLiteral("PdtCenter"));
-        product->setObjectName(QStringLiteral(":/skin/image32/user_center.png"));
+        SkinIcon::set(product, QStringLiteral(":/skin/image32/user_center.png"));
         m_parts->productButton = m_parts->backstageView->addRightTopBtns(product, Qt::ToolButtonIconOnly);
         if (m_parts->productButton)
-            m_parts->productButton->setIconPath(product->objectName());
+            m_parts->productButton->setIconPath(SkinIcon::path(product));
 
         m_productMenu = new HoveShowMenu(this, 28, 9);
         m_productMenu->setObjectName(QStringLiteral("productMenu"));
@@ -215,12 +216,12 @@ void MainWindow::createRightTopButtons()
         const QString dock = smallReal ? QStringLiteral(":/dock/image32/dock/") : QStringLiteral(":/dock/image/dock/");
         QAction* tess = m_productMenu->addAction(QIcon(dock + QStringLiteral("8_tessLog.png")),
                                                  tr("Tessaplan\nAll-in-one Diagram Software"));
-        tess->setObjectName(QStringLiteral(":/dock/image32/dock/8_tessLog.png-Action"));
+        SkinIcon::setReloadedInMenus(tess, QStringLiteral(":/dock/image32/dock/8_tessLog.png"));
         wireProductPage(tess, tr("/tessaplan/"), "SL186_Tessaplan");
         if (homeMarket) {
             QAction* corvane = m_productMenu->addAction(QIcon(dock + QStringLiteral("8_corvaneLog.png")),
                                                         QString::fromUtf8("Corvane\n可多人实时协作的云端设计工具"));
-            corvane->setObjectName(QStringLiteral(":/dock/image32/dock/8_corvaneLog.png-Action"));
+            SkinIcon::setReloadedInMenus(corvane, QStringLiteral(":/dock/image32/dock/8_corvaneLog.png"));
             wireProductPage(corvane, tr("/corvane/"), "SL187_Corvane");
         }
         QAction* more = m_productMenu->addAction(QIcon(), tr("More Product"));
@@ -236,9 +237,9 @@ void MainWindow::createRightTopButtons()
                 QIcon(scaledIcon(cornerPicture(QStringLiteral("skin"), QStringLiteral("user_help.png"), smallReal), 16 * k)),
                 QString(), this);
             helpAction->setWhatsThis(QStringLiteral("actHelp"));
-            helpAction->setObjectName(QStringLiteral(":/skin/image32/user_help.png"));
+            SkinIcon::set(helpAction, QStringLiteral(":/skin/image32/user_help.png"));
             if (RibbonButton* b = m_parts->backstageView->addRightTopBtns(helpAction, Qt::ToolButtonIconOnly))
-                b->setIconPath(helpAction->objectName());
+                b->setIconPath(SkinIcon::path(helpAction));
         }
         connect(help, &QMenu::aboutToHide, this, [this] {
             if (RibbonButton* b = ribbonBar()->actHelpBtn())
@@ -250,7 +251,7 @@ void MainWindow::createRightTopButtons()
     auto* message = new QAction(themeIcon(kSkinArea, QStringLiteral("pushWMsg.png")), tr("Message Center"), this);
     message->setToolTip(tr("Message Center"));
     message->setWhatsThis(QStringLiteral("MessageCenter"));
-    message->setObjectName(QStringLiteral(":/skin/image32/pushWMsg.png"));
+    SkinIcon::set(message, QStringLiteral(":/skin/image32/pushWMsg.png"));
     commands<MessageCentreCommands>()->setMessageAction(message);
     connect(message, &QAction::triggered, this, [this] {
         DataFormat::data_event2("MessageCenter", "SL146_Click_Message_Center");
@@ -258,7 +259,7 @@ void MainWindow::createRightTopButtons()
     });
     RibbonButton* messageButton = m_parts->backstageView->addRightTopBtns(message, Qt::ToolButtonIconOnly);
     if (messageButton)
-        messageButton->setIconPath(message->objectName());
+        messageButton->setIconPath(SkinIcon::path(message));
     // The push client switches the message centre's icon.
     commands<ServiceClientCommands>()->setMessageCenter(message, messageButton);
 
@@ -315,7 +316,7 @@ void MainWindow::createAppMenu()
         const QString icon = QString::fromLatin1(e.icon);
         QAction* a = m_parts->appMenu->addAction(
             QIcon(QStringLiteral(":/share/%1/share/").arg(smallReal ? "image32" : "image") + icon), tr(e.text));
-        a->setObjectName(QStringLiteral(":/share/image32/share/") + icon + QStringLiteral("-Action"));
+        SkinIcon::setReloadedInMenus(a, QStringLiteral(":/share/image32/share/") + icon);
         auto* sub = new GalleryMenu(this);
         auto* picture = new QLabel(sub);
         picture->setFixedSize(int(170 * k), int(170 * k));

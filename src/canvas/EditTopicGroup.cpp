@@ -15,6 +15,7 @@
 #include "NoDocumentActions.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -61,7 +62,7 @@ QAction* makeAction(QObject* owner, const QString& icon, const QString& text, co
 
 void markSkinIcon(QAction* action, const QString& icon)
 {
-    action->setObjectName(largeHomeIcon(icon) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(action, largeHomeIcon(icon));
 }
 
 } // namespace
@@ -80,7 +81,7 @@ QAction* EditCommands::createCalloutAction(QObject* owner, bool withShortcut)
 {
     QAction* a = makeAction(owner, QStringLiteral("1_callout.png"), tr("Callout"),
                             tr("Insert a callout to the selected topic."));
-    a->setObjectName(largeHomeIcon(QStringLiteral("1_callout.png")));
+    SkinIcon::set(a, largeHomeIcon(QStringLiteral("1_callout.png")));
     setCommandKeys(a, QStringLiteral("AddCallout"),
                    {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}, withShortcut,
                    QStringLiteral("\tAlt+Enter"));
@@ -93,7 +94,7 @@ QAction* EditCommands::createBoundaryAction(QObject* owner, bool withShortcut)
     QAction* a = makeAction(owner, QStringLiteral("1_boundary.png"), tr("Boundary"),
                             tr("Add boundary around a topic and all of its subtopics or add boundary around topics "
                                "of same level and all of their subtopics.<br />Press Delete key to remove it."));
-    a->setObjectName(largeHomeIcon(QStringLiteral("1_boundary.png")));
+    SkinIcon::set(a, largeHomeIcon(QStringLiteral("1_boundary.png")));
     setCommandKeys(a, QStringLiteral("AddBoundary"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)}, withShortcut);
     connect(a, &QAction::triggered, this, &EditCommands::addBoundary);
     return a;
@@ -103,7 +104,7 @@ QAction* EditCommands::createSummaryAction(QObject* owner, bool withShortcut)
 {
     QAction* a = makeAction(owner, QStringLiteral("1_summary.png"), tr("Summary"),
                             tr("Add a summary to the selected topics."));
-    a->setObjectName(largeHomeIcon(QStringLiteral("1_summary.png")));
+    SkinIcon::set(a, largeHomeIcon(QStringLiteral("1_summary.png")));
     setCommandKeys(a, QStringLiteral("AddSummary"), {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)}, withShortcut);
     connect(a, &QAction::triggered, this, &EditCommands::addSummary);
     return a;
@@ -198,7 +199,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
             window, QStringLiteral("1_insertshape.png"), tr("Floating Topic"),
             tr("1.Put the mouse pointer on any location you want to add floating topic.<br /><br />2.Double click to "
                "add floating topic directly."));
-        floating->setObjectName(largeHomeIcon(QStringLiteral("1_insertshape.png")));
+        SkinIcon::set(floating, largeHomeIcon(QStringLiteral("1_insertshape.png")));
         setCommandKeys(floating, QStringLiteral("AddFloating"), {QKeySequence(Qt::ALT | Qt::Key_F)}, true,
                        QStringLiteral("\tAlt+F"));
         connect(floating, &QAction::triggered, this, &EditCommands::addFloating);
@@ -208,7 +209,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
         // The multiple-topics dialog.
         QAction* multiple = makeAction(window, QStringLiteral("1_multiple.png"), tr("Multiple Topics"),
                                        tr("Insert multiple topics together all at once."));
-        multiple->setObjectName(largeHomeIcon(QStringLiteral("1_multiple.png")));
+        SkinIcon::set(multiple, largeHomeIcon(QStringLiteral("1_multiple.png")));
         setCommandKeys(multiple, QStringLiteral("AddMutipleTopic"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
         connect(multiple, &QAction::triggered, this, &EditCommands::addMultipleTopic);
         m_guideAnchors.insert(QStringLiteral("Multiple Topics"),
@@ -220,7 +221,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
     RibbonGroup* insert = page->addGroup(QIcon(homeIcon(QStringLiteral("1_relationship.png"))), tr("Insert"));
     if (!insert)
         return {};
-    insert->setObjectName(QStringLiteral(":/home/image32/home/1_relationship.png"));
+    SkinIcon::set(insert, QStringLiteral(":/home/image32/home/1_relationship.png"));
 
     QAction* relationship = createRelationshipAction(window, true);
     CustomRClickMenu* relationMenu = menuOf();
@@ -235,7 +236,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
                       largeHomeIcon(QStringLiteral("1_relationship.png")));
     for (QAction* a : {createCalloutAction(window, true), createBoundaryAction(window, true), createSummaryAction(window, true)}) {
         insert->addAction(a, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                          a->objectName().remove(QStringLiteral("-Action")));
+                          SkinIcon::path(a));
         noDocumentActions()->add(a);
     }
 

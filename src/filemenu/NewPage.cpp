@@ -38,6 +38,7 @@
 #include "TemplateListWidget.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ void NewPage::buildPage()
         // The entry is named by its picture, so the File menu's enabling never matches it:
         // New stays enabled.
         if (entry) {
-            entry->setObjectName(themeImagePath(1, QStringLiteral("1_newFile_normal.png")));
+            SkinIcon::set(entry, themeImagePath(1, QStringLiteral("1_newFile_normal.png")));
             entry->setWhatsThis(QStringLiteral("newShowMenu"));
         }
     }

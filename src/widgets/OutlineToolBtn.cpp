@@ -9,6 +9,7 @@
 #include "StyleEnv.h"
 #include "UnitUtil.h"
 #include "WidgetSkin.h"
+#include "SkinIcon.h"
 
 OutlineToolBtn::OutlineToolBtn(const QString& text, QWidget* owner) : Qtitan::RibbonButton(owner), m_owner(owner)
 {
@@ -54,7 +55,7 @@ QString OutlineToolBtn::styleSheetFor(int themeCode)
         + QString::fromLatin1(tail).arg(StyleEnv::num(3 * UnitUtil::dpiScale()));
 }
 
-QString OutlineToolBtn::shortcutHint(const QString& objectName)
+QString OutlineToolBtn::shortcutHint(const QString& iconPath)
 {
     static const QHash<QString, QString> hints = {
         {QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"), QStringLiteral("（Ctrl+Shift+M, F10）")},
@@ -68,7 +69,7 @@ QString OutlineToolBtn::shortcutHint(const QString& objectName)
         {QStringLiteral(":/home/image32/home/2_out_commit.png"), QStringLiteral("（Ctrl+Shift+T）")},
         {QStringLiteral(":/home/image32/home/2_out_findReplace.png"), QStringLiteral("（Ctrl+F）")},
     };
-    return hints.value(objectName);
+    return hints.value(iconPath);
 }
 
 void OutlineToolBtn::restyle()
@@ -89,7 +90,7 @@ bool OutlineToolBtn::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this && event->type() == QEvent::ToolTip) {
         const QPoint at = mapToGlobal(QPoint(0, height() + int(13 * UnitUtil::dpiScale())));
-        Qtitan::RibbonToolTip::showToolTip(at, text() + shortcutHint(objectName()), toolTip(), icon(), m_owner);
+        Qtitan::RibbonToolTip::showToolTip(at, text() + shortcutHint(SkinIcon::path(this)), toolTip(), icon(), m_owner);
         return true;
     }
     return Qtitan::RibbonButton::eventFilter(watched, event);

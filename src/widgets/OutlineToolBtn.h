@@ -16,7 +16,7 @@ public:
 
     static QString styleSheetFor(int themeCode);
     // Shortcut hint shown after the title of the tool tip.
-    static QString shortcutHint(const QString& objectName);
+    static QString shortcutHint(const QString& iconPath);
 
 protected:
     bool event(QEvent* event) override;

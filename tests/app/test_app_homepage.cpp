@@ -35,6 +35,7 @@
 #include "UnitUtil.h"
 #include "TopicCommands.h"
 #include "MarkCommands.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -127,12 +128,12 @@ private slots:
         RibbonGroup* insert = groupByTitle(home, "Insert");
         QCOMPARE(groupTexts(insert), QStringList({"Relationship", "Callout", "Boundary", "Summary", QString(), "Note",
                                                   "Mark", "Picture", "Formula", "Numbering", "More"}));
-        QAction* mark = w.findRibbonAction(":/home/image32/home/1_mark.png");
+        QAction* mark = w.findRibbonAction("Mark");
         QVERIFY(mark && mark->isCheckable());
         QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(AppFrame::of(&w)->commands<MarkCommands>()->markGalleryMenu()));
 
         RibbonGroup* find = groupByTitle(home, "Find");
-        QCOMPARE(find->objectName(), QString(":/home/image32/home/2_find.png"));
+        QCOMPARE(SkinIcon::path(find), QString(":/home/image32/home/2_find.png"));
         QAction* findAction = find->actions().value(0);
         QCOMPARE(findAction->text(), QString("Find &&& Replace"));
         QCOMPARE(findAction->shortcut(), QKeySequence(QKeySequence::Find));

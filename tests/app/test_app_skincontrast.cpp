@@ -34,6 +34,7 @@
 #include "JXPage.h"
 #include "JXPlaySlideView.h"
 #include "JXShape.h"
+#include "PageStyleCommands.h"
 #include "JXSlideSheet.h"
 #include "JXThemeView.h"
 #include "JXText.h"
@@ -210,7 +211,7 @@ private slots:
         }
         if (item == 7) {
             // drawn once in the skin the window starts with, again after the switch
-            QAction* font = w.findChild<QAction*>(QStringLiteral(":/home/image32/home/3_fonttheme.png"));
+            QAction* font = AppFrame::of(&w)->commands<PageStyleCommands>()->themeFontAction();
             QVERIFY(font);
             // its button as the ribbon paints it, on the button's page
             QToolButton* button = nullptr;

@@ -27,6 +27,7 @@
 #include "WidgetSkin.h"
 #include "addHeightDelegate.h"
 #include "comboxDelegate.h"
+#include "SkinIcon.h"
 
 namespace
 {
@@ -149,13 +150,13 @@ private slots:
     {
         // The spin arrows exist in both skins; the message icons only light.
         CustomBtn button("x");
-        button.setObjectName(":/view/image32/view/4_information.png");
+        SkinIcon::set(&button, ":/view/image32/view/4_information.png");
         setDark(true, true);
         QVERIFY(reloadSkinIcon(&button));
         QVERIFY(!button.icon().isNull());
 
         CustomBtn other("y");
-        other.setObjectName("plain name");
+        SkinIcon::set(&other, "plain name");
         const QIcon before = QIcon(QPixmap(4, 4));
         other.setIcon(before);
         QVERIFY(!reloadSkinIcon(&other));
