@@ -182,7 +182,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
                                        "parent topic for a selected topic."));
         markSkinIcon(topic, QStringLiteral("1_topic.png"));
         connect(topic, &QAction::triggered, this, &EditCommands::addTopic);
-        m_guideAnchors.insert(QStringLiteral("Topic"),
+        m_guideAnchors.insert(AppFrame::GuideTarget::Topic,
                               group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu,
                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_topic.png"))));
 
@@ -191,7 +191,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
         markSkinIcon(sub, QStringLiteral("1_subtopic.png"));
         applyCommandKeys(sub, QStringLiteral("AddSubTopic"));
         connect(sub, &QAction::triggered, this, &EditCommands::addSubTopic);
-        m_guideAnchors.insert(QStringLiteral("Subtopic"),
+        m_guideAnchors.insert(AppFrame::GuideTarget::Subtopic,
                               group->addAction(sub, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                                                largeHomeIcon(QStringLiteral("1_subtopic.png"))));
 
@@ -212,7 +212,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
         SkinIcon::set(multiple, largeHomeIcon(QStringLiteral("1_multiple.png")));
         setCommandKeys(multiple, QStringLiteral("AddMutipleTopic"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
         connect(multiple, &QAction::triggered, this, &EditCommands::addMultipleTopic);
-        m_guideAnchors.insert(QStringLiteral("Multiple Topics"),
+        m_guideAnchors.insert(AppFrame::GuideTarget::MultipleTopics,
                               group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr,
                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_multiple.png"))));
     }

@@ -149,8 +149,6 @@ void NewPage::buildPage()
     if (m_backstage) {
         const QIcon icon = themeIcon(1, QStringLiteral("1_newFile_normal.png"), QStringLiteral("1_newFile_hover.png"));
         QAction* entry = m_backstage->addPage(static_cast<QWidget*>(m_page), icon);
-        // The entry is named by its picture, so the File menu's enabling never matches it:
-        // New stays enabled.
         if (entry) {
             SkinIcon::set(entry, themeImagePath(1, QStringLiteral("1_newFile_normal.png")));
             entry->setWhatsThis(QStringLiteral("newShowMenu"));

@@ -139,8 +139,8 @@ private slots:
         QCOMPARE(findAction->shortcut(), QKeySequence(QKeySequence::Find));
         QCOMPARE(findAction->whatsThis(), QString("Find"));
         QCOMPARE(find->buttonForAction(findAction)->popupMode(), QToolButton::InstantPopup);
-        QVERIFY(w.guideAnchor("Topic"));
-        QVERIFY(w.guideAnchor("Multiple Topics"));
+        QVERIFY(w.guideAnchor(AppFrame::GuideTarget::Topic));
+        QVERIFY(w.guideAnchor(AppFrame::GuideTarget::MultipleTopics));
     }
 
     void moreMenuItems()
