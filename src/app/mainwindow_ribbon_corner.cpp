@@ -35,12 +35,15 @@ using namespace Qtitan;
 
 namespace {
 
-// The ribbon font sizes; the entry's object name is what optionsFont compares.
-const char* const kRibbonFontSizes[] = {
-    QT_TRANSLATE_NOOP("QObject", "System Default"),
-    QT_TRANSLATE_NOOP("QObject", "Normal"),
-    QT_TRANSLATE_NOOP("QObject", "Large"),
-    QT_TRANSLATE_NOOP("QObject", "Extra Large"),
+// The ribbon font sizes; the entry's data is the point size optionsFont sets (0 the system's).
+const struct {
+    const char* text;
+    int pointSize;
+} kRibbonFontSizes[] = {
+    {QT_TRANSLATE_NOOP("QObject", "System Default"), 0},
+    {QT_TRANSLATE_NOOP("QObject", "Normal"), 9},
+    {QT_TRANSLATE_NOOP("QObject", "Large"), 11},
+    {QT_TRANSLATE_NOOP("QObject", "Extra Large"), 13},
 };
 
 QAction* addChoice(QMenu* menu, QActionGroup* group, const QString& text, const QString& name)
@@ -156,6 +159,8 @@ void MainWindow::createSkinMenu()
     skins->setExclusive(true);
     QAction* white = addChoice(m_parts->skinMenu, skins, tr("White"), QStringLiteral("WhiteSkin"));
     QAction* dark = addChoice(m_parts->skinMenu, skins, tr("Dark"), QStringLiteral("DarkSkin"));
+    white->setData(int(OfficeStyle::Office2013White));
+    dark->setData(int(OfficeStyle::Office2013Dark));
     connect(skins, &QActionGroup::triggered, this, &MainWindow::options);
 
     // The ribbon font sizes share the menu: one place for the window's look.
@@ -165,10 +170,8 @@ void MainWindow::createSkinMenu()
     m_parts->skinMenu->setSubmenuArrow(true);
     auto* sizes = new QActionGroup(fontMenu);
     sizes->setExclusive(true);
-    for (const char* size : kRibbonFontSizes) {
-        const QString text = QObject::tr(size);
-        addChoice(fontMenu, sizes, text, text);
-    }
+    for (const auto& size : kRibbonFontSizes)
+        addChoice(fontMenu, sizes, QObject::tr(size.text), QString())->setData(size.pointSize);
     sizes->actions().first()->setChecked(true);
     connect(sizes, &QActionGroup::triggered, this, &MainWindow::optionsFont);
     m_parts->skinMenu->addMenu(fontMenu);

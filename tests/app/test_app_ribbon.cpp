@@ -162,9 +162,14 @@ private slots:
         QFont start = w.ribbonBar()->font();
         start.setPointSize(12);
         w.ribbonBar()->setFont(start);
-        QAction act(nullptr);
-        act.setObjectName(name);
-        QVERIFY(QMetaObject::invokeMethod(&w, "optionsFont", Q_ARG(QAction*, &act)));
+        // the menu's entry of that text; an entry of no size keeps the font
+        QAction unknown(nullptr);
+        QAction* entry = &unknown;
+        for (QAction* a : w.skinMenu()->findChild<QMenu*>("ribbonFontMenu")->actions())
+            if (a->text() == name)
+                entry = a;
+        QCOMPARE(entry == &unknown, name == "Huge");
+        QVERIFY(QMetaObject::invokeMethod(&w, "optionsFont", Q_ARG(QAction*, entry)));
         QCOMPARE(w.ribbonBar()->font().pointSize(), size);
         QCOMPARE(w.defaultRibbonFontSize(), 9);
     }
@@ -190,9 +195,11 @@ private slots:
         QSignalSpy spy(&w, &RibbonWindow::themeChanged);
         bool switchFlagSeen = false;
         connect(&w, &RibbonWindow::themeChanged, this, [&]() { switchFlagSeen = OfficeStyle::s_isThemeSwitch; });
-        QAction act(nullptr);
-        act.setObjectName(name);
-        w.options(&act);
+        // the skin menu's entry; an entry of no skin is the classic one
+        QAction classic(nullptr);
+        QAction* act = w.skinMenu()->findChild<QAction*>(name);
+        QCOMPARE(!act, name == "Classic");
+        w.options(act ? act : &classic);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(int(spy.at(0).at(0).value<OfficeStyle::Theme>()), theme);
         QVERIFY(switchFlagSeen);
@@ -267,9 +274,13 @@ private slots:
         auto* fontMenu = menu->findChild<QMenu*>("ribbonFontMenu");
         QVERIFY(fontMenu);
         QStringList sizes;
-        for (QAction* a : fontMenu->actions())
-            sizes << a->objectName();
+        QList<int> points;
+        for (QAction* a : fontMenu->actions()) {
+            sizes << a->text();
+            points << a->data().toInt();
+        }
         QCOMPARE(sizes, QStringList({"System Default", "Normal", "Large", "Extra Large"}));
+        QCOMPARE(points, QList<int>({0, 9, 11, 13}));
         fontMenu->actions().at(3)->trigger();
         QCOMPARE(w.ribbonBar()->font().pointSize(), 13);
         fontMenu->actions().at(0)->trigger();
@@ -625,9 +636,7 @@ private slots:
         QFETCH(QSize, size);
         JXConfig::instance().quickAccessCommands = QStringList{"Undo", "Redo", "New", "Open", "Save", "Export"};
         MainWindow w;
-        QAction skinAction(nullptr);
-        skinAction.setObjectName(skin);
-        w.options(&skinAction);
+        w.skinMenu()->findChild<QAction*>(skin)->trigger();
         if (state == "large font") {
             w.setMinimumSize(0, 0);
             w.skinMenu()->findChild<QMenu*>("ribbonFontMenu")->actions().at(3)->trigger();

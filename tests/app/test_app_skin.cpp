@@ -172,9 +172,11 @@ private slots:
         CanvasFixture f(&w);
         QSignalSpy changed(&w, &RibbonWindow::themeChanged);
         QSignalSpy applied(&w, &MainWindow::themeApplied);
-        QAction entry(name);
-        entry.setObjectName(name);
-        w.options(&entry);
+        // the skin menu's entry; an entry of no skin is the classic one
+        QAction classic(name);
+        QAction* entry = w.skinMenu()->findChild<QAction*>(name);
+        QCOMPARE(!entry, name == "BlueSkin");
+        w.options(entry ? entry : &classic);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(int(qvariant_cast<OfficeStyle::Theme>(changed.at(0).at(0))), theme);
         QCOMPARE(applied.count(), 1);
@@ -236,9 +238,8 @@ private slots:
                 menu->hide();
                 return icon;
             }
-            QAction* a = w.findRibbonAction(widget);
             for (RibbonButton* b : w.ribbonBar()->findChildren<RibbonButton*>())
-                if (a && b->defaultAction() == a)
+                if (b->defaultAction() && b->defaultAction()->text() == widget)
                     return b->currentIcon();
             return QIcon();
         };
@@ -280,11 +281,8 @@ private slots:
         NewMapStyle* style = w.mapStyle();
         QVERIFY(style);
         QTRY_VERIFY(style->isVisible());
-        for (const QString& name : skins) {
-            QAction entry(name);
-            entry.setObjectName(name);
-            w.options(&entry);
-        }
+        for (const QString& name : skins)
+            w.skinMenu()->findChild<QAction*>(name)->trigger();
         QCoreApplication::processEvents();
         const bool dark = skins.last() == QLatin1String("DarkSkin");
 
@@ -327,9 +325,7 @@ private slots:
         AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
         QVERIFY(AppFrame::of(&w)->commands<GanttCommands>()->isGanttShown());
         for (const char* name : {"DarkSkin", "WhiteSkin"}) {
-            QAction entry(QString::fromLatin1(name));
-            entry.setObjectName(QString::fromLatin1(name));
-            w.options(&entry);
+            w.skinMenu()->findChild<QAction*>(QString::fromLatin1(name))->trigger();
         }
         QCoreApplication::processEvents();
         QTreeView* table = AppFrame::of(&w)->commands<GanttCommands>()->ganttTaskTable();

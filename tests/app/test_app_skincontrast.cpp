@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AppFrame.h"
+#include "CustomRClickMenu.h"
 #include "ColorUtil.h"
 #include "CustomThemeDialog.h"
 #include "BrainstormForCanvas.h"
@@ -108,9 +109,7 @@ QRect rectIn(QWidget* host, QWidget* widget)
 
 void switchSkin(MainWindow& w, bool dark)
 {
-    QAction entry;
-    entry.setObjectName(dark ? QStringLiteral("DarkSkin") : QStringLiteral("WhiteSkin"));
-    w.options(&entry);
+    w.skinMenu()->findChild<QAction*>(dark ? QStringLiteral("DarkSkin") : QStringLiteral("WhiteSkin"))->trigger();
     QCoreApplication::processEvents();
 }
 

@@ -421,13 +421,14 @@ int RibbonWindow::currentTheme() const
 
 void RibbonWindow::options(QAction* act)
 {
+    // The entry's data is the theme it chooses; any other entry is the classic one.
     OfficeStyle::Theme theme = OfficeStyle::Office2007Blue;
-    const QString name = act ? act->objectName() : QString();
-    if (name == QLatin1String("WhiteSkin")) {
+    const int chosen = act && act->data().isValid() ? act->data().toInt() : -1;
+    if (chosen == OfficeStyle::Office2013White) {
         DataFormat::data_event2("Ribbon", "Options", "White");
         OfficeStyle::s_isOffice2013Dark = false;
         theme = OfficeStyle::Office2013White;
-    } else if (name == QLatin1String("DarkSkin")) {
+    } else if (chosen == OfficeStyle::Office2013Dark) {
         DataFormat::data_event2("Ribbon", "Options", "Dark Gray");
         OfficeStyle::s_isOffice2013Dark = true;
         theme = OfficeStyle::Office2013Dark;
@@ -533,15 +534,10 @@ void RibbonWindow::minimizationChanged(bool minimized)
 void RibbonWindow::optionsFont(QAction* act)
 {
     QFont font = ribbonBar()->font();
-    const QString name = act ? act->objectName() : QString();
-    if (name == QObject::tr("System Default"))
-        font.setPointSize(m_defaultFontSize);
-    else if (name == QObject::tr("Normal"))
-        font.setPointSize(9);
-    else if (name == QObject::tr("Large"))
-        font.setPointSize(11);
-    else if (name == QObject::tr("Extra Large"))
-        font.setPointSize(13);
+    // The entry's data is the point size; 0 the system's.
+    const QVariant size = act ? act->data() : QVariant();
+    if (size.isValid())
+        font.setPointSize(size.toInt() > 0 ? size.toInt() : m_defaultFontSize);
     ribbonBar()->setFont(font);
     ribbonFontChanged(act);
 }
