@@ -262,7 +262,7 @@ void MainWindow::jumpToBackstageSaveAs(int row)
     m_parts->backstageView->open();
     JXDocument* doc = ribbonDocument();
     if (saveAsPage && doc && doc->filePath().isEmpty() && !config().cloudSaveTipShown
-        && saveAsPage->itemText(row, 0) == tr("Personal Cloud"))
+        && row == SaveAsPage::PersonalCloudRow)
         saveAsPage->showCloudSaveTip();
 }
 
@@ -481,14 +481,13 @@ void MainWindow::changePageActive(bool isTabClick)
         saveAsPage->fillRecentFolders();
         const int row = fileMenu->saveAsLocationRow();
         if (row >= 0 && row < saveAsPage->rowCount()) {
-            const QString t = saveAsPage->itemText(row, 0);
             const QString saveName = doc ? doc->fileSaveName() : QString();
-            if (t == tr("Personal Cloud")) {
+            if (row == SaveAsPage::PersonalCloudRow) {
                 if (auto* view = saveAsPage->personalCloudView())
                     view->sendFileNameToPage(saveName);
-            } else if (t == tr("Dropbox")) {
+            } else if (row == SaveAsPage::DropboxRow) {
                 QTimer::singleShot(5, this, [this]() { commands<DriveCommands>()->saveDropboxDriveSlot(); });
-            } else if (t == tr("Google Drive")) {
+            } else if (row == SaveAsPage::GoogleDriveRow) {
                 QTimer::singleShot(5, this, [this]() { commands<DriveCommands>()->saveGoogleDriveSlot(); });
             }
         }

@@ -211,7 +211,7 @@ void OptionPage::refreshOptions()
         m_format->updateFromConfig();
     if (m_language)
         m_language->updateFromConfig();
-    if (m_shortcuts && m_list && m_list->currentItem() && m_list->currentItem()->text() == tr("Shortcuts"))
+    if (m_shortcuts && m_list && m_stack && m_list->currentItem() && m_stack->widget(m_list->currentRow()) == m_shortcuts)
         m_shortcuts->updateShortcutTable();
 }
 
@@ -240,7 +240,7 @@ void OptionPage::optionsItemClicked(QTableWidgetItem* current, QTableWidgetItem*
     if (row < 0 || row > m_stack->count())
         return;
     m_stack->setCurrentIndex(row);
-    if (m_shortcuts && current->text() == tr("Shortcuts"))
+    if (m_shortcuts && m_stack->widget(row) == m_shortcuts)
         m_shortcuts->updateShortcutTable();
 }
 

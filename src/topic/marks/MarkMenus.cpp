@@ -227,7 +227,7 @@ bool MarkCommands::buildMarkContextMenu(JXMark* mark, bool task)
                 }
             }
         const bool isTag = mark && mark->isTextMark();
-        if (!isTag && group->displayName == tr("Symbols") && markPopup) {
+        if (!isTag && group->name == QLatin1String("symbol") && markPopup) {
             replaceEntry->setVisible(false);
             if (symbolEntry)
                 symbolEntry->setVisible(true);
