@@ -107,7 +107,7 @@ int OutlineWidget::themeCode() const
 
 OutlineToolBtn* OutlineWidget::makeButton(const char* caption, const QString& icon, const char* tip, bool enabled)
 {
-    auto* b = new OutlineToolBtn(tr(caption), this);
+    auto* b = new OutlineToolBtn(tr(caption), this, [this] { return themeCode(); });
     SkinIcon::set(b, icon);
     b->setIcon(QIcon(icon));
     b->setToolTip(tr(tip));

@@ -23,7 +23,6 @@ namespace Qtitan { class RibbonSliderPane; }
 class OutlineWidget : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(int themeCode READ themeCode)
 public:
     explicit OutlineWidget(QWidget* mainWindow);
 

@@ -11,7 +11,8 @@
 #include "WidgetSkin.h"
 #include "SkinIcon.h"
 
-OutlineToolBtn::OutlineToolBtn(const QString& text, QWidget* owner) : Qtitan::RibbonButton(owner), m_owner(owner)
+OutlineToolBtn::OutlineToolBtn(const QString& text, QWidget* owner, std::function<int()> themeCode)
+    : Qtitan::RibbonButton(owner), m_owner(owner), m_themeCode(std::move(themeCode))
 {
     const double d = UnitUtil::dpiScale();
     setFont(JXVersion::menuFont());
@@ -74,7 +75,7 @@ QString OutlineToolBtn::shortcutHint(const QString& iconPath)
 
 void OutlineToolBtn::restyle()
 {
-    const int code = m_owner ? m_owner->property("themeCode").toInt() : 0;
+    const int code = m_themeCode ? m_themeCode() : 0;
     setStyleSheet(styleSheetFor(code));
     reloadSkinIcon(this);
 }

@@ -457,13 +457,12 @@ private slots:
     void outlineButton()
     {
         QWidget owner;
-        owner.setProperty("themeCode", 10);
-        OutlineToolBtn button("Outline", &owner);
+        OutlineToolBtn button("Outline", &owner, [] { return 10; });
         owner.show();
-        button.setObjectName(":/home/image32/home/2_out_link.png");
+        SkinIcon::set(&button, ":/home/image32/home/2_out_link.png");
         button.show();
         QVERIFY(button.styleSheet().contains("background-color: #18181a; color: #eeeeee"));
-        QCOMPARE(OutlineToolBtn::shortcutHint(button.objectName()), QString::fromUtf8("（Ctrl+K）"));
+        QCOMPARE(OutlineToolBtn::shortcutHint(SkinIcon::path(&button)), QString::fromUtf8("（Ctrl+K）"));
         QCOMPARE(OutlineToolBtn::shortcutHint("x.png"), QString());
         QVERIFY(OutlineToolBtn::styleSheetFor(3).contains("#f1f1f1"));
     }
