@@ -19,6 +19,7 @@
 #include "UsageTimerFrame.h"
 #include "WindowForDocuments.h"
 #include "SkinIcon.h"
+#include "HoverPanel.h"
 
 #include <QActionGroup>
 #include <QFile>
@@ -438,7 +439,7 @@ void BrainstormingSession::createIdeaPanel()
     } else {
         panel = new IdeaTotalFrame(view, &m_frame);
         // a floating panel over the map, as the find panel is
-        panel->setProperty("hoverPanel", true);
+        HoverPanel::mark(panel);
         view->setIdeaPanel(panel);
     }
     panel->setVisible(!view->isOnlyFullScreen() && config().showIdeaPanel);
