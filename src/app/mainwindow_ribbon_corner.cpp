@@ -207,7 +207,6 @@ void MainWindow::createRightTopButtons()
 
         m_productMenu = new HoveShowMenu(this, 28, 9);
         m_productMenu->setObjectName(QStringLiteral("productMenu"));
-        m_productMenu->setProperty("dropDown", true);
         connect(m_productMenu, &CustomRClickMenu::outsideAreaMove, this, [this] {
             if (m_productMenu->isVisible())
                 m_productMenu->hide();
@@ -291,7 +290,6 @@ void MainWindow::createAppMenu()
     const double k = BaseEventArgs::s_dpiRate;
     m_parts->appMenu = new HoveShowMenu(this, 28, 9);
     m_parts->appMenu->setObjectName(QStringLiteral("appMenu"));
-    m_parts->appMenu->setProperty("dropDown", true);
     auto grey = [this] {
         if (m_parts->appButton) {
             m_parts->appButton->setStyleSheet(appGreyStyle());
