@@ -287,7 +287,7 @@ void RibbonWindow::createCornerButtons()
         if (m_accountMenu->isVisible())
             m_accountMenu->hide();
     });
-    QAction* myAccount = m_accountMenu->addAction(tr("My Account"));
+    QAction* myAccount = m_myAccountAction = m_accountMenu->addAction(tr("My Account"));
     myAccount->setFont(JXVersion::menuFont());
     myAccount->setObjectName(QStringLiteral("myAccount"));
     myAccount->setEnabled(false);
