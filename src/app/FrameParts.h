@@ -3,6 +3,7 @@
 // groups, docks, status bar and life-cycle fields.
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -29,7 +30,7 @@ struct FrameParts : QObject
     Qtitan::RibbonPage* viewPage = nullptr;
     Qtitan::RibbonPage* slideshowPage = nullptr;
     Qtitan::RibbonBackstageView* backstageView = nullptr;
-    QHash<QString, QPointer<QWidget>> backstagePages;
+    QMap<AppFrame::Backstage, QPointer<QWidget>> backstagePages;
     Qtitan::RibbonBackstagePage* savePage = nullptr;
     Qtitan::RibbonBackstagePage* quitPage = nullptr;
     class QTimer* firstUpdateCheck = nullptr;

@@ -85,7 +85,7 @@ public:
     // ---- ribbon frame, tabs, backstage entries, quick access (mainwindow_ribbon*.cpp)
 public:
     Qtitan::RibbonBackstageView* backstageView() const;
-    QWidget* backstagePage(const QString& objectName) const;
+    QWidget* backstagePage(AppFrame::Backstage page) const;
     // The quick-access command of that name ("Undo" ... "Import"), or null.
     QAction* quickAccessAction(const QString& name) const;
     class CustomRClickMenu* quickExportMenu() const;
@@ -386,7 +386,7 @@ public:
     void addWindowCommands();
     class CustomRClickMenu* formulaMenu() const;
     // Buttons the beginner guide points at ("Topic", "Multiple Topics").
-    QWidget* guideAnchor(const QString& name) const;
+    QWidget* guideAnchor(AppFrame::GuideTarget target) const;
     void createTopicSizeGroup(Qtitan::RibbonPage* page);
     void createGanttGroup(Qtitan::RibbonPage* page);
     void createProofingGroup(Qtitan::RibbonPage* page);

@@ -154,6 +154,12 @@ QMenu* WindowPartsCommands::accountMenu() const
     return w ? w->accountMenu() : nullptr;
 }
 
+QAction* WindowPartsCommands::myAccountAction() const
+{
+    MainWindow* w = mainWindow();
+    return w ? w->myAccountAction() : nullptr;
+}
+
 QPixmap WindowPartsCommands::pictureAvatar(const QPixmap& picture, int radius) const
 {
     return pictureAvatarPixmap(picture, radius);

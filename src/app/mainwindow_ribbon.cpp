@@ -33,6 +33,7 @@
 #include "TopicCommands.h"
 #include "UnitUtil.h"
 #include "ViewCommands.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -130,7 +131,7 @@ void MainWindow::createModeGroup(QWidget* page)
                                                   : QStringLiteral(":/home/image/home/");
     m_parts->actionMindMap = new QAction(QIcon(folder + QStringLiteral("2_out_ramiFlow.png")), tr("MindMap"), this);
     m_parts->actionMindMap->setToolTip(tr("Switch to mindmap mode"));
-    m_parts->actionMindMap->setObjectName(QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"));
+    SkinIcon::set(m_parts->actionMindMap, QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"));
     m_parts->actionMindMap->setCheckable(true);
     m_parts->actionMindMap->setChecked(true);
     m_parts->actionMindMap->setData(QStringLiteral("Ctrl+Shift+M, F10"));
@@ -141,7 +142,7 @@ void MainWindow::createModeGroup(QWidget* page)
 
     m_parts->actionOutliner = new QAction(QIcon(folder + QStringLiteral("2_outline.png")), tr("Outliner"), this);
     m_parts->actionOutliner->setToolTip(tr("Switch to outline mode"));
-    m_parts->actionOutliner->setObjectName(QStringLiteral(":/home/image32/home/2_outline.png"));
+    SkinIcon::set(m_parts->actionOutliner, QStringLiteral(":/home/image32/home/2_outline.png"));
     m_parts->actionOutliner->setShortcuts({QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_M), QKeySequence(Qt::Key_F10)});
     m_parts->actionOutliner->setShortcutContext(Qt::WindowShortcut);
     addAction(m_parts->actionOutliner);

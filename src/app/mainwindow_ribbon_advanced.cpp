@@ -14,6 +14,7 @@
 #include "HomeIcons.h"
 #include "OptionsCommands.h"
 #include "OptionsCommands.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -50,7 +51,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     if (!group)
         return;
     m_parts->topicSizeGroup = group;
-    group->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")));
+    SkinIcon::set(group, largeHomeIcon(QStringLiteral("2_topicmargin.png")));
     group->setTitle(tr("Topic"));
     group->setControlsCentering(true);
     group->setEnabled(false);
@@ -70,7 +71,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     CustomRClickMenu* marginMenu = makeMenu();
     marginMenu->setObjectName(QStringLiteral("topicMarginMenu"));
     m_parts->topicMarginAction = new QAction(QIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), this);
-    m_parts->topicMarginAction->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(m_parts->topicMarginAction, largeHomeIcon(QStringLiteral("2_topicmargin.png")));
     connect(m_parts->topicMarginAction, &QAction::triggered, commands<FormatCommands>(), &FormatCommands::setTopicMargin);
     marginMenu->addAction(m_parts->topicMarginAction);
     QAction* defaultMargins = marginMenu->addAction(tr("Set Default Margins"));
@@ -79,7 +80,7 @@ void MainWindow::createTopicSizeGroup(RibbonPage* page)
     CustomRClickMenu* widthMenu = makeMenu();
     widthMenu->setObjectName(QStringLiteral("topicTextWidthMenu"));
     m_parts->topicTextWidthAction = new QAction(QIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), this);
-    m_parts->topicTextWidthAction->setObjectName(largeHomeIcon(QStringLiteral("2_textWidth.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(m_parts->topicTextWidthAction, largeHomeIcon(QStringLiteral("2_textWidth.png")));
     connect(m_parts->topicTextWidthAction, &QAction::triggered, commands<FormatCommands>(), &FormatCommands::setTopicTextWidth);
     widthMenu->addAction(m_parts->topicTextWidthAction);
     QAction* defaultWidth = widthMenu->addAction(tr("Set the default topic text width"));

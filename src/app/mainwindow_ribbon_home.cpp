@@ -21,6 +21,7 @@
 #include "UnitUtil.h"
 #include "HomeIcons.h"
 #include "TopicCommands.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -34,7 +35,7 @@ void MainWindow::createFindGroup(RibbonPage* page)
     RibbonGroup* group = page->addGroup(QIcon(groupIcon), tr("Find"));
     if (!group)
         return;
-    group->setObjectName(largeHomeIcon(QStringLiteral("2_find.png")));
+    SkinIcon::set(group, largeHomeIcon(QStringLiteral("2_find.png")));
     group->setControlsCentering(true);
     // Its entries come from the find commands.
     m_parts->commandEntries->addGroup(QStringLiteral("home.find"), group);
@@ -66,7 +67,7 @@ void MainWindow::createInsertMenus(RibbonGroup* insert, QAction* picture, QMenu*
     m_parts->formulaMenu = menuOf();
     m_parts->formulaMenu->setObjectName(QStringLiteral("formulaMenu"));
     auto* formulaItem = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Calcivo Formula"), this);
-    formulaItem->setObjectName(largeHomeIcon(QStringLiteral("4_formulaBar.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(formulaItem, largeHomeIcon(QStringLiteral("4_formulaBar.png")));
     formulaItem->setCheckable(true);
     formulaItem->setToolTip(tr("Insert a formula to the selected topic."));
     TopicCommands::bindCommandKey(formulaItem, QStringLiteral("AddFormula"));

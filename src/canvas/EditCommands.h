@@ -73,7 +73,7 @@ public:
     QList<QShortcut*> topicShortcuts() const { return m_topicShortcuts; }
     // The buttons of the Topic group the beginner guide points at ("Topic",
     // "Subtopic", "Multiple Topics"); null when missing.
-    QWidget* guideAnchor(const QString& name) const { return m_guideAnchors.value(name); }
+    QWidget* guideAnchor(AppFrame::GuideTarget target) const { return m_guideAnchors.value(target); }
     // The quick-access undo pop-up: its gallery lists the steps, most recent
     // first (a click on entry i undoes i + 1 steps).
     void refreshUndoHistory(Qtitan::RibbonGalleryGroup* group, Qtitan::RibbonGallery* gallery, GalleryMenu* menu);
@@ -143,7 +143,7 @@ private:
     bool m_pasteKnown = false;
     bool m_canPaste = false;
     QList<QShortcut*> m_topicShortcuts;
-    QHash<QString, QPointer<QWidget>> m_guideAnchors;
+    QMap<AppFrame::GuideTarget, QPointer<QWidget>> m_guideAnchors;
     QPointer<GalleryMenu> m_undoMenu;
     Qtitan::RibbonGalleryGroup* m_undoGalleryGroup = nullptr;
     WidgetGalleryUndo* m_undoGallery = nullptr;

@@ -41,6 +41,7 @@
 #include "WindowForDocuments.h"
 #include "OutlineForCanvas.h"
 #include "TopicContentForCanvas.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -217,14 +218,14 @@ void MdiView::showOrHideToorbar()
     if (bar->width() < 60 * s) {
         if (button) {
             button->setIcon(QIcon(folder + QStringLiteral("leftarrow.png")));
-            button->setObjectName(QStringLiteral(":/view/image32/view/leftarrow.png"));
+            SkinIcon::set(button, QStringLiteral(":/view/image32/view/leftarrow.png"));
         }
         bar->expandTools(qRound(278 * s));
         config().brainstormBarExpanded = true;
     } else {
         if (button) {
             button->setIcon(QIcon(folder + QStringLiteral("rightarrow.png")));
-            button->setObjectName(QStringLiteral(":/view/image32/view/rightarrow.png"));
+            SkinIcon::set(button, QStringLiteral(":/view/image32/view/rightarrow.png"));
         }
         bar->collapseTools(qRound(50 * s));
         config().brainstormBarExpanded = false;

@@ -23,6 +23,7 @@
 #include "SlidesCommands.h"
 #include "SlideshowIcons.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -56,7 +57,7 @@ void SlideExportCommands::createExportPrintGroup(RibbonPage* page)
     RibbonGroup* group = page->addGroup(
         QIcon(slideshowIcon(QStringLiteral("5_exportppt.png"), UnitUtil::isSmallImgReal())), tr("Export"));
     group->setTitle(tr("Export &&& Print"));
-    group->setObjectName(QStringLiteral(":/home/image32/home/5_exportppt.png"));
+    SkinIcon::set(group, QStringLiteral(":/home/image32/home/5_exportppt.png"));
     auto add = [&](const QString& text, const QString& tip, const QString& icon, bool slideFolder) {
         auto* a = new QAction(text, window());
         a->setObjectName(text);

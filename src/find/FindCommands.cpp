@@ -27,6 +27,7 @@
 #include "SpellCommands.h"
 #include "UnitUtil.h"
 #include "WindowTheme.h"
+#include "HoverPanel.h"
 
 
 namespace {
@@ -79,7 +80,7 @@ void FindCommands::ensureFindReplaceWidget()
         return;
     m_findReplaceWidget = new FindReplaceWidget(&frame(), view);
     // a floating panel over the map, as the spelling panel is
-    m_findReplaceWidget->setProperty("hoverPanel", true);
+    HoverPanel::mark(m_findReplaceWidget);
     connect(m_findReplaceWidget, &FindReplaceWidget::findText, this, &FindCommands::findTheText);
     connect(m_findReplaceWidget, &FindReplaceWidget::replaceText, this, &FindCommands::replaceTheText);
     connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &FindCommands::updateHoverWidgetPos);

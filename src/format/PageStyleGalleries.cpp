@@ -33,6 +33,9 @@
 #include "JXPaint.h"
 #include "JXTool.h"
 #include "JXVersion.h"
+#include "SidePanelsForFormat.h"
+#include "NewMapStyle.h"
+#include "NewCanvasPage.h"
 #include "JXView.h"
 #include "RuningLog.h"
 #include "MdiTitle.h"
@@ -412,11 +415,10 @@ void PageStyleCommands::itemClickedMMConnectStyle(RibbonGalleryItem* item)
     else if (lastStyleButtonItemSource == 22)
         DataFormat::data_event2("NavigationBar", "Branch Connector Style", label);
     lastStyleButtonItemSource = -1;
-    if (RibbonGallery* gallery = window()->findChild<RibbonGallery*>(QStringLiteral("connectStyleGallery")))
-        if (gallery->getCheckedItem() != item)
-            gallery->setCheckedItem(item);
-    if (auto* button = window()->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton")))
-        button->setIconPixmap(QIcon(item->pixmap()), ss(30, 18), false);
+    if (m_connectStyleGallery && m_connectStyleGallery->getCheckedItem() != item)
+        m_connectStyleGallery->setCheckedItem(item);
+    if (NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), false); panel && panel->connectorButton)
+        panel->connectorButton->setIconPixmap(QIcon(item->pixmap()), ss(30, 18), false);
     if (frame().tabStrip())
         frame().tabStrip()->setSlideTitleShow(false);
     view->setMapConnectorStyle(connectorStyleOf(item->getIndex()), false, tr("Connector Style"));
@@ -429,8 +431,8 @@ void PageStyleCommands::moveHoverMMConnectStyle(RibbonGalleryItem* item)
         return;
     const QString caption = item->data(Qt::UserRole).toString();
     const QString tip = QStringLiteral("<font color=%1>%2</font>").arg(hintColor(), caption.toHtmlEscaped());
-    if (RibbonGallery* gallery = window()->findChild<RibbonGallery*>(QStringLiteral("connectStyleGallery")))
-        gallery->setToolTip(tip);
+    if (m_connectStyleGallery)
+        m_connectStyleGallery->setToolTip(tip);
     QToolTip::showText(QCursor::pos(), tip);
     view->setMapConnectorStyle(connectorStyleOf(item->getIndex()), true, QString());
 }
@@ -456,8 +458,9 @@ void PageStyleCommands::itemClickedMMDirection(RibbonGalleryItem* item)
         m_layoutGallery->setCheckedItem(item);
     if (frame().tabStrip())
         frame().tabStrip()->setSlideTitleShow(false);
-    if (auto* button = window()->findChild<MenuStyleButton*>(QStringLiteral("layoutStyleButton")))
-        button->setIconPixmap(QIcon(item->pixmap()), ss(56, 34), false);
+    SidePanelsForFormat* panels = frame().get<SidePanelsForFormat>();
+    if (NewCanvasPage* page = panels ? panels->pageStylePanel() : nullptr; page && page->layoutButton())
+        page->layoutButton()->setIconPixmap(QIcon(item->pixmap()), ss(56, 34), false);
     view->setMapLayout(item->data(257).toUInt(), tr("Map Layout"));
 }
 

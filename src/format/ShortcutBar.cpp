@@ -49,6 +49,7 @@
 #include "UnitUtil.h"
 #include "SidePanelsForFormat.h"
 #include "WindowTheme.h"
+#include "HoverPanel.h"
 
 namespace {
 
@@ -780,7 +781,7 @@ std::optional<QPoint> ShortcutBar::freePlacement(const QPoint& first, const QSiz
 
 QVector<QRect> ShortcutBar::panelsIn(MdiView* view)
 {
-    // the panels floating over the map (marked hoverPanel): the view's own
+    // the panels floating over the map (HoverPanel): the view's own
     // (find, ideas) and the window's (spelling, comments)
     QVector<QRect> out;
     if (!view)
@@ -799,13 +800,13 @@ QVector<QRect> ShortcutBar::panelsIn(MdiView* view)
     // float buttons) come and go with every selection
     for (QObject* o : view->children())
         if (auto* w = qobject_cast<QWidget*>(o))
-            if (w->property("hoverPanel").toBool())
+            if (HoverPanel::isMarked(w))
                 add(w);
     // the window's floating panels are its own children: the whole widget tree
     // is not searched on every placement
     if (QWidget* top = view->window())
         for (QWidget* w : top->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (w->property("hoverPanel").toBool() && w->parentWidget() != view)
+            if (HoverPanel::isMarked(w) && w->parentWidget() != view)
                 add(w);
     return out;
 }

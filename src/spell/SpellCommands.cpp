@@ -12,6 +12,7 @@
 #include "TopicCommands.h"
 #include "CommandEntries.h"
 #include "WindowTheme.h"
+#include "HoverPanel.h"
 
 SpellCommands::SpellCommands(AppFrame& frame)
     : FrameCommands(frame)
@@ -32,7 +33,7 @@ SpellCheckWidget* SpellCommands::spellCheckPanel()
         m_spellPanel = new SpellCheckWidget(window());
         // A floating panel inside the window rather than a window of its own.
         m_spellPanel->setWindowFlags(Qt::Widget);
-        m_spellPanel->setProperty("hoverPanel", true);
+        HoverPanel::mark(m_spellPanel);
         m_spellPanel->setObjectName(QStringLiteral("SpellCheckWidget"));
         m_spellPanel->hide();
         connect(m_spellPanel, &SpellCheckWidget::closeClicked, this, &SpellCommands::placeFloatingPanels);

@@ -5,6 +5,7 @@
 #include "UnitUtil.h"
 #include "WidgetSkin.h"
 #include "Widgets3Skin.h"
+#include "SkinIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -97,7 +98,7 @@ void MenuStyleButton::reloadIcon()
         path = m_checkedIconPath;
     } else {
         const bool large = UnitUtil::isSmallImg() && UnitUtil::s_pixelRatio <= 1;
-        path = WidgetSkin::skinPicturePath(objectName(), large, w3skin::isDark());
+        path = WidgetSkin::skinPicturePath(SkinIcon::path(this), large, w3skin::isDark());
         if (path.isEmpty())
             return;
     }

@@ -36,6 +36,7 @@
 #include "TopicCommands.h"
 #include "MarkCommands.h"
 #include "RibbonEntries.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -128,19 +129,19 @@ private slots:
         RibbonGroup* insert = groupByTitle(home, "Insert");
         QCOMPARE(groupTexts(insert), QStringList({"Relationship", "Callout", "Boundary", "Summary", QString(), "Note",
                                                   "Mark", "Picture", "Formula", "Numbering", "More"}));
-        QAction* mark = ribbonAction(&w, ":/home/image32/home/1_mark.png");
+        QAction* mark = ribbonAction(&w, "Mark");
         QVERIFY(mark && mark->isCheckable());
         QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(AppFrame::of(&w)->commands<MarkCommands>()->markGalleryMenu()));
 
         RibbonGroup* find = groupByTitle(home, "Find");
-        QCOMPARE(find->objectName(), QString(":/home/image32/home/2_find.png"));
+        QCOMPARE(SkinIcon::path(find), QString(":/home/image32/home/2_find.png"));
         QAction* findAction = find->actions().value(0);
         QCOMPARE(findAction->text(), QString("Find &&& Replace"));
         QCOMPARE(findAction->shortcut(), QKeySequence(QKeySequence::Find));
         QCOMPARE(findAction->whatsThis(), QString("Find"));
         QCOMPARE(find->buttonForAction(findAction)->popupMode(), QToolButton::InstantPopup);
-        QVERIFY(w.guideAnchor("Topic"));
-        QVERIFY(w.guideAnchor("Multiple Topics"));
+        QVERIFY(w.guideAnchor(AppFrame::GuideTarget::Topic));
+        QVERIFY(w.guideAnchor(AppFrame::GuideTarget::MultipleTopics));
     }
 
     void moreMenuItems()

@@ -12,6 +12,11 @@
 #include "CustomCheckBox.h"
 #include "DKFontSettingPage.h"
 #include "EditCommands.h"
+#include "SpellCommands.h"
+#include "FindCommands.h"
+#include "FindReplaceWidget.h"
+#include "SpellCheckWidget.h"
+#include "CommandEntries.h"
 #include "GalleryMenu.h"
 #include "JXBoundary.h"
 #include "JXConfig.h"
@@ -559,6 +564,29 @@ private slots:
         m.view.setFillColor(JXColor(QColor(10, 120, 40)), false);
         StyleButton* fillButton = m.bar->button(ShortcutBar::TopicPage, QStringLiteral("Fill"));
         QTRY_COMPARE(fillButton->colorBrush().color(), QColor(10, 120, 40));
+    }
+
+    // The panels that float over the map are in the bar's way once they show:
+    // the find panel is the view's child, the spelling panel the window's.
+    void panelsOverTheMapAreInTheWay_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("find") << "Find";
+        QTest::newRow("spelling") << "ShowSpellCheck";
+    }
+    void panelsOverTheMapAreInTheWay()
+    {
+        QFETCH(QString, command);
+        BarMap m;
+        m.select(m.a);
+        QCOMPARE(ShortcutBar::panelsIn(&m.view), QVector<QRect>());
+        QVERIFY(m.frame.get<CommandEntries>()->run(command));
+        QWidget* panel = command == "Find" ? static_cast<QWidget*>(m.frame.commands<FindCommands>()->findReplaceWidget())
+                                           : m.frame.commands<SpellCommands>()->spellCheckPanel();
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        const QRect r(m.view.mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))), panel->size());
+        QCOMPARE(ShortcutBar::panelsIn(&m.view), QVector<QRect>({r}));
     }
 
     void turnOff()

@@ -41,6 +41,7 @@
 #include "WindowDocks.h"
 #include "GalleriesForMarks.h"
 #include "CommandEntries.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -159,7 +160,7 @@ QMenu* MarkCommands::contextTagMenu() const
 QAction* MarkCommands::createMarkAction()
 {
     auto* mark = new QAction(QIcon(homeIcon(QStringLiteral("1_mark.png"))), tr("Mark"), window());
-    mark->setObjectName(QStringLiteral(":/home/image32/home/1_mark.png"));
+    SkinIcon::set(mark, QStringLiteral(":/home/image32/home/1_mark.png"));
     mark->setToolTip(tr("Insert a mark to the selected topic."));
     mark->setCheckable(true);
     TopicCommands::bindCommandKey(mark, QStringLiteral("ShowIconLibrary"));
@@ -190,7 +191,7 @@ GalleryMenu* MarkCommands::createTagGallery()
     connect(m_tagGallery, &RibbonGallery::itemClicked, this, &MarkCommands::itemClickedTag);
 
     auto* manager = new CustomBtn(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag Manager..."), m_tagPopup);
-    manager->setObjectName(QStringLiteral(":/home/image32/home/1_tag.png"));
+    SkinIcon::set(manager, QStringLiteral(":/home/image32/home/1_tag.png"));
     connect(manager, &QAbstractButton::clicked, this, &MarkCommands::tagManager);
     connect(manager, &QAbstractButton::released, m_tagPopup, &GalleryMenu::galleryClick);
 
@@ -230,7 +231,7 @@ void MarkCommands::createMarkTagGalleries()
     connect(more, &QPushButton::clicked, this, &MarkCommands::moreMark);
     auto* manager = new CustomBtn(QIcon(contentDockIcon(QStringLiteral("3_addiconground.png"))),
                                   tr("Mark Group Manager..."));
-    manager->setObjectName(QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
+    SkinIcon::set(manager, QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
     connect(manager, &QPushButton::clicked, m_markGalleryMenu, &QMenu::hide);
     connect(manager, &QPushButton::clicked, this, &MarkCommands::markManager);
     auto* markLayout = new QVBoxLayout;
