@@ -117,6 +117,9 @@ struct FrameParts : QObject
     QList<QPointer<class QThread>> dataThreads;
     QPointer<class SingleClient> guard;
     class CustomRClickMenu* formulaMenu = nullptr;
+    QAction* formulaAction = nullptr;
+    QAction* formulaItemAction = nullptr;
+    QAction* latexAction = nullptr;
     QPointer<Qtitan::RibbonGroup> topicSizeGroup;
     QPointer<Qtitan::RibbonGroup> fileGroup;
     QPointer<Qtitan::RibbonGroup> ganttGroup;

@@ -69,20 +69,23 @@ void MainWindow::createInsertMenus(RibbonGroup* insert, QAction* picture, QMenu*
     formulaItem->setObjectName(largeHomeIcon(QStringLiteral("4_formulaBar.png")) + QStringLiteral("-Action"));
     formulaItem->setCheckable(true);
     formulaItem->setToolTip(tr("Insert a formula to the selected topic."));
-    TopicCommands::bindCommandKey(formulaItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QStringLiteral("AddFormula"));
+    TopicCommands::bindCommandKey(formulaItem, QStringLiteral("AddFormula"));
     connect(formulaItem, &QAction::triggered, commands<FormulaCommands>(), &FormulaCommands::addFormula2);
     addAction(formulaItem);
     m_parts->formulaMenu->addAction(formulaItem);
+    m_parts->formulaItemAction = formulaItem;
     if (JXVersion::s_langPackingID == 4) {
         auto* latex = new QAction(tr("LaTeX format"), this);
         latex->setToolTip(tr("Select node to insert a formula in LaTeX format."));
         // The LaTeX page is local: it works offline too.
         connect(latex, &QAction::triggered, commands<FormulaCommands>(), &FormulaCommands::addFormula);
         m_parts->formulaMenu->addAction(latex);
+        m_parts->latexAction = latex;
     }
     auto* formula = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Formula"), this);
     formula->setObjectName(QStringLiteral("Formula"));
     formula->setToolTip(tr("Insert a formula to the selected topic."));
+    m_parts->formulaAction = formula;
     insert->addAction(formula, Qt::ToolButtonTextUnderIcon, m_parts->formulaMenu, QToolButton::InstantPopup,
                       largeHomeIcon(QStringLiteral("4_formulaBar.png")));
 

@@ -85,6 +85,23 @@ EditCommands::EditCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("Undo"), this, &EditCommands::undoSlot);
         entries->addCommand(QStringLiteral("Redo"), this, &EditCommands::redoSlot);
         entries->addCommand(QStringLiteral("DeleteSelect"), this, &EditCommands::delCurrentShape);
+        entries->addCommand(QStringLiteral("Delete"), this, &EditCommands::delTopicAndSubShape);
+        entries->addCommand(QStringLiteral("Copy"), this, &EditCommands::copySlot);
+        entries->addCommand(QStringLiteral("Cut"), this, &EditCommands::cutSlot);
+        entries->addCommand(QStringLiteral("Paste"), this, &EditCommands::pasteSlot);
+        entries->addCommand(QStringLiteral("PasteSpecial"), this, &EditCommands::pasteSpecial);
+        entries->addCommand(QStringLiteral("CopyToSubTopic"), this, &EditCommands::copyInsertSlot);
+        entries->addCommand(QStringLiteral("AddTopic"), this, &EditCommands::addTopic);
+        entries->addCommand(QStringLiteral("AddTopicBefore"), this, &EditCommands::addTopicBefore);
+        entries->addCommand(QStringLiteral("AddSubTopic"), this, &EditCommands::addSubTopic);
+        entries->addCommand(QStringLiteral("AddParentTopic"), this, &EditCommands::addParentTopic);
+        entries->addCommand(QStringLiteral("AddMutipleTopic"), this, &EditCommands::addMultipleTopic);
+        entries->addCommand(QStringLiteral("AddCallout"), this, &EditCommands::addCallout);
+        entries->addCommand(QStringLiteral("AddFloating"), this, &EditCommands::addFloating);
+        entries->addCommand(QStringLiteral("AddRelationship"), this, &EditCommands::addRelationship);
+        entries->addCommand(QStringLiteral("AddRelatStraight"), this, &EditCommands::addRelationshipStraight);
+        entries->addCommand(QStringLiteral("AddBoundary"), this, &EditCommands::addBoundary);
+        entries->addCommand(QStringLiteral("AddSummary"), this, &EditCommands::addSummary);
     }
 }
 

@@ -14,6 +14,7 @@ FormulaCommands::FormulaCommands(AppFrame& frame)
 {
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("InsertLatexFormula"), this, &FormulaCommands::addFormula);
+        entries->addCommand(QStringLiteral("AddFormula"), this, &FormulaCommands::addFormula);
     }
 }
 
@@ -74,10 +75,3 @@ void FormulaCommands::showFormulaEditor(QString formula, QString suffix)
     m_formulaDialog->exec();
 }
 
-bool FormulaCommands::runCanvasCommand(CanvasCommand command)
-{
-    if (command != CanvasCommand::AddFormula)
-        return false;
-    addFormula();
-    return true;
-}

@@ -4,21 +4,19 @@
 #include <QString>
 
 #include "AppFrame.h"
-#include "CanvasCommand.h"
 #include "FormulaForNotes.h"
 #include "PictureEditorsForCanvas.h"
 
 class CefFormulaDialog;
 
-class FormulaCommands : public FrameCommands, public FormulaKeysForCanvas, public FormulaForNotes, public FormulaForCanvas
+class FormulaCommands : public FrameCommands, public FormulaForNotes, public FormulaForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FormulaKeysForCanvas, FormulaForNotes, FormulaForCanvas>;
+    using Provided = Provides<FormulaForNotes, FormulaForCanvas>;
     // Adds its commands to the window's command table.
     explicit FormulaCommands(AppFrame& frame);
     // The canvas's key for a new formula.
-    bool runCanvasCommand(CanvasCommand command) override;
 
     // The formula editor, made on first call; owner: the note editor it serves, if any.
     CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);

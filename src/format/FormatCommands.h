@@ -2,7 +2,6 @@
 // Format commands of the window: the format painter, the recent text colours,
 // the font keys, the mini toolbar and the topic size dialogs.
 #include "AppFrame.h"
-#include "CanvasCommand.h"
 #include "FormatForEditing.h"
 #include "FormatForCanvas.h"
 #include "FormatPanelForTopic.h"
@@ -10,15 +9,16 @@
 class QAction;
 class ShortcutBar;
 
-class FormatCommands : public FrameCommands, public FormatKeysForCanvas, public FormatForEditing, public FormatForCanvas, public FormatPanelForTopic
+class FormatCommands : public FrameCommands, public FormatForEditing, public FormatForCanvas, public FormatPanelForTopic
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FormatKeysForCanvas, FormatForEditing, FormatForCanvas, FormatPanelForTopic>;
+    using Provided = Provides<FormatForEditing, FormatForCanvas, FormatPanelForTopic>;
     // Adds its commands to the window's command table.
     explicit FormatCommands(AppFrame& frame);
-    // The canvas's keys for the format painter, the recent colours and the font.
-    bool runCanvasCommand(CanvasCommand command) override;
+    // The format painter and the style panel's Change Shape follow the
+    // selection, the mini toolbar's font the text.
+    void updateActionStates(const ActionStateChange& change) override;
 
     // The Home page's Format Painter (made by the ribbon, null before).
     QAction* formatPainterAction() const { return m_actionFormatPainter; }
@@ -34,7 +34,6 @@ public:
     QWidget* miniToolbarWidget() const override;
     void updateMiniToolbar() override;
     // The font section's size steps, when it is made.
-    void stepFontSize(bool larger) override;
     // The style panel's numbering button, when the panel is built.
     void showNumberingText(const QString& text) override;
     // showShortBar, then the options box follows.

@@ -27,6 +27,8 @@ class PageStyleCommands : public FrameCommands, public PageStyleForCanvas, publi
 public:
     using Provided = Provides<PageStyleForCanvas, ColorsForTopic, GalleriesForMarks>;
     explicit PageStyleCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Remove Background is on while the page has one.
+    void updateActionStates(const ActionStateChange& change) override;
 
     // ---- Page Style page
 public:
@@ -126,6 +128,7 @@ private:
     class CustomBtn* m_fitToPageButton = nullptr;
     QAction* m_themeFontAction = nullptr;
     QAction* m_watermarkAction = nullptr;
+    QAction* m_removeBackgroundAction = nullptr;
 
     // ---- colour strip and ribbon galleries
 public:

@@ -24,6 +24,8 @@ public:
     using Provided = Provides<GanttForCanvas, TaskPanelForMarks, GanttViewForGantt>;
     // Adds its commands to the window's command table.
     explicit GanttCommands(AppFrame& frame);
+    // A switch of document or page rebuilds the shown chart.
+    void updateActionStates(const ActionStateChange& change) override;
 
     // The chart's refresh off while a panel changes task data, and on again.
     void setGanttRefreshEnabled(bool on) override;
