@@ -211,7 +211,7 @@ void MenuStyleButton::paintEvent(QPaintEvent*)
     }
 
     if (m_buttonType >= 1 && m_buttonType <= 4 && !m_arrowHidden) {
-        const QPixmap arrow = themePixmap(1, QStringLiteral("1_arrowDown.png"));
+        const QPixmap& arrow = themePixmap(m_arrow, 1, QStringLiteral("1_arrowDown.png"));
         if (!arrow.isNull()) {
             const QSizeF drawn = QSizeF(arrow.size()) / arrow.devicePixelRatioF();
             painter.setOpacity(isEnabled() ? 1.0 : 0.5);

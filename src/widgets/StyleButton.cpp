@@ -233,7 +233,9 @@ void StyleButton::paintEvent(QPaintEvent*)
         QStylePainter sp(this);
         QStyleOptionToolButton opt;
         initStyleOption(&opt);
-        if (!rect().contains(mapFromGlobal(QCursor::pos())))
+        // a hover left over (a menu took the mouse) is dropped; the pointer is
+        // asked only then, as each question is a round trip to the X server
+        if ((opt.state & QStyle::State_MouseOver) && !rect().contains(mapFromGlobal(QCursor::pos())))
             opt.state &= ~QStyle::State_MouseOver;
         sp.drawComplexControl(QStyle::CC_ToolButton, opt);
     }

@@ -551,6 +551,39 @@ private slots:
     }
 
     // A change made in the Style panel shows in the bar while it stays up.
+    // The bar casts its shadow on the map: darkest just under it, none far
+    // away, the same after the bar moved to another topic.
+    void castsAShadow_data()
+    {
+        QTest::addColumn<int>("below"); // pixels under the bar's lower edge
+        QTest::addColumn<bool>("shaded");
+        QTest::newRow("just under") << 3 << true;
+        QTest::newRow("within the blur") << 14 << true;
+        QTest::newRow("far under") << 60 << false;
+    }
+    void castsAShadow()
+    {
+        QFETCH(int, below);
+        QFETCH(bool, shaded);
+        BarMap m;
+        for (JXMMShape* topic : {m.a, m.b}) {
+            m.view.selectObject(topic, true);
+            QTRY_VERIFY(m.bar->isVisible());
+            QCoreApplication::processEvents();
+            const QRect bar = m.bar->geometry();
+            const QPoint at(bar.center().x(), bar.bottom() + below);
+            QVERIFY(m.view.rect().contains(at));
+            const int with = qGray(m.view.grab().toImage().pixel(at));
+            m.bar->hide();
+            const int without = qGray(m.view.grab().toImage().pixel(at));
+            m.bar->show();
+            if (shaded)
+                QVERIFY2(with < without, qPrintable(QStringLiteral("%1 on %2").arg(with).arg(without)));
+            else
+                QCOMPARE(with, without);
+        }
+    }
+
     void followsChangesMadeElsewhere()
     {
         BarMap m;
