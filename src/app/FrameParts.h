@@ -34,8 +34,6 @@ struct FrameParts : QObject
     Qtitan::RibbonBackstagePage* quitPage = nullptr;
     class QTimer* firstUpdateCheck = nullptr;
     bool checkUpdateOnFirstHide = true;
-    QAction* actionMindMap = nullptr;
-    QAction* actionOutliner = nullptr;
     QAction* actionUndo = nullptr;
     QAction* actionRedo = nullptr;
     QAction* actionNew = nullptr;
@@ -116,18 +114,6 @@ struct FrameParts : QObject
     qint64 compactedAtMs = 0;
     QList<QPointer<class QThread>> dataThreads;
     QPointer<class SingleClient> guard;
-    class CustomRClickMenu* formulaMenu = nullptr;
-    QPointer<Qtitan::RibbonGroup> topicSizeGroup;
-    QPointer<Qtitan::RibbonGroup> fileGroup;
-    QPointer<Qtitan::RibbonGroup> ganttGroup;
-    QPointer<Qtitan::RibbonGroup> proofingGroup;
-    QAction* topicMarginAction = nullptr;
-    QAction* topicTextWidthAction = nullptr;
-    QAction* encryptAction = nullptr;
-    QAction* changePasswordAction = nullptr;
-    QAction* ganttAction = nullptr;
-    QAction* ganttOptionAction = nullptr;
-    QAction* ganttExportAction = nullptr;
     QPointer<QWidget> themeUploadIndicator;
     Qtitan::RibbonBar* ribbon = nullptr;
     Qtitan::RibbonSliderPane* zoomSlider = nullptr;

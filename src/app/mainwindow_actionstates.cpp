@@ -636,7 +636,7 @@ void MainWindow::updateEncryptAction()
                     break;
                 }
     if (!panels)
-        panels = m_parts->fileGroup;
+        panels = fileGroup();
     if (!panels)
         return;
     // Without a document the group offers "Encrypt File" (disabled), never a password change.

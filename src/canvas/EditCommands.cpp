@@ -85,6 +85,11 @@ EditCommands::EditCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("Undo"), this, &EditCommands::undoSlot);
         entries->addCommand(QStringLiteral("Redo"), this, &EditCommands::redoSlot);
         entries->addCommand(QStringLiteral("DeleteSelect"), this, &EditCommands::delCurrentShape);
+        using Qtitan::RibbonGroup;
+        entries->withGroup(QStringLiteral("home.clipboard"), this, [this](RibbonGroup* g) { fillClipboardGroup(g); });
+        entries->withGroup(QStringLiteral("home.topic"), this, [this](RibbonGroup* g) { fillTopicGroup(g); });
+        entries->withGroup(QStringLiteral("home.insert"), this, [this](RibbonGroup* g) { fillInsertGroup(g); });
+        entries->withGroup(QStringLiteral("home.insert.picture"), this, [this](RibbonGroup* g) { fillInsertPicture(g); });
     }
 }
 

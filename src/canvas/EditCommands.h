@@ -20,6 +20,7 @@ namespace Qtitan {
 class RibbonGallery;
 class RibbonGalleryGroup;
 class RibbonGalleryItem;
+class RibbonGroup;
 }
 
 class EditCommands : public FrameCommands
@@ -27,6 +28,8 @@ class EditCommands : public FrameCommands
     Q_OBJECT
 public:
     // Adds its commands to the window's command table.
+    // Fills the Home page's Clipboard and Topic groups, and the topic kinds
+    // and Picture of its Insert group, when the window makes them.
     explicit EditCommands(AppFrame& frame);
 
     // Topics a page may hold before adding one warns (once, when the page
@@ -41,17 +44,6 @@ public:
     // may replace them) and its menu text; without keys it is only recorded.
     static QAction* makeClipboardAction(QWidget* window, const QString& text, const QString& icon,
                                         const QKeySequence& key, const QString& toolTip, const QString& command);
-    void createClipboardGroup(Qtitan::RibbonPage* page);
-
-    // The Insert group as the Topic group leaves it: the content commands'
-    // entries (Note, Mark), then Picture with its menu, come after it.
-    struct InsertGroup
-    {
-        Qtitan::RibbonGroup* group = nullptr;
-        QAction* picture = nullptr;
-        QMenu* pictureMenu = nullptr;
-    };
-    InsertGroup createTopicGroup(Qtitan::RibbonPage* page);
     QAction* createRelationshipAction(QObject* owner, bool withShortcut);
     QAction* createCalloutAction(QObject* owner, bool withShortcut);
     QAction* createBoundaryAction(QObject* owner, bool withShortcut);
@@ -95,6 +87,10 @@ public slots:
     void addSummary();
 
 private:
+    void fillClipboardGroup(Qtitan::RibbonGroup* group);
+    void fillTopicGroup(Qtitan::RibbonGroup* group);
+    void fillInsertGroup(Qtitan::RibbonGroup* insert);
+    void fillInsertPicture(Qtitan::RibbonGroup* insert);
     MdiView* view() const { return frame().mdiView(); }
     void runClipboardCommand(int command);
     bool isBackstageShown() const;

@@ -49,6 +49,13 @@ ViewCommands::ViewCommands(AppFrame& frame)
 {
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("DrillOrNotDrill"), this, &ViewCommands::showOrstopDrill);
+        using Qtitan::RibbonGroup;
+        entries->withGroup(QStringLiteral("view.select"), this, [this](RibbonGroup* g) { fillSelectGroup(g); });
+        entries->withGroup(QStringLiteral("view.display"), this, [this](RibbonGroup* g) { fillDisplayGroup(g); });
+        // Its Zoom button opens the status bar's zoom menu.
+        entries->withGroup(QStringLiteral("view.zoom"), this, [this, entries](RibbonGroup* g) {
+            fillZoomGroup(g, entries->menu(QStringLiteral("view.zoom")));
+        });
     }
 }
 

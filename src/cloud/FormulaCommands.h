@@ -9,14 +9,21 @@
 #include "PictureEditorsForCanvas.h"
 
 class CefFormulaDialog;
+class CustomRClickMenu;
+namespace Qtitan {
+class RibbonGroup;
+}
 
 class FormulaCommands : public FrameCommands, public FormulaKeysForCanvas, public FormulaForNotes, public FormulaForCanvas
 {
     Q_OBJECT
 public:
     using Provided = Provides<FormulaKeysForCanvas, FormulaForNotes, FormulaForCanvas>;
-    // Adds its commands to the window's command table.
+    // Adds its commands to the window's command table and its Formula button
+    // to the Home page's Insert group.
     explicit FormulaCommands(AppFrame& frame);
+    // The Formula button's menu.
+    CustomRClickMenu* formulaMenu() const { return m_formulaMenu; }
     // The canvas's key for a new formula.
     bool runCanvasCommand(CanvasCommand command) override;
 
@@ -31,5 +38,8 @@ public slots:
     void showFormulaEditor(QString formula, QString suffix) override;
 
 private:
+    void fillInsertFormula(Qtitan::RibbonGroup* insert);
+
     QPointer<CefFormulaDialog> m_formulaDialog;
+    CustomRClickMenu* m_formulaMenu = nullptr;
 };

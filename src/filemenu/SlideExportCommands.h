@@ -10,9 +10,10 @@ class SlideExportCommands : public FrameCommands
 {
     Q_OBJECT
 public:
-    explicit SlideExportCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Fills the Slideshow page's Export & Print group when the window makes it.
+    explicit SlideExportCommands(AppFrame& frame);
 
-    void createExportPrintGroup(Qtitan::RibbonPage* page);
+    void fillExportPrintGroup(Qtitan::RibbonGroup* group);
 
 public slots:
     void exportPowerPoint();

@@ -88,6 +88,8 @@ FormatCommands::FormatCommands(AppFrame& frame)
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("ShowFormatPanel"), this, &FormatCommands::styleShapeFormatDialog);
         entries->addCommand(QStringLiteral("setTopicTextWidth"), this, &FormatCommands::setTopicTextWidth);
+        entries->withGroup(QStringLiteral("advanced.topicSize"), this,
+                           [this](Qtitan::RibbonGroup* group) { fillTopicSizeGroup(group); });
     }
 }
 

@@ -15,7 +15,8 @@ class FormatCommands : public FrameCommands, public FormatKeysForCanvas, public 
     Q_OBJECT
 public:
     using Provided = Provides<FormatKeysForCanvas, FormatForEditing, FormatForCanvas, FormatPanelForTopic>;
-    // Adds its commands to the window's command table.
+    // Adds its commands to the window's command table; fills the Advanced
+    // page's Topic group (margins, text width) when the window makes it.
     explicit FormatCommands(AppFrame& frame);
     // The canvas's keys for the format painter, the recent colours and the font.
     bool runCanvasCommand(CanvasCommand command) override;
@@ -59,5 +60,7 @@ public slots:
     void shortCutReduceFontSize();
 
 private:
+    void fillTopicSizeGroup(Qtitan::RibbonGroup* group);
+
     QAction* m_actionFormatPainter = nullptr;
 };

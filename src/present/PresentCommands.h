@@ -17,7 +17,7 @@ public:
     using Provided = Provides<PresentForCanvas>;
     explicit PresentCommands(AppFrame& frame);
 
-    void createTraverseGroup(Qtitan::RibbonPage* page);
+    void fillTraverseGroup(Qtitan::RibbonGroup* group);
     JXFullScreenView* fullScreenView() const { return m_fullScreenView; }
     JXPlaySlideView* slidePlayer() const { return m_slidePlayer; }
     // Plays the active deck of the canvas's page full screen, from its first

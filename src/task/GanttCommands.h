@@ -16,14 +16,21 @@ class GanttGraphicsView;
 class GtTreeWidget;
 class JXMMShape;
 class TaskinFmtWidget;
+namespace Qtitan {
+class RibbonGroup;
+}
 
 class GanttCommands : public FrameCommands, public GanttForCanvas, public TaskPanelForMarks, public GanttViewForGantt
 {
     Q_OBJECT
 public:
     using Provided = Provides<GanttForCanvas, TaskPanelForMarks, GanttViewForGantt>;
-    // Adds its commands to the window's command table.
+    // Adds its commands to the window's command table; fills the Advanced
+    // page's Gantt group when the window makes it.
     explicit GanttCommands(AppFrame& frame);
+    // The Gantt group's Gantt Chart (checked while the chart shows) and Export Gantt Chart.
+    QAction* ganttAction() const { return m_ganttAction; }
+    QAction* ganttExportAction() const { return m_ganttExportAction; }
 
     // The chart's refresh off while a panel changes task data, and on again.
     void setGanttRefreshEnabled(bool on) override;
@@ -87,6 +94,9 @@ public slots:
     void setGantToHide();
 
 private:
+    void fillGanttGroup(Qtitan::RibbonGroup* group);
+    QAction* m_ganttAction = nullptr;
+    QAction* m_ganttExportAction = nullptr;
     TaskinFmtWidget* taskPanel() const;
     // The Advanced page's Gantt entries, by command id.
     QAction* ribbonAction(const char* id) const;

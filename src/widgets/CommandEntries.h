@@ -13,6 +13,7 @@
 #include <type_traits>
 
 class QAction;
+class QMenu;
 class QShortcut;
 namespace Qtitan {
 class RibbonPage;
@@ -36,6 +37,9 @@ public:
     // Adds a commands object's entries to the group of that id: now when the
     // window made it already, else as soon as it does (while context lives).
     void withGroup(const QString& id, QObject* context, std::function<void(Qtitan::RibbonGroup*)> add);
+    // A menu of the window's that a group's entry opens, by id; null when none.
+    void addMenu(const QString& id, QMenu* menu);
+    QMenu* menu(const QString& id) const;
 
     // ---- commands
     // A command run by the given function while context lives; a second
@@ -84,5 +88,6 @@ private:
         std::function<void(Qtitan::RibbonGroup*)> add;
     };
     QList<PendingEntries> m_pending;
+    QHash<QString, QPointer<QMenu>> m_menus;
     QHash<QString, Command> m_commands;
 };
