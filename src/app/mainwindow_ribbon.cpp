@@ -111,9 +111,7 @@ void MainWindow::createRibbonPages()
 
 void MainWindow::fillFileGroup(RibbonGroup* group)
 {
-    const QString groupFolder = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
-                                                           : QStringLiteral(":/home/image/home/");
-    group->setIcon(QIcon(groupFolder + QStringLiteral("2_recovery.png")));
+    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_recovery.png"))));
     group->setObjectName(QStringLiteral("groupFile"));
     group->setTitle(tr("File"));
     group->setControlsCentering(true);

@@ -266,10 +266,7 @@ void ViewCommands::fillDisplayGroup(RibbonGroup* group)
 void ViewCommands::fillZoomGroup(RibbonGroup* group, QMenu* zoomMenu)
 {
     QWidget* window = this->window();
-    const QString zoomIcon = (UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
-                                                         : QStringLiteral(":/home/image/home/"))
-                             + QStringLiteral("4_zoom.png");
-    group->setIcon(QIcon(zoomIcon));
+    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("4_zoom.png"))));
     group->setObjectName(QStringLiteral(":/home/image32/home/4_zoom.png"));
     group->setControlsCentering(true);
     group->setTitle(tr("Zoom"));

@@ -55,10 +55,7 @@ FindCommands::FindCommands(AppFrame& frame)
     entries->addCommand(QStringLiteral("FindTag"), this, [findOnTab] { findOnTab(1); });
     entries->addCommand(QStringLiteral("FindNoteComment"), this, [findOnTab] { findOnTab(2); });
     entries->withGroup(QStringLiteral("home.find"), this, [this, entries](Qtitan::RibbonGroup* group) {
-        const QString groupIcon = (UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
-                                                              : QStringLiteral(":/home/image/home/"))
-                                  + QStringLiteral("2_find.png");
-        group->setIcon(QIcon(groupIcon));
+        group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_find.png"))));
         group->setTitle(tr("Find"));
         group->setObjectName(largeHomeIcon(QStringLiteral("2_find.png")));
         group->setControlsCentering(true);

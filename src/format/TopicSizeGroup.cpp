@@ -15,9 +15,7 @@ using namespace Qtitan;
 
 void FormatCommands::fillTopicSizeGroup(RibbonGroup* group)
 {
-    const QString groupFolder = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
-                                                           : QStringLiteral(":/home/image/home/");
-    group->setIcon(QIcon(groupFolder + QStringLiteral("2_topicmargin.png")));
+    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_topicmargin.png"))));
     group->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")));
     group->setTitle(tr("Topic"));
     group->setControlsCentering(true);

@@ -31,10 +31,7 @@ SpellCommands::SpellCommands(AppFrame& frame)
 
 void SpellCommands::fillProofingGroup(Qtitan::RibbonGroup* group)
 {
-    const QString groupIcon = (UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
-                                                          : QStringLiteral(":/home/image/home/"))
-                              + QStringLiteral("2_spelling.png");
-    group->setIcon(QIcon(groupIcon));
+    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_spelling.png"))));
     group->setObjectName(QStringLiteral("groupProofing"));
     group->setTitle(tr("Proofing"));
     group->setControlsCentering(true);

@@ -13,9 +13,7 @@ using namespace Qtitan;
 
 void GanttCommands::fillGanttGroup(RibbonGroup* group)
 {
-    const QString groupIcon = (UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
-                                                          : QStringLiteral(":/home/image/home/"))
-                              + QStringLiteral("2_gantt.png");
+    const QString groupIcon = groupHomeIcon(QStringLiteral("2_gantt.png"));
     group->setIcon(QIcon(groupIcon));
     group->setObjectName(QStringLiteral("groupGantt"));
     group->setProperty("collapsedIcon", groupIcon);

@@ -103,13 +103,17 @@ private slots:
         auto* w = new MainWindow;
         const QList<QObject*> made = w->madeCommands();
         QVERIFY(!made.isEmpty());
-        auto gone = std::make_shared<QList<QObject*>>();
+        // By class name: at its destroyed signal an object is a QObject only.
+        QHash<QObject*, QString> names;
+        QStringList reversed;
+        for (QObject* o : made) {
+            names.insert(o, QString::fromLatin1(o->metaObject()->className()));
+            reversed.prepend(names.value(o));
+        }
+        auto gone = std::make_shared<QStringList>();
         for (QObject* o : made)
-            connect(o, &QObject::destroyed, [gone](QObject* object) { gone->append(object); });
+            connect(o, &QObject::destroyed, [gone, names](QObject* object) { gone->append(names.value(object)); });
         delete w;
-        QList<QObject*> reversed;
-        for (auto it = made.crbegin(); it != made.crend(); ++it)
-            reversed << *it;
         QCOMPARE(*gone, reversed);
     }
 };
