@@ -1,8 +1,9 @@
 #pragma once
 // The window's commands by id, the way an action manager keeps them: the
-// window makes the ribbon's pages and groups and names them by id; each
-// commands object adds its own entries to them and its commands to the table
-// when it is made. The ids are the ones saved custom shortcut files use.
+// window makes the ribbon's pages and groups and names them by id, in their
+// order; each commands object gives the groups it owns their title, icon and
+// entries, and adds its commands to the table, when it is made. The ids are
+// the ones saved custom shortcut files use.
 // Reached through the frame: frame.get<CommandEntries>().
 #include <QHash>
 #include <QObject>

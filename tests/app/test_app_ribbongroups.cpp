@@ -2,9 +2,11 @@
 // commands object fills its own; the commands objects go in the reverse of
 // the order they were made.
 #include <QAction>
+#include <QMenu>
 #include <QtTest>
 
 #include "AppFrame.h"
+#include "CustomRClickMenu.h"
 #include "CommandEntries.h"
 #include "MainWindow.h"
 #include "QtitanRibbon.h"
@@ -95,6 +97,45 @@ private slots:
         CommandEntries* entries = w.frame().get<CommandEntries>();
         for (int i = 0; i < ids.size(); ++i)
             QCOMPARE(entries->group(ids.at(i)), ribbonPage->getGroup(i));
+    }
+
+    // The entries whose drop-down another commands object or the window makes.
+    void entriesOpenTheirMenus_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("entry");
+        for (const char* entry : {"Relationship", "Mark", "Picture", "Formula", "Numbering", "More"})
+            QTest::newRow(entry) << "home.insert" << entry;
+        QTest::newRow("Topic") << "home.topic" << "Topic";
+        QTest::newRow("Paste") << "home.clipboard" << "Paste";
+        QTest::newRow("Layout") << "home.layout" << "Layout";
+        QTest::newRow("Connector Style") << "home.layout" << "Connector Style";
+        QTest::newRow("Theme Font") << "pageStyle.theme" << "Theme Font";
+        QTest::newRow("Traverse Topics") << "slideshow.traverse" << "Traverse Topics";
+        QTest::newRow("Topic Margins") << "advanced.topicSize" << "Topic Margins";
+        QTest::newRow("Topic Text Width") << "advanced.topicSize" << "Topic Text Width";
+        QTest::newRow("Select All") << "view.select" << "Select All";
+        QTest::newRow("Display Level") << "view.display" << "Display Level";
+        QTest::newRow("Zoom") << "view.zoom" << "Zoom";
+    }
+    void entriesOpenTheirMenus()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, entry);
+        MainWindow w;
+        RibbonGroup* g = w.frame().get<CommandEntries>()->group(group);
+        QVERIFY(g);
+        QAction* action = nullptr;
+        for (QAction* a : g->actions())
+            if (a->text() == entry && !action)
+                action = a;
+        QVERIFY(action);
+        RibbonButton* button = g->buttonForAction(action);
+        QVERIFY(button);
+        QMenu* menu = button->menu() ? button->menu() : action->menu();
+        QVERIFY(menu);
+        if (entry == QLatin1String("Zoom"))
+            QCOMPARE(menu, static_cast<QMenu*>(w.zoomMenu()));
     }
 
     // What a commands object made later uses goes after it.
