@@ -57,7 +57,8 @@ private:
     void bringForward();
 
     // ---- the subsystems' commands objects (mainwindow_commands.cpp); each
-    // subsystem's object is reached as commands<T>() and made on first use
+    // subsystem's object is reached as commands<T>(), made at start or on
+    // first use, and deleted in the reverse of the order they were made
 public:
     QObject* commandsObject(const QMetaObject& type) const;
     void* providedObject(const std::type_info& type) const;
