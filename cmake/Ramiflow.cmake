@@ -33,7 +33,7 @@ target_precompile_headers(rf_pch_test PUBLIC ${CMAKE_SOURCE_DIR}/cmake/rf_pch.h
 # program: the platform folders form libramiflow_platform, the program's folders
 # libramiflow_core (each folder's objects see only the folders below it).
 option(RF_UNITY_BUILD "Compile the folder libraries in batches" ON)
-set(RF_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+set(RF_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
 # The sanitized build shares them too: each statically linked sanitized test
 # would take about 250 MB (50 GB for the suite).
 if(CMAKE_BUILD_TYPE STREQUAL "CI" AND NOT RF_FUZZ)
