@@ -228,17 +228,14 @@ public slots:
 
     // ---- ribbon action states, docks and side panels (mainwindow_actionstates.cpp, mainwindow_docks.cpp)
 public:
-    // Enables, checks and relabels the ribbon for the active document, page
-    // and selection; mask bits name the parts to refresh.
+    // Passes a change of the active document, page or selection to every
+    // made commands object, then brings the window's own entries up to it;
+    // mask bits name the parts to refresh.
     void updateActionStates(int mask);
     // The page's tasks may have changed: the next refresh looks for them again.
     void invalidateTaskState();
     void updateEncryptAction();
     void updateSidePanelButtons();
-    // Ribbon lookups by object name or text; null when missing.
-    QAction* findRibbonAction(const QString& name) const;
-    Qtitan::RibbonPage* findRibbonPage(const QString& title) const;
-    Qtitan::RibbonGroup* findRibbonGroup(const QString& title) const;
     // The canvas view the ribbon and side panels follow (the one given, else
     // the canvas found in the central area).
     class JXView* actionStateView() const;
@@ -302,8 +299,8 @@ private:
     void switchSidePanel(int num, bool openClosed);
     void checkSideTab(int num);
     void showPreviewDockAnimated(bool show);
+    void updateOwnActionStates(const struct ActionStateChange& change);
     void updateTopicActions(class JXView* view);
-    void updateUndoActions(class JXView* view);
     void setPanelFlag(bool open);
 
     class TaskinFmtWidget* taskPanel() const;

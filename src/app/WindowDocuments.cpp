@@ -84,16 +84,3 @@ void WindowDocuments::showFileMenuNew()
     w.jumpToBackstageNew();
 }
 
-bool WindowDocuments::runCanvasCommand(CanvasCommand command)
-{
-    switch (command) {
-    case CanvasCommand::FitToWidth:
-        w.zoomFitToWidth();
-        return true;
-    case CanvasCommand::FitToWindow:
-        w.fitToWindow();
-        return true;
-    default:
-        return false;
-    }
-}

@@ -2,17 +2,16 @@
 // What the documents and the canvas ask of the window's own parts: the
 // File menu's pages, the status bar's balloons and zoom, the docks.
 #include "AppFrame.h"
-#include "CanvasCommand.h"
 #include "FileMenuForCanvas.h"
 #include "WindowForDocuments.h"
 
 class MainWindow;
 
-class WindowDocuments : public FrameCommands, public WindowForDocuments, public FileMenuForCanvas, public ZoomKeysForCanvas
+class WindowDocuments : public FrameCommands, public WindowForDocuments, public FileMenuForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<WindowForDocuments, FileMenuForCanvas, ZoomKeysForCanvas>;
+    using Provided = Provides<WindowForDocuments, FileMenuForCanvas>;
     explicit WindowDocuments(AppFrame& frame);
 
     quint64 windowInstanceId() const override;
@@ -32,7 +31,6 @@ public:
     void showFileMenuNew() override;
 
     // Fit to width and to the whole page, the status bar's zoom.
-    bool runCanvasCommand(CanvasCommand command) override;
 
 private:
     MainWindow& w;

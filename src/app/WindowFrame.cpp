@@ -112,25 +112,9 @@ JXView* WindowFrame::canvasJXView() const
     return w.canvasJXView();
 }
 
-
 JXView* WindowFrame::actionStateView() const
 {
     return w.actionStateView();
-}
-
-QAction* WindowFrame::findRibbonAction(const QString& name) const
-{
-    return w.findRibbonAction(name);
-}
-
-Qtitan::RibbonPage* WindowFrame::findRibbonPage(const QString& title) const
-{
-    return w.findRibbonPage(title);
-}
-
-Qtitan::RibbonGroup* WindowFrame::findRibbonGroup(const QString& title) const
-{
-    return w.findRibbonGroup(title);
 }
 
 void WindowFrame::updateActionStates(int mask)

@@ -32,9 +32,6 @@ public:
     QWidget* colorStrip() const override;
     JXView* canvasJXView() const override;
     JXView* actionStateView() const override;
-    QAction* findRibbonAction(const QString& name) const override;
-    Qtitan::RibbonPage* findRibbonPage(const QString& title) const override;
-    Qtitan::RibbonGroup* findRibbonGroup(const QString& title) const override;
     void updateActionStates(int mask) override;
     void setViewFocus() override;
     QWidget* guideTarget(const QString& name) const override;

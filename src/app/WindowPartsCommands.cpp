@@ -3,6 +3,10 @@
 #include "Analytics.h"
 #include "HoveShowMenu.h"
 #include "MainWindow.h"
+#include "FormulaCommands.h"
+#include "MarkCommands.h"
+#include "SlidesCommands.h"
+#include "TopicCommands.h"
 #include "NewCanvasPage.h"
 #include "SharedStyleSheets.h"
 
@@ -111,6 +115,20 @@ void WindowPartsCommands::closeDockWidget(bool show)
 {
     if (MainWindow* w = mainWindow())
         w->closeDockWidget(show);
+}
+
+QAction* WindowPartsCommands::contextEntry(Entry entry) const
+{
+    switch (entry) {
+    case Mark: return frame().commands<MarkCommands>()->markAction();
+    case Tag: return frame().commands<TopicCommands>()->tagAction();
+    case Comment: return frame().commands<TopicCommands>()->commentAction();
+    case Clipart: return frame().commands<TopicCommands>()->clipartAction();
+    case Formula: return frame().commands<FormulaCommands>()->formulaItemAction();
+    case TraverseTopic: return frame().commands<SlidesCommands>()->traverseAction();
+    case CreateSlide: return frame().commands<SlidesCommands>()->createSlideAction();
+    }
+    return nullptr;
 }
 
 void WindowPartsCommands::updateEncryptAction()

@@ -6,6 +6,7 @@
 // the installation's usage identity and whether the window is closing.
 #include "AppFrame.h"
 #include "BackstageForServices.h"
+#include "ContextEntriesForCanvas.h"
 #include "EncryptActionsForCanvas.h"
 #include "QuickAccessForOutline.h"
 #include "SidePanelsForFormat.h"
@@ -25,6 +26,7 @@ class WindowPartsCommands : public FrameCommands,
                             public StatusCountForPages,
                             public SidePanelsForFormat,
                             public EncryptActionsForCanvas,
+                            public ContextEntriesForCanvas,
                             public WindowAccountButton,
                             public BackstageForServices,
                             public UsageIdentityForServices,
@@ -33,7 +35,7 @@ class WindowPartsCommands : public FrameCommands,
     Q_OBJECT
 public:
     using Provided = Provides<WindowTheme, QuickAccessForOutline, WindowDocks, StatusCountForPages,
-                              SidePanelsForFormat, EncryptActionsForCanvas, WindowAccountButton,
+                              SidePanelsForFormat, EncryptActionsForCanvas, ContextEntriesForCanvas, WindowAccountButton,
                               BackstageForServices, UsageIdentityForServices, WindowClosingForUpdate>;
     explicit WindowPartsCommands(AppFrame& frame) : FrameCommands(frame) {}
 
@@ -57,6 +59,7 @@ public:
     void closeDockWidget(bool show) override;
 
     void updateEncryptAction() override;
+    QAction* contextEntry(Entry entry) const override;
 
     void styleAccountButton() override;
     QAction* signInAction() const override;

@@ -353,8 +353,8 @@ void MainWindow::switchSidePanel(int num, bool openClosed)
     if (num >= 0 && num < 4)
         m_parts->sidePage = num;
 
-    QAction* mark = findRibbonAction(QStringLiteral("Mark"));
-    QAction* clipart = findRibbonAction(QStringLiteral("Clipart"));
+    QAction* mark = commands<MarkCommands>()->markAction();
+    QAction* clipart = commands<TopicCommands>()->clipartAction();
     auto setChecked = [](QAction* a, bool on) {
         if (a)
             a->setChecked(on);
@@ -877,7 +877,7 @@ void MainWindow::closeSlideDockWidget(bool isShow)
         showPreviewDockAnimated(isShow);
         return;
     }
-    if (QAction* a = findRibbonAction(QStringLiteral("Slide Preview")))
+    if (QAction* a = commands<SlidesCommands>()->slidePreviewAction())
         a->setChecked(isShow);
     showPreviewDockAnimated(isShow);
 }

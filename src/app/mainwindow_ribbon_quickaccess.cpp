@@ -42,48 +42,31 @@ struct QuickCommand
     const char* text;
     const char* icon;
     int area;
-    QKeySequence::StandardKey key;
     const char* toolTip;
     bool enabled;
     int outlineBit;
 };
 
-// Undo, Redo, New, Open, Save, Print: the commands with a standard key; the
-// command table runs them by name.
+// Undo, Redo, New, Open, Save, Print; the command table runs them by name.
 const QuickCommand kCommands[] = {
-    {"Undo", QT_TRANSLATE_NOOP("MainWindow", "Undo"), "2_undo.png", HomeArea, QKeySequence::Undo, nullptr,
+    {"Undo", QT_TRANSLATE_NOOP("MainWindow", "Undo"), "2_undo.png", HomeArea, nullptr,
      false, 1},
-    {"Redo", QT_TRANSLATE_NOOP("MainWindow", "Redo"), "2_redo.png", HomeArea, QKeySequence::Redo,
+    {"Redo", QT_TRANSLATE_NOOP("MainWindow", "Redo"), "2_redo.png", HomeArea,
      QT_TRANSLATE_NOOP("MainWindow", "Redo the previously undone action."), false, 2},
-    {"New", QT_TRANSLATE_NOOP("MainWindow", "New"), "2_newAdd.png", HomeArea, QKeySequence::New,
+    {"New", QT_TRANSLATE_NOOP("MainWindow", "New"), "2_newAdd.png", HomeArea,
      QT_TRANSLATE_NOOP("MainWindow", "Create a new document."), true, 4},
-    {"Open", QT_TRANSLATE_NOOP("MainWindow", "Open"), "1_open.png", HomeArea, QKeySequence::Open,
+    {"Open", QT_TRANSLATE_NOOP("MainWindow", "Open"), "1_open.png", HomeArea,
      QT_TRANSLATE_NOOP("MainWindow", "Open an existing document."), true, 8},
-    {"Save", QT_TRANSLATE_NOOP("MainWindow", "Save"), "2_save.png", HomeArea, QKeySequence::Save,
+    {"Save", QT_TRANSLATE_NOOP("MainWindow", "Save"), "2_save.png", HomeArea,
      QT_TRANSLATE_NOOP("MainWindow", "Save the active document."), false, 0},
-    {"Print", QT_TRANSLATE_NOOP("MainWindow", "Print"), "2_print.png", HomeArea, QKeySequence::Print,
+    {"Print", QT_TRANSLATE_NOOP("MainWindow", "Print"), "2_print.png", HomeArea,
      QT_TRANSLATE_NOOP("MainWindow", "Print the active document."), false, 32},
 };
 
-// Keys the shortcut table promises beside the desktop's standard one: Redo
-// answers Ctrl+Y and Ctrl+Shift+Z whatever the desktop's standard is.
-QList<QKeySequence> extraKeys(const QuickCommand& c)
-{
-    QList<QKeySequence> keys;
-    if (c.key == QKeySequence::Redo)
-        for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
-            if (k != QKeySequence(c.key))
-                keys.append(k);
-    return keys;
-}
-
+// The command's keys, from the shortcut table.
 QList<QKeySequence> commandKeys(const QuickCommand& c)
 {
-    QList<QKeySequence> keys = QKeySequence::keyBindings(c.key);
-    for (const QKeySequence& k : extraKeys(c))
-        if (!keys.contains(k))
-            keys.append(k);
-    return keys;
+    return GCustomShortcut::instance()->commandKeys(QString::fromLatin1(c.name));
 }
 
 const QuickCommand* findCommand(const QString& name)
@@ -138,10 +121,7 @@ void MainWindow::createQuickAccess()
         if (c.toolTip)
             a->setToolTip(tr(c.toolTip));
         a->setEnabled(c.enabled);
-        if (c.key == QKeySequence::New)
-            a->setShortcut(QKeySequence(c.key));
-        else
-            a->setShortcuts(commandKeys(c));
+        a->setShortcuts(commandKeys(c));
         a->setShortcutContext(Qt::WindowShortcut);
         a->setData(QString::fromLatin1(c.name));
         m_parts->commandEntries->bind(a, QString::fromLatin1(c.name));
@@ -281,7 +261,7 @@ void MainWindow::showQuickAction(const QString& name)
         if (!config().quickAccessCommands.contains(name)) {
             // Off the bar: the key keeps working through a window shortcut (a custom key replaces it);
             // the further keys of the command get plain shortcuts of the same name.
-            const QList<QKeySequence> keys = QList<QKeySequence>{QKeySequence(c->key)} + extraKeys(*c);
+            const QList<QKeySequence> keys = commandKeys(*c);
             for (int i = 0; i < keys.size(); ++i) {
                 auto* shortcut = new QShortcut(keys.at(i), this);
                 shortcut->setContext(Qt::WindowShortcut);

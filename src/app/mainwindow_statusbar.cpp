@@ -377,7 +377,7 @@ void MainWindow::pagesPreviewRefresh()
     m_parts->previewStack->setCurrentIndex(0);
     // Without the slide views the button opens or closes the page list itself.
     commands<SlidesCommands>()->slideUIShow(false, remembered);
-    if (QAction* a = findRibbonAction(QStringLiteral("Slide Preview")))
+    if (QAction* a = commands<SlidesCommands>()->slidePreviewAction())
         a->setChecked(false);
     m_parts->previewTitleBar->setTitle(tr("Page Preview"));
     m_parts->previewTitleBar->setSlideshowPreview(false);

@@ -8,6 +8,7 @@
 #include <QShortcut>
 
 #include "ClipbdManager.h"
+#include "ContextEntriesForCanvas.h"
 #include "CommandEntries.h"
 #include "CustomRClickMenu.h"
 #include "DocumentCommands.h"
@@ -58,10 +59,37 @@ QAction* CanvasMenus::contextAction(const QString& name) const
     if (QAction* own = m_contextActions.value(name))
         if (own->property("ownEntry").toBool() == false)
             return own;
-    if (QAction* ribbon = frame().findRibbonAction(name))
-        if (!ribbon->property("ownEntry").toBool())
-            return ribbon;
+    if (QAction* ribbon = ribbonEntry(name))
+        return ribbon;
     return m_contextActions.value(name);
+}
+
+QAction* CanvasMenus::ribbonEntry(const QString& name) const
+{
+    const EditCommands::TopicActions& topics = frame().commands<EditCommands>()->topicActions();
+    ViewCommands* view = frame().commands<ViewCommands>();
+    const std::pair<const char*, QAction*> near[] = {
+        {"Topic", topics.topicItem},       {"Topic Before", topics.before},
+        {"Parent Topic", topics.parent},   {"Floating Topic", topics.floating},
+        {"Multiple Topics", topics.multiple},
+        {"Subtopic", topics.subtopic},     {"Picture", topics.picture},
+        {"Drill Down", view->drillAction()}, {"Select Same Type", view->selectSameTypeAction()},
+    };
+    for (const auto& [key, action] : near)
+        if (name == QLatin1String(key))
+            return action;
+    using Entry = ContextEntriesForCanvas::Entry;
+    const std::pair<const char*, Entry> far[] = {
+        {"Mark", Entry::Mark},       {"Tag", Entry::Tag},
+        {"Comment", Entry::Comment}, {"Clipart", Entry::Clipart},
+        {"Calcivo Formula", Entry::Formula}, {"Traverse Topic", Entry::TraverseTopic},
+        {"Create Slide", Entry::CreateSlide},
+    };
+    ContextEntriesForCanvas* others = frame().get<ContextEntriesForCanvas>();
+    for (const auto& [key, entry] : far)
+        if (name == QLatin1String(key))
+            return others ? others->contextEntry(entry) : nullptr;
+    return nullptr;
 }
 
 // The ribbon's level menu as a sub-menu; the ribbon entry itself only opens it from its button.
@@ -118,10 +146,10 @@ void CanvasMenus::createTopicEditActions()
     QAction* task = make(QStringLiteral("Add Task"), tr("Add Task"),
                          iconOf(QStringLiteral("home"), QStringLiteral("4_information.png")));
     task->setObjectName(QStringLiteral(":/home/image32/home/4_information.png-Action"));
-    task->setData(QStringLiteral("\tAlt+G"));
+    task->setData(QStringLiteral("\t") + GCustomShortcut::instance()->shortcutText(QStringLiteral("AddTask")));
     if (wire(task, QStringLiteral("AddTask"))) {
         // The action lives in a menu only: its key is bound on the window.
-        auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_G), window);
+        auto* key = new QShortcut(entries->keys(QStringLiteral("AddTask")).value(0), window);
         key->setContext(Qt::WindowShortcut);
         entries->bind(key, QStringLiteral("AddTask"));
         GCustomShortcut::instance()->registerShortcut(key, QStringLiteral("AddTask"));
@@ -186,7 +214,10 @@ QMenu* CanvasMenus::createInsertMenu()
             menu->addAction(a);
     menu->addSeparator();
     EditCommands* edit = frame().commands<EditCommands>();
-    menu->addAction(edit->createRelationshipAction(menu, false));
+    // The page menu shows this relationship entry too.
+    QAction* relationship = edit->createRelationshipAction(menu, false);
+    m_contextActions.insert(QStringLiteral("Relationship"), relationship);
+    menu->addAction(relationship);
     menu->addAction(edit->createCalloutAction(menu, false));
     menu->addAction(edit->createBoundaryAction(menu, false));
     menu->addAction(edit->createSummaryAction(menu, false));

@@ -39,6 +39,8 @@ private:
     void createFoldActions();
     void createInfoIconMenu();
     QAction* contextAction(const QString& name) const;
+    // The owner's own action for the entry of that key, when it has one.
+    QAction* ribbonEntry(const QString& name) const;
     QAction* displayLevelEntry() const;
     // The Select menu of the View page as a sub-menu (null when there is none).
     QMenu* selectSubMenu() const;

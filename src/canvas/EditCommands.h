@@ -15,6 +15,7 @@ class QShortcut;
 class GalleryMenu;
 class WidgetGalleryUndo;
 class JXPage;
+class JXView;
 class MdiView;
 namespace Qtitan {
 class RibbonGallery;
@@ -31,6 +32,16 @@ public:
     // Fills the Home page's Clipboard and Topic groups, and the topic kinds
     // and Picture of its Insert group, when the window makes them.
     explicit EditCommands(AppFrame& frame);
+    // Clipboard, topic and insert entries follow the selection and the clipboard.
+    void updateActionStates(const ActionStateChange& change) override;
+    // The Topic and Insert groups' entries whose state follows the selection
+    // (topicItem, before and parent are the Topic button's menu entries).
+    struct TopicActions
+    {
+        QPointer<QAction> topic, topicItem, before, parent, subtopic, floating, multiple, callout, boundary, summary,
+            picture;
+    };
+    const TopicActions& topicActions() const { return m_topicActions; }
 
     // Topics a page may hold before adding one warns (once, when the page
     // passes it).
@@ -43,7 +54,7 @@ public:
     // A Clipboard group command of the window: its keys (the custom-key table
     // may replace them) and its menu text; without keys it is only recorded.
     static QAction* makeClipboardAction(QWidget* window, const QString& text, const QString& icon,
-                                        const QKeySequence& key, const QString& toolTip, const QString& command);
+                                        bool withKeys, const QString& toolTip, const QString& command);
     QAction* createRelationshipAction(QObject* owner, bool withShortcut);
     QAction* createCalloutAction(QObject* owner, bool withShortcut);
     QAction* createBoundaryAction(QObject* owner, bool withShortcut);
@@ -96,6 +107,8 @@ private:
     bool isBackstageShown() const;
     bool insertGuard() const;
     void checkNodeLimit();
+    // The undo history pop-up and the first-edit record follow the document's steps.
+    void followUndoSteps(JXView* view);
 
     // Ribbon commands kept off while no document shows.
     class NoDocumentActions* noDocumentActions();
@@ -104,6 +117,10 @@ private:
     QAction* m_actionPasteSpecial = nullptr;
     QAction* m_actionCut = nullptr;
     QAction* m_actionCopy = nullptr;
+    TopicActions m_topicActions;
+    // The system clipboard's say on pasting into the canvas, asked once per change.
+    bool m_pasteKnown = false;
+    bool m_canPaste = false;
     QList<QShortcut*> m_topicShortcuts;
     QHash<QString, QPointer<QWidget>> m_guideAnchors;
     QPointer<GalleryMenu> m_undoMenu;

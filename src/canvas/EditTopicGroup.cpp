@@ -20,30 +20,24 @@ using namespace Qtitan;
 
 namespace {
 
-QString menuKeyText(const QKeySequence& key)
-{
-    return QStringLiteral("\t") + key.toString(QKeySequence::NativeText);
-}
-
 // Records the action under its command; the custom-key table may replace its keys.
 void applyCommandKeys(QAction* action, const QString& id)
 {
     GCustomShortcut::instance()->applyActionShortcut(action, id);
 }
 
-// With the shortcut: keys, command registration and menu text; without it
-// (context menus) only the registered command's text.
-void setCommandKeys(QAction* action, const QString& id, const QList<QKeySequence>& keys, bool withShortcut,
-                    const QString& dataText = QString())
+// With the shortcut: the command's keys from the key table, its registration
+// and menu text; without it (context menus) only the registered command's text.
+void setCommandKeys(QAction* action, const QString& id, bool withShortcut)
 {
+    GCustomShortcut* table = GCustomShortcut::instance();
     if (!withShortcut) {
-        GCustomShortcut::instance()->registerAction(action, id);
-        const QString text = GCustomShortcut::instance()->shortcutText(id);
-        action->setData(QStringLiteral("\t") + text);
+        table->registerAction(action, id);
+        action->setData(QStringLiteral("\t") + table->shortcutText(id));
         return;
     }
-    action->setShortcuts(keys);
-    action->setData(!dataText.isEmpty() ? dataText : (keys.isEmpty() ? QString() : menuKeyText(keys.first())));
+    action->setShortcuts(table->commandKeys(id));
+    action->setData(QStringLiteral("\t") + table->shortcutText(id));
     applyCommandKeys(action, id);
     // The window carries the key too, so it works whichever ribbon page shows
     // (a button on a hidden page, or one folded away, carries no key).
@@ -79,7 +73,7 @@ QAction* EditCommands::createRelationshipAction(QObject* owner, bool withShortcu
     QAction* a = makeAction(owner, QStringLiteral("1_relationship.png"), tr("Relationship"),
                             tr("Insert a relationship line between two topics."));
     markSkinIcon(a, QStringLiteral("1_relationship.png"));
-    setCommandKeys(a, QStringLiteral("AddRelationship"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, withShortcut);
+    setCommandKeys(a, QStringLiteral("AddRelationship"), withShortcut);
     connect(a, &QAction::triggered, this, &EditCommands::addRelationship);
     return a;
 }
@@ -89,9 +83,7 @@ QAction* EditCommands::createCalloutAction(QObject* owner, bool withShortcut)
     QAction* a = makeAction(owner, QStringLiteral("1_callout.png"), tr("Callout"),
                             tr("Insert a callout to the selected topic."));
     a->setObjectName(largeHomeIcon(QStringLiteral("1_callout.png")));
-    setCommandKeys(a, QStringLiteral("AddCallout"),
-                   {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}, withShortcut,
-                   QStringLiteral("\tAlt+Enter"));
+    setCommandKeys(a, QStringLiteral("AddCallout"), withShortcut);
     connect(a, &QAction::triggered, this, &EditCommands::addCallout);
     return a;
 }
@@ -102,7 +94,7 @@ QAction* EditCommands::createBoundaryAction(QObject* owner, bool withShortcut)
                             tr("Add boundary around a topic and all of its subtopics or add boundary around topics "
                                "of same level and all of their subtopics.<br />Press Delete key to remove it."));
     a->setObjectName(largeHomeIcon(QStringLiteral("1_boundary.png")));
-    setCommandKeys(a, QStringLiteral("AddBoundary"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)}, withShortcut);
+    setCommandKeys(a, QStringLiteral("AddBoundary"), withShortcut);
     connect(a, &QAction::triggered, this, &EditCommands::addBoundary);
     return a;
 }
@@ -112,7 +104,7 @@ QAction* EditCommands::createSummaryAction(QObject* owner, bool withShortcut)
     QAction* a = makeAction(owner, QStringLiteral("1_summary.png"), tr("Summary"),
                             tr("Add a summary to the selected topics."));
     a->setObjectName(largeHomeIcon(QStringLiteral("1_summary.png")));
-    setCommandKeys(a, QStringLiteral("AddSummary"), {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)}, withShortcut);
+    setCommandKeys(a, QStringLiteral("AddSummary"), withShortcut);
     connect(a, &QAction::triggered, this, &EditCommands::addSummary);
     return a;
 }
@@ -127,23 +119,24 @@ void EditCommands::fillTopicGroup(RibbonGroup* group)
                                     tr("Insert a topic at the same level with the selected topic."));
     markSkinIcon(topicItem, QStringLiteral("1_topic.png"));
     topicItem->setShortcutContext(Qt::WidgetShortcut);
-    setCommandKeys(topicItem, QStringLiteral("AddTopic"), {QKeySequence(Qt::Key_Return)}, true);
+    setCommandKeys(topicItem, QStringLiteral("AddTopic"), true);
     connect(topicItem, &QAction::triggered, this, &EditCommands::addTopic);
 
     QAction* beforeItem = makeAction(window, QStringLiteral("1_beforetopic.png"), tr("Topic Before"),
                                      tr("Insert a topic at the same level with the selected topic before."));
     markSkinIcon(beforeItem, QStringLiteral("1_beforetopic.png"));
     beforeItem->setShortcutContext(Qt::WidgetShortcut);
-    setCommandKeys(beforeItem, QStringLiteral("AddTopicBefore"), {QKeySequence(Qt::SHIFT | Qt::Key_Return)}, true,
-                   QStringLiteral("\tShift+Enter"));
+    setCommandKeys(beforeItem, QStringLiteral("AddTopicBefore"), true);
     connect(beforeItem, &QAction::triggered, this, &EditCommands::addTopicBefore);
 
     QAction* parentItem = makeAction(window, QString(), tr("Parent Topic"), tr("Insert a parent topic of the selected topic."));
     parentItem->setObjectName(QStringLiteral("Parent Topic"));
     parentItem->setShortcutContext(Qt::WidgetShortcut);
-    setCommandKeys(parentItem, QStringLiteral("AddParentTopic"), {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}, true,
-                   QStringLiteral("\tShift+Ins"));
+    setCommandKeys(parentItem, QStringLiteral("AddParentTopic"), true);
     connect(parentItem, &QAction::triggered, this, &EditCommands::addParentTopic);
+    m_topicActions.topicItem = topicItem;
+    m_topicActions.before = beforeItem;
+    m_topicActions.parent = parentItem;
 
     // Keys on the canvas's key label: they fire only while the canvas holds the keyboard.
     MdiView* view = frame().mdiView();
@@ -185,6 +178,7 @@ void EditCommands::fillTopicGroup(RibbonGroup* group)
                                        "parent topic for a selected topic."));
         markSkinIcon(topic, QStringLiteral("1_topic.png"));
         connect(topic, &QAction::triggered, this, &EditCommands::addTopic);
+        m_topicActions.topic = topic;
         m_guideAnchors.insert(QStringLiteral("Topic"),
                               group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu,
                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_topic.png"))));
@@ -194,6 +188,7 @@ void EditCommands::fillTopicGroup(RibbonGroup* group)
         markSkinIcon(sub, QStringLiteral("1_subtopic.png"));
         applyCommandKeys(sub, QStringLiteral("AddSubTopic"));
         connect(sub, &QAction::triggered, this, &EditCommands::addSubTopic);
+        m_topicActions.subtopic = sub;
         m_guideAnchors.insert(QStringLiteral("Subtopic"),
                               group->addAction(sub, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                                                largeHomeIcon(QStringLiteral("1_subtopic.png"))));
@@ -203,9 +198,9 @@ void EditCommands::fillTopicGroup(RibbonGroup* group)
             tr("1.Put the mouse pointer on any location you want to add floating topic.<br /><br />2.Double click to "
                "add floating topic directly."));
         floating->setObjectName(largeHomeIcon(QStringLiteral("1_insertshape.png")));
-        setCommandKeys(floating, QStringLiteral("AddFloating"), {QKeySequence(Qt::ALT | Qt::Key_F)}, true,
-                       QStringLiteral("\tAlt+F"));
+        setCommandKeys(floating, QStringLiteral("AddFloating"), true);
         connect(floating, &QAction::triggered, this, &EditCommands::addFloating);
+        m_topicActions.floating = floating;
         group->addAction(floating, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                          largeHomeIcon(QStringLiteral("1_insertshape.png")));
 
@@ -213,8 +208,9 @@ void EditCommands::fillTopicGroup(RibbonGroup* group)
         QAction* multiple = makeAction(window, QStringLiteral("1_multiple.png"), tr("Multiple Topics"),
                                        tr("Insert multiple topics together all at once."));
         multiple->setObjectName(largeHomeIcon(QStringLiteral("1_multiple.png")));
-        setCommandKeys(multiple, QStringLiteral("AddMutipleTopic"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
+        setCommandKeys(multiple, QStringLiteral("AddMutipleTopic"), true);
         connect(multiple, &QAction::triggered, this, &EditCommands::addMultipleTopic);
+        m_topicActions.multiple = multiple;
         m_guideAnchors.insert(QStringLiteral("Multiple Topics"),
                               group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr,
                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_multiple.png"))));
@@ -237,12 +233,15 @@ void EditCommands::fillInsertGroup(RibbonGroup* insert)
     relationMenu->addAction(relationship);
     QAction* straight = new QAction(tr("Relationship (straight line)"), window);
     straight->setObjectName(QStringLiteral("Relationship (straight line)"));
-    setCommandKeys(straight, QStringLiteral("AddRelatStraight"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}, true);
+    setCommandKeys(straight, QStringLiteral("AddRelatStraight"), true);
     connect(straight, &QAction::triggered, this, &EditCommands::addRelationshipStraight);
     relationMenu->addAction(straight);
     insert->addAction(relationship, Qt::ToolButtonTextUnderIcon, relationMenu, QToolButton::MenuButtonPopup,
                       largeHomeIcon(QStringLiteral("1_relationship.png")));
-    for (QAction* a : {createCalloutAction(window, true), createBoundaryAction(window, true), createSummaryAction(window, true)}) {
+    m_topicActions.callout = createCalloutAction(window, true);
+    m_topicActions.boundary = createBoundaryAction(window, true);
+    m_topicActions.summary = createSummaryAction(window, true);
+    for (QAction* a : {m_topicActions.callout.data(), m_topicActions.boundary.data(), m_topicActions.summary.data()}) {
         insert->addAction(a, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                           a->objectName().remove(QStringLiteral("-Action")));
         noDocumentActions()->add(a);
@@ -258,10 +257,12 @@ void EditCommands::fillInsertPicture(RibbonGroup* insert)
     QAction* picture = makeAction(window, QStringLiteral("1_picture.png"), tr("Picture"),
                                   tr("Insert a picture to the selected topic."));
     markSkinIcon(picture, QStringLiteral("1_picture.png"));
-    setCommandKeys(picture, QStringLiteral("AddPicture"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, true);
+    setCommandKeys(picture, QStringLiteral("AddPicture"), true);
     // The picture is the topic commands': without them the button is left out.
     CommandEntries* entries = frame().get<CommandEntries>();
     const bool hasPicture = entries && entries->bind(picture, QStringLiteral("AddPicture"));
+    if (hasPicture)
+        m_topicActions.picture = picture;
     CustomRClickMenu* pictureMenu = shortcutMenu(window);
     pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
     pictureMenu->addAction(picture);

@@ -1,6 +1,6 @@
 #pragma once
 // What the canvas asks of the format commands: the mini toolbar beside the
-// selection, the topic text width dialog and the font size keys.
+// selection, and the topic text width dialog.
 class QWidget;
 
 class FormatForCanvas
@@ -11,6 +11,4 @@ public:
     virtual QWidget* miniToolbarWidget() const = 0;
     virtual void updateMiniToolbar() = 0;
     virtual void setTopicTextWidth() = 0;
-    // The selection's font one size larger or smaller, once the font section is made.
-    virtual void stepFontSize(bool larger) = 0;
 };

@@ -12,7 +12,6 @@
 #include <functional>
 
 #include "AppFrame.h"
-#include "CanvasCommand.h"
 #include "CanvasViewHost.h"
 #include "JXDocument.h"
 #include "JXView.h"
@@ -303,7 +302,6 @@ private:
     bool editorKeyPress(QObject* watched, QKeyEvent* event);
     bool koreanKeyPress(QKeyEvent* event);
     void startReplacingEdit();
-    void callMain(CanvasCommand command);
     QString m_editStartHtml;
     QString m_lastRecordedHtml;
     int m_editCaret = 0;
@@ -467,6 +465,8 @@ private:
 public:
     void installShortcuts();
     void installToolShortcuts();
+    // Runs the window's command of that id (CommandEntries), as its ribbon entry does.
+    void runCommand(const QString& id);
     const QList<class QShortcut*>& navigationShortcuts() const { return m_navShortcuts; }
     // Off while another view (the outline) covers the map and takes its keys.
     void setNavigationShortcutsEnabled(bool on);
@@ -530,7 +530,6 @@ private:
     QShortcut* addNavShortcut(const QKeySequence& key, void (MdiView::*slot)(), const QString& id = QString(),
                               int keyIndex = 0);
     QShortcut* addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id = QString());
-    void runFrameCommand(CanvasCommand command, const std::function<void()>& fallback = {});
     QList<class QShortcut*> m_navShortcuts;
     bool m_navShortcutsOff = false;
     QList<class QShortcut*> m_toolShortcuts;

@@ -20,7 +20,6 @@
 #include "TextLabel.h"
 #include "TextTypingAction.h"
 #include "WindowForDocuments.h"
-#include "CanvasCommand.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,17 +34,9 @@
 #include <QTimer>
 #include <cmath>
 
-using Command = CanvasCommand;
 
 namespace {
 enum Outcome { PassOn, Consumed, Refuse, Common };
-}
-
-// Main-window command of an editing key.
-void MdiView::callMain(Command command)
-{
-    if (m_frame)
-        runCanvasCommand(*m_frame, command);
 }
 
 void MdiView::followHistoryStep()
@@ -113,20 +104,20 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
         case Qt::Key_C:
             if (hasSelectedText)
                 return false;
-            callMain(Command::Copy);
+            runCommand(QStringLiteral("Copy"));
             return true;
-        case Qt::Key_V: callMain(Command::Paste); return true;
+        case Qt::Key_V: runCommand(QStringLiteral("Paste")); return true;
         case Qt::Key_X:
             m_cutting = true;
             endEdit();
             selectObject(activeMMShape(), false);
-            callMain(Command::Cut);
+            runCommand(QStringLiteral("Cut"));
             m_cutting = false;
             armTextEditing();
             return true;
         case Qt::Key_Return:
-        case Qt::Key_Enter: callMain(Command::AddSubtopic); return true;
-        case Qt::Key_Insert: callMain(Command::CopyToSubtopic); return true;
+        case Qt::Key_Enter: runCommand(QStringLiteral("AddSubTopic")); return true;
+        case Qt::Key_Insert: runCommand(QStringLiteral("CopyToSubTopic")); return true;
         case Qt::Key_Home: selectMapHome(); return true;
         default: return false;
         }
@@ -134,14 +125,14 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
     if (shift) {
         if (key == Qt::Key_Delete) {
             endEdit();
-            callMain(Command::DeleteSelection);
+            runCommand(QStringLiteral("DeleteSelect"));
             armTextEditing();
             return true;
         }
-        if (isEnter()) { callMain(Command::AddTopicBefore); return true; }
+        if (isEnter()) { runCommand(QStringLiteral("AddTopicBefore")); return true; }
         if (key == Qt::Key_Insert) {
             endEdit();
-            callMain(Command::AddParentTopic);
+            runCommand(QStringLiteral("AddParentTopic"));
             armTextEditing();
             return true;
         }
@@ -156,12 +147,12 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
     if (alt)
         return false;
 
-    if (isEnter()) { callMain(Command::AddTopic); return true; }
+    if (isEnter()) { runCommand(QStringLiteral("AddTopic")); return true; }
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         if (hasSelectedText)
             return false;
         endEdit();
-        callMain(Command::DeleteTopicAndSubtopics);
+        runCommand(QStringLiteral("Delete"));
         armTextEditing();
         return true;
     }
@@ -296,9 +287,9 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
 
     if (key == Qt::Key_Tab || key == Qt::Key_Insert) {
         if (shift && key == Qt::Key_Insert)
-            callMain(Command::AddParentTopic);
+            runCommand(QStringLiteral("AddParentTopic"));
         else if (key == Qt::Key_Insert)
-            callMain(Command::AddSubtopic);
+            runCommand(QStringLiteral("AddSubTopic"));
         else
             insertSubTopic();   // Tab goes straight to the model
         return true;
@@ -309,7 +300,7 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
         if (watched != ed && !isViewFullScreen())
             return false;
         if (m_frame) {
-            callMain(key == Qt::Key_Y ? Command::Redo : Command::Undo);
+            runCommand(key == Qt::Key_Y ? QStringLiteral("Redo") : QStringLiteral("Undo"));
         } else if (m_document && m_document->actionManager() && !m_operationInProgress) {
             ActionManager* am = m_document->actionManager();
             if (key == Qt::Key_Y)
@@ -331,24 +322,24 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
             copyOrPasteFinishedLater();
             return false;
         }
-        callMain(key == Qt::Key_X ? Command::Cut : Command::Copy);
+        runCommand(key == Qt::Key_X ? QStringLiteral("Cut") : QStringLiteral("Copy"));
         return true;
     }
     if (ctrl && !shift && !alt && key == Qt::Key_V) {
         if (editing)
             return false;
-        callMain(Command::Paste);
+        runCommand(QStringLiteral("Paste"));
         return true;
     }
     // The multiple-topics dialog; a window action with this key takes it first.
     if (ctrl && !shift && !alt && key == Qt::Key_M && !editing) {
-        callMain(Command::AddMultipleTopics);
+        runCommand(QStringLiteral("AddMutipleTopic"));
         return true;
     }
     if (ctrl && alt && !shift && key == Qt::Key_V) {
         if (editing)
             return false;
-        callMain(Command::PasteSpecial);
+        runCommand(QStringLiteral("PasteSpecial"));
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

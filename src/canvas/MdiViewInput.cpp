@@ -38,7 +38,6 @@
 #include "UnitUtil.h"
 #include "ViewCommands.h"
 #include "SlidesForCanvas.h"
-#include "CanvasCommand.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,7 +50,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-using Command = CanvasCommand;
 
 namespace {
 QElapsedTimer g_spacePress;
@@ -426,7 +424,7 @@ void MdiView::wheelEvent(QWheelEvent* e)
 void MdiView::deleteSelectionOrIdeas()
 {
     if (!isViewFullScreen() || m_selection) {
-        callMain(Command::DeleteTopicAndSubtopics);
+        runCommand(QStringLiteral("Delete"));
         return;
     }
     if (m_ideaPanel && m_ideaPanel->isVisible())
@@ -490,7 +488,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
         runReportedRepaintStep([this, shift] {
             if (shift) {
                 if (!GCustomShortcut::instance()->deleteSelectKeyChanged())
-                    callMain(Command::DeleteSelection);
+                    runCommand(QStringLiteral("DeleteSelect"));
             } else {
                 deleteSelectionOrIdeas();
             }
@@ -507,7 +505,7 @@ void MdiView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Enter:
         // Enter adds a sibling topic after the selected one (before it with Shift).
         if (!editing && !ctrl && !alt && m_selection) {
-            callMain(shift ? Command::AddTopicBefore : Command::AddTopic);
+            runCommand(shift ? QStringLiteral("AddTopicBefore") : QStringLiteral("AddTopic"));
             return;
         }
         break;

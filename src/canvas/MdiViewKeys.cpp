@@ -19,18 +19,12 @@
 #include "QtitanRibbon.h"
 #include "ShortcutCommands.h"
 #include "ViewCommands.h"
-#include "CanvasCommand.h"
-#include "FormatForCanvas.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QShortcut>
-#include <QSignalBlocker>
+#include <QSet>
 #include <QTimer>
-
-#include <algorithm>
-
-using Command = CanvasCommand;
 
 namespace {
 JXConfig& viewConfig()
@@ -62,14 +56,11 @@ void MdiView::installShortcuts()
 {
     if (!m_navShortcuts.isEmpty())
         return;
-    const QString none;
+    // The arrow keys: the key table names them only as a kind ("Arrow").
     addNavShortcut(QKeySequence(Qt::Key_Up), &MdiView::selectTopicUp, QStringLiteral("SelectArrow"));
     addNavShortcut(QKeySequence(Qt::Key_Down), &MdiView::selectTopicDown);
     addNavShortcut(QKeySequence(Qt::Key_Left), &MdiView::selectTopicLeft);
     addNavShortcut(QKeySequence(Qt::Key_Right), &MdiView::selectTopicRight);
-    addNavShortcut(QKeySequence(Qt::Key_Home), &MdiView::selectTopicHome, QStringLiteral("SelectLevelFirst"));
-    addNavShortcut(QKeySequence(Qt::Key_End), &MdiView::selectTopicEnd, QStringLiteral("SelectLevelLast"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), &MdiView::selectMapHome, QStringLiteral("SelectMainIdea"));
     addNavShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), &MdiView::selectMapEnd);
     addNavShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Home), &MdiView::selectSameLevelHome);
     addNavShortcut(QKeySequence(Qt::SHIFT | Qt::Key_End), &MdiView::selectSameLevelEnd);
@@ -80,36 +71,39 @@ void MdiView::installShortcuts()
     addNavShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Down), &MdiView::selectNextLevelDown);
     addNavShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Left), &MdiView::selectNextLevelLeft);
     addNavShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Right), &MdiView::selectNextLevelRight);
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &MdiView::selectSameLevelAll,
-                   QStringLiteral("SelectSameLevel"));
-    if (JXVersion::s_langPackingID == 4)
-        addNavShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), &MdiView::selectNextLevelAll,
-                       QStringLiteral("SelectNextLevel"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), &MdiView::moveTopicUp, QStringLiteral("TopicMovePrior"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &MdiView::moveTopicDown,
-                   QStringLiteral("TopicMoveNext"));
     addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left), &MdiView::moveTopicLeft);
     addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right), &MdiView::moveTopicRight);
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Home), &MdiView::moveTopicHome,
-                   QStringLiteral("TopicMoveTop"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_End), &MdiView::moveTopicEnd,
-                   QStringLiteral("TopicMoveBottom"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up), &MdiView::copySameShapeUp, QStringLiteral("CopyTopicUp"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), &MdiView::copySameShapeDown,
-                   QStringLiteral("CopyTopicDown"), 0);
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), &MdiView::copySameShapeDown, QStringLiteral("CopyTopicDown"), 1);
-    addNavShortcut(QKeySequence(Qt::Key_Backspace), &MdiView::backSpaceDeleteShape, QStringLiteral("Delete"));
-    addNavShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3), &MdiView::mainIdeaFocusOn, QStringLiteral("MapFoldCentered"));
-    addNavShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Space), &MdiView::shiftSpaceStartEditing,
-                   QStringLiteral("EditCursorBegin"));
-    addNavShortcut(QKeySequence(Qt::Key_F2), &MdiView::keyF2StartEditing, QStringLiteral("EditSelectAll"));
-    addNavShortcut(QKeySequence(Qt::ALT | Qt::Key_Period), &MdiView::addSectorWeight, QStringLiteral("AddSecWeight"));
-    addNavShortcut(QKeySequence(Qt::ALT | Qt::Key_Comma), &MdiView::reduceSectorWeight, QStringLiteral("MinusSecWeight"));
+
+    // The commands the key table lists with their keys: each key of the
+    // command, at its place in the command's keys.
+    const struct
+    {
+        const char* id;
+        int index;
+        void (MdiView::*slot)();
+    } commands[] = {
+        {"SelectLevelFirst", 0, &MdiView::selectTopicHome},   {"SelectLevelLast", 0, &MdiView::selectTopicEnd},
+        {"SelectMainIdea", 0, &MdiView::selectMapHome},       {"SelectSameLevel", 0, &MdiView::selectSameLevelAll},
+        {"SelectNextLevel", 0, &MdiView::selectNextLevelAll}, {"TopicMovePrior", 0, &MdiView::moveTopicUp},
+        {"TopicMoveNext", 0, &MdiView::moveTopicDown},        {"TopicMoveTop", 0, &MdiView::moveTopicHome},
+        {"TopicMoveBottom", 0, &MdiView::moveTopicEnd},       {"CopyTopicUp", 0, &MdiView::copySameShapeUp},
+        {"CopyTopicDown", 0, &MdiView::copySameShapeDown},    {"CopyTopicDown", 1, &MdiView::copySameShapeDown},
+        {"Delete", 1, &MdiView::backSpaceDeleteShape},        {"MapFoldCentered", 0, &MdiView::mainIdeaFocusOn},
+        {"EditCursorBegin", 0, &MdiView::shiftSpaceStartEditing}, {"EditSelectAll", 0, &MdiView::keyF2StartEditing},
+        {"AddSecWeight", 0, &MdiView::addSectorWeight},       {"MinusSecWeight", 0, &MdiView::reduceSectorWeight},
+    };
+    for (const auto& c : commands) {
+        const QString id = QLatin1String(c.id);
+        // None for a command of another edition (Select Next Level: home market).
+        const QStringList keys = GCustomShortcut::defaultKeys(id);
+        if (c.index < keys.size())
+            addNavShortcut(QKeySequence::fromString(keys.at(c.index), QKeySequence::PortableText), c.slot, id, c.index);
+    }
     // Receiver is the main window (its text background colour command).
-    auto* bk = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), this);
+    auto* bk = new QShortcut(GCustomShortcut::instance()->commandKeys(QStringLiteral("HightTextCol")).value(0), this);
     bk->setContext(Qt::WindowShortcut);
     bk->setEnabled(!m_navShortcutsOff);
-    connect(bk, &QShortcut::activated, this, [this] { runFrameCommand(Command::RecentHighlightColor); });
+    connect(bk, &QShortcut::activated, this, [this] { runCommand(QStringLiteral("HightTextCol")); });
     GCustomShortcut::instance()->registerShortcut(bk, QStringLiteral("HightTextCol"), 0);
     m_navShortcuts.append(bk);
 }
@@ -188,7 +182,7 @@ void MdiView::backSpaceDeleteShape()
     if (!navigationAllowed())
         return;
     runReportedRepaintStep([this] {
-        callMain(Command::DeleteTopicAndSubtopics);
+        runCommand(QStringLiteral("Delete"));
         repaintChanged();
     });
 }
@@ -261,19 +255,19 @@ void MdiView::insertPriorityMark(int key)
 
 // ---- tool table of the full-screen window ------------------------------------------------
 
-void MdiView::runFrameCommand(Command command, const std::function<void()>& fallback)
+void MdiView::runCommand(const QString& id)
 {
-    if (!(m_frame && runCanvasCommand(*m_frame, command)) && fallback)
-        fallback();
+    if (CommandEntries* entries = m_frame ? m_frame->get<CommandEntries>() : nullptr)
+        entries->run(id);
 }
 
 QShortcut* MdiView::addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id)
 {
     auto* sc = new QShortcut(key, this);
     sc->setContext(Qt::WindowShortcut);
-    connect(sc, &QShortcut::activated, this, [run] { run(); });
-    if (!id.isEmpty())
-        GCustomShortcut::instance()->applyKey(sc, id, 0);
+    sc->setWhatsThis(id);
+    if (run)
+        connect(sc, &QShortcut::activated, this, [run] { run(); });
     // Two shortcuts on one key run neither (Qt reports them ambiguous): the
     // first one registered keeps the key.
     if (!sc->key().isEmpty())
@@ -298,103 +292,35 @@ QShortcut* MdiView::addToolShortcut(const QKeySequence& key, std::function<void(
 void MdiView::installToolShortcuts()
 {
     const bool homeMarket = JXVersion::s_langPackingID == 4;
-    auto view = [this](void (MdiView::*slot)()) { return [this, slot] { (this->*slot)(); }; };
-    auto main = [this](Command command, std::function<void()> fallback = {}) {
-        return [this, command, fallback] { runFrameCommand(command, fallback); };
-    };
-    // Model commands stand in for window commands the window does not offer.
-    auto model = [this](std::function<void()> f) {
-        return [this, f] {
-            if (m_page && m_tool && !m_tool->isToolOperating()) {
-                f();
-                repaintChanged();
-            }
-        };
-    };
-    auto zoomBy = [this](int step) {
-        return [this, step] {
-            if (!m_page)
-                return;
-            const int f = qRound(m_page->zoomFactor() * 100);
-            const int h = step == 0 ? 100 : qBound(10, f + step, 400);
-            zoom(h * 0.01, false);
-            if (m_frame && m_frame->zoomSlider()) {
-                const QSignalBlocker block(m_frame->zoomSlider());
-                m_frame->zoomSlider()->setValue(h);
-            }
-        };
+    GCustomShortcut* table = GCustomShortcut::instance();
+    CommandEntries* entries = m_frame ? m_frame->get<CommandEntries>() : nullptr;
+    QSet<QString> done;
+    // Every key of the command, from the one key table.
+    const auto addKeys = [this, table, &done](const QString& id, const std::function<void()>& run) {
+        done.insert(id);
+        for (const QKeySequence& key : table->commandKeys(id))
+            addToolShortcut(key, run, id);
     };
 
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), view(&MdiView::laserPenTool), QStringLiteral("LaserPointer"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), view(&MdiView::colorPencilTool), QStringLiteral("ColorPencil"));
-    // Ctrl+Shift+R is also the straight relationship's key below; the
-    // rectangle pen, registered first, keeps it.
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), view(&MdiView::drawRectangleTool),
-                    QStringLiteral("FullDrawRect"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), view(&MdiView::drawEllipseTool),
-                    QStringLiteral("FullDrawEllipes"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), view(&MdiView::drawArrowsTool),
-                    QStringLiteral("FullDrawArrow"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), view(&MdiView::clearTraces), QStringLiteral("FullEraser"));
-    addToolShortcut(QKeySequence(Qt::Key_E), view(&MdiView::clearAllTraces), QStringLiteral("EraseAllTraces"));
-    addToolShortcut(QKeySequence(Qt::Key_F8), view(&MdiView::closeBrainstorming));
-    addToolShortcut(QKeySequence(Qt::Key_F11), view(&MdiView::closeBrainstorming));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9), view(&MdiView::startProduceIdeas), QStringLiteral("ShowIdeaPanel"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10), view(&MdiView::displayTimer), QStringLiteral("ShowTimerPanel"));
-    addToolShortcut(QKeySequence(QKeySequence::Save), view(&MdiView::saveDocument));
-    addToolShortcut(QKeySequence(QKeySequence::New), view(&MdiView::newDrawing));
-    addToolShortcut(QKeySequence(QKeySequence::Open), view(&MdiView::openFileDialog));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), view(&MdiView::showSwitchDocMenu));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), main(Command::FormatPainter), QStringLiteral("FormatBrush"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), main(Command::RecentFontColor));
-    const auto callout = main(Command::AddCallout, model([this] { insertCallout(); }));
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::KeypadModifier | Qt::Key_Enter), callout);
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_Return), callout);
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F), main(Command::AddFloating, model([this] { insertFloatingAlone(); })),
-                    QStringLiteral("AddFloating"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), main(Command::AddMultipleTopics), QStringLiteral("AddMutipleTopic"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_R),
-                    main(Command::AddRelationship, model([this] { insertRelationship(true); })),
-                    QStringLiteral("AddRelationship"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-                    main(Command::AddStraightRelationship),
-                    QStringLiteral("AddRelatStraight"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), main(Command::AddBoundary, model([this] { insertBoundary(false); })),
-                    QStringLiteral("AddBoundary"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
-                    main(Command::AddSummary, model([this] { insertBoundary(true); })), QStringLiteral("AddSummary"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), main(Command::InsertHyperlink), QStringLiteral("AddHyperlink"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), main(Command::InsertAttachment), QStringLiteral("AddAttachment"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), main(Command::EditNote), QStringLiteral("AddNote"));
-    addToolShortcut(QKeySequence(QKeySequence::Find), main(Command::Find), QStringLiteral("Find"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), main(Command::AddFormula), QStringLiteral("AddFormula"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), main(Command::AddPicture), QStringLiteral("AddPicture"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), main(Command::AddComment), QStringLiteral("AddComment"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), main(Command::DefaultNumbering), QStringLiteral("AddNumber"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), main(Command::SelectAll, model([this] { selectAll(); })));
-    if (homeMarket)
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_A), main(Command::SelectSameType));
-    addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_F3), main(Command::FitToWidth), QStringLiteral("MapFitPageWidth"));
-    addToolShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), main(Command::FitToWindow), QStringLiteral("MapFitWholePage"));
-    addToolShortcut(QKeySequence(Qt::Key_F3), main(Command::FocusTopic), QStringLiteral("FocusOnTopic"));
-    addToolShortcut(QKeySequence(Qt::Key_F4), main(Command::Drill), QStringLiteral("DrillOrNotDrill"));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), main(Command::ZoomIn, zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), main(Command::ZoomIn, zoomBy(10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), main(Command::ZoomOut, zoomBy(-10)));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), main(Command::ZoomTo100, zoomBy(0)));
-    addToolShortcut(QKeySequence(QKeySequence::Bold), main(Command::Bold));
-    addToolShortcut(QKeySequence(QKeySequence::Italic), main(Command::Italic));
-    addToolShortcut(QKeySequence(QKeySequence::Underline), main(Command::Underline));
-    auto fontSize = [this](bool larger) {
-        return [this, larger] {
-            if (FormatForCanvas* format = m_frame ? m_frame->get<FormatForCanvas>() : nullptr)
-                format->stepFontSize(larger);
-        };
+    // The full-screen window's own tools come first: they keep their keys
+    // (Ctrl+Shift+R draws rectangles here, Ctrl+P is the pencil).
+    const struct
+    {
+        const char* id;
+        void (MdiView::*slot)();
+    } tools[] = {
+        {"LaserPointer", &MdiView::laserPenTool},        {"ColorPencil", &MdiView::colorPencilTool},
+        {"FullDrawRect", &MdiView::drawRectangleTool},   {"FullDrawEllipes", &MdiView::drawEllipseTool},
+        {"FullDrawArrow", &MdiView::drawArrowsTool},     {"FullEraser", &MdiView::clearTraces},
+        {"EraseAllTraces", &MdiView::clearAllTraces},    {"Brainstorming", &MdiView::closeBrainstorming},
+        {"ShowIdeaPanel", &MdiView::startProduceIdeas},  {"ShowTimerPanel", &MdiView::displayTimer},
+        {"Save", &MdiView::saveDocument},                {"New", &MdiView::newDrawing},
+        {"Open", &MdiView::openFileDialog},              {"SwitchDoc", &MdiView::showSwitchDocMenu},
     };
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), fontSize(true));
-    addToolShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma), fontSize(false));
+    for (const auto& t : tools)
+        addKeys(QLatin1String(t.id), [this, slot = t.slot] { (this->*slot)(); });
+    addToolShortcut(QKeySequence(Qt::Key_F11), [this] { closeBrainstorming(); });
     if (homeMarket) {
-        addToolShortcut(QKeySequence(Qt::ALT | Qt::Key_D), main(Command::ShowOrHideBranch), QStringLiteral("DisplayBranch"));
         void (MdiView::*levels[])() = {&MdiView::toggleLevel,  &MdiView::toggleLevel2, &MdiView::toggleLevel3,
                                        &MdiView::toggleLevel4, &MdiView::toggleLevel5, &MdiView::toggleLevel6,
                                        &MdiView::toggleLevel7, &MdiView::toggleLevel8, &MdiView::toggleLevel9,
@@ -402,54 +328,50 @@ void MdiView::installToolShortcuts()
         const int keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,
                             Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_0};
         for (int i = 0; i < 10; ++i)
-            addToolShortcut(QKeySequence(Qt::ALT | keys[i]), view(levels[i]));
+            addToolShortcut(QKeySequence(Qt::ALT | keys[i]), [this, slot = levels[i]] { (this->*slot)(); });
     }
 
-    // User keys of commands that have no built-in key here.
-    static const QStringList builtIn = {
+    // The window's commands that run on a map (not its panels, modes or slide
+    // shows), on their keys, run as the window runs them. Keys the canvas
+    // handles itself (editing, selection, topics) stay with it.
+    static const QStringList fixedHere = {"AddCallout", "SelectAll", "SelectSameType", "Find", "FontBold",
+                                          "FontItalic", "FontUnderline", "FontSizePlus", "FontSizeSubtract",
+                                          "FontColor", "MapZoomPlus", "MapZoomSubtract"};
+    static const QStringList canvasOwn = {
         "SelectArrow", "SelectLevelFirst", "SelectLevelLast", "SelectMainIdea", "SelectOther", "SelectLvOther",
         "SelectSameLevel", "SelectNextLevel", "TopicMovePrior", "TopicMoveNext", "TopicMoveTop", "TopicMoveBottom",
         "CopyTopicUp", "CopyTopicDown", "Delete", "DeleteSelect", "MapFoldCentered", "EditCursorBegin",
-        "EditSelectAll", "AddSecWeight", "MinusSecWeight", "HightTextCol", "LaserPointer", "ColorPencil",
-        "FullDrawRect", "FullDrawEllipes", "FullDrawArrow", "FullEraser", "EraseAllTraces", "ShowIdeaPanel",
-        "ShowTimerPanel", "FormatBrush", "AddFloating", "AddMutipleTopic", "AddRelationship", "AddRelatStraight",
-        "AddBoundary", "AddSummary", "AddHyperlink", "AddAttachment", "AddNote", "Find", "AddFormula", "AddPicture",
-        "AddComment", "AddNumber", "MapFitPageWidth", "MapFitWholePage", "FocusOnTopic", "DrillOrNotDrill",
-        "DisplayBranch", "ShowOutlinePanel"};
-    const ShortcutTable& defaults = GCustomShortcut::builtInDefaults();
-    const ShortcutTable current = GCustomShortcut::instance()->currentTable();
-    // The other commands of the window that run on a map (not its panels,
-    // modes or slide shows), on their keys, run by id.
-    CommandEntries* entries = m_frame ? m_frame->get<CommandEntries>() : nullptr;
+        "EditSelectAll", "AddSecWeight", "MinusSecWeight", "HightTextCol", "ShowOutlinePanel", "ActivationWindow",
+        "AddTopic", "AddTopicBefore", "AddSubTopic", "AddParentTopic"};
     const auto runsHere = [entries](const QString& id) {
         return entries && entries->hasCommand(id) && !id.startsWith(QLatin1String("Show"))
                && !id.startsWith(QLatin1String("Travel")) && id != QLatin1String("FullScreenEdit")
-               && id != QLatin1String("Brainstorming") && id != QLatin1String("DisplaySlide");
+               && id != QLatin1String("DisplaySlide");
     };
+    const auto byId = [entries](const QString& id) { return [entries, id] { entries->run(id); }; };
+    for (const QString& id : fixedHere)
+        if (runsHere(id) && (id != QLatin1String("SelectSameType") || homeMarket))
+            addKeys(id, byId(id));
+    const ShortcutTable& defaults = GCustomShortcut::builtInDefaults();
+    const ShortcutTable current = table->currentTable();
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        const QString& id = it.key();
         const ShortcutEntry& e = it.value();
-        if (e.keys.isEmpty() || e.keys.first().isEmpty() || !e.canSet || e.conflict || e.hotConflict
-            || it.key() == QLatin1String("ActivationWindow") || builtIn.contains(it.key()))
+        if (!e.canSet || done.contains(id) || canvasOwn.contains(id))
             continue;
-        const bool userKey = !(defaults.contains(it.key()) && defaults.value(it.key()).keys == e.keys);
-        const QKeySequence key = QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText);
-        if (!userKey) {
-            if (!runsHere(it.key()))
-                continue;
-            const auto taken = std::find_if(m_toolShortcuts.cbegin(), m_toolShortcuts.cend(),
-                                            [&key](const QShortcut* s) { return s->key() == key; });
-            if (taken != m_toolShortcuts.cend())
-                continue;
+        // Other editions show and hide branches on the canvas's Alt+D release.
+        if (id == QLatin1String("DisplayBranch") && !homeMarket)
+            continue;
+        if (runsHere(id)) {
+            addKeys(id, byId(id));
+            continue;
         }
-        auto* sc = new QShortcut(key, this);
-        sc->setContext(Qt::WindowShortcut);
-        sc->setWhatsThis(it.key());
-        const QString id = it.key();
-        if (runsHere(id))
-            connect(sc, &QShortcut::activated, entries, [entries, id] { entries->run(id); });
-        else if (m_frame)
-            connect(sc, &QShortcut::activated, m_frame->commands<ShortcutCommands>(),
-                    &ShortcutCommands::shortcutActivated);
-        m_toolShortcuts.append(sc);
+        // A user's key of another command goes to the window's generic runner.
+        const bool userKey = !(defaults.contains(id) && defaults.value(id).keys == e.keys);
+        const QList<QKeySequence> keys = table->commandKeys(id);
+        if (!userKey || keys.isEmpty() || !m_frame)
+            continue;
+        QShortcut* sc = addToolShortcut(keys.first(), {}, id);
+        connect(sc, &QShortcut::activated, m_frame->commands<ShortcutCommands>(), &ShortcutCommands::shortcutActivated);
     }
 }

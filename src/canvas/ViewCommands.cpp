@@ -49,6 +49,13 @@ ViewCommands::ViewCommands(AppFrame& frame)
 {
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("DrillOrNotDrill"), this, &ViewCommands::showOrstopDrill);
+        entries->addCommand(QStringLiteral("SelectAll"), this, [this] { selectAll(); });
+        entries->addCommand(QStringLiteral("SelectSameType"), this, &ViewCommands::selectSameTypeAll);
+        entries->addCommand(QStringLiteral("FocusOnTopic"), this, &ViewCommands::focusTopic);
+        entries->addCommand(QStringLiteral("DisplayBranch"), this, &ViewCommands::showOrHideBranch);
+        entries->addCommand(QStringLiteral("MapZoomPlus"), this, &ViewCommands::zoomPlus);
+        entries->addCommand(QStringLiteral("MapZoomSubtract"), this, &ViewCommands::zoomMinus);
+        entries->addCommand(QStringLiteral("MapZoomNormal"), this, &ViewCommands::zoomToHundred);
         using Qtitan::RibbonGroup;
         entries->withGroup(QStringLiteral("view.select"), this, [this](RibbonGroup* g) { fillSelectGroup(g); });
         entries->withGroup(QStringLiteral("view.display"), this, [this](RibbonGroup* g) { fillDisplayGroup(g); });

@@ -18,6 +18,8 @@ class ViewCommands : public FrameCommands
 public:
     // Adds its commands to the window's command table.
     explicit ViewCommands(AppFrame& frame);
+    // Select Same Type, Focus On and Drill follow the selection.
+    void updateActionStates(const ActionStateChange& change) override;
 
     void fillSelectGroup(Qtitan::RibbonGroup* group);
     void fillDisplayGroup(Qtitan::RibbonGroup* group);
@@ -26,8 +28,7 @@ public:
     CustomRClickMenu* selectMenu() const { return m_selectMenu; }
     CustomRClickMenu* displayLevelMenu() const { return m_displayLevelMenu; }
     QAction* drillAction() const { return m_drillAction; }
-    // The ribbon's drill entry, when the View page has none of its own.
-    void setDrillAction(QAction* action) { m_drillAction = action; }
+    QAction* selectSameTypeAction() const { return m_selectSameTypeAction; }
     // Selection code of the Select menu entry at index (-1 for a separator).
     static int selectCodeForIndex(int index);
     // The zoom slider's next value for a step of +10 / -10; -1 for no change.

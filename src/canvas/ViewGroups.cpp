@@ -22,27 +22,16 @@ QString keyText(const QKeySequence& key)
     return QStringLiteral("\t") + key.toString(QKeySequence::NativeText);
 }
 
-// The action's keys: the user's keys of the command when the table has them,
-// the built-in ones otherwise. The canvas and the window own the key handling,
+// The action's keys from the key table (the user's, or a fixed command's own).
+// The canvas and the window own the key handling,
 // so the action's own shortcut stays local to its button.
-void setKeys(QAction* action, const QList<QKeySequence>& keys, const QString& id)
+void setKeys(QAction* action, const QString& id)
 {
     action->setShortcutContext(Qt::WidgetShortcut);
-    QList<QKeySequence> applied = keys;
+    QList<QKeySequence> applied;
     if (!id.isEmpty()) {
         action->setWhatsThis(id);
-        GCustomShortcut* table = GCustomShortcut::instance();
-        bool custom = false;
-        for (int i = 0; i < 2; ++i) {
-            QString key;
-            if (!table->customKey(id, i, &key))
-                continue;
-            if (!custom)
-                applied.clear();
-            custom = true;
-            if (!key.isEmpty())
-                applied << QKeySequence::fromString(key, QKeySequence::PortableText);
-        }
+        applied = GCustomShortcut::instance()->commandKeys(id);
     }
     action->setShortcuts(applied);
     action->setData(applied.isEmpty() ? QString() : keyText(applied.first()));
@@ -118,14 +107,14 @@ void ViewCommands::fillSelectGroup(RibbonGroup* group)
                                         homeMarket ? sameTip : QStringLiteral("<b>(Alt+A)</b><br />") + sameTip);
     m_selectSameTypeAction->setObjectName(largeHomeIcon(QStringLiteral("4_selectsame.png")) + QStringLiteral("-Action"));
     if (homeMarket) {
-        setKeys(m_selectSameTypeAction, {QKeySequence(Qt::ALT | Qt::Key_A)}, QStringLiteral("SelectSameType"));
+        setKeys(m_selectSameTypeAction, QStringLiteral("SelectSameType"));
     } else {
         m_selectSameTypeAction->setData(QStringLiteral("\tAlt+A"));
     }
 
     m_selectAllAction = makeViewAction(window, QStringLiteral("4_select-all.png"), tr("Select All"), tr("Select topics by type."));
     m_selectAllAction->setObjectName(largeHomeIcon(QStringLiteral("4_select-all.png")) + QStringLiteral("-Action"));
-    setKeys(m_selectAllAction, {QKeySequence(Qt::CTRL | Qt::Key_A)}, QStringLiteral("SelectAll"));
+    setKeys(m_selectAllAction, QStringLiteral("SelectAll"));
 
     m_selectMenu = new CustomRClickMenu(tr("Select"), window);
     m_selectMenu->setObjectName(QStringLiteral("selectMenu"));
@@ -142,9 +131,9 @@ void ViewCommands::fillSelectGroup(RibbonGroup* group)
         QAction* a = m_selectMenu->addAction(tr(text));
         a->setObjectName(QString::fromLatin1(text));
         if (row == 1)
-            setKeys(a, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}, QStringLiteral("SelectSameLevel"));
+            setKeys(a, QStringLiteral("SelectSameLevel"));
         else if (row == 5 && homeMarket)
-            setKeys(a, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)}, QStringLiteral("SelectNextLevel"));
+            setKeys(a, QStringLiteral("SelectNextLevel"));
     }
     bindKeys(window, this, m_selectAllAction, QStringLiteral("SelectAll"));
     // Same-level and next-level selection keys belong to the canvas's own shortcuts.
@@ -175,29 +164,32 @@ void ViewCommands::fillDisplayGroup(RibbonGroup* group)
     m_fullScreenAction = makeViewAction(window, QStringLiteral("4_full-screen.png"), tr("Full Screen"),
                                     tr("Editing the whole map in full screen mode."));
     m_fullScreenAction->setObjectName(largeHomeIcon(QStringLiteral("4_full-screen.png")) + QStringLiteral("-Action"));
-    setKeys(m_fullScreenAction, {QKeySequence(Qt::CTRL | Qt::Key_F5), QKeySequence(Qt::Key_F11)},
-            QStringLiteral("FullScreenEdit"));
+    setKeys(m_fullScreenAction, QStringLiteral("FullScreenEdit"));
     // The full screen is the window's: without it the button is left out.
     CommandEntries* entries = frame().get<CommandEntries>();
     const bool fullScreen = entries && entries->bind(m_fullScreenAction, QStringLiteral("FullScreenEdit"));
     if (fullScreen) {
-        // F11 has its window key already; Ctrl+F5 gets one here.
-        auto* fullScreenKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5), window);
-        fullScreenKey->setContext(Qt::WindowShortcut);
-        entries->bind(fullScreenKey, QStringLiteral("FullScreenEdit"));
+        // F11 has its window key already; the command's keys get theirs here.
+        const QList<QKeySequence> keys = entries->keys(QStringLiteral("FullScreenEdit"));
+        for (int i = 0; i < keys.size(); ++i) {
+            auto* fullScreenKey = new QShortcut(keys.at(i), window);
+            fullScreenKey->setContext(Qt::WindowShortcut);
+            entries->bind(fullScreenKey, QStringLiteral("FullScreenEdit"));
+            GCustomShortcut::instance()->registerShortcut(fullScreenKey, QStringLiteral("FullScreenEdit"), i);
+        }
     }
 
     m_focusAction = makeViewAction(window, QStringLiteral("4_focus-topic.png"), tr("Focus On"),
                                tr("Make the selected topic centered."));
     m_focusAction->setObjectName(largeHomeIcon(QStringLiteral("4_focus-topic.png")) + QStringLiteral("-Action"));
-    setKeys(m_focusAction, {QKeySequence(Qt::Key_F3)}, QStringLiteral("FocusOnTopic"));
+    setKeys(m_focusAction, QStringLiteral("FocusOnTopic"));
     connect(m_focusAction, &QAction::triggered, this, &ViewCommands::focusTopic);
     bindKeys(window, this, m_focusAction, QStringLiteral("FocusOnTopic"), [this] { focusTopic(); });
 
     m_drillAction = makeViewAction(window, QStringLiteral("4_drill.png"), tr("Drill Down"),
                                tr("Drill down or drill up the select topic."));
     m_drillAction->setObjectName(largeHomeIcon(QStringLiteral("4_drill.png")) + QStringLiteral("-Action"));
-    setKeys(m_drillAction, {QKeySequence(Qt::Key_F4)}, QStringLiteral("DrillOrNotDrill"));
+    setKeys(m_drillAction, QStringLiteral("DrillOrNotDrill"));
     connect(m_drillAction, &QAction::triggered, this, &ViewCommands::showOrstopDrill);
     bindKeys(window, this, m_drillAction, QStringLiteral("DrillOrNotDrill"), [this] { showOrstopDrill(); });
 
@@ -207,9 +199,9 @@ void ViewCommands::fillDisplayGroup(RibbonGroup* group)
                                        packZero ? QStringLiteral("<b>(Alt+D)</b><br />") + branchTip : branchTip);
     m_displayBranchAction->setObjectName(largeHomeIcon(QStringLiteral("4_branch.png")) + QStringLiteral("-Action"));
     if (packZero)
-        setKeys(m_displayBranchAction, {}, QString());
+        setKeys(m_displayBranchAction, QString());
     else
-        setKeys(m_displayBranchAction, {QKeySequence(Qt::ALT | Qt::Key_D)}, QStringLiteral("DisplayBranch"));
+        setKeys(m_displayBranchAction, QStringLiteral("DisplayBranch"));
     connect(m_displayBranchAction, &QAction::triggered, this, &ViewCommands::showOrHideBranch);
     // Other packs take Alt+D (and Alt+A, Alt+digits) on the canvas's key release.
     if (homeMarket)
@@ -282,7 +274,7 @@ void ViewCommands::fillZoomGroup(RibbonGroup* group, QMenu* zoomMenu)
     QAction* whole = makeViewAction(window, QStringLiteral("4_whole-page.png"), tr("Whole Page"),
                                 tr("The map matches the size of the window."));
     whole->setObjectName(largeHomeIcon(QStringLiteral("4_whole-page.png")) + QStringLiteral("-Action"));
-    setKeys(whole, {QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitWholePage"));
+    setKeys(whole, QStringLiteral("MapFitWholePage"));
     // Fitting the map to the window is the window's command.
     CommandEntries* entries = frame().get<CommandEntries>();
     if (entries && entries->bind(whole, QStringLiteral("MapFitWholePage"))) {
@@ -294,7 +286,7 @@ void ViewCommands::fillZoomGroup(RibbonGroup* group, QMenu* zoomMenu)
     QAction* width = makeViewAction(window, QStringLiteral("4_page-width.png"), tr("Page Width"),
                                 tr("The map matches the width of the window."));
     width->setObjectName(largeHomeIcon(QStringLiteral("4_page-width.png")) + QStringLiteral("-Action"));
-    setKeys(width, {QKeySequence(Qt::ALT | Qt::Key_F3)}, QStringLiteral("MapFitPageWidth"));
+    setKeys(width, QStringLiteral("MapFitPageWidth"));
     if (entries && entries->bind(width, QStringLiteral("MapFitPageWidth"))) {
         bindKeys(window, this, width, QStringLiteral("MapFitPageWidth"));
         group->addAction(width, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,

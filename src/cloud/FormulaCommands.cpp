@@ -22,6 +22,7 @@ FormulaCommands::FormulaCommands(AppFrame& frame)
 {
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("InsertLatexFormula"), this, &FormulaCommands::addFormula);
+        entries->addCommand(QStringLiteral("AddFormula"), this, &FormulaCommands::addFormula);
         entries->withGroup(QStringLiteral("home.insert.formula"), this,
                            [this](Qtitan::RibbonGroup* insert) { fillInsertFormula(insert); });
     }
@@ -37,20 +38,23 @@ void FormulaCommands::fillInsertFormula(Qtitan::RibbonGroup* insert)
     formulaItem->setObjectName(largeHomeIcon(QStringLiteral("4_formulaBar.png")) + QStringLiteral("-Action"));
     formulaItem->setCheckable(true);
     formulaItem->setToolTip(tr("Insert a formula to the selected topic."));
-    TopicCommands::bindCommandKey(formulaItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QStringLiteral("AddFormula"));
+    TopicCommands::bindCommandKey(formulaItem, QStringLiteral("AddFormula"));
     connect(formulaItem, &QAction::triggered, this, &FormulaCommands::addFormula2);
     window->addAction(formulaItem);
     m_formulaMenu->addAction(formulaItem);
+    m_formulaItemAction = formulaItem;
     if (JXVersion::s_langPackingID == 4) {
         auto* latex = new QAction(tr("LaTeX format"), window);
         latex->setToolTip(tr("Select node to insert a formula in LaTeX format."));
         // The LaTeX page is local: it works offline too.
         connect(latex, &QAction::triggered, this, &FormulaCommands::addFormula);
         m_formulaMenu->addAction(latex);
+        m_latexAction = latex;
     }
     auto* formula = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Formula"), window);
     formula->setObjectName(QStringLiteral("Formula"));
     formula->setToolTip(tr("Insert a formula to the selected topic."));
+    m_formulaAction = formula;
     insert->addAction(formula, Qt::ToolButtonTextUnderIcon, m_formulaMenu, QToolButton::InstantPopup,
                       largeHomeIcon(QStringLiteral("4_formulaBar.png")));
 }
@@ -112,10 +116,3 @@ void FormulaCommands::showFormulaEditor(QString formula, QString suffix)
     m_formulaDialog->exec();
 }
 
-bool FormulaCommands::runCanvasCommand(CanvasCommand command)
-{
-    if (command != CanvasCommand::AddFormula)
-        return false;
-    addFormula();
-    return true;
-}

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include "AppFrame.h"
-#include "CanvasCommand.h"
 #include "FormulaForNotes.h"
 #include "PictureEditorsForCanvas.h"
 
@@ -14,18 +13,20 @@ namespace Qtitan {
 class RibbonGroup;
 }
 
-class FormulaCommands : public FrameCommands, public FormulaKeysForCanvas, public FormulaForNotes, public FormulaForCanvas
+class FormulaCommands : public FrameCommands, public FormulaForNotes, public FormulaForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FormulaKeysForCanvas, FormulaForNotes, FormulaForCanvas>;
+    using Provided = Provides<FormulaForNotes, FormulaForCanvas>;
     // Adds its commands to the window's command table and its Formula button
     // to the Home page's Insert group.
     explicit FormulaCommands(AppFrame& frame);
-    // The Formula button's menu.
+    // The Formula button, its menu and the menu's entries (LaTeX only in the home edition).
     CustomRClickMenu* formulaMenu() const { return m_formulaMenu; }
+    QAction* formulaAction() const { return m_formulaAction; }
+    QAction* formulaItemAction() const { return m_formulaItemAction; }
+    QAction* latexAction() const { return m_latexAction; }
     // The canvas's key for a new formula.
-    bool runCanvasCommand(CanvasCommand command) override;
 
     // The formula editor, made on first call; owner: the note editor it serves, if any.
     CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);
@@ -42,4 +43,7 @@ private:
 
     QPointer<CefFormulaDialog> m_formulaDialog;
     CustomRClickMenu* m_formulaMenu = nullptr;
+    QAction* m_formulaAction = nullptr;
+    QAction* m_formulaItemAction = nullptr;
+    QAction* m_latexAction = nullptr;
 };

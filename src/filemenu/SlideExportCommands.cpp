@@ -13,6 +13,7 @@
 #include "JXPage.h"
 #include "JXSlideSheet.h"
 #include "JXTemporaryDir.h"
+#include "JXView.h"
 #include "JXZip.h"
 #include "MdiView.h"
 #include "PDFExporter.h"
@@ -72,6 +73,7 @@ void SlideExportCommands::fillExportPrintGroup(RibbonGroup* group)
         a->setIcon(QIcon(normal));
         group->addAction(a, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup,
                          slideFolder ? slideExportIcon(icon, true) : slideshowIcon(icon, true));
+        m_exportPrintActions << a;
         return a;
     };
     connect(add(tr("Export PPT"), tr("Export the slides to PowerPoint."), QStringLiteral("1_slideppt.png"), true),
@@ -80,6 +82,16 @@ void SlideExportCommands::fillExportPrintGroup(RibbonGroup* group)
             &QAction::triggered, this, &SlideExportCommands::slideExportPDF);
     connect(add(tr("Print Slides"), tr("Print the current slides."), QStringLiteral("5_print.png"), false),
             &QAction::triggered, this, &SlideExportCommands::printSlideShow);
+}
+
+void SlideExportCommands::updateActionStates(const ActionStateChange& change)
+{
+    if (!change.any(0x2000))
+        return;
+    JXPage* page = change.view->m_page;
+    JXSlideShow* show = page ? page->slideSheet().actSlideShow() : nullptr;
+    for (QAction* a : qAsConst(m_exportPrintActions))
+        a->setEnabled(show && show->count() > 0);
 }
 
 bool SlideExportCommands::ensureSlideListInStep(JXPage* page)

@@ -1,8 +1,11 @@
 #pragma once
 // The slides' export and print: the Slideshow ribbon's Export & Print group,
 // the active deck to PowerPoint or PDF, and its print on the File menu's Print page.
+#include <QList>
+
 #include "AppFrame.h"
 
+class QAction;
 class JXPage;
 class MdiView;
 
@@ -14,6 +17,8 @@ public:
     explicit SlideExportCommands(AppFrame& frame);
 
     void fillExportPrintGroup(Qtitan::RibbonGroup* group);
+    // Export and print are on while the page's slide show has slides.
+    void updateActionStates(const ActionStateChange& change) override;
 
 public slots:
     void exportPowerPoint();
@@ -22,6 +27,7 @@ public slots:
     void openExportedFile(const QString& path);
 
 private:
+    QList<QAction*> m_exportPrintActions;
     // The frame's canvas and its page (null without a document).
     MdiView* canvas() const { return frame().mdiView(); }
     JXPage* canvasPage() const;

@@ -62,7 +62,7 @@ FindCommands::FindCommands(AppFrame& frame)
         auto* find = new QAction(QIcon(homeIcon(QStringLiteral("2_find.png"))), tr("Find &&& Replace"), window());
         find->setObjectName(QStringLiteral("Find"));
         find->setToolTip(tr("Find and replace the text in the document."));
-        TopicCommands::bindCommandKey(find, QKeySequence(QKeySequence::Find), QStringLiteral("Find"));
+        TopicCommands::bindCommandKey(find, QStringLiteral("Find"));
         window()->addAction(find);
         connect(find, &QAction::triggered, this, &FindCommands::showFindReplaceWidget);
         entries->addCommand(QStringLiteral("Find"), find);
@@ -291,10 +291,11 @@ void FindCommands::updateHoverWidgetPos()
     }
 }
 
-bool FindCommands::runCanvasCommand(CanvasCommand command)
+void FindCommands::updateActionStates(const ActionStateChange& change)
 {
-    if (command != CanvasCommand::Find)
-        return false;
-    showFindReplaceWidget();
-    return true;
+    if (change.any(0x20))
+        QTimer::singleShot(50, this, &FindCommands::updateFindTextList);
+    if (change.any(0x80) && !change.view->m_page)
+        if (FindReplaceWidget* find = findReplaceWidget())
+            find->hide();
 }

@@ -6,7 +6,6 @@
 #include <QVector>
 
 #include "AppFrame.h"
-#include "CanvasCommand.h"
 #include "FindPanelForCanvas.h"
 #include "TextFindResult.h"
 #include "FindPanelForSpell.h"
@@ -16,16 +15,17 @@ class JXPage;
 class MdiView;
 class QTimer;
 
-class FindCommands : public FrameCommands, public FindKeysForCanvas, public FindPanelForCanvas,
+class FindCommands : public FrameCommands, public FindPanelForCanvas,
                      public FindPanelForSpell
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FindKeysForCanvas, FindPanelForCanvas, FindPanelForSpell>;
+    using Provided = Provides<FindPanelForCanvas, FindPanelForSpell>;
     // Adds the Find entry to the Home page's Find group.
     explicit FindCommands(AppFrame& frame);
+    // A new undo step refreshes the find list; without a page the find panel goes.
+    void updateActionStates(const ActionStateChange& change) override;
     // The canvas's key for the find panel.
-    bool runCanvasCommand(CanvasCommand command) override;
 
     FindReplaceWidget* findReplaceWidget() const;
     // Makes the (hidden) find panel over the map when there is a map.

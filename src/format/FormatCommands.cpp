@@ -24,12 +24,14 @@
 #include "JXTool.h"
 #include "MdiView.h"
 #include "NewMapStyle.h"
+#include "SelectionState.h"
 #include "ShortcutBar.h"
 #include "TopicSizeDialogs.h"
 #include "SidePanelsForFormat.h"
 #include "OptionsForFormat.h"
 #include "MenuStyleButton.h"
 #include "CommandEntries.h"
+#include "GCustomShortcut.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ void FormatCommands::createFormatPainterEntries(Qtitan::RibbonGroup* group)
 {
     QMainWindow* window = frame().frameWindow();
     QAction* painter = EditCommands::makeClipboardAction(
-        window, tr("Format Painter"), QStringLiteral("1_format.png"), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_C),
+        window, tr("Format Painter"), QStringLiteral("1_format.png"), true,
         tr("Copy formatting from one place and apply to another."), QStringLiteral("FormatBrush"));
     setFormatPainterAction(painter);
     painter->setEnabled(false);
@@ -58,7 +60,7 @@ void FormatCommands::createFormatPainterEntries(Qtitan::RibbonGroup* group)
     auto* recentColor = new QAction(tr("Text Recent Color"), window);
     recentColor->setObjectName(QStringLiteral("FontColor"));
     recentColor->setWhatsThis(QStringLiteral("FontColor"));
-    recentColor->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_D));
+    recentColor->setShortcuts(GCustomShortcut::instance()->commandKeys(QStringLiteral("FontColor")));
     recentColor->setShortcutContext(Qt::WindowShortcut);
     window->addAction(recentColor);
     connect(recentColor, &QAction::triggered, this, &FormatCommands::recentFontColorClicked);
@@ -88,6 +90,14 @@ FormatCommands::FormatCommands(AppFrame& frame)
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("ShowFormatPanel"), this, &FormatCommands::styleShapeFormatDialog);
         entries->addCommand(QStringLiteral("setTopicTextWidth"), this, &FormatCommands::setTopicTextWidth);
+        entries->addCommand(QStringLiteral("FormatBrush"), this, &FormatCommands::formatPainterSlot);
+        entries->addCommand(QStringLiteral("FontColor"), this, &FormatCommands::recentFontColorClicked);
+        entries->addCommand(QStringLiteral("HightTextCol"), this, &FormatCommands::recentFontBkColorClicked);
+        entries->addCommand(QStringLiteral("FontBold"), this, &FormatCommands::shortCutTextBold);
+        entries->addCommand(QStringLiteral("FontItalic"), this, &FormatCommands::shortCutTextItalic);
+        entries->addCommand(QStringLiteral("FontUnderline"), this, &FormatCommands::shortCutTextUnderline);
+        entries->addCommand(QStringLiteral("FontSizePlus"), this, &FormatCommands::shortCutPlusFontSize);
+        entries->addCommand(QStringLiteral("FontSizeSubtract"), this, &FormatCommands::shortCutReduceFontSize);
         entries->withGroup(QStringLiteral("advanced.topicSize"), this,
                            [this](Qtitan::RibbonGroup* group) { fillTopicSizeGroup(group); });
     }
@@ -258,32 +268,26 @@ void FormatCommands::shortCutReduceFontSize()
         page->reduceFontSize();
 }
 
-bool FormatCommands::runCanvasCommand(CanvasCommand command)
-{
-    switch (command) {
-    case CanvasCommand::FormatPainter: formatPainterSlot(); return true;
-    case CanvasCommand::RecentFontColor: recentFontColorClicked(); return true;
-    case CanvasCommand::RecentHighlightColor: recentFontBkColorClicked(); return true;
-    case CanvasCommand::Bold: shortCutTextBold(); return true;
-    case CanvasCommand::Italic: shortCutTextItalic(); return true;
-    case CanvasCommand::Underline: shortCutTextUnderline(); return true;
-    default: return false;
-    }
-}
-
-void FormatCommands::stepFontSize(bool larger)
-{
-    // Only a font section already made takes the keys.
-    DKFontSettingPage* page = SidePanelsForFormat::fontPanelOf(&frame(), false);
-    if (page && larger)
-        page->plusFontSize();
-    else if (page)
-        page->reduceFontSize();
-}
-
 void FormatCommands::showNumberingText(const QString& text)
 {
     NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), false);
     if (MenuStyleButton* button = panel ? panel->numberButton : nullptr)
         button->setLabelText(text);
+}
+
+void FormatCommands::updateActionStates(const ActionStateChange& change)
+{
+    JXOpeObject* sel = change.view->m_selection;
+    if (change.any(0x361F) && m_actionFormatPainter)
+        m_actionFormatPainter->setEnabled(sel != nullptr);
+    if (change.any(0x2) && sel)
+        if (ShortcutBar* bar = miniToolbar())
+            bar->refreshFontControls();
+    // The style panel's Change Shape takes the topics that can change shape.
+    if (change.any(0x8000)) {
+        const SelectionState s(change.view);
+        NewMapStyle* style = s.isTopic ? SidePanelsForFormat::stylePanelOf(&frame(), false) : nullptr;
+        if (style && style->shape.menu)
+            style->shape.menu->menuAction()->setEnabled(!SelectionState::isRestrictedKind(s.topic));
+    }
 }

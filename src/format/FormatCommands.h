@@ -2,7 +2,6 @@
 // Format commands of the window: the format painter, the recent text colours,
 // the font keys, the mini toolbar and the topic size dialogs.
 #include "AppFrame.h"
-#include "CanvasCommand.h"
 #include "FormatForEditing.h"
 #include "FormatForCanvas.h"
 #include "FormatPanelForTopic.h"
@@ -10,16 +9,20 @@
 class QAction;
 class ShortcutBar;
 
-class FormatCommands : public FrameCommands, public FormatKeysForCanvas, public FormatForEditing, public FormatForCanvas, public FormatPanelForTopic
+class FormatCommands : public FrameCommands, public FormatForEditing, public FormatForCanvas, public FormatPanelForTopic
 {
     Q_OBJECT
 public:
-    using Provided = Provides<FormatKeysForCanvas, FormatForEditing, FormatForCanvas, FormatPanelForTopic>;
+    using Provided = Provides<FormatForEditing, FormatForCanvas, FormatPanelForTopic>;
     // Adds its commands to the window's command table; fills the Advanced
     // page's Topic group (margins, text width) when the window makes it.
     explicit FormatCommands(AppFrame& frame);
-    // The canvas's keys for the format painter, the recent colours and the font.
-    bool runCanvasCommand(CanvasCommand command) override;
+    // That group's menu entries for the selected topic's margins and text width.
+    QAction* topicMarginAction() const { return m_topicMarginAction; }
+    QAction* topicTextWidthAction() const { return m_topicTextWidthAction; }
+    // The format painter and the style panel's Change Shape follow the
+    // selection, the mini toolbar's font the text.
+    void updateActionStates(const ActionStateChange& change) override;
 
     // The Home page's Format Painter (made by the ribbon, null before).
     QAction* formatPainterAction() const { return m_actionFormatPainter; }
@@ -35,7 +38,6 @@ public:
     QWidget* miniToolbarWidget() const override;
     void updateMiniToolbar() override;
     // The font section's size steps, when it is made.
-    void stepFontSize(bool larger) override;
     // The style panel's numbering button, when the panel is built.
     void showNumberingText(const QString& text) override;
     // showShortBar, then the options box follows.
@@ -61,6 +63,8 @@ public slots:
 
 private:
     void fillTopicSizeGroup(Qtitan::RibbonGroup* group);
+    QAction* m_topicMarginAction = nullptr;
+    QAction* m_topicTextWidthAction = nullptr;
 
     QAction* m_actionFormatPainter = nullptr;
 };

@@ -143,6 +143,7 @@ void PageStyleCommands::buildPageBackgroundGroup(RibbonGroup* group)
     QAction* remove = addLargeButton(window(), group, QStringLiteral("bkremove"), tr("Remove Background"),
                                      tr("Remove the background of this page."), nullptr);
     connect(remove, &QAction::triggered, this, &PageStyleCommands::removePageBackground);
+    m_removeBackgroundAction = remove;
     group->addSeparator();
     m_watermarkAction = addLargeButton(
         window(), group, QStringLiteral("watermark"), tr("Watermark"),
@@ -377,4 +378,11 @@ void PageStyleCommands::removeWatermark()
     if (frame().isPagePreviewShown())
         frame().pagePreview()->rebuildPageItems();
     DataFormat::data_event2("Page Style", "Watermark", "Remove Watermark");
+}
+
+void PageStyleCommands::updateActionStates(const ActionStateChange& change)
+{
+    JXPage* page = change.view->m_page;
+    if (change.any(0x80) && page && m_removeBackgroundAction)
+        m_removeBackgroundAction->setEnabled(page->backgroundKind() != 0);
 }

@@ -28,6 +28,8 @@ public:
     using Provided = Provides<PageStyleForCanvas, ColorsForTopic, GalleriesForMarks>;
     // Fills the Home page's Layout group and the Page Style page's groups when the window makes them.
     explicit PageStyleCommands(AppFrame& frame);
+    // Remove Background is on while the page has one.
+    void updateActionStates(const ActionStateChange& change) override;
 
     // ---- Page Style page
 public:
@@ -127,6 +129,7 @@ private:
     class CustomBtn* m_fitToPageButton = nullptr;
     QAction* m_themeFontAction = nullptr;
     QAction* m_watermarkAction = nullptr;
+    QAction* m_removeBackgroundAction = nullptr;
 
     // ---- colour strip and ribbon galleries
 public:

@@ -36,19 +36,19 @@ void FormatCommands::fillTopicSizeGroup(RibbonGroup* group)
 
     CustomRClickMenu* marginMenu = makeMenu();
     marginMenu->setObjectName(QStringLiteral("topicMarginMenu"));
-    auto* marginItem = new QAction(QIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), window);
-    marginItem->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")) + QStringLiteral("-Action"));
-    connect(marginItem, &QAction::triggered, this, &FormatCommands::setTopicMargin);
-    marginMenu->addAction(marginItem);
+    m_topicMarginAction = new QAction(QIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), window);
+    m_topicMarginAction->setObjectName(largeHomeIcon(QStringLiteral("2_topicmargin.png")) + QStringLiteral("-Action"));
+    connect(m_topicMarginAction, &QAction::triggered, this, &FormatCommands::setTopicMargin);
+    marginMenu->addAction(m_topicMarginAction);
     QAction* defaultMargins = marginMenu->addAction(tr("Set Default Margins"));
     connect(defaultMargins, &QAction::triggered, this, jumpToOptions);
 
     CustomRClickMenu* widthMenu = makeMenu();
     widthMenu->setObjectName(QStringLiteral("topicTextWidthMenu"));
-    auto* widthItem = new QAction(QIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), window);
-    widthItem->setObjectName(largeHomeIcon(QStringLiteral("2_textWidth.png")) + QStringLiteral("-Action"));
-    connect(widthItem, &QAction::triggered, this, &FormatCommands::setTopicTextWidth);
-    widthMenu->addAction(widthItem);
+    m_topicTextWidthAction = new QAction(QIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), window);
+    m_topicTextWidthAction->setObjectName(largeHomeIcon(QStringLiteral("2_textWidth.png")) + QStringLiteral("-Action"));
+    connect(m_topicTextWidthAction, &QAction::triggered, this, &FormatCommands::setTopicTextWidth);
+    widthMenu->addAction(m_topicTextWidthAction);
     QAction* defaultWidth = widthMenu->addAction(tr("Set the default topic text width"));
     connect(defaultWidth, &QAction::triggered, this, jumpToOptions);
 

@@ -160,6 +160,13 @@ void PresentCommands::closePlaySlideView()
 
 // ---- ribbon ----------------------------------------------------------------------
 
+void PresentCommands::updateActionStates(const ActionStateChange& change)
+{
+    JXDocument* doc = change.view->m_document;
+    if (change.any(0x1) && m_brainstormAction)
+        m_brainstormAction->setEnabled(doc && JXView::s_documents.contains(doc));
+}
+
 void PresentCommands::fillTraverseGroup(RibbonGroup* group)
 {
     const bool small = UnitUtil::isSmallImg();
@@ -175,6 +182,7 @@ void PresentCommands::fillTraverseGroup(RibbonGroup* group)
     // Its key works from every ribbon page, not only while this group shows.
     window()->addAction(brainstorm);
     brainstorm->setEnabled(false);
+    m_brainstormAction = brainstorm;
     connect(brainstorm, &QAction::triggered, this, &PresentCommands::startBrainStorming);
     group->addAction(brainstorm, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::DelayedPopup,
                      slideshowIcon(QStringLiteral("4_brainstorming.png"), true));

@@ -16,6 +16,8 @@ class PresentCommands : public FrameCommands, public PresentForCanvas
 public:
     using Provided = Provides<PresentForCanvas>;
     explicit PresentCommands(AppFrame& frame);
+    // Brainstorming is on while a document is open.
+    void updateActionStates(const ActionStateChange& change) override;
 
     void fillTraverseGroup(Qtitan::RibbonGroup* group);
     JXFullScreenView* fullScreenView() const { return m_fullScreenView; }
@@ -58,6 +60,7 @@ signals:
     void canvasFullScreenChanged(bool fullScreen);
 
 private:
+    class QAction* m_brainstormAction = nullptr;
     // The frame's canvas and its page (null without a document).
     MdiView* canvas() const { return frame().mdiView(); }
     JXPage* canvasPage() const;

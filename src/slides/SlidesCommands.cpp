@@ -136,9 +136,11 @@ void SlidesCommands::fillSlideGroup(RibbonGroup* group)
     auto* traverse = new QAction(tr("Traverse Topic"), window());
     traverse->setObjectName(QStringLiteral("Traverse Topic"));
     connect(traverse, &QAction::triggered, this, &SlidesCommands::traverseTopicRequested);
+    m_traverseAction = traverse;
     auto* create = new QAction(tr("Create Slide"), window());
     create->setObjectName(QStringLiteral("Create Slide"));
     connect(create, &QAction::triggered, this, &SlidesCommands::createSlideFromTopic);
+    m_createSlideAction = create;
 }
 
 // ---- deck commands ----------------------------------------------------------------
@@ -468,8 +470,12 @@ void SlidesCommands::followCanvasPage()
         showCanvasPage();
 }
 
-void SlidesCommands::updateSlideActions(JXPage* page, JXMMShape* topic)
+void SlidesCommands::updateActionStates(const ActionStateChange& change)
 {
+    if (!change.any(0x2000))
+        return;
+    JXPage* page = change.view->m_page;
+    JXMMShape* topic = change.view->activeMMShape();
     JXSlideShow* show = page ? page->slideSheet().actSlideShow() : nullptr;
     if (m_removeAllAction)
         m_removeAllAction->setEnabled(show != nullptr);

@@ -61,7 +61,12 @@ public slots:
 
     // The Slide group's entries follow the page's slide show and the selected
     // topic (null page: no document).
-    void updateSlideActions(JXPage* page, JXMMShape* topic);
+    void updateActionStates(const ActionStateChange& change) override;
+    // The Slide group's Slide Preview entry, checked while the slide list shows.
+    QAction* slidePreviewAction() const { return m_previewAction; }
+    // The canvas menu's Traverse Topic and Create Slide entries.
+    QAction* traverseAction() const { return m_traverseAction; }
+    QAction* createSlideAction() const { return m_createSlideAction; }
 
 signals:
     // The Slideshow group's Start Slideshow and Traverse Topic commands, run by the presentation.
@@ -81,5 +86,7 @@ private:
     QAction* m_previewAction = nullptr;
     QAction* m_startAction = nullptr;
     QAction* m_addSlideAction = nullptr;
+    QAction* m_traverseAction = nullptr;
+    QAction* m_createSlideAction = nullptr;
     QAction* m_removeAllAction = nullptr;
 };

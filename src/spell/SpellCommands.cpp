@@ -113,3 +113,14 @@ void SpellCommands::placeFloatingPanels()
     if (FindPanelForSpell* find = frame().get<FindPanelForSpell>())
         find->updateHoverWidgetPos();
 }
+
+void SpellCommands::updateActionStates(const ActionStateChange& change)
+{
+    SpellCheckWidget* spell = existingSpellPanel();
+    if (!spell)
+        return;
+    if (change.any(0x10000) && spell->isVisible())
+        spell->stopSpell();
+    if (change.any(0x80) && !change.view->m_page)
+        spell->hide();
+}

@@ -19,6 +19,8 @@ public:
     using Provided = Provides<SpellForCanvas>;
     // Adds its commands to the window's command table.
     explicit SpellCommands(AppFrame& frame);
+    // A text change stops a running check; without a page the panel goes.
+    void updateActionStates(const ActionStateChange& change) override;
 
     // The spelling panel, made hidden on first use; existingSpellPanel() makes none.
     SpellCheckWidget* spellCheckPanel();

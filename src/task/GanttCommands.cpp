@@ -396,3 +396,9 @@ void GanttCommands::setGantToHide()
         setGanttActionChecked(false);
     }
 }
+
+void GanttCommands::updateActionStates(const ActionStateChange& change)
+{
+    if (change.any(0x1) && m_ganttChart && isGanttShown())
+        m_ganttChart->refreshIfPageChanged();
+}

@@ -28,9 +28,13 @@ public:
     // Adds its commands to the window's command table; fills the Advanced
     // page's Gantt group when the window makes it.
     explicit GanttCommands(AppFrame& frame);
-    // The Gantt group's Gantt Chart (checked while the chart shows) and Export Gantt Chart.
+    // The Gantt group's Gantt Chart (checked while the chart shows), its
+    // options and Export Gantt Chart.
     QAction* ganttAction() const { return m_ganttAction; }
+    QAction* ganttOptionAction() const { return m_ganttOptionAction; }
     QAction* ganttExportAction() const { return m_ganttExportAction; }
+    // A switch of document or page rebuilds the shown chart.
+    void updateActionStates(const ActionStateChange& change) override;
 
     // The chart's refresh off while a panel changes task data, and on again.
     void setGanttRefreshEnabled(bool on) override;
@@ -96,6 +100,7 @@ public slots:
 private:
     void fillGanttGroup(Qtitan::RibbonGroup* group);
     QAction* m_ganttAction = nullptr;
+    QAction* m_ganttOptionAction = nullptr;
     QAction* m_ganttExportAction = nullptr;
     TaskinFmtWidget* taskPanel() const;
     // The Advanced page's Gantt entries, by command id.

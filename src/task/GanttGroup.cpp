@@ -42,14 +42,14 @@ void GanttCommands::fillGanttGroup(RibbonGroup* group)
     group->addAction(m_ganttAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("2_gantt.png")));
 
-    auto* option = new QAction(QIcon(homeIcon(QStringLiteral("2_ganttoption.png"))), tr("Gantt Chart Option"), window);
-    option->setObjectName(QStringLiteral("Gantt Chart Option"));
-    option->setToolTip(tr("Open the Gantt chart setting dialogue and set the Gantt chart details such as "
+    m_ganttOptionAction = new QAction(QIcon(homeIcon(QStringLiteral("2_ganttoption.png"))), tr("Gantt Chart Option"), window);
+    m_ganttOptionAction->setObjectName(QStringLiteral("Gantt Chart Option"));
+    m_ganttOptionAction->setToolTip(tr("Open the Gantt chart setting dialogue and set the Gantt chart details such as "
                           "start and finish date, time unit, etc."));
-    option->setEnabled(false);
-    option->setWhatsThis(QStringLiteral("showGanttOption"));
-    if (entries->bind(option, QStringLiteral("showGanttOption")))
-        group->addAction(option, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+    m_ganttOptionAction->setEnabled(false);
+    m_ganttOptionAction->setWhatsThis(QStringLiteral("showGanttOption"));
+    if (entries->bind(m_ganttOptionAction, QStringLiteral("showGanttOption")))
+        group->addAction(m_ganttOptionAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                          largeHomeIcon(QStringLiteral("2_ganttoption.png")));
 
     m_ganttExportAction = new QAction(QIcon(homeIcon(QStringLiteral("2_exportgantt.png"))), tr("Export Gantt Chart"), window);

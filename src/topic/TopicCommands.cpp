@@ -48,20 +48,6 @@ using namespace Qtitan;
 
 namespace {
 
-// The user's key for the command (else the default) on the action, and as its
-// data a tab and the key in native text: the shortcut column of the program's menus.
-void setShortcutData(QAction* action, const QString& commandId, const QKeySequence& fallback)
-{
-    QString text;
-    QKeySequence key = fallback;
-    if (GCustomShortcut::instance()->customKey(commandId, 0, &text) && !text.isEmpty())
-        key = QKeySequence(text);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setData(QLatin1Char('\t') + key.toString(QKeySequence::NativeText));
-}
-
-
 // The installed family that draws a symbol character.
 QString fontSymbolFamily(uint character)
 {
@@ -97,6 +83,10 @@ TopicCommands::TopicCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("deletePassword"), this, &TopicCommands::deletePassword);
         entries->addCommand(QStringLiteral("ReplaceImage"), this, &TopicCommands::replaceImg);
         entries->addCommand(QStringLiteral("AddComment"), this, [this] { updateShapeComment(); });
+        entries->addCommand(QStringLiteral("AddHyperlink"), this, [this] { insertHyperlink(); });
+        entries->addCommand(QStringLiteral("AddAttachment"), this, [this] { insertAttachment(); });
+        entries->addCommand(QStringLiteral("AddNote"), this, &TopicCommands::shapeEditNote);
+        entries->addCommand(QStringLiteral("AddNumber"), this, &TopicCommands::defaultNumbering);
         entries->addCommand(QStringLiteral("ShowClipartPanel"), this, &TopicCommands::addClipart);
         entries->addCommand(QStringLiteral("PreviewImage"), this, &TopicCommands::startPreviewImage);
         entries->withGroup(QStringLiteral("home.insert.note"), this, [this](RibbonGroup* g) { fillInsertNote(g); });
@@ -136,24 +126,20 @@ void TopicCommands::createHyperlinkAttachmentActions()
     m_hyperlinkAction->setObjectName(QStringLiteral(":/home/image32/home/1_hyperling.png-Action"));
     m_hyperlinkAction->setToolTip(tr("Insert a link to a shape for quick access to webpage, file or folder. <br />"
                                      "                                  <br /> Hyperlink can also take you to a certain topic."));
-    setShortcutData(m_hyperlinkAction, QStringLiteral("AddHyperlink"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    bindCommandKey(m_hyperlinkAction, QStringLiteral("AddHyperlink"));
     connect(m_hyperlinkAction, &QAction::triggered, this, [this]() { insertHyperlink(-1); });
 
     m_attachmentAction = new QAction(QIcon(QStringLiteral(":/content/attachment.svg")), tr("Attachment"), window());
     m_attachmentAction->setObjectName(QStringLiteral(":/home/image32/home/1_attachment.png-Action"));
     m_attachmentAction->setToolTip(tr("Insert an attachment to a shape. <br /><br />Click the attachment to view it."));
-    setShortcutData(m_attachmentAction, QStringLiteral("AddAttachment"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    bindCommandKey(m_attachmentAction, QStringLiteral("AddAttachment"));
     connect(m_attachmentAction, &QAction::triggered, this, [this]() { insertAttachment(-1); });
 
     m_noteAction = new QAction(QIcon(QStringLiteral(":/content/note.svg")), tr("Note"), window());
     m_noteAction->setObjectName(QStringLiteral("actionNote"));
     m_noteAction->setToolTip(tr("Insert a note to the selected topic. <br /><br />Click the note to edit it."));
-    setShortcutData(m_noteAction, QStringLiteral("AddNote"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    bindCommandKey(m_noteAction, QStringLiteral("AddNote"));
     connect(m_noteAction, &QAction::triggered, this, &TopicCommands::shapeEditNote);
-    // On the window itself: the keys work wherever the focus is.
-    window()->addAction(m_hyperlinkAction);
-    window()->addAction(m_attachmentAction);
-    window()->addAction(m_noteAction);
     auto* withoutDocument = new NoDocumentActions(frame(), this);
     for (QAction* a : {m_hyperlinkAction, m_attachmentAction, m_noteAction})
         withoutDocument->add(a);
@@ -191,19 +177,21 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert)
     clipart->setObjectName(largeHomeIcon(QStringLiteral("1_clipart.png")) + QStringLiteral("-Action"));
     clipart->setCheckable(true);
     clipart->setToolTip(tr("Insert a clip art to selected topic."));
-    bindCommandKey(clipart, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), QStringLiteral("ShowClipartPanel"));
+    bindCommandKey(clipart, QStringLiteral("ShowClipartPanel"));
     connect(clipart, &QAction::triggered, this, &TopicCommands::addClipart);
+    m_clipartAction = clipart;
     m_moreMenu->addAction(clipart);
 
     auto* table = new QAction(QIcon(contentDockIcon(QStringLiteral("7_tableBar.png"))), tr("Table"), window());
     table->setObjectName(QStringLiteral(":/dock/image32/dock/7_tableBar.png-Action"));
     table->setToolTip(tr("Insert a table to the selected topic."));
-    bindCommandKey(table, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), QStringLiteral("AddTable"));
+    bindCommandKey(table, QStringLiteral("AddTable"));
     TableCommands* tables = frame().commands<TableCommands>();
     connect(table, &QAction::triggered, tables, &TableCommands::setTable);
     if (CommandEntries* entries = frame().get<CommandEntries>())
         entries->addCommand(QStringLiteral("AddTable"), table);
     table->setMenu(tables->createTableGallery());
+    m_tableAction = table;
     m_moreMenu->addAction(table);
     m_moreMenu->addSeparator();
 
@@ -214,17 +202,19 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert)
     auto* comment = new QAction(QIcon(homeIcon(QStringLiteral("2_comment.png"))), tr("Comment"), window());
     comment->setObjectName(largeHomeIcon(QStringLiteral("2_comment.png")) + QStringLiteral("-Action"));
     comment->setToolTip(tr("Insert a comment to the selected topic. <br /><br />Click the comment to edit it."));
-    bindCommandKey(comment, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), QStringLiteral("AddComment"));
+    bindCommandKey(comment, QStringLiteral("AddComment"));
     connect(comment, &QAction::triggered, this, [this] { updateShapeComment(); });
+    m_commentAction = comment;
     m_moreMenu->addAction(comment);
 
     auto* tag = new QAction(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag"), window());
     tag->setObjectName(largeHomeIcon(QStringLiteral("1_tag.png")) + QStringLiteral("-Action"));
     tag->setToolTip(tr("Insert tag to the selected topic. <br /><br />Click the tag to edit it."));
-    bindCommandKey(tag, QKeySequence(Qt::CTRL | Qt::Key_G), QStringLiteral("TagManager"));
+    bindCommandKey(tag, QStringLiteral("TagManager"));
     MarkCommands* marks = frame().commands<MarkCommands>();
     connect(tag, &QAction::triggered, marks, &MarkCommands::tagManager);
     tag->setMenu(marks->createTagGallery());
+    m_tagAction = tag;
     m_moreMenu->addAction(tag);
     m_moreMenu->addSeparator();
 
@@ -245,16 +235,19 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert)
     auto* more = new QAction(QIcon(homeIcon(QStringLiteral("1_more.png"))), tr("More"), window());
     more->setObjectName(QStringLiteral("More"));
     more->setToolTip(tr("Insert tables, hyperlinks, attachments, etc."));
+    m_moreAction = more;
     insert->addAction(more, Qt::ToolButtonTextUnderIcon, m_moreMenu, QToolButton::InstantPopup,
                       largeHomeIcon(QStringLiteral("1_more.png")));
 }
 
-void TopicCommands::bindCommandKey(QAction* action, const QKeySequence& key, const QString& id)
+void TopicCommands::bindCommandKey(QAction* action, const QString& id)
 {
-    action->setShortcut(key);
+    GCustomShortcut* table = GCustomShortcut::instance();
+    const QList<QKeySequence> keys = table->commandKeys(id);
+    action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    action->setData(QStringLiteral("\t") + key.toString(QKeySequence::NativeText));
-    GCustomShortcut::instance()->applyActionShortcut(action, id);
+    action->setData(QStringLiteral("\t") + (keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::NativeText)));
+    table->applyActionShortcut(action, id);
     // The window carries the key, so it works whichever ribbon page shows.
     if (auto* window = qobject_cast<QWidget*>(action->parent()))
         window->addAction(action);
@@ -439,15 +432,3 @@ GalleryMenu* TopicCommands::setUpFontSymbolMenu(GalleryMenu* menu, RibbonGallery
     return menu;
 }
 
-bool TopicCommands::runCanvasCommand(CanvasCommand command)
-{
-    switch (command) {
-    case CanvasCommand::InsertHyperlink: insertHyperlink(); return true;
-    case CanvasCommand::InsertAttachment: insertAttachment(); return true;
-    case CanvasCommand::EditNote: shapeEditNote(); return true;
-    case CanvasCommand::AddComment: updateShapeComment(); return true;
-    case CanvasCommand::AddPicture: addPicture(); return true;
-    case CanvasCommand::DefaultNumbering: defaultNumbering(); return true;
-    default: return false;
-    }
-}

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "AppFrame.h"
-#include "CanvasCommand.h"
 #include "TopicContentForCanvas.h"
 
 class QAction;
@@ -22,15 +21,16 @@ class RibbonGalleryItem;
 class RibbonGroup;
 }
 
-class TopicCommands : public FrameCommands, public TopicKeysForCanvas, public TopicContentForCanvas
+class TopicCommands : public FrameCommands, public TopicContentForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<TopicKeysForCanvas, TopicContentForCanvas>;
+    using Provided = Provides<TopicContentForCanvas>;
     // Adds its commands to the window's command table.
     explicit TopicCommands(AppFrame& frame);
+    // The content entries follow the selection; the comment panel goes with the page.
+    void updateActionStates(const ActionStateChange& change) override;
     // The canvas's keys for the topic's links, note, comment, picture and numbering.
-    bool runCanvasCommand(CanvasCommand command) override;
     void editTopicLinks(unsigned kind, JXOpeObject* object) override { insertFunctionDialog(kind, object, -1); }
 
     // ---- the Home page's Numbering and More entries, hyperlinks, attachments,
@@ -39,14 +39,17 @@ public:
     // symbol) into the Insert group; makeSymbolMenu gives the symbol gallery's menu.
     void createMoreMenu(Qtitan::RibbonGroup* insert);
     CustomRClickMenu* moreMenu() const { return m_moreMenu; }
-    // Window-wide key, menu text "\t" + key, and the custom-key table's say.
-    static void bindCommandKey(QAction* action, const QKeySequence& key, const QString& id);
+    // The command's keys from the key table, window-wide, and its menu text "\t" + key.
+    static void bindCommandKey(QAction* action, const QString& id);
     // Hyperlink and Attachment actions (once), also put in the given group with Note.
     void createHyperlinkAttachmentActions();
     void createContentInsertActions(Qtitan::RibbonGroup* group);
     QAction* hyperlinkAction() const { return m_hyperlinkAction; }
     QAction* attachmentAction() const { return m_attachmentAction; }
     QAction* noteAction() const { return m_noteAction; }
+    QAction* clipartAction() const { return m_clipartAction; }
+    QAction* commentAction() const { return m_commentAction; }
+    QAction* tagAction() const { return m_tagAction; }
     // The canvas: a topic's link editors, its menu's link and note actions, its note editor.
     void editTopicLink(int code, JXMMShape* topic) override;
     QList<QAction*> linkNoteActions() override;
@@ -117,6 +120,12 @@ private:
     QAction* m_attachmentAction = nullptr;
     QAction* m_noteAction = nullptr;
     CustomRClickMenu* m_moreMenu = nullptr;
+    // The More menu's entries and its button.
+    QAction* m_clipartAction = nullptr;
+    QAction* m_tableAction = nullptr;
+    QAction* m_commentAction = nullptr;
+    QAction* m_tagAction = nullptr;
+    QAction* m_moreAction = nullptr;
     CommentWidget* m_commentWidget = nullptr;
     CustomRClickMenu* m_numberingMenu = nullptr;
     QAction* m_numberingAction = nullptr;

@@ -1,5 +1,6 @@
 #include "AppFrame.h"
 
+#include <QAction>
 #include <QMainWindow>
 #include <QPair>
 #include <QVector>
@@ -57,6 +58,12 @@ void AppFrame::detach(const QObject* window)
 }
 
 FrameCommands::FrameCommands(AppFrame& frame) : QObject(frame.frameWindow()), m_frame(frame) {}
+
+void ActionStateChange::setEnabled(QAction* action, bool on)
+{
+    if (action)
+        action->setEnabled(on);
+}
 
 QWidget* FrameCommands::window() const
 {

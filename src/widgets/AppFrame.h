@@ -100,11 +100,8 @@ public:
     virtual JXView* canvasJXView() const = 0;
     // The canvas view the ribbon and side panels follow.
     virtual JXView* actionStateView() const = 0;
-    // Ribbon lookups by object name or title; null when missing.
-    virtual QAction* findRibbonAction(const QString& name) const = 0;
-    virtual Qtitan::RibbonPage* findRibbonPage(const QString& title) const = 0;
-    virtual Qtitan::RibbonGroup* findRibbonGroup(const QString& title) const = 0;
-    // Enables, checks and relabels the ribbon; mask bits name the parts to refresh.
+    // Each commands object, then the window, brings its own actions up to a
+    // change (FrameCommands::updateActionStates); mask bits name the parts to refresh.
     virtual void updateActionStates(int mask) = 0;
     // The keyboard focus back to the canvas.
     virtual void setViewFocus() = 0;
@@ -136,6 +133,17 @@ public:
     virtual void refreshPageBar() = 0;
 };
 
+// A refresh of the commands' states: the view the ribbon follows and the
+// canvas's change bits (what may have changed since the last refresh).
+struct ActionStateChange
+{
+    JXView* view = nullptr;
+    int mask = 0;
+    bool any(int bits) const { return (mask & bits) != 0; }
+    // Sets the state of an action that may not be made yet.
+    static void setEnabled(QAction* action, bool on);
+};
+
 // Base of a subsystem's commands object: made by the frame, a child of its window.
 class FrameCommands : public QObject
 {
@@ -143,6 +151,9 @@ class FrameCommands : public QObject
 public:
     explicit FrameCommands(AppFrame& frame);
     AppFrame& frame() const { return m_frame; }
+    // Brings the object's own actions (enabled, checked, label) up to the
+    // change; the frame calls it on every made commands object.
+    virtual void updateActionStates(const ActionStateChange&) {}
     // The window as a parent for the subsystem's dialogs and panels.
     QWidget* window() const;
 

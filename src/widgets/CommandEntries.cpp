@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QShortcut>
 
+#include "GCustomShortcut.h"
 #include "QtitanRibbon.h"
 
 CommandEntries::CommandEntries(QObject* parent)
@@ -124,6 +125,11 @@ QStringList CommandEntries::commandIds() const
             ids << it.key();
     ids.sort();
     return ids;
+}
+
+QList<QKeySequence> CommandEntries::keys(const QString& id) const
+{
+    return GCustomShortcut::instance()->commandKeys(id);
 }
 
 bool CommandEntries::bind(QAction* action, const QString& id)

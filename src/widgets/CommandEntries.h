@@ -6,6 +6,8 @@
 // the ones saved custom shortcut files use.
 // Reached through the frame: frame.get<CommandEntries>().
 #include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -60,6 +62,9 @@ public:
     // Runs the command; false when there is none of that id.
     bool run(const QString& id) const;
     QStringList commandIds() const;
+    // The command's keys: the user's from the saved shortcut file, else its
+    // default; both come from the one key table (GCustomShortcut).
+    QList<QKeySequence> keys(const QString& id) const;
 
     // The sender's signal runs the command of that id. False, and nothing is
     // connected, when there is no such command: the caller leaves its entry out.

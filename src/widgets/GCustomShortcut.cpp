@@ -163,7 +163,7 @@ const Command kCommands[] = {
     {"MapFitWholePage", QT_TRANSLATE_NOOP("QObject", "Whole Page"), "Shift+Alt+F3", 0},
     {"MapFoldCentered", QT_TRANSLATE_NOOP("QObject", "Fold"), "Ctrl+F3", 0},
     {"MapZoomNormal", QT_TRANSLATE_NOOP("QObject", "Fit Map to 100% Zoom"), "Ctrl+0", 0},
-    {"MapZoomPlus", QT_TRANSLATE_NOOP("QObject", "Zoom In"), "Ctrl++", Fixed},
+    {"MapZoomPlus", QT_TRANSLATE_NOOP("QObject", "Zoom In"), "Ctrl++;Ctrl+=", Fixed},
     {"MapZoomSubtract", QT_TRANSLATE_NOOP("QObject", "Zoom Out"), "Ctrl+-", Fixed},
     {"ScrollMapVer", QT_TRANSLATE_NOOP("QObject", "Vertical Scrolling"), "PageUp;PageDown", Fixed},
     {"ScrollMapHor", QT_TRANSLATE_NOOP("QObject", "Horizontal Scrolling"), "Ctrl+PageUp;Ctrl+PageDown", Fixed},
@@ -617,6 +617,37 @@ QString GCustomShortcut::firstShortcutKey(const QString& id) const
 {
     const ShortcutEntry* e = entry(id);
     return e ? e->keys.value(0) : QString();
+}
+
+QStringList GCustomShortcut::defaultKeys(const QString& id)
+{
+    for (const Command& c : kCommands)
+        if (id == QLatin1String(c.id) && !(c.flags & Group) && (!(c.flags & HomeOnly) || isHomeMarket()))
+            return splitKeys(c.keys);
+    return {};
+}
+
+QList<QKeySequence> GCustomShortcut::commandKeys(const QString& id) const
+{
+    const ShortcutEntry* e = entry(id);
+    if (!e || e->conflict || e->hotConflict)
+        return {};
+    if (e->canSet && !e->enabled)
+        return {};
+    // Fixed keys are the program's, whatever an old file says.
+    const QStringList texts = e->canSet ? e->keys : defaultKeys(id);
+    QList<QKeySequence> keys;
+    const auto add = [&keys](const QString& text) {
+        const QKeySequence key = sequenceOf(text);
+        if (!key.isEmpty() && !keys.contains(key))
+            keys << key;
+    };
+    for (const QString& k : texts) {
+        if (k.endsWith(QLatin1String("Enter")))
+            add(k.left(k.size() - 5) + QStringLiteral("Return"));
+        add(k);
+    }
+    return keys;
 }
 
 bool GCustomShortcut::customKey(const QString& id, int index, QString* key) const

@@ -5,6 +5,8 @@
 // configuration folder. Actions and shortcuts that carry a command (its id as
 // their whatsThis) are registered here and follow changes of the table.
 
+#include <QKeySequence>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPair>
@@ -97,6 +99,13 @@ public:
     // Every key of the command joined by ", " (lists); empty as shortcutText.
     QString keysText(const QString& id) const;
     QString firstShortcutKey(const QString& id) const;
+    // The keys the command runs on: the user's for a settable command (none
+    // while it is switched off or its key collides), the built-in ones for a
+    // fixed one. "Enter" stands for both Enter keys. The one place keys of a
+    // command come from: actions, window shortcuts and the full-screen table.
+    QList<QKeySequence> commandKeys(const QString& id) const;
+    // The command's built-in keys as portable texts (none outside its edition).
+    static QStringList defaultKeys(const QString& id);
     // The key at `index` when the table applies it (settable, no conflict,
     // index in range): true and `key` set (empty while disabled).
     bool customKey(const QString& id, int index, QString* key) const;

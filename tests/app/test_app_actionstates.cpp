@@ -27,11 +27,16 @@
 #include "AppFrame.h"
 #include "TaskAction.h"
 #include "TopicCommands.h"
+#include "EditCommands.h"
+#include "SlidesCommands.h"
 #include "MainWindow.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
 #include "app_fixtures.h"
 #include "app_test_config.h"
+#include "RibbonEntries.h"
+#include "ViewCommands.h"
+#include "WindowPartsCommands.h"
 
 namespace {
 
@@ -53,18 +58,13 @@ class TestAppActionStates : public QObject
 private:
     TestConfigDir* m_config = nullptr;
     MainWindow* m_window = nullptr;
-    Qtitan::RibbonGroup* m_group = nullptr;
 
-    // The window's action of that name; created in a test group when the ribbon has none.
+    // The window's own action of that name, set to a state the refresh must change.
     QAction* action(const QString& name, bool enabled)
     {
-        QAction* a = m_window->findRibbonAction(name);
-        if (!a) {
-            a = new QAction(name, m_window);
-            a->setObjectName(name);
-            a->setCheckable(true);
-            m_group->addAction(a, Qt::ToolButtonTextBesideIcon);
-        }
+        QAction* a = ribbonAction(m_window, name);
+        if (!a)
+            qFatal("The window has no action %s", qPrintable(name));
         a->setEnabled(enabled);
         return a;
     }
@@ -73,7 +73,13 @@ private:
         for (const QString& n : names)
             action(n, enabled);
     }
-    bool enabled(const QString& name) const { return m_window->findRibbonAction(name)->isEnabled(); }
+    bool enabled(const QString& name) const { return ribbonAction(m_window, name)->isEnabled(); }
+    void remakeWindow()
+    {
+        delete m_window;
+        m_window = new MainWindow;
+        JXView::s_isFirstUse = false;
+    }
 
 private slots:
     void init()
@@ -86,8 +92,6 @@ private slots:
         m_window = new MainWindow;
         // The window marks a first run; the tests choose it themselves.
         JXView::s_isFirstUse = false;
-        Qtitan::RibbonPage* page = m_window->ribbonBar()->addPage(QStringLiteral("Test"));
-        m_group = page->addGroup(QStringLiteral("Test Actions"));
     }
     void cleanup()
     {
@@ -109,7 +113,7 @@ private slots:
         const QStringList names{"Paste", "Callout", "Boundary", "Summary", "Note", "Mark", "Hyperlink", "Attachment"};
         auto off = [&] {
             for (const QString& name : names) {
-                QAction* a = m_window->findRibbonAction(name);
+                QAction* a = ribbonAction(m_window, name);
                 if (!a)
                     return name + " missing";
                 if (a->isEnabled() || a->toolTip() != NoDocumentActions::reason())
@@ -122,11 +126,11 @@ private slots:
         JXDocument* doc = canvas->newDocument(QString());
         QVERIFY(doc);
         for (const QString& name : names) {
-            const QString tip = m_window->findRibbonAction(name)->toolTip();
+            const QString tip = ribbonAction(m_window, name)->toolTip();
             QVERIFY2(!tip.isEmpty() && tip != NoDocumentActions::reason(), qPrintable(name));
         }
         canvas->selectObject(canvas->page()->centerTopic(true), false);
-        QTRY_VERIFY(m_window->findRibbonAction("Note")->isEnabled());
+        QTRY_VERIFY(ribbonAction(m_window, "Note")->isEnabled());
 
         canvas->removeDocument(doc);
         QVERIFY(!canvas->document());
@@ -146,7 +150,7 @@ private slots:
         setAll({"Undo", "Picture"}, false);
         action("Undo", true);
         map.view.m_page = nullptr;
-        Qtitan::RibbonPage* slideshow = m_window->findRibbonPage(QStringLiteral("Slideshow"));
+        Qtitan::RibbonPage* slideshow = ribbonPage(m_window->ribbonBar(), QStringLiteral("Slideshow"));
         QVERIFY(slideshow);
         slideshow->setEnabled(true);
         m_window->zoomSlider()->setValue(100);
@@ -243,7 +247,9 @@ private slots:
     void relationshipDisablesInsertions()
     {
         QFETCH(int, pack);
+        // The LaTeX entry is made with the home-market pack only.
         JXVersion::s_langPackingID = pack;
+        remakeWindow();
         MapView map;
         m_window->setActionStateView(&map.view);
         map.view.selectItems({map.a, map.b}, false);
@@ -251,7 +257,9 @@ private slots:
         QVERIFY(!map.page->relationships().isEmpty());
         map.view.selectObject(map.page->relationships().first(), false);
 
-        const QStringList insertions{"Table", "Clipart", "Calcivo Formula", "LaTeX format", "Formula"};
+        QStringList insertions{"Table", "Clipart", "Calcivo Formula", "Formula"};
+        if (pack == 4)
+            insertions << "LaTeX format";
         setAll(insertions, true);
         action("Picture", true);
         action("More", true);
@@ -267,7 +275,9 @@ private slots:
         m_window->updateActionStates(0x8000);
         for (const QString& name : {"Table", "Clipart", "Calcivo Formula", "Formula", "Picture"})
             QVERIFY2(enabled(name), qPrintable(name));
-        QCOMPARE(enabled("LaTeX format"), pack == 4);
+        QCOMPARE(ribbonAction(m_window, "LaTeX format") != nullptr, pack == 4);
+        if (pack == 4)
+            QVERIFY(enabled("LaTeX format"));
     }
 
     // Moving between two topics leaves every action as it was: none of them
@@ -281,7 +291,7 @@ private slots:
         m_window->updateActionStates(0xFFFFF);
         QVector<QAction*> all;
         for (const QString& name : {"Picture", "Add Slide", "Callout", "Topic Before", "Formula", "Cut"})
-            if (QAction* a = m_window->findRibbonAction(name))
+            if (QAction* a = ribbonAction(m_window, name))
                 all << a;
         QVERIFY(all.size() >= 4);
         QVector<bool> before;
@@ -299,7 +309,7 @@ private slots:
         // a real change still arrives
         map.view.selectObject(nullptr, false);
         m_window->updateActionStates(0xFFFFF);
-        QVERIFY(!m_window->findRibbonAction(QStringLiteral("Cut"))->isEnabled());
+        QVERIFY(!ribbonAction(m_window, QStringLiteral("Cut"))->isEnabled());
         QVERIFY(changes > 0);
     }
 
@@ -436,45 +446,143 @@ private slots:
         QFETCH(QString, hidden);
         MapView map;
         m_window->setActionStateView(&map.view);
-        Qtitan::RibbonGroup* panels = m_window->findRibbonGroup(QStringLiteral("Panels"));
-        if (!panels)
-            panels = m_window->ribbonBar()->getPage(0)->addGroup(QStringLiteral("Panels"));
-        for (const char* name : {"Encrypt File", "Change Password"}) {
-            QAction* a = m_window->findRibbonAction(QLatin1String(name));
-            if (!a) {
-                a = new QAction(QLatin1String(name), m_window);
-                a->setObjectName(QLatin1String(name));
-            }
-            if (!panels->actions().contains(a))
-                panels->addAction(a, Qt::ToolButtonTextUnderIcon);
-        }
+        Qtitan::RibbonGroup* file = ribbonGroup(m_window->ribbonBar(), QStringLiteral("File"));
+        QVERIFY(file);
         map.doc->password = password;
         m_window->updateEncryptAction();
-        QAction* on = m_window->findRibbonAction(shown);
-        QAction* off = m_window->findRibbonAction(hidden);
-        QVERIFY(panels->actions().contains(on));
-        QVERIFY(!panels->actions().contains(off));
-        QVERIFY(panels->buttonForAction(on));
+        QAction* on = ribbonAction(m_window, shown);
+        QAction* off = ribbonAction(m_window, hidden);
+        QVERIFY(on && off);
+        QVERIFY(file->actions().contains(on));
+        QVERIFY(!file->actions().contains(off));
+        QVERIFY(file->buttonForAction(on));
         QVERIFY(!on->icon().isNull());
-        QVERIFY(m_window->findRibbonAction("Change Password")->isEnabled());
+        QVERIFY(ribbonAction(m_window, "Change Password")->isEnabled());
         const QString icon = password.isEmpty() ? ":/pro/image32/pro/5_encrypt.png" : ":/pro/image32/pro/5_decrypt.png";
         QVERIFY(QFile::exists(icon));
 
         // Without a document the group offers "Encrypt File" again, and "Change Password" is off.
         map.view.m_document = nullptr;
         m_window->updateEncryptAction();
-        QAction* change = m_window->findRibbonAction("Change Password");
+        QAction* change = ribbonAction(m_window, "Change Password");
         QVERIFY(!change->isEnabled());
-        QVERIFY(!panels->actions().contains(change));
-        QVERIFY(panels->actions().contains(m_window->findRibbonAction("Encrypt File")));
+        QVERIFY(!file->actions().contains(change));
+        QVERIFY(file->actions().contains(ribbonAction(m_window, "Encrypt File")));
         map.view.m_document = map.doc;
+    }
+
+    // The ribbon as the user sees it while the window's canvas changes: each
+    // entry on or off, whichever commands object keeps it. The canvas's own
+    // events bring the refresh.
+    void statesFollowTheCanvas_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("on");
+        QTest::addColumn<QStringList>("off");
+        QTest::newRow("no document")
+            << "none" << QStringList{}
+            << QStringList{"Paste", "Cut", "Copy", "Format Painter", "Note", "Mark", "Hyperlink", "Attachment",
+                           "Callout", "Boundary", "Summary", "Save", "Brainstorming"};
+        QTest::newRow("a map, nothing selected")
+            << "map"
+            << QStringList{"Topic", "Subtopic", "Multiple Topics", "Picture", "Calcivo Formula", "Formula",
+                           "Brainstorming", "Gantt Chart", "Encrypt File"}
+            << QStringList{"Cut", "Copy", "Format Painter", "Save", "Undo", "Redo", "Note", "Mark", "Hyperlink",
+                           "Callout", "Boundary", "Summary", "Topic Before", "Select Same Type", "Focus On",
+                           "Export Gantt Chart", "Remove Background", "Export PPT"};
+        QTest::newRow("the main idea")
+            << "root"
+            << QStringList{"Cut", "Copy", "Format Painter", "Topic", "Subtopic", "Note", "Mark", "Hyperlink",
+                           "Attachment", "Comment", "Tag", "Select Same Type", "Focus On", "Picture", "Table", "Clipart", "More"}
+            << QStringList{"Topic Before", "Callout", "Boundary", "Summary"};
+        QTest::newRow("a main topic")
+            << "topic"
+            << QStringList{"Topic", "Topic Before", "Parent Topic", "Callout", "Boundary", "Summary", "Note",
+                           "Mark", "Tag", "Focus On", "Picture", "Formula"}
+            << QStringList{};
+        QTest::newRow("two main topics")
+            << "two" << QStringList{"Topic Before", "Callout", "Boundary", "Summary", "Mark", "Tag", "Focus On"}
+            << QStringList{"Note", "Hyperlink", "Attachment", "Comment"};
+        QTest::newRow("a relationship")
+            << "relationship" << QStringList{"Cut", "Copy", "Format Painter", "Select Same Type"}
+            << QStringList{"Table", "Clipart", "Calcivo Formula", "Formula", "Picture", "More", "Note", "Mark",
+                           "Callout", "Topic Before", "Boundary", "Focus On"};
+        QTest::newRow("a callout")
+            << "callout" << QStringList{"Note", "Mark"}
+            << QStringList{"Topic", "Subtopic", "Multiple Topics", "Callout", "Boundary", "Summary", "Tag"};
+        QTest::newRow("after an edit") << "edited" << QStringList{"Save", "Undo"} << QStringList{"Redo"};
+        QTest::newRow("after an undo") << "undone" << QStringList{"Redo"} << QStringList{};
+        QTest::newRow("a slide") << "slide" << QStringList{"Export PPT", "Export PDF", "Print Slides"}
+                                 << QStringList{};
+    }
+    void statesFollowTheCanvas()
+    {
+        QFETCH(QString, state);
+        QFETCH(QStringList, on);
+        QFETCH(QStringList, off);
+        AppFrame& frame = *AppFrame::of(m_window);
+        MdiView& view = *frame.mdiView();
+        JXDocument* doc = state == "none" ? nullptr : view.newDocument(QString());
+        if (doc) {
+            JXMMShape* root = view.page()->centerTopic(true);
+            JXMMShape* a = nullptr;
+            JXMMShape* b = nullptr;
+            if (state != "map" && state != "root") {
+                view.selectObject(root, true);
+                a = view.insertSubTopic();
+                view.selectObject(root, true);
+                b = view.insertSubTopic();
+                QVERIFY(a && b);
+            }
+            if (state == "map") {
+                view.selectObject(nullptr, true);
+            } else if (state == "root") {
+                view.selectObject(root, true);
+            } else if (state == "topic" || state == "edited") {
+                view.selectObject(a, true);
+            } else if (state == "two") {
+                view.selectItems({a, b}, true);
+            } else if (state == "relationship") {
+                view.selectItems({a, b}, true);
+                QVERIFY(view.insertRelationship(false));
+                view.selectObject(view.page()->relationships().first(), true);
+            } else if (state == "callout") {
+                view.selectObject(a, true);
+                JXMMShape* callout = view.insertCallout();
+                QVERIFY(callout);
+                view.selectObject(callout, true);
+            } else if (state == "undone") {
+                view.selectObject(a, true);
+                frame.commands<EditCommands>()->undoSlot();
+                QVERIFY(doc->actionManager()->canRedo());
+            } else if (state == "slide") {
+                view.selectObject(a, true);
+                frame.commands<SlidesCommands>()->createSlideFromTopic();
+            }
+        }
+        const auto wrong = [&] {
+            QStringList found;
+            for (const QString& name : on)
+                if (QAction* a = ribbonAction(m_window, name); !a || !a->isEnabled())
+                    found << name + (a ? " off" : " missing");
+            for (const QString& name : off)
+                if (QAction* a = ribbonAction(m_window, name); !a || a->isEnabled())
+                    found << name + (a ? " on" : " missing");
+            return found.join(QStringLiteral(", "));
+        };
+        QTRY_COMPARE(wrong(), QString());
+        if (doc)
+            view.removeDocument(doc);
+        JXView::s_documents.clear();
     }
 
     void drillDownRelabels()
     {
         MapView map;
         m_window->setActionStateView(&map.view);
-        QAction* drill = action("Drill Down", false);
+        QAction* drill = AppFrame::of(m_window)->commands<ViewCommands>()->drillAction();
+        QVERIFY(drill);
+        drill->setEnabled(false);
         JXMMShape* sub = map.a->addSubTopic(nullptr, false, false);
         QVERIFY(sub);
         map.view.selectObject(map.a, false);

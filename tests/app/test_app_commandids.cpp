@@ -8,6 +8,7 @@
 #include "CommandEntries.h"
 #include "MainWindow.h"
 #include "ShortcutCommands.h"
+#include "RibbonEntries.h"
 #include "TestConfigDir.h"
 
 class TestCommandIds : public QObject
@@ -38,7 +39,7 @@ private slots:
         TestConfigDir config;
         MainWindow window;
         QVERIFY(AppFrame::of(&window)->get<CommandEntries>()->hasCommand(command));
-        QAction* a = window.findRibbonAction(entry);
+        QAction* a = ribbonAction(&window, entry);
         QVERIFY(a);
         // receivers is protected: named through a class of the action's own,
         // called on the action itself.
@@ -72,3 +73,4 @@ private slots:
 
 QTEST_MAIN(TestCommandIds)
 #include "test_app_commandids.moc"
+

@@ -1,10 +1,20 @@
 // The default keys of the commands work whichever ribbon page shows, and in
 // the full-screen window: each key, pressed on the canvas of the window at a
 // real screen's size with each page showing (or in full screen), does its
-// command's work. Runs on an X server of its own.
+// command's work; so do keys a saved shortcut file gives. Runs on an X server
+// of its own.
 #include <QtTest>
 
+#include "CommentWidget.h"
+#include "GCustomShortcut.h"
+#include "JXFilePathManager.h"
+#include "JXFullScreenView.h"
 #include "JXMultiSel.h"
+#include "MainWindow.h"
+#include "SpellCheckWidget.h"
+#include "SpellCommands.h"
+#include "NoteEditor.h"
+#include "TopicCommands.h"
 #include "JXTool.h"
 #include "ModalResponder.h"
 #include "QtitanRibbon.h"
@@ -19,7 +29,7 @@ namespace {
 // What a key does, checked after it is pressed.
 enum Effect {
     Adds,          // one more object of the kind (floating topics: on the page)
-    Relationship,  // the relationship tool starts
+    ToolMode,      // the tool takes the mouse in that mode (relationship, format painter)
     MoreTopics,    // one more topic
     FewerTopics,   // one topic less
     MovesToTop,    // the second main topic becomes the first
@@ -30,6 +40,17 @@ enum Effect {
     GoesFullScreen,// the canvas becomes a full-screen window
     ShowsPanel,    // the side panel shows that page
     OpensDialog,   // a modal dialog comes up
+    UndoesStep,    // the document has one undo step less
+    SelectsAll,    // every topic is selected
+    Drills,        // the selected topic is drilled into
+    ZoomChanges,   // the zoom leaves 150%
+    NewDocument,   // another document shows
+    NoteOpens,     // the note editor shows
+    CommentOpens,  // the comment editor shows
+    Folds,         // the main topics with subtopics fold
+    Traverses,     // the topic (kind 0) or branch (kind 1) traversal starts
+    ShowsBackstage,// the File menu opens (on its print page)
+    ShowsSpellPanel,// the spell check panel shows
 };
 
 const int kFullScreen = 5;
@@ -50,12 +71,15 @@ struct Key
     Effect effect;
     int kind;
     bool fullScreen; // the command runs in the full-screen window too
+    // Checked with Home and View showing and in full screen only: keys of
+    // the same kind as the ones checked on every page.
+    bool somePages = false;
 };
 // Keys that change the map, then keys of the window's modes, panels and dialogs.
 const Key kKeys[] = {
-    {"relationship", QKeySequence(Qt::CTRL | Qt::Key_R), Relationship, 0, true},
+    {"relationship", QKeySequence(Qt::CTRL | Qt::Key_R), ToolMode, JXTool::ModeRelationship, true},
     // in full screen Ctrl+Shift+R draws rectangles
-    {"straight relationship", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), Relationship, 0, false},
+    {"straight relationship", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), ToolMode, JXTool::ModeRelationship, false},
     {"boundary", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), Adds, JXKind::Boundary, true},
     {"summary", QKeySequence(Qt::CTRL | Qt::Key_BracketRight), Adds, JXKind::Summary, true},
     {"callout", QKeySequence(Qt::ALT | Qt::Key_Return), Adds, JXKind::Callout, true},
@@ -72,6 +96,27 @@ const Key kKeys[] = {
     {"select same level", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), SelectsLevel, 0, true},
     {"zoom 100%", QKeySequence(Qt::CTRL | Qt::Key_0), ZoomTo100, 0, true},
     {"numbering", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), NewStep, 0, true},
+    {"copy to subtopic", QKeySequence(Qt::CTRL | Qt::Key_Insert), MoreTopics, 0, true, true},
+    {"subtopic, Tab", QKeySequence(Qt::Key_Tab), MoreTopics, 0, true, true},
+    {"subtopic, Ins", QKeySequence(Qt::Key_Insert), MoreTopics, 0, true, true},
+    {"subtopic, Ctrl+Enter", QKeySequence(Qt::CTRL | Qt::Key_Return), MoreTopics, 0, true, true},
+    {"topic after", QKeySequence(Qt::Key_Return), MoreTopics, 0, true, true},
+    {"topic before", QKeySequence(Qt::SHIFT | Qt::Key_Return), MoreTopics, 0, true, true},
+    {"delete", QKeySequence(Qt::Key_Delete), FewerTopics, 0, true, true},
+    {"cut", QKeySequence(Qt::CTRL | Qt::Key_X), FewerTopics, 0, true, true},
+    {"undo", QKeySequence(Qt::CTRL | Qt::Key_Z), UndoesStep, 0, true, true},
+    {"undo, Alt+Backspace", QKeySequence(Qt::ALT | Qt::Key_Backspace), UndoesStep, 0, true, true},
+    {"select all", QKeySequence(Qt::CTRL | Qt::Key_A), SelectsAll, 0, true, true},
+    {"bold", QKeySequence(Qt::CTRL | Qt::Key_B), NewStep, 0, true, true},
+    {"italic", QKeySequence(Qt::CTRL | Qt::Key_I), NewStep, 0, true, true},
+    {"underline", QKeySequence(Qt::CTRL | Qt::Key_U), NewStep, 0, true, true},
+    {"highlight", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), NewStep, 0, true, true},
+    {"drill", QKeySequence(Qt::Key_F4), Drills, 0, true, true},
+    {"format painter", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), ToolMode, JXTool::ModeFormatPainter, true, true},
+    {"page width", QKeySequence(Qt::ALT | Qt::Key_F3), ZoomChanges, 0, true, true},
+    {"whole page", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F3), ZoomChanges, 0, true, true},
+    {"fold", QKeySequence(Qt::CTRL | Qt::Key_F3), Folds, 0, true, true},
+    {"task", QKeySequence(Qt::ALT | Qt::Key_G), NewStep, 0, true, true},
     {nullptr, {}, Adds, 0, false},
     {"full screen", QKeySequence(Qt::CTRL | Qt::Key_F5), GoesFullScreen, 0, false},
     {"brainstorming", QKeySequence(Qt::Key_F8), GoesFullScreen, 0, false},
@@ -84,6 +129,19 @@ const Key kKeys[] = {
     {"multiple topics", QKeySequence(Qt::CTRL | Qt::Key_M), OpensDialog, 0, true},
     {"open", QKeySequence(Qt::CTRL | Qt::Key_O), OpensDialog, 0, true},
     {"save as", QKeySequence(Qt::Key_F12), OpensDialog, 0, true},
+    {"save", QKeySequence(Qt::CTRL | Qt::Key_S), OpensDialog, 0, true, true},
+    {"close", QKeySequence(Qt::CTRL | Qt::Key_W), OpensDialog, 0, true, true},
+    {"close, Ctrl+F4", QKeySequence(Qt::CTRL | Qt::Key_F4), OpensDialog, 0, true, true},
+    {"attachment", QKeySequence(Qt::CTRL | Qt::Key_H), OpensDialog, 0, true, true},
+    {"picture", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), OpensDialog, 0, true, true},
+    {"new", QKeySequence(Qt::CTRL | Qt::Key_N), NewDocument, 0, true, true},
+    // in full screen Ctrl+P is the pencil
+    {"print", QKeySequence(Qt::CTRL | Qt::Key_P), ShowsBackstage, 0, false, true},
+    {"traverse topics", QKeySequence(Qt::Key_F5), Traverses, 0, false, true},
+    {"traverse branches", QKeySequence(Qt::SHIFT | Qt::Key_F5), Traverses, 1, false, true},
+    {"spell check", QKeySequence(Qt::Key_F7), ShowsSpellPanel, 0, false, true},
+    {"note", QKeySequence(Qt::CTRL | Qt::Key_T), NoteOpens, 0, true, true},
+    {"comment", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), CommentOpens, 0, true, true},
 };
 
 } // namespace
@@ -101,6 +159,7 @@ private:
         QTest::addColumn<int>("effect");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("savedId");
         bool second = false;
         for (const Key& k : kKeys) {
             if (!k.name) {
@@ -110,9 +169,9 @@ private:
             if (second != windowKeys)
                 continue;
             for (int p = 0; p <= kFullScreen; ++p)
-                if (p < kFullScreen || k.fullScreen)
+                if ((p < kFullScreen || k.fullScreen) && (!k.somePages || p == 0 || p >= kFullScreen - 1))
                     QTest::newRow(qPrintable(QStringLiteral("%1 on %2").arg(QLatin1String(k.name), QLatin1String(kPages[p]))))
-                        << k.key << int(k.effect) << k.kind << p;
+                        << k.key << int(k.effect) << k.kind << p << QString();
         }
     }
 
@@ -124,7 +183,20 @@ private:
         QFETCH(int, effect);
         QFETCH(int, kind);
         QFETCH(int, page);
+        QFETCH(QString, savedId);
+        if (!savedId.isEmpty()) {
+            // A saved shortcut file gives the command the row's key; the window reads it.
+            GCustomShortcut::resetInstance();
+            ShortcutTable table = GCustomShortcut::builtInDefaults();
+            QVERIFY(table.contains(savedId));
+            table[savedId].keys = QStringList{key.toString(QKeySequence::PortableText)};
+            GCustomShortcut saved;
+            saved.setCurrentTable(table);
+            QVERIFY(saved.saveToFile(JXFilePathManager::configPath(QStringLiteral("shortcuts.xml"))));
+        }
         WindowMap w;
+        if (!savedId.isEmpty())
+            QVERIFY(GCustomShortcut::instance()->commandKeys(savedId).contains(key));
         w.window.resize(1920, 1080);
         w.window.show();
         w.window.activateWindow();
@@ -132,6 +204,8 @@ private:
         QCOMPARE(w.window.width(), 1920);
         w.add(QStringLiteral("Alpha"));
         JXMMShape* beta = w.add(QStringLiteral("Beta"));
+        if (effect == Drills || effect == Folds)
+            w.add(beta, QStringLiteral("Gamma"));
         w.view.selectObject(beta, true);
         Qtitan::RibbonBar* bar = w.frame.ribbonBar();
         QVERIFY(bar && bar->getPageCount() >= 5);
@@ -148,7 +222,7 @@ private:
             QVERIFY(QTest::qWaitForWindowActive(&w.view));
             w.view.setFocus();
         }
-        if (effect == ZoomTo100)
+        if (effect == ZoomTo100 || effect == ZoomChanges)
             w.view.zoom(1.5, false);
         // the keys go where the focus is once the window holds it (full screen: the view's own window)
         QWidget* const keysWindow = page < kFullScreen ? &w.window : static_cast<QWidget*>(&w.view);
@@ -184,9 +258,9 @@ private:
         case Adds:
             QCOMPARE(count(kind), before + 1);
             break;
-        case Relationship:
+        case ToolMode:
             QVERIFY(w.view.tool());
-            QCOMPARE(w.view.tool()->mode(), int(JXTool::ModeRelationship));
+            QCOMPARE(w.view.tool()->mode(), kind);
             break;
         case MoreTopics:
             QTRY_COMPARE(topicCount(w.page->centerTopic(true)), topics + 1);
@@ -221,17 +295,92 @@ private:
             QVERIFY(responder.waitDone());
             QCOMPARE(responder.seen().size(), 1);
             break;
+        case UndoesStep:
+            QCOMPARE(w.steps(), steps - 1);
+            break;
+        case SelectsAll:
+            QVERIFY(w.view.selection() && w.view.selection()->objToMultiSel());
+            QCOMPARE(w.view.selection()->objToMultiSel()->count(), topics);
+            break;
+        case Drills:
+            QVERIFY(beta->isDrilled());
+            break;
+        case ZoomChanges:
+            QTRY_VERIFY(qRound(w.page->zoomFactor() * 100) != 150);
+            break;
+        case NewDocument:
+            QTRY_VERIFY(w.view.document() && w.view.document() != w.doc);
+            break;
+        case NoteOpens:
+            QTRY_VERIFY(w.view.noteEditor() && w.view.noteEditor()->isVisible());
+            break;
+        case Folds:
+            QVERIFY(beta->isCollapsed());
+            break;
+        case Traverses: {
+            QTRY_VERIFY(JXView::s_isFullTravel);
+            JXFullScreenView* traversal = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* v = qobject_cast<JXFullScreenView*>(top))
+                    if (v->isVisible())
+                        traversal = v;
+            QVERIFY(traversal);
+            QCOMPARE(traversal->branchMode(), kind == 1);
+            traversal->exitButton()->click();
+            QVERIFY(!JXView::s_isFullTravel);
+            break;
+        }
+        case ShowsBackstage: {
+            auto* main = qobject_cast<MainWindow*>(&w.window);
+            QVERIFY(main && main->backstageView());
+            QTRY_VERIFY(main->backstageView()->isVisible());
+            break;
+        }
+        case ShowsSpellPanel:
+            QTRY_VERIFY(w.frame.commands<SpellCommands>()->existingSpellPanel()
+                        && w.frame.commands<SpellCommands>()->existingSpellPanel()->isVisible());
+            break;
+        case CommentOpens:
+            QTRY_VERIFY(w.frame.commands<TopicCommands>()->commentWidget()
+                        && w.frame.commands<TopicCommands>()->commentWidget()->isVisible());
+            break;
         }
     }
 
 private slots:
     void init() { m_config = openFreshConfig(); }
-    void cleanup() { closeFreshConfig(m_config); }
+    void cleanup()
+    {
+        GCustomShortcut::resetInstance();
+        closeFreshConfig(m_config);
+    }
 
     void mapKeysWorkEverywhere_data() { addRows(false); }
     void mapKeysWorkEverywhere() { pressAndCheck(); }
     void windowKeysWorkEverywhere_data() { addRows(true); }
     void windowKeysWorkEverywhere() { pressAndCheck(); }
+
+    // Keys a user gave commands in a saved shortcut file work in every place too.
+    void savedKeysWorkEverywhere_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<int>("effect");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("savedId");
+        const QKeySequence noteKey(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
+        const QKeySequence boundaryKey(Qt::CTRL | Qt::ALT | Qt::Key_B);
+        for (int p : {0, 4, kFullScreen}) {
+            const QString page = QLatin1String(kPages[p]);
+            QTest::newRow(qPrintable("note on " + page)) << noteKey << int(NoteOpens) << 0 << p << "AddNote";
+            QTest::newRow(qPrintable("boundary on " + page))
+                << boundaryKey << int(Adds) << int(JXKind::Boundary) << p << "AddBoundary";
+            if (p < kFullScreen)
+                QTest::newRow(qPrintable("full screen on " + page))
+                    << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F) << int(GoesFullScreen) << 0 << p << "FullScreenEdit";
+        }
+    }
+    void savedKeysWorkEverywhere() { pressAndCheck(); }
 };
 
 QTEST_MAIN(TestAppCommandKeys)

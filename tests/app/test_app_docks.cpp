@@ -33,6 +33,7 @@
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 #include "DockWidget.h"
+#include "RibbonEntries.h"
 
 namespace {
 
@@ -333,7 +334,7 @@ private slots:
         MainWindow w;
         MapView map;
         w.setActionStateView(&map.view);
-        QAction* slideAction = w.findRibbonAction(QStringLiteral("Slide Preview"));
+        QAction* slideAction = ribbonAction(&w, QStringLiteral("Slide Preview"));
         QVERIFY(slideAction);
         slideAction->setChecked(true);
         w.show();

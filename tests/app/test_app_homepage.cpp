@@ -36,6 +36,7 @@
 #include "UnitUtil.h"
 #include "TopicCommands.h"
 #include "MarkCommands.h"
+#include "RibbonEntries.h"
 
 using namespace Qtitan;
 
@@ -122,13 +123,13 @@ private slots:
         QCOMPARE(titles.mid(clipboard, 4), QStringList({"Clipboard", "Topic", "Insert", "Find"}));
 
         for (const char* name : {"Paste", "Cut", "Copy", "Format Painter"})
-            if (QAction* a = w.findRibbonAction(QLatin1String(name)))
+            if (QAction* a = ribbonAction(&w, QLatin1String(name)))
                 QVERIFY2(!a->isEnabled(), name);
 
         RibbonGroup* insert = groupByTitle(home, "Insert");
         QCOMPARE(groupTexts(insert), QStringList({"Relationship", "Callout", "Boundary", "Summary", QString(), "Note",
                                                   "Mark", "Picture", "Formula", "Numbering", "More"}));
-        QAction* mark = w.findRibbonAction(":/home/image32/home/1_mark.png");
+        QAction* mark = ribbonAction(&w, ":/home/image32/home/1_mark.png");
         QVERIFY(mark && mark->isCheckable());
         QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(AppFrame::of(&w)->commands<MarkCommands>()->markGalleryMenu()));
 
@@ -184,19 +185,22 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QKeySequence>("key");
-        QTest::newRow("topic") << "AddTopic" << QKeySequence(Qt::Key_Return);
-        QTest::newRow("subtopic") << "AddSubTopic" << QKeySequence();
-        QTest::newRow("multiple") << "AddMutipleTopic" << QKeySequence(Qt::CTRL | Qt::Key_M);
-        QTest::newRow("mark") << "ShowIconLibrary" << QKeySequence(Qt::Key_F9);
-        QTest::newRow("numbering") << "AddNumber" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
-        QTest::newRow("spelling") << "ShowSpellCheck" << QKeySequence(Qt::Key_F7);
-        QTest::newRow("find") << "Find" << QKeySequence(QKeySequence::Find);
-        QTest::newRow("paste") << "Paste" << QKeySequence(Qt::CTRL | Qt::Key_V);
+        // The menu text: the key as the shortcut table names it ("Enter" for both Enter keys).
+        QTest::addColumn<QString>("menuText");
+        QTest::newRow("topic") << "AddTopic" << QKeySequence(Qt::Key_Return) << "Enter";
+        QTest::newRow("subtopic") << "AddSubTopic" << QKeySequence() << QString();
+        QTest::newRow("multiple") << "AddMutipleTopic" << QKeySequence(Qt::CTRL | Qt::Key_M) << QString();
+        QTest::newRow("mark") << "ShowIconLibrary" << QKeySequence(Qt::Key_F9) << QString();
+        QTest::newRow("numbering") << "AddNumber" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U) << QString();
+        QTest::newRow("spelling") << "ShowSpellCheck" << QKeySequence(Qt::Key_F7) << QString();
+        QTest::newRow("find") << "Find" << QKeySequence(QKeySequence::Find) << QString();
+        QTest::newRow("paste") << "Paste" << QKeySequence(Qt::CTRL | Qt::Key_V) << QString();
     }
     void registeredActionsCarryTheirCommand()
     {
         QFETCH(QString, command);
         QFETCH(QKeySequence, key);
+        QFETCH(QString, menuText);
         MainWindow w;
         QAction* found = nullptr;
         for (QAction* a : w.findChildren<QAction*>())
@@ -205,7 +209,8 @@ private slots:
         QVERIFY(found);
         QCOMPARE(found->shortcut(), key);
         if (!key.isEmpty())
-            QCOMPARE(found->data().toString(), "\t" + key.toString(QKeySequence::NativeText));
+            QCOMPARE(found->data().toString(),
+                     "\t" + (menuText.isEmpty() ? key.toString(QKeySequence::NativeText) : menuText));
     }
 
     void customKeysReplaceBuiltInOnes()
@@ -221,10 +226,10 @@ private slots:
         table->setEntry(spell);
         MainWindow w;
 
-        QAction* subtopic = w.findRibbonAction("Subtopic");
+        QAction* subtopic = ribbonAction(&w, "Subtopic");
         QCOMPARE(subtopic->shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));
         QCOMPARE(subtopic->data().toString(), "\t" + QKeySequence(Qt::ALT | Qt::Key_S).toString(QKeySequence::NativeText));
-        QAction* spelling = w.findRibbonAction("Spelling Check");
+        QAction* spelling = ribbonAction(&w, "Spelling Check");
         QCOMPARE(spelling->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_F7)}));
 
         // The canvas keys of a new subtopic stay.
@@ -345,7 +350,7 @@ private slots:
     void advancedGroups()
     {
         MainWindow w;
-        RibbonPage* advanced = w.findRibbonPage("Advanced");
+        RibbonPage* advanced = ribbonPage(w.ribbonBar(), "Advanced");
         QStringList titles;
         for (RibbonGroup* g : advanced->groups())
             titles << g->title();
@@ -393,7 +398,7 @@ private slots:
         w.setActionStateView(&map.view);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.findRibbonAction("Task")->trigger();
+        ribbonAction(&w, "Task")->trigger();
         QCOMPARE(w.sidePanelStack()->currentIndex(), 4);
         QVERIFY(w.findChild<QFrame*>("sideTabRow")->isHidden());
         w.showSidePanelPage(2);

@@ -36,6 +36,7 @@
 #include "MarkCommands.h"
 #include "DockWidthAnimation.h"
 #include "WindowDocks.h"
+#include "RibbonEntries.h"
 
 using namespace Qtitan;
 
@@ -507,7 +508,7 @@ private slots:
     void homeMarkButton()
     {
         WindowMap map;
-        QAction* mark = map.frame.findRibbonAction(QStringLiteral("Mark"));
+        QAction* mark = ribbonAction(map.frame, QStringLiteral("Mark"));
         QVERIFY(mark);
         QVERIFY(mark->isCheckable());
         map.window.show();

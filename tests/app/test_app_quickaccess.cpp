@@ -187,27 +187,32 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("afterOff");   // the list after the first switch
-        QTest::addColumn<bool>("windowKey");         // a window shortcut while off the bar
-        QTest::newRow("undo") << "Undo" << QStringList{"Save", "Export"} << true;
-        QTest::newRow("export") << "Export" << QStringList{"Undo", "Save"} << false;
-        QTest::newRow("not a command") << "Zoom" << QStringList{"Undo", "Save", "Export"} << false;
+        QTest::addColumn<QList<QKeySequence>>("windowKeys"); // window shortcuts while off the bar
+        const QList<QKeySequence> none;
+        QTest::newRow("undo") << "Undo" << QStringList{"Save", "Export"}
+                              << QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)};
+        QTest::newRow("export") << "Export" << QStringList{"Undo", "Save"} << none;
+        QTest::newRow("not a command") << "Zoom" << QStringList{"Undo", "Save", "Export"} << none;
     }
     void switchCommand()
     {
         QFETCH(QString, name);
         QFETCH(QStringList, afterOff);
-        QFETCH(bool, windowKey);
+        QFETCH(QList<QKeySequence>, windowKeys);
         const QStringList start{"Undo", "Save", "Export"};
         JXConfig::instance().quickAccessCommands = start;
         MainWindow w;
         const int before = w.quickShortcuts().size();
         w.showQuickAction(name);
         QCOMPARE(JXConfig::instance().quickAccessCommands, afterOff);
-        QCOMPARE(w.quickShortcuts().size(), before + (windowKey ? 1 : 0));
-        if (windowKey) {
-            QCOMPARE(w.quickShortcuts().last()->objectName(), name);
-            QCOMPARE(w.quickShortcuts().last()->key(), QKeySequence(QKeySequence::Undo));
+        // Every key of the command from the shortcut table.
+        QCOMPARE(w.quickShortcuts().size(), before + windowKeys.size());
+        QList<QKeySequence> keys;
+        for (int i = before; i < w.quickShortcuts().size(); ++i) {
+            QCOMPARE(w.quickShortcuts().at(i)->objectName(), name);
+            keys << w.quickShortcuts().at(i)->key();
         }
+        QCOMPARE(keys, windowKeys);
         w.showQuickAction(name);
         QCOMPARE(JXConfig::instance().quickAccessCommands.size(), start.size());
         QVERIFY(JXConfig::instance().quickAccessCommands.contains(start.first()));

@@ -14,6 +14,7 @@
 #include "OfficeStyle.h"
 #include "ServiceCommands.h"
 #include "app_test_config.h"
+#include "RibbonEntries.h"
 
 class TestAppServices : public QObject
 {
@@ -109,7 +110,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         frame.commands<DocumentCommands>()->newMapDocument();
         QSplitter* splitter = frame.commands<GanttCommands>()->ganttSplitter();
-        QAction* action = frame.findRibbonAction(QStringLiteral("Gantt Chart"));
+        QAction* action = ribbonAction(frame, QStringLiteral("Gantt Chart"));
         QVERIFY(splitter && action);
         splitter->show();
         action->setChecked(true);

@@ -18,6 +18,7 @@
 #include "ViewCommands.h"
 #include "app_fixtures.h"
 #include "app_test_config.h"
+#include "RibbonEntries.h"
 
 using namespace Qtitan;
 
@@ -66,7 +67,7 @@ private slots:
     {
         const auto mainWindow = makeMainWindow();
         AppFrame& frame = *AppFrame::of(mainWindow.get());
-        RibbonPage* page = frame.findRibbonPage(QStringLiteral("View"));
+        RibbonPage* page = ribbonPage(frame.ribbonBar(), QStringLiteral("View"));
         QVERIFY(page);
         QStringList groups;
         for (int i = 0; i < page->groupCount(); ++i)

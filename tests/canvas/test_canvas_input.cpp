@@ -13,7 +13,7 @@
 #include "JXText.h"
 #include "TextLabel.h"
 #include "canvas_fixture.h"
-#include "CanvasCommand.h"
+#include "CommandEntries.h"
 #include "FindCommands.h"
 #include "FindReplaceWidget.h"
 
@@ -390,24 +390,24 @@ private slots:
         QCOMPARE(f.mainTopic()->subShapeNum(), 3);
     }
 
-    // The window's commands behind the canvas's keys run in the subsystem
-    // that owns each: the canvas's editing and view, the topic, the format,
-    // the find panel and the window's zoom.
+    // The window's commands behind the canvas's keys are the command
+    // entries of the subsystem that owns each: the canvas's editing and view,
+    // the topic, the format, the find panel and the window's zoom.
     void keyCommandsRunInTheirSubsystem_data()
     {
-        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("effect");
-        QTest::newRow("add topic") << int(CanvasCommand::AddTopic) << "undo";
-        QTest::newRow("zoom in") << int(CanvasCommand::ZoomIn) << "zoom";
-        QTest::newRow("numbering") << int(CanvasCommand::DefaultNumbering) << "undo";
-        QTest::newRow("bold") << int(CanvasCommand::Bold) << "undo";
-        QTest::newRow("find") << int(CanvasCommand::Find) << "find";
-        QTest::newRow("fit to width") << int(CanvasCommand::FitToWidth) << "zoom";
-        QTest::newRow("fit to window") << int(CanvasCommand::FitToWindow) << "zoom";
+        QTest::newRow("add topic") << "AddTopic" << "undo";
+        QTest::newRow("zoom in") << "MapZoomPlus" << "zoom";
+        QTest::newRow("numbering") << "AddNumber" << "undo";
+        QTest::newRow("bold") << "FontBold" << "undo";
+        QTest::newRow("find") << "Find" << "find";
+        QTest::newRow("fit to width") << "MapFitPageWidth" << "zoom";
+        QTest::newRow("fit to window") << "MapFitWholePage" << "zoom";
     }
     void keyCommandsRunInTheirSubsystem()
     {
-        QFETCH(int, command);
+        QFETCH(QString, command);
         QFETCH(QString, effect);
         Shown f;
         QVERIFY(f.active);
@@ -415,7 +415,9 @@ private slots:
         f.view.selectObject(f.mainTopic(), true);
         f.view.zoom(3.0, false);
         const int steps = f.undoSteps();
-        QVERIFY(runCanvasCommand(f.frame, CanvasCommand(command)));
+        CommandEntries* entries = f.frame.get<CommandEntries>();
+        QVERIFY(entries);
+        QVERIFY(entries->run(command));
         if (effect == "undo")
             QCOMPARE(f.undoSteps(), steps + 1);
         else if (effect == "zoom")
@@ -429,8 +431,10 @@ private slots:
     void dialogKeyCommandsHaveTheirOwner()
     {
         CanvasFixture f;
-        QVERIFY(f.frame.get<TopicKeysForCanvas>());
-        QVERIFY(f.frame.get<FormulaKeysForCanvas>());
+        CommandEntries* entries = f.frame.get<CommandEntries>();
+        QVERIFY(entries);
+        for (const char* id : {"AddHyperlink", "AddAttachment", "AddNote", "AddComment", "AddFormula", "AddPicture"})
+            QVERIFY2(entries->hasCommand(QLatin1String(id)), id);
     }
 
     void reboundCommandKeysReplaceBuiltInOnes()

@@ -25,6 +25,7 @@
 #include "QtitanRibbon.h"
 #include "TextLabel.h"
 #include "canvas_fixture.h"
+#include "RibbonEntries.h"
 
 namespace {
 
@@ -317,8 +318,8 @@ void TestCanvasInsert::canvasKeysReachTheCommands()
 void TestCanvasInsert::ribbonGroups()
 {
     InsertFixture f;
-    Qtitan::RibbonGroup* topic = f.frame.findRibbonGroup(QStringLiteral("Topic"));
-    Qtitan::RibbonGroup* insert = f.frame.findRibbonGroup(QStringLiteral("Insert"));
+    Qtitan::RibbonGroup* topic = ribbonGroup(f.frame.ribbonBar(), QStringLiteral("Topic"));
+    Qtitan::RibbonGroup* insert = ribbonGroup(f.frame.ribbonBar(), QStringLiteral("Insert"));
     QVERIFY(topic);
     QVERIFY(insert);
     QStringList texts;

@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 #include "DockWidget.h"
 #include "DockWidthAnimation.h"
+#include "RibbonEntries.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ void TestSlidesView::notePopupInSlideView()
 void TestSlidesView::ribbonPage()
 {
     SlidesFixture f;
-    Qtitan::RibbonPage* page = f.frame.findRibbonPage(QStringLiteral("Slideshow"));
+    Qtitan::RibbonPage* page = ::ribbonPage(f.frame.ribbonBar(), QStringLiteral("Slideshow"));
     QVERIFY(page);
     QStringList titles;
     for (int i = 0; i < page->groupCount(); ++i)
@@ -211,7 +212,7 @@ void TestSlidesView::ribbonKeys()
     QFETCH(QString, command);
     QFETCH(QKeySequence, key);
     SlidesFixture f;
-    QAction* a = f.frame.findRibbonAction(action);
+    QAction* a = ribbonAction(f.frame, action);
     QVERIFY(a);
     QCOMPARE(a->whatsThis(), command);
     QCOMPARE(a->shortcut(), key);
@@ -222,7 +223,7 @@ void TestSlidesView::ribbonKeys()
 void TestSlidesView::actionStates()
 {
     SlidesFixture f;
-    auto enabled = [&](const char* name) { return f.frame.findRibbonAction(QLatin1String(name))->isEnabled(); };
+    auto enabled = [&](const char* name) { return ribbonAction(f.frame, QLatin1String(name))->isEnabled(); };
     f.select(f.mains[0]);
     f.frame.updateActionStates(0x2000);
     QVERIFY(enabled("Add Slide"));

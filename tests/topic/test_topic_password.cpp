@@ -21,6 +21,7 @@
 #include "PageEncryptDialog.h"
 #include "TopicCommands.h"
 #include "EncryptActionsForCanvas.h"
+#include "RibbonEntries.h"
 
 namespace {
 
@@ -421,14 +422,14 @@ private slots:
     void encryptCommandSwapsTheRibbonAction()
     {
         CanvasFixture f;
-        QAction* encrypt = f.frame.findRibbonAction(QStringLiteral("Encrypt File"));
-        QAction* change = f.frame.findRibbonAction(QStringLiteral("Change Password"));
+        QAction* encrypt = ribbonAction(f.frame, QStringLiteral("Encrypt File"));
+        QAction* change = ribbonAction(f.frame, QStringLiteral("Change Password"));
         QVERIFY(encrypt && change);
         QCOMPARE(encrypt->text(), QStringLiteral("Encrypt File "));
         f.frame.updateActionStates(0xFFFFFFFF);
         f.frame.get<EncryptActionsForCanvas>()->updateEncryptAction();
         QVERIFY(encrypt->isEnabled());
-        auto* group = f.frame.findRibbonGroup(QStringLiteral("File"));
+        auto* group = ribbonGroup(f.frame.ribbonBar(), QStringLiteral("File"));
         QVERIFY(group);
         QVERIFY(group->actions().contains(encrypt));
 

@@ -3,6 +3,7 @@
 // tag manager command and the removal of one tag from the mark menu.
 #include "MarkCommands.h"
 #include "NoDocumentActions.h"
+#include "SelectionState.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -169,7 +170,8 @@ QAction* MarkCommands::createMarkAction()
     mark->setObjectName(QStringLiteral(":/home/image32/home/1_mark.png"));
     mark->setToolTip(tr("Insert a mark to the selected topic."));
     mark->setCheckable(true);
-    TopicCommands::bindCommandKey(mark, QKeySequence(Qt::Key_F9), QStringLiteral("ShowIconLibrary"));
+    TopicCommands::bindCommandKey(mark, QStringLiteral("ShowIconLibrary"));
+    m_markAction = mark;
     window()->addAction(mark);
     connect(mark, &QAction::triggered, this, &MarkCommands::addMark);
     (new NoDocumentActions(frame(), this))->add(mark);
@@ -473,4 +475,19 @@ void MarkCommands::markManager()
     // a mark's own menu opens the manager on that mark's group
     JXMark* clicked = view->m_markUnderMouse;
     panel->iconGroupManager(clicked ? clicked->groupName() : QString());
+}
+
+void MarkCommands::updateActionStates(const ActionStateChange& change)
+{
+    if (!change.any(0x8000) || !m_markAction)
+        return;
+    const SelectionState s(change.view);
+    if (!s.isTopic) {
+        m_markAction->setEnabled(false);
+        return;
+    }
+    m_markAction->setEnabled(true);
+    QStackedWidget* side = frame().sidePanelStack();
+    if (side && side->currentIndex() == 2)
+        m_markAction->setChecked(true);
 }

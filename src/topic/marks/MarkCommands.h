@@ -31,6 +31,9 @@ public:
     // ---- Home page galleries (MarkCommands.cpp): under the Insert group's Mark button and the More menu's Tag entry.
     // The Mark button (F9), with the mark gallery under it.
     QAction* createMarkAction();
+    QAction* markAction() const { return m_markAction; }
+    // Mark follows the selection; it shows checked while the side panel shows the marks.
+    void updateActionStates(const ActionStateChange& change) override;
     // The Tag entry's gallery with Tag Manager under it.
     GalleryMenu* createTagGallery();
     GalleryMenu* markGalleryMenu() const { return m_markGalleryMenu; }
@@ -95,6 +98,7 @@ private:
     CustomRClickMenu* m_markMenu = nullptr;
     CustomRClickMenu* m_markReplaceMenu = nullptr;
     QPointer<CustomRClickMenu> m_tagRemoveMenu;
+    QAction* m_markAction = nullptr;
     QAction* m_markRemoveAction = nullptr;
     QAction* m_markRemoveAllAction = nullptr;
     QAction* m_groupNameAction = nullptr;
