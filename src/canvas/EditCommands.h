@@ -4,12 +4,15 @@
 // Clipboard, Topic and Insert groups that run them.
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include "AppFrame.h"
 
 class QAction;
+class QMenu;
 class QKeySequence;
 class QShortcut;
 class GalleryMenu;
@@ -97,11 +100,25 @@ public slots:
     void addBoundary();
     void addSummary();
 
+public:
+    // More (add) or less of its parent's sector for the selected topic in the
+    // ring layouts, one undo step; false when nothing changed (EditSectorWeights.cpp).
+    bool changeSectorWeight(bool add);
+    // Delete of the selected topics (a slide of one is asked about first), and the
+    // model's questions before it deletes or replaces the main idea (EditDeleteQuestions.cpp).
+    void deleteSelectedTopics();
+    bool confirmDeleteObjects(QVector<class JXItem*> items, bool skipSlideQuestion);
+    bool replaceMainIdea(class JXMMShape* topic, bool ask);
+
 private:
     void fillClipboardGroup(Qtitan::RibbonGroup* group);
     void fillTopicGroup(Qtitan::RibbonGroup* group);
     void fillInsertGroup(Qtitan::RibbonGroup* insert);
     void fillInsertPicture(Qtitan::RibbonGroup* insert);
+    // The siblings' share at the last reduction of a topic.
+    QMap<class JXMMShape*, double> m_sectorMemory;
+    // The slide question was answered before the model asks again.
+    bool m_slidesConfirmed = false;
     MdiView* view() const { return frame().mdiView(); }
     void runClipboardCommand(int command);
     bool isBackstageShown() const;

@@ -14,6 +14,7 @@ class CustomRClickMenu;
 class GalleryMenu;
 class JXMMShape;
 class JXOpeObject;
+class NoteEditor;
 namespace Qtitan {
 class RibbonGallery;
 class RibbonGalleryGroup;
@@ -53,7 +54,12 @@ public:
     // The canvas: a topic's link editors, its menu's link and note actions, its note editor.
     void editTopicLink(int code, JXMMShape* topic) override;
     QList<QAction*> linkNoteActions() override;
-    NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) override;
+    // A note editor on html, a child of parent.
+    NoteEditor* makeNoteEditor(const QString& html, QWidget* parent);
+    // The canvas view's note editor (TopicNotes.cpp).
+    void openNoteEditor(JXOpeObject* object) override;
+    void editNoteFinished(bool isDlgOk, bool isDlgClose) override;
+    void openCommentEditor(JXOpeObject* object, bool onlyIfVisible) override;
     // Font symbol gallery item index -> character code (33..126, 161..254).
     static int fontSymbolCode(int index);
     // Draws the 188 symbol cells into the gallery group.

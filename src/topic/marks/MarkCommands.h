@@ -66,6 +66,9 @@ public:
     bool buildMarkContextMenu(JXMark* mark, bool task);
     QMenu* markMenuFor(JXMark* mark, bool task) override;
     void createMarkMenus() override;
+    // ---- the canvas view's marks (MarkCanvas.cpp)
+    void showMarkMenu() override;
+    void showMarkToolTip() override;
 
 public slots:
     void itemClickedMark(Qtitan::RibbonGalleryItem* item);
