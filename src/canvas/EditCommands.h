@@ -24,6 +24,7 @@ namespace Qtitan {
 class RibbonGallery;
 class RibbonGalleryGroup;
 class RibbonGalleryItem;
+class RibbonGroup;
 }
 
 class EditCommands : public FrameCommands
@@ -31,6 +32,8 @@ class EditCommands : public FrameCommands
     Q_OBJECT
 public:
     // Adds its commands to the window's command table.
+    // Fills the Home page's Clipboard and Topic groups, and the topic kinds
+    // and Picture of its Insert group, when the window makes them.
     explicit EditCommands(AppFrame& frame);
     // Clipboard, topic and insert entries follow the selection and the clipboard.
     void updateActionStates(const ActionStateChange& change) override;
@@ -55,17 +58,6 @@ public:
     // may replace them) and its menu text; without keys it is only recorded.
     static QAction* makeClipboardAction(QWidget* window, const QString& text, const QString& icon,
                                         bool withKeys, const QString& toolTip, const QString& command);
-    void createClipboardGroup(Qtitan::RibbonPage* page);
-
-    // The Insert group as the Topic group leaves it: the content commands'
-    // entries (Note, Mark), then Picture with its menu, come after it.
-    struct InsertGroup
-    {
-        Qtitan::RibbonGroup* group = nullptr;
-        QAction* picture = nullptr;
-        QMenu* pictureMenu = nullptr;
-    };
-    InsertGroup createTopicGroup(Qtitan::RibbonPage* page);
     QAction* createRelationshipAction(QObject* owner, bool withShortcut);
     QAction* createCalloutAction(QObject* owner, bool withShortcut);
     QAction* createBoundaryAction(QObject* owner, bool withShortcut);
@@ -119,6 +111,10 @@ public:
     bool replaceMainIdea(class JXMMShape* topic, bool ask);
 
 private:
+    void fillClipboardGroup(Qtitan::RibbonGroup* group);
+    void fillTopicGroup(Qtitan::RibbonGroup* group);
+    void fillInsertGroup(Qtitan::RibbonGroup* insert);
+    void fillInsertPicture(Qtitan::RibbonGroup* insert);
     // The siblings' share at the last reduction of a topic.
     QMap<class JXMMShape*, double> m_sectorMemory;
     // The slide question was answered before the model asks again.

@@ -54,6 +54,14 @@ QAction* makeAction(QObject* owner, const QString& icon, const QString& text, co
     return a;
 }
 
+// A menu whose entries show their keys.
+CustomRClickMenu* shortcutMenu(QWidget* window)
+{
+    auto* m = new CustomRClickMenu(window);
+    m->setDataAsShortcut(true);
+    return m;
+}
+
 void markSkinIcon(QAction* action, const QString& icon)
 {
     SkinIcon::setReloadedInMenus(action, largeHomeIcon(icon));
@@ -102,16 +110,10 @@ QAction* EditCommands::createSummaryAction(QObject* owner, bool withShortcut)
     return a;
 }
 
-EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
+void EditCommands::fillTopicGroup(RibbonGroup* group)
 {
-    if (!page)
-        return {};
     QWidget* window = this->window();
-    const auto menuOf = [window] {
-        auto* m = new CustomRClickMenu(window);
-        m->setDataAsShortcut(true);
-        return m;
-    };
+    const auto menuOf = [window] { return shortcutMenu(window); };
 
     // Topic menu items.
     QAction* topicItem = makeAction(window, QStringLiteral("1_topic.png"), tr("Topic"),
@@ -161,7 +163,9 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
     }
 
     // Topic group.
-    if (RibbonGroup* group = page->addGroup(QIcon(homeIcon(QStringLiteral("1_topic.png"))), tr("Topic"))) {
+    group->setIcon(QIcon(homeIcon(QStringLiteral("1_topic.png"))));
+    group->setTitle(tr("Topic"));
+    {
         group->setObjectName(QStringLiteral("groupTopic"));
         CustomRClickMenu* topicMenu = menuOf();
         topicMenu->setObjectName(QStringLiteral("topicMenu"));
@@ -213,10 +217,15 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_multiple.png"))));
     }
 
+}
+
+void EditCommands::fillInsertGroup(RibbonGroup* insert)
+{
     // Insert group: the topic kinds first.
-    RibbonGroup* insert = page->addGroup(QIcon(homeIcon(QStringLiteral("1_relationship.png"))), tr("Insert"));
-    if (!insert)
-        return {};
+    QWidget* window = this->window();
+    const auto menuOf = [window] { return shortcutMenu(window); };
+    insert->setIcon(QIcon(homeIcon(QStringLiteral("1_relationship.png"))));
+    insert->setTitle(tr("Insert"));
     SkinIcon::set(insert, QStringLiteral(":/home/image32/home/1_relationship.png"));
 
     QAction* relationship = createRelationshipAction(window, true);
@@ -240,7 +249,12 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
     }
 
     insert->addSeparator();
-    // Note and Mark, then Picture, then Formula, Numbering and More.
+}
+
+void EditCommands::fillInsertPicture(RibbonGroup* insert)
+{
+    // After Note and Mark; Formula, Numbering and More follow.
+    QWidget* window = this->window();
     QAction* picture = makeAction(window, QStringLiteral("1_picture.png"), tr("Picture"),
                                   tr("Insert a picture to the selected topic."));
     markSkinIcon(picture, QStringLiteral("1_picture.png"));
@@ -250,8 +264,10 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
     const bool hasPicture = entries && entries->bind(picture, QStringLiteral("AddPicture"));
     if (hasPicture)
         m_topicActions.picture = picture;
-    CustomRClickMenu* pictureMenu = menuOf();
+    CustomRClickMenu* pictureMenu = shortcutMenu(window);
     pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
     pictureMenu->addAction(picture);
-    return {insert, hasPicture ? picture : nullptr, pictureMenu};
+    if (hasPicture)
+        insert->addAction(picture, Qt::ToolButtonTextUnderIcon, pictureMenu, QToolButton::MenuButtonPopup,
+                          largeHomeIcon(QStringLiteral("1_picture.png")));
 }

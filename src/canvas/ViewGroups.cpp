@@ -93,12 +93,11 @@ int ViewCommands::selectCodeForIndex(int index)
     return codes[index];
 }
 
-void ViewCommands::createSelectGroup(RibbonPage* page)
+void ViewCommands::fillSelectGroup(RibbonGroup* group)
 {
-    if (!page || m_selectMenu)
+    if (m_selectMenu)
         return;
     QWidget* window = this->window();
-    RibbonGroup* group = page->addGroup(tr("Select"));
     group->setObjectName(QStringLiteral("groupSelect"));
     group->setControlsCentering(true);
     group->setTitle(tr("Select"));
@@ -153,12 +152,11 @@ void ViewCommands::createSelectGroup(RibbonPage* page)
     // wherever they come from, so selectAll sees the menu as the sender.
 }
 
-void ViewCommands::createDisplayGroup(RibbonPage* page)
+void ViewCommands::fillDisplayGroup(RibbonGroup* group)
 {
-    if (!page || m_displayLevelMenu)
+    if (m_displayLevelMenu)
         return;
     QWidget* window = this->window();
-    RibbonGroup* group = page->addGroup(tr("Display"));
     group->setObjectName(QStringLiteral("groupDisplay"));
     group->setControlsCentering(true);
     group->setTitle(tr("Display"));
@@ -251,22 +249,17 @@ void ViewCommands::createDisplayGroup(RibbonPage* page)
                      largeHomeIcon(QStringLiteral("4_display-level.png")));
 
     // The level entries also sit, text only, in a group the page never shows.
-    auto* detail = new RibbonGroup(page, tr("Detail"));
+    auto* detail = new RibbonGroup(group->ribbonPage(), tr("Detail"));
     detail->setObjectName(QStringLiteral("groupDetail"));
     for (QAction* a : qAsConst(m_levelActions))
         detail->addAction(a, Qt::ToolButtonTextOnly);
     detail->hide();
 }
 
-void ViewCommands::createZoomGroup(RibbonPage* page, QMenu* zoomMenu)
+void ViewCommands::fillZoomGroup(RibbonGroup* group, QMenu* zoomMenu)
 {
-    if (!page)
-        return;
     QWidget* window = this->window();
-    const QString zoomIcon = (UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
-                                                         : QStringLiteral(":/home/image/home/"))
-                             + QStringLiteral("4_zoom.png");
-    RibbonGroup* group = page->addGroup(QIcon(zoomIcon), tr("Zoom"));
+    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("4_zoom.png"))));
     SkinIcon::set(group, QStringLiteral(":/home/image32/home/4_zoom.png"));
     group->setControlsCentering(true);
     group->setTitle(tr("Zoom"));

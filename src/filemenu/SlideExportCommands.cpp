@@ -1,6 +1,7 @@
 // The slides' export and print: the Slideshow ribbon's Export & Print group,
 // the active deck to PowerPoint or PDF, and its print on the File menu's Print page.
 #include "SlideExportCommands.h"
+#include "CommandEntries.h"
 
 #include "BackstageForSlideExport.h"
 #include "CustomMsgBox.h"
@@ -51,11 +52,18 @@ JXPage* SlideExportCommands::canvasPage() const
     return canvas() ? canvas()->page() : nullptr;
 }
 
-void SlideExportCommands::createExportPrintGroup(RibbonPage* page)
+SlideExportCommands::SlideExportCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>())
+        entries->withGroup(QStringLiteral("slideshow.export"), this, [this](RibbonGroup* g) { fillExportPrintGroup(g); });
+}
+
+void SlideExportCommands::fillExportPrintGroup(RibbonGroup* group)
 {
     const bool small = UnitUtil::isSmallImg();
-    RibbonGroup* group = page->addGroup(
-        QIcon(slideshowIcon(QStringLiteral("5_exportppt.png"), UnitUtil::isSmallImgReal())), tr("Export"));
+    group->setIcon(QIcon(slideshowIcon(QStringLiteral("5_exportppt.png"), UnitUtil::isSmallImgReal())));
+    group->setTitle(tr("Export"));
     group->setTitle(tr("Export &&& Print"));
     SkinIcon::set(group, QStringLiteral(":/home/image32/home/5_exportppt.png"));
     auto add = [&](const QString& text, const QString& tip, const QString& icon, bool slideFolder) {

@@ -28,6 +28,7 @@
 #include "UnitUtil.h"
 #include "WindowTheme.h"
 #include "HoverPanel.h"
+#include "SkinIcon.h"
 
 
 namespace {
@@ -56,6 +57,10 @@ FindCommands::FindCommands(AppFrame& frame)
     entries->addCommand(QStringLiteral("FindTag"), this, [findOnTab] { findOnTab(1); });
     entries->addCommand(QStringLiteral("FindNoteComment"), this, [findOnTab] { findOnTab(2); });
     entries->withGroup(QStringLiteral("home.find"), this, [this, entries](Qtitan::RibbonGroup* group) {
+        group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_find.png"))));
+        group->setTitle(tr("Find"));
+        SkinIcon::set(group, largeHomeIcon(QStringLiteral("2_find.png")));
+        group->setControlsCentering(true);
         auto* find = new QAction(QIcon(homeIcon(QStringLiteral("2_find.png"))), tr("Find &&& Replace"), window());
         find->setObjectName(QStringLiteral("Find"));
         find->setToolTip(tr("Find and replace the text in the document."));

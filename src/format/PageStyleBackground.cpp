@@ -37,10 +37,8 @@ using namespace Qtitan;
 using namespace pagestyle;
 
 
-void PageStyleCommands::buildPageBackgroundGroup(RibbonPage* page)
+void PageStyleCommands::buildPageBackgroundGroup(RibbonGroup* group)
 {
-    if (!page)
-        return;
     const double s = UnitUtil::dpiScale96();
 
     // Background Color: the shared shape colour group.
@@ -132,7 +130,8 @@ void PageStyleCommands::buildPageBackgroundGroup(RibbonPage* page)
     m_watermarkMenu->setGallery(m_watermarkGallery);
     m_watermarkMenu->setGallerySize(QSize(size.width, int(size.height / s)), 2);
 
-    RibbonGroup* group = page->addGroup(ribbonIcon(QStringLiteral("pagecolor")), tr("Background"));
+    group->setIcon(ribbonIcon(QStringLiteral("pagecolor")));
+    group->setTitle(tr("Background"));
     SkinIcon::set(group, QStringLiteral(":/home/image32/home/3_pageColor.png"));
     group->setTitle(tr("Background"));
     group->setControlsCentering(true);

@@ -134,10 +134,8 @@ RibbonGallery* PageStyleCommands::makePageStyleGallery(RibbonGalleryGroup* group
     return gallery;
 }
 
-void PageStyleCommands::buildThemeStyleGroup(RibbonPage* page)
+void PageStyleCommands::buildThemeStyleGroup(RibbonGroup* group)
 {
-    if (!page)
-        return;
     const double s = UnitUtil::dpiScale96();
 
     // Theme
@@ -203,7 +201,6 @@ void PageStyleCommands::buildThemeStyleGroup(RibbonPage* page)
     m_colorThemeMenu->setGallery(m_colorThemeGallery);
 
     buildRainbowAndHandDrawnMenus();
-    buildConnectStyleMenu();
 
     // Custom Theme
     m_customThemeMenu = new GalleryMenu(window(), 0);
@@ -249,7 +246,8 @@ void PageStyleCommands::buildThemeStyleGroup(RibbonPage* page)
     m_customThemeMenu->setMenuLayout(layout, QSize(), 3);
     m_customThemeMenu->setGallery(m_customThemeGallery);
 
-    RibbonGroup* group = page->addGroup(ribbonIcon(QStringLiteral("theme")), tr("Theme"));
+    group->setIcon(ribbonIcon(QStringLiteral("theme")));
+    group->setTitle(tr("Theme"));
     group->setObjectName(QStringLiteral("groupThemeStyle"));
     group->setControlsCentering(true);
     group->setTitle(tr("Theme Style"));

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 
 #include "AttachmentPage.h"
+#include "ColorsForTopic.h"
 #include "CommandEntries.h"
 #include "CustomRClickMenu.h"
 #include "CustomMsgBox.h"
@@ -89,6 +90,10 @@ TopicCommands::TopicCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("AddNumber"), this, &TopicCommands::defaultNumbering);
         entries->addCommand(QStringLiteral("ShowClipartPanel"), this, &TopicCommands::addClipart);
         entries->addCommand(QStringLiteral("PreviewImage"), this, &TopicCommands::startPreviewImage);
+        entries->withGroup(QStringLiteral("home.insert.note"), this, [this](RibbonGroup* g) { fillInsertNote(g); });
+        entries->withGroup(QStringLiteral("home.insert.more"), this, [this](RibbonGroup* g) { createMoreMenu(g); });
+        entries->withGroup(QStringLiteral("advanced.file.encrypt"), this,
+                           [this](RibbonGroup* g) { fillEncryptEntries(g); });
     }
 }
 
@@ -141,6 +146,14 @@ void TopicCommands::createHyperlinkAttachmentActions()
         withoutDocument->add(a);
 }
 
+void TopicCommands::fillInsertNote(RibbonGroup* insert)
+{
+    createHyperlinkAttachmentActions();
+    m_noteAction->setIcon(QIcon(homeIcon(QStringLiteral("5_note.png"))));
+    insert->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                      largeHomeIcon(QStringLiteral("5_note.png")));
+}
+
 void TopicCommands::createContentInsertActions(RibbonGroup* group)
 {
     createHyperlinkAttachmentActions();
@@ -152,7 +165,7 @@ void TopicCommands::createContentInsertActions(RibbonGroup* group)
     group->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon);
 }
 
-void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<GalleryMenu*(RibbonGallery**)>& makeSymbolMenu)
+void TopicCommands::createMoreMenu(RibbonGroup* insert)
 {
     createNumberingAction(window(), insert);
 
@@ -211,11 +224,12 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     symbol->setToolTip(tr("Insert a font symbol into the topic."));
     m_moreMenu->addAction(symbol);
     // The symbol menu is made on the first opening, once the frame has its gallery group.
-    connect(m_moreMenu, &QMenu::aboutToShow, this, [this, symbol, makeSymbolMenu] {
-        if (symbol->menu())
+    connect(m_moreMenu, &QMenu::aboutToShow, this, [this, symbol] {
+        ColorsForTopic* galleries = frame().get<ColorsForTopic>();
+        if (symbol->menu() || !galleries)
             return;
         RibbonGallery* gallery = nullptr;
-        if (GalleryMenu* menu = makeSymbolMenu(&gallery))
+        if (GalleryMenu* menu = galleries->makeFontSymbolMenu(&gallery))
             symbol->setMenu(setUpFontSymbolMenu(menu, gallery));
     });
 

@@ -38,8 +38,7 @@ public:
     // notes and font symbols (TopicCommands.cpp)
     // Numbering and the More menu (clip art, table, links, comment, tag, font
     // symbol) into the Insert group; makeSymbolMenu gives the symbol gallery's menu.
-    void createMoreMenu(Qtitan::RibbonGroup* insert,
-                        const std::function<GalleryMenu*(Qtitan::RibbonGallery**)>& makeSymbolMenu);
+    void createMoreMenu(Qtitan::RibbonGroup* insert);
     CustomRClickMenu* moreMenu() const { return m_moreMenu; }
     // The command's keys from the key table, window-wide, and its menu text "\t" + key.
     static void bindCommandKey(QAction* action, const QString& id);
@@ -95,6 +94,11 @@ public slots:
     void setCommentFocus();
 
     // ---- document password (TopicPassword.cpp)
+public:
+    // The Advanced page's File group entries: "Encrypt File ", or "Change
+    // Password" while the document has a password.
+    QAction* encryptAction() const { return m_encryptAction; }
+    QAction* changePasswordAction() const { return m_changePasswordAction; }
 public slots:
     void pageEncrypt() override;
     void alterPassword();
@@ -114,6 +118,10 @@ private slots:
 private:
     JXMMShape* numberingSelectionTopic() const;
     JXMMShape* numberingActiveTopic() const;
+    void fillInsertNote(Qtitan::RibbonGroup* insert);
+    void fillEncryptEntries(Qtitan::RibbonGroup* group);
+    QAction* m_encryptAction = nullptr;
+    QAction* m_changePasswordAction = nullptr;
     QAction* m_hyperlinkAction = nullptr;
     QAction* m_attachmentAction = nullptr;
     QAction* m_noteAction = nullptr;

@@ -12,10 +12,12 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
 
 #include "CustomBtn.h"
+#include "HomeIcons.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "GalleryMenu.h"
@@ -110,6 +112,12 @@ MarkCommands::MarkCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("ShowIconLibrary"), this, &MarkCommands::addMark);
         entries->addCommand(QStringLiteral("TagManager"), this, &MarkCommands::tagManager);
         entries->addCommand(QStringLiteral("MarkManager"), this, &MarkCommands::markManager);
+        // The Insert group's Mark button, with the mark gallery under it.
+        entries->withGroup(QStringLiteral("home.insert.mark"), this, [this](Qtitan::RibbonGroup* insert) {
+            QAction* mark = createMarkAction();
+            insert->addAction(mark, Qt::ToolButtonTextUnderIcon, markGalleryMenu(), QToolButton::MenuButtonPopup,
+                              largeHomeIcon(QStringLiteral("1_mark.png")));
+        });
     }
 }
 
