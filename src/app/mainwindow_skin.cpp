@@ -194,14 +194,8 @@ void MainWindow::styleAppButtons()
                                .arg(g(10 * s)));
         app->setFont(JXVersion::menuFont());
     }
-    RibbonBackstageView* backstage = m_parts->ribbon ? m_parts->ribbon->backstageView() : nullptr;
-    if (!backstage)
-        return;
-    for (RibbonButton* b : backstage->rightTopButtons()) {
-        const QAction* a = b->defaultAction();
-        if (b->text() != QLatin1String("App") && !(a && a->whatsThis() == QLatin1String("App")))
-            continue;
-        // A disabled App button (no home site) looks disabled.
+    // The File menu's App button; disabled (no home site) it looks disabled.
+    if (RibbonButton* b = m_parts->appButton) {
         b->setStyleSheet(QStringLiteral("QToolButton{background-color:rgba(0, 0, 0, 0.08); color: %2; border-radius: "
                                         "%1px;}QToolButton::Hover{background-color:rgba(0, 182, 127, 0.15); color: "
                                         "#00b67f;}QToolButton:disabled{background-color:rgba(0, 0, 0, 0.03); color: %3;}")

@@ -140,12 +140,15 @@ private slots:
         // The quick-access New, Open and Save pictures are light lines on the dark skin.
         for (const char* name : {"New", "Open", "Save"})
             QVERIFY2(inkLightness(w.quickAccessAction(QString::fromLatin1(name))->icon()) > 160, name);
+        // The File menu's App button writes light on the dark skin.
+        QVERIFY2(w.appButton()->styleSheet().contains("color: #dadadf;"), qPrintable(w.appButton()->styleSheet()));
 
         setDark(false);
         w.ribbonThemeChanged(8);
         for (const char* name : {"New", "Open", "Save"})
             QVERIFY2(inkLightness(w.quickAccessAction(QString::fromLatin1(name))->icon()) < 120, name);
         QVERIFY(f.canvas->styleSheet().contains("background-color: #ffffff;"));
+        QVERIFY(w.appButton()->styleSheet().contains("color: #000000;"));
         QVERIFY(w.statusBar()->styleSheet().contains("rgb(235, 235, 245)"));
         QCOMPARE(w.zoomButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(34, 34, 34));
         QCOMPARE(w.tabStrip()->palette().color(QPalette::Window), QColor("#ffffff"));
