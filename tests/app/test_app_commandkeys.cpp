@@ -169,7 +169,7 @@ private:
     static bool leavesWindowState(Effect e)
     {
         switch (e) {
-        case ShowsPanel: case ShowsBackstage: case Traverses: case ShowsSpellPanel: case NoteOpens:
+        case ShowsPanel: case ShowsBackstage: case ShowsSpellPanel: case NoteOpens:
         case CommentOpens:
             return true;
         default:
