@@ -169,7 +169,8 @@ private:
     static bool leavesWindowState(Effect e)
     {
         switch (e) {
-        case ShowsPanel: case ShowsBackstage: case ShowsSpellPanel: case NoteOpens:
+        // after a traversal Alt+F does not reach the full-screen window
+        case ShowsPanel: case ShowsBackstage: case Traverses: case ShowsSpellPanel: case NoteOpens:
         case CommentOpens:
             return true;
         default:
