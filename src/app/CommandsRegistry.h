@@ -1,5 +1,7 @@
 #pragma once
-// The window's list of subsystem commands objects, by type, each made on first use.
+// The window's list of subsystem commands objects, by type: those marked
+// AtStart are made in the list's order when the window starts, the others on
+// first use; they go in the reverse of the order they were made.
 #include <QPointer>
 #include <functional>
 #include <type_traits>
@@ -24,6 +26,7 @@ struct ProvidedOf<T, std::void_t<typename T::Provided>>
 
 struct CommandsRegistry
 {
+    enum Made { OnFirstUse, AtStart };
     struct Interface
     {
         const std::type_info* type = nullptr;
@@ -35,14 +38,18 @@ struct CommandsRegistry
         std::function<QObject*()> make;
         QPointer<QObject> object;
         std::vector<Interface> interfaces;
+        Made made = OnFirstUse;
     };
     std::vector<Entry> entries;
+    // The objects in the order they were made (one made inside another's
+    // constructor comes before it).
+    std::vector<QPointer<QObject>> madeOrder;
     bool closed = false;
 
     template <class T>
-    void add(AppFrame& frame)
+    void add(AppFrame& frame, Made made = OnFirstUse)
     {
-        entries.push_back({&T::staticMetaObject, [&frame] { return new T(frame); }, {}, {}});
+        entries.push_back({&T::staticMetaObject, [&frame] { return new T(frame); }, {}, {}, made});
         addInterfaces<T>(entries.back(), static_cast<typename commandsregistry::ProvidedOf<T>::type*>(nullptr));
     }
 
@@ -69,9 +76,29 @@ struct CommandsRegistry
 
     QObject* object(Entry& e)
     {
-        if (!e.object && !closed)
+        if (!e.object && !closed) {
             e.object = e.make();
+            madeOrder.push_back(e.object);
+        }
         return e.object;
+    }
+
+    void makeStartObjects()
+    {
+        for (Entry& e : entries)
+            if (e.made == AtStart)
+                object(e);
+    }
+
+    // Deletes the objects, the last made first; none is made after.
+    void close()
+    {
+        closed = true;
+        while (!madeOrder.empty()) {
+            const QPointer<QObject> last = madeOrder.back();
+            madeOrder.pop_back();
+            delete last.data();
+        }
     }
 
 private:

@@ -3,6 +3,7 @@
 // groups, docks, status bar and life-cycle fields.
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -29,13 +30,11 @@ struct FrameParts : QObject
     Qtitan::RibbonPage* viewPage = nullptr;
     Qtitan::RibbonPage* slideshowPage = nullptr;
     Qtitan::RibbonBackstageView* backstageView = nullptr;
-    QHash<QString, QPointer<QWidget>> backstagePages;
+    QMap<AppFrame::Backstage, QPointer<QWidget>> backstagePages;
     Qtitan::RibbonBackstagePage* savePage = nullptr;
     Qtitan::RibbonBackstagePage* quitPage = nullptr;
     class QTimer* firstUpdateCheck = nullptr;
     bool checkUpdateOnFirstHide = true;
-    QAction* actionMindMap = nullptr;
-    QAction* actionOutliner = nullptr;
     QAction* actionUndo = nullptr;
     QAction* actionRedo = nullptr;
     QAction* actionNew = nullptr;
@@ -116,21 +115,6 @@ struct FrameParts : QObject
     qint64 compactedAtMs = 0;
     QList<QPointer<class QThread>> dataThreads;
     QPointer<class SingleClient> guard;
-    class CustomRClickMenu* formulaMenu = nullptr;
-    QAction* formulaAction = nullptr;
-    QAction* formulaItemAction = nullptr;
-    QAction* latexAction = nullptr;
-    QPointer<Qtitan::RibbonGroup> topicSizeGroup;
-    QPointer<Qtitan::RibbonGroup> fileGroup;
-    QPointer<Qtitan::RibbonGroup> ganttGroup;
-    QPointer<Qtitan::RibbonGroup> proofingGroup;
-    QAction* topicMarginAction = nullptr;
-    QAction* topicTextWidthAction = nullptr;
-    QAction* encryptAction = nullptr;
-    QAction* changePasswordAction = nullptr;
-    QAction* ganttAction = nullptr;
-    QAction* ganttOptionAction = nullptr;
-    QAction* ganttExportAction = nullptr;
     QPointer<QWidget> themeUploadIndicator;
     Qtitan::RibbonBar* ribbon = nullptr;
     Qtitan::RibbonSliderPane* zoomSlider = nullptr;

@@ -43,6 +43,7 @@
 #include "WindowPlacement.h"
 #include "CrashHandler.h"
 #include "MdiView.h"
+#include "MemoryGuard.h"
 #include "DataFormat.h"
 #include "DataOpeThread.h"
 #include "HotKeys.h"
@@ -273,7 +274,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (!askSaveModified()) {
             // A refused close drops any restart that was waiting for it.
             m_parts->restartRequested = false;
-            MdiView::setRestartPending(false);
+            MemoryGuard::setRestartPending(false);
             event->ignore();
             return;
         }

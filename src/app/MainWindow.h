@@ -57,7 +57,8 @@ private:
     void bringForward();
 
     // ---- the subsystems' commands objects (mainwindow_commands.cpp); each
-    // subsystem's object is reached as commands<T>() and made on first use
+    // subsystem's object is reached as commands<T>(), made at start or on
+    // first use, and deleted in the reverse of the order they were made
 public:
     QObject* commandsObject(const QMetaObject& type) const;
     void* providedObject(const std::type_info& type) const;
@@ -85,7 +86,7 @@ public:
     // ---- ribbon frame, tabs, backstage entries, quick access (mainwindow_ribbon*.cpp)
 public:
     Qtitan::RibbonBackstageView* backstageView() const;
-    QWidget* backstagePage(const QString& objectName) const;
+    QWidget* backstagePage(AppFrame::Backstage page) const;
     // The quick-access command of that name ("Undo" ... "Import"), or null.
     QAction* quickAccessAction(const QString& name) const;
     class CustomRClickMenu* quickExportMenu() const;
@@ -134,8 +135,6 @@ private:
     void createRibbon();
     void createQuickAccessBar();
     void createRibbonPages();
-    void createModeGroup(QWidget* page);
-    void createRecoveryEncryptGroup(Qtitan::RibbonPage* page);
     void createBackstage();
     void createQuickAccess();
     void createQuickExport(Qtitan::RibbonQuickAccessBar* bar);
@@ -237,8 +236,6 @@ public:
     void invalidateTaskState();
     void updateEncryptAction();
     void updateSidePanelButtons();
-    // The Insert group's formula entry (null before the ribbon is made).
-    QAction* formulaItemAction() const;
     // The canvas view the ribbon and side panels follow (the one given, else
     // the canvas found in the central area).
     class JXView* actionStateView() const;
@@ -378,26 +375,22 @@ private:
     // Opens a document through the canvas view's open path.
     bool openDocumentPath(const QString& path);
 
-    // ---- Home page Find group and Insert menus (mainwindow_ribbon_home.cpp); Advanced
-    // page (mainwindow_ribbon_advanced.cpp)
+    // ---- the commands objects made at start, in their list's order, and the
+    // ribbon's pages and group ids they fill (mainwindow_ribbon.cpp)
 public:
-    void createFindGroup(Qtitan::RibbonPage* page);
-    // The window's own commands in the command table.
+    // The window's own commands in the command table, then the commands objects made at start.
     void addWindowCommands();
-    class CustomRClickMenu* formulaMenu() const;
+    // The commands objects made so far, in the order made.
+    QList<QObject*> madeCommands() const;
     // Buttons the beginner guide points at ("Topic", "Multiple Topics").
-    QWidget* guideAnchor(const QString& name) const;
-    void createTopicSizeGroup(Qtitan::RibbonPage* page);
-    void createGanttGroup(Qtitan::RibbonPage* page);
-    void createProofingGroup(Qtitan::RibbonPage* page);
+    QWidget* guideAnchor(AppFrame::GuideTarget target) const;
     // The Advanced groups that follow the active document (topic size, Gantt, proofing).
     QList<Qtitan::RibbonGroup*> advancedDocumentGroups() const;
     Qtitan::RibbonGroup* fileGroup() const;
-    QAction* encryptAction() const;
-    QAction* changePasswordAction() const;
-    QAction* ganttAction() const;
-    QAction* ganttExportAction() const;
 private:
-    // The Insert group's entries after the Topic group's: Note, Mark, Picture, Formula, Numbering, More.
-    void createInsertMenus(Qtitan::RibbonGroup* insert, QAction* picture, class QMenu* pictureMenu);
+    void makeStartCommands();
+    // A group of that id at the end of the page, for the commands object that fills it.
+    Qtitan::RibbonGroup* addRibbonGroup(Qtitan::RibbonPage* page, const QString& id);
+    // The File group's File Recovery, the window's own command.
+    void fillFileGroup(Qtitan::RibbonGroup* group);
 };

@@ -72,9 +72,9 @@ Qtitan::RibbonBackstageView* WindowFrame::backstageView() const
     return w.backstageView();
 }
 
-QWidget* WindowFrame::backstagePage(const QString& objectName) const
+QWidget* WindowFrame::backstagePage(Backstage page) const
 {
-    return w.backstagePage(objectName);
+    return w.backstagePage(page);
 }
 
 Qtitan::RibbonSliderPane* WindowFrame::zoomSlider() const
@@ -127,23 +127,25 @@ void WindowFrame::setViewFocus()
     w.setViewFocus();
 }
 
-QWidget* WindowFrame::guideTarget(const QString& name) const
+QWidget* WindowFrame::guideTarget(GuideTarget target) const
 {
-    if (name == QLatin1String("Topic") || name == QLatin1String("Multiple Topics"))
-        return w.guideAnchor(name);
-    if (name == QLatin1String("SidePanel"))
+    switch (target) {
+    case GuideTarget::SidePanel:
         return w.rightDock();
-    if (name == QLatin1String("Export"))
+    case GuideTarget::Export:
         return MainWindow::s_quickExportButton;
-    if (name == QLatin1String("Publish"))
+    case GuideTarget::Publish:
         return RibbonWindow::s_publishButton;
-    if (name == QLatin1String("Share"))
+    case GuideTarget::Share:
         return RibbonWindow::s_shareButton;
-    if (name == QLatin1String("File") || name == QLatin1String("Home"))
+    case GuideTarget::File:
+    case GuideTarget::Home:
         return MainWindow::s_systemButton;
-    if (name == QLatin1String("Register"))
+    case GuideTarget::Register:
         return w.ribbonBar() ? static_cast<QWidget*>(w.ribbonBar()->accountButton()) : nullptr;
-    return w.guideAnchor(name);
+    default:
+        return w.guideAnchor(target);
+    }
 }
 
 void WindowFrame::prepareGuideStep(int step)

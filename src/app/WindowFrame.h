@@ -23,7 +23,7 @@ public:
     QMainWindow* frameWindow() const override;
     Qtitan::RibbonBar* ribbonBar() const override;
     Qtitan::RibbonBackstageView* backstageView() const override;
-    QWidget* backstagePage(const QString& objectName) const override;
+    QWidget* backstagePage(Backstage page) const override;
     Qtitan::RibbonSliderPane* zoomSlider() const override;
     MdiView* mdiView() const override;
     MdiTitle* tabStrip() const override;
@@ -34,7 +34,7 @@ public:
     JXView* actionStateView() const override;
     void updateActionStates(int mask) override;
     void setViewFocus() override;
-    QWidget* guideTarget(const QString& name) const override;
+    QWidget* guideTarget(GuideTarget target) const override;
     void prepareGuideStep(int step) override;
     DockWidget* rightDock() const override;
     DockWidget* previewDock() const override;

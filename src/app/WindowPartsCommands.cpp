@@ -3,6 +3,7 @@
 #include "Analytics.h"
 #include "HoveShowMenu.h"
 #include "MainWindow.h"
+#include "FormulaCommands.h"
 #include "MarkCommands.h"
 #include "SlidesCommands.h"
 #include "TopicCommands.h"
@@ -123,7 +124,7 @@ QAction* WindowPartsCommands::contextEntry(Entry entry) const
     case Tag: return frame().commands<TopicCommands>()->tagAction();
     case Comment: return frame().commands<TopicCommands>()->commentAction();
     case Clipart: return frame().commands<TopicCommands>()->clipartAction();
-    case Formula: return mainWindow() ? mainWindow()->formulaItemAction() : nullptr;
+    case Formula: return frame().commands<FormulaCommands>()->formulaItemAction();
     case TraverseTopic: return frame().commands<SlidesCommands>()->traverseAction();
     case CreateSlide: return frame().commands<SlidesCommands>()->createSlideAction();
     }
@@ -152,6 +153,12 @@ QMenu* WindowPartsCommands::accountMenu() const
 {
     MainWindow* w = mainWindow();
     return w ? w->accountMenu() : nullptr;
+}
+
+QAction* WindowPartsCommands::myAccountAction() const
+{
+    MainWindow* w = mainWindow();
+    return w ? w->myAccountAction() : nullptr;
 }
 
 QPixmap WindowPartsCommands::pictureAvatar(const QPixmap& picture, int radius) const

@@ -64,6 +64,7 @@ public:
     void styleAccountButton() override;
     QAction* signInAction() const override;
     QMenu* accountMenu() const override;
+    QAction* myAccountAction() const override;
     QPixmap pictureAvatar(const QPixmap& picture, int radius) const override;
     QPixmap initialAvatar(int radius, const QString& nickName, const QString& fontFamily) const override;
     void hideBackstage() override;

@@ -8,6 +8,9 @@
 
 #include "DKFontSettingPage.h"
 #include "FormatCommands.h"
+#include "FormulaCommands.h"
+#include "GanttCommands.h"
+#include "TopicCommands.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -77,11 +80,6 @@ JXView* MainWindow::actionStateView() const
     return host ? host->canvasJXView() : nullptr;
 }
 
-QAction* MainWindow::formulaItemAction() const
-{
-    return m_parts->formulaItemAction;
-}
-
 void MainWindow::invalidateTaskState()
 {
     stateCache(m_parts->stateCache).taskKnown = false;
@@ -130,8 +128,8 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
                 p->setEnabled(open);
         for (RibbonGroup* g : advancedDocumentGroups())
             g->setEnabled(open);
-        for (QAction* a : {m_parts->actionPrint, m_parts->actionExport, m_parts->ganttAction, m_parts->ganttOptionAction,
-                           m_parts->encryptAction, m_parts->changePasswordAction})
+        for (QAction* a : {m_parts->actionPrint, m_parts->actionExport, commands<GanttCommands>()->ganttAction(), commands<GanttCommands>()->ganttOptionAction(),
+                           commands<TopicCommands>()->encryptAction(), commands<TopicCommands>()->changePasswordAction()})
             ActionStateChange::setEnabled(a, open);
         // Without a document the task page's buttons go off with the commands.
         if (!open)
@@ -150,7 +148,7 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
         } else if (page) {
             hasTask = page->hasTaskInPage();
         }
-        ActionStateChange::setEnabled(m_parts->ganttExportAction, open && hasTask);
+        ActionStateChange::setEnabled(commands<GanttCommands>()->ganttExportAction(), open && hasTask);
         if (m_parts->rightDock)
             m_parts->rightDock->setEnabled(open);
         if (m_parts->taskPanel)
@@ -215,8 +213,8 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
 void MainWindow::updateTopicActions(JXView* view)
 {
     const SelectionState s(view);
-    ActionStateChange::setEnabled(m_parts->topicMarginAction, s.isTopic);
-    ActionStateChange::setEnabled(m_parts->topicTextWidthAction, s.isTopic);
+    ActionStateChange::setEnabled(commands<FormatCommands>()->topicMarginAction(), s.isTopic);
+    ActionStateChange::setEnabled(commands<FormatCommands>()->topicTextWidthAction(), s.isTopic);
     if (s.isTopic && SelectionState::isRestrictedKind(s.topic))
         if (auto* tasks = qobject_cast<TaskinFmtWidget*>(m_parts->taskPanel))
             tasks->setTopicFieldsEnabled(false);
@@ -224,27 +222,27 @@ void MainWindow::updateTopicActions(JXView* view)
     // The formula entries of the Insert group.
     const bool homeMarket = JXVersion::s_langPackingID == 4;
     if (!s.selection) {
-        ActionStateChange::setEnabled(m_parts->formulaItemAction, true);
+        ActionStateChange::setEnabled(commands<FormulaCommands>()->formulaItemAction(), true);
         if (homeMarket)
-            ActionStateChange::setEnabled(m_parts->latexAction, true);
-        ActionStateChange::setEnabled(m_parts->formulaAction, true);
+            ActionStateChange::setEnabled(commands<FormulaCommands>()->latexAction(), true);
+        ActionStateChange::setEnabled(commands<FormulaCommands>()->formulaAction(), true);
         return;
     }
-    ActionStateChange::setEnabled(m_parts->formulaItemAction, !s.isRelationship);
+    ActionStateChange::setEnabled(commands<FormulaCommands>()->formulaItemAction(), !s.isRelationship);
     if (s.isRelationship || homeMarket)
-        ActionStateChange::setEnabled(m_parts->latexAction, !s.isRelationship);
-    ActionStateChange::setEnabled(m_parts->formulaAction, !s.isRelationship && !s.isBoundaryOrSummary);
+        ActionStateChange::setEnabled(commands<FormulaCommands>()->latexAction(), !s.isRelationship);
+    ActionStateChange::setEnabled(commands<FormulaCommands>()->formulaAction(), !s.isRelationship && !s.isBoundaryOrSummary);
 }
 
 void MainWindow::updateEncryptAction()
 {
     JXView* view = actionStateView();
     JXDocument* doc = view ? view->m_document : nullptr;
-    QAction* encrypt = m_parts->encryptAction;
-    QAction* change = m_parts->changePasswordAction;
+    QAction* encrypt = commands<TopicCommands>()->encryptAction();
+    QAction* change = commands<TopicCommands>()->changePasswordAction();
     if (change)
         change->setEnabled(doc != nullptr);
-    RibbonGroup* panels = m_parts->fileGroup;
+    RibbonGroup* panels = fileGroup();
     if (!panels)
         return;
     // Without a document the group offers "Encrypt File" (disabled), never a password change.

@@ -59,37 +59,39 @@
 void MainWindow::registerCommands()
 {
     m_commands = std::make_unique<CommandsRegistry>();
-    // One line a subsystem: m_commands->add<SlidesCommands>(*m_frame);
+    // One line a subsystem: m_commands->add<SlidesCommands>(*m_frame), with
+    // CommandsRegistry::AtStart when its commands or ribbon groups are there
+    // from the start. The AtStart ones are made in this order.
 
     // -- canvas and documents
-    m_commands->add<DocumentCommands>(*m_frame);
+    m_commands->add<DocumentCommands>(*m_frame, CommandsRegistry::AtStart);
     m_commands->add<WindowDocuments>(*m_frame);
 
     // -- editing commands
-    m_commands->add<EditCommands>(*m_frame);
-    m_commands->add<ViewCommands>(*m_frame);
+    m_commands->add<EditCommands>(*m_frame, CommandsRegistry::AtStart);
+    m_commands->add<ViewCommands>(*m_frame, CommandsRegistry::AtStart);
     m_commands->add<CanvasMenus>(*m_frame);
     m_commands->add<ShortcutCommands>(*m_frame);
 
     // -- format, page style and themes
-    m_commands->add<FormatCommands>(*m_frame);
-    m_commands->add<PageStyleCommands>(*m_frame);
-    m_commands->add<ThemeCommands>(*m_frame);
+    m_commands->add<FormatCommands>(*m_frame, CommandsRegistry::AtStart);
+    m_commands->add<PageStyleCommands>(*m_frame, CommandsRegistry::AtStart);
+    m_commands->add<ThemeCommands>(*m_frame, CommandsRegistry::AtStart);
 
     // -- topic content
     m_commands->add<TableCommands>(*m_frame);
-    m_commands->add<TopicCommands>(*m_frame);
-    m_commands->add<MarkCommands>(*m_frame);
+    m_commands->add<TopicCommands>(*m_frame, CommandsRegistry::AtStart);
+    m_commands->add<MarkCommands>(*m_frame, CommandsRegistry::AtStart);
 
     // -- slides, presentation and brainstorming
-    m_commands->add<SlidesCommands>(*m_frame);
-    m_commands->add<PresentCommands>(*m_frame);
-    m_commands->add<SlideExportCommands>(*m_frame);
+    m_commands->add<SlidesCommands>(*m_frame, CommandsRegistry::AtStart);
+    m_commands->add<PresentCommands>(*m_frame, CommandsRegistry::AtStart);
+    m_commands->add<SlideExportCommands>(*m_frame, CommandsRegistry::AtStart);
     m_commands->add<BrainstormCommands>(*m_frame);
 
     // -- outline, Gantt, tasks and pages
-    m_commands->add<OutlineCommands>(*m_frame);
-    m_commands->add<GanttCommands>(*m_frame);
+    m_commands->add<OutlineCommands>(*m_frame, CommandsRegistry::AtStart);
+    m_commands->add<GanttCommands>(*m_frame, CommandsRegistry::AtStart);
     m_commands->add<WindowPartsCommands>(*m_frame);
     m_commands->add<PagesCommands>(*m_frame);
 
@@ -97,18 +99,18 @@ void MainWindow::registerCommands()
     m_commands->add<FileMenuCommands>(*m_frame);
     m_commands->add<ImportCommands>(*m_frame);
     m_commands->add<CanvasDropHandler>(*m_frame);
-    m_commands->add<ExportCommands>(*m_frame);
-    m_commands->add<OptionsCommands>(*m_frame);
+    m_commands->add<ExportCommands>(*m_frame, CommandsRegistry::AtStart);
+    m_commands->add<OptionsCommands>(*m_frame, CommandsRegistry::AtStart);
 
     // -- cloud, web views and services
-    m_commands->add<FindCommands>(*m_frame);
-    m_commands->add<SpellCommands>(*m_frame);
+    m_commands->add<FindCommands>(*m_frame, CommandsRegistry::AtStart);
+    m_commands->add<SpellCommands>(*m_frame, CommandsRegistry::AtStart);
     m_commands->add<HotKeys>(*m_frame);
     m_commands->add<WindowRequestsCommands>(*m_frame);
     m_commands->add<UpdateCommands>(*m_frame);
     m_commands->add<HelpCommands>(*m_frame);
     m_commands->add<ServiceCommands>(*m_frame);
-    m_commands->add<FormulaCommands>(*m_frame);
+    m_commands->add<FormulaCommands>(*m_frame, CommandsRegistry::AtStart);
     m_commands->add<WebCommands>(*m_frame);
     m_commands->add<LinkCommands>(*m_frame);
     // -- account commands, diagnostics and usage reports
@@ -120,6 +122,21 @@ void MainWindow::registerCommands()
     m_commands->add<DriveCommands>(*m_frame);
     m_commands->add<ShareCommands>(*m_frame);
     m_commands->add<PublishCommands>(*m_frame);
+}
+
+void MainWindow::makeStartCommands()
+{
+    m_commands->makeStartObjects();
+}
+
+QList<QObject*> MainWindow::madeCommands() const
+{
+    QList<QObject*> made;
+    if (m_commands)
+        for (const QPointer<QObject>& o : m_commands->madeOrder)
+            if (o)
+                made << o.data();
+    return made;
 }
 
 QObject* MainWindow::commandsObject(const QMetaObject& type) const
@@ -147,9 +164,7 @@ void MainWindow::closeCommands()
     // The commands objects go first, while the frame they call is whole.
     if (!m_commands)
         return;
-    m_commands->closed = true;
-    for (CommandsRegistry::Entry& e : m_commands->entries)
-        delete e.object.data();
+    m_commands->close();
     m_frame->provide<CommandEntries>(nullptr);
 }
 

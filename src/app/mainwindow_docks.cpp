@@ -49,6 +49,7 @@
 #include "FindReplaceWidget.h"
 #include "TopicCommands.h"
 #include "SidePanelPages.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -186,7 +187,7 @@ QFrame* MainWindow::createSidePanelTabRow()
         QString name = normal;
         if (!UnitUtil::isSmallImgReal())
             name.replace(QStringLiteral("/image/"), QStringLiteral("/image32/"));
-        button->setObjectName(name);
+        SkinIcon::set(button, name);
         button->setToolTip(tr(tabs[i].label));
         button->setFixedSize(int(m_parts->sidePanelBase / 4 * s), int(40 * s));
         button->setIconSize(QSize(int(24 * s), int(24 * s)));

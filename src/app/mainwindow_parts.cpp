@@ -48,10 +48,4 @@ QString MainWindow::programPath() const { return m_parts->programPath; }
 bool MainWindow::isCloseRequested() const { return m_parts->closeRequested; }
 bool MainWindow::isRestartRequested() const { return m_parts->restartRequested; }
 void MainWindow::setInstallPending(bool pending) { m_parts->installPending = pending; }
-class CustomRClickMenu* MainWindow::formulaMenu() const { return m_parts->formulaMenu; }
-QWidget* MainWindow::guideAnchor(const QString& name) const { return commands<EditCommands>()->guideAnchor(name); }
-Qtitan::RibbonGroup* MainWindow::fileGroup() const { return m_parts->fileGroup; }
-QAction* MainWindow::encryptAction() const { return m_parts->encryptAction; }
-QAction* MainWindow::changePasswordAction() const { return m_parts->changePasswordAction; }
-QAction* MainWindow::ganttAction() const { return m_parts->ganttAction; }
-QAction* MainWindow::ganttExportAction() const { return m_parts->ganttExportAction; }
+QWidget* MainWindow::guideAnchor(AppFrame::GuideTarget target) const { return commands<EditCommands>()->guideAnchor(target); }

@@ -1,38 +1,20 @@
 #include "MainWindow.h"
 #include "WindowFrame.h"
 #include "FrameParts.h"
-#include "MarkCommands.h"
-#include "OptionsCommands.h"
-#include "OutlineCommands.h"
-#include "PageStyleCommands.h"
 
 #include <QAction>
 #include <QGraphicsView>
-#include <QMetaMethod>
+#include <QToolButton>
 
-#include "CustomRClickMenu.h"
 #include "CustomQSplashScreen.h"
-#include "DataFormat.h"
+#include "CustomRClickMenu.h"
+#include "HomeIcons.h"
 #include "CommandEntries.h"
-#include "DocumentCommands.h"
-#include "EditCommands.h"
-#include "ExportCommands.h"
-#include "FindCommands.h"
-#include "FormatCommands.h"
-#include "FormulaCommands.h"
-#include "GanttCommands.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXTool.h"
 #include "JXView.h"
-#include "PresentCommands.h"
-#include "SlideExportCommands.h"
-#include "SlidesCommands.h"
-#include "SpellCommands.h"
-#include "ThemeCommands.h"
-#include "TopicCommands.h"
 #include "UnitUtil.h"
-#include "ViewCommands.h"
 
 using namespace Qtitan;
 
@@ -45,8 +27,6 @@ void MainWindow::createRibbon()
 {
     createBackstage();
     createRibbonPages();
-    commands<MarkCommands>()->createMarkTagGalleries();
-    commands<PageStyleCommands>()->createRibbonGalleries(m_parts->homePage, m_parts->pageStylePage);
 }
 
 void MainWindow::addWindowCommands()
@@ -56,112 +36,106 @@ void MainWindow::addWindowCommands()
     entries->addCommand(QStringLiteral("MapFitWholePage"), this, [this] { fitToWindow(); });
     entries->addCommand(QStringLiteral("MapFitPageWidth"), this, &MainWindow::zoomFitToWidth);
     entries->addCommand(QStringLiteral("Print"), this, &MainWindow::jumpToBackstagePrint);
+    entries->withGroup(QStringLiteral("advanced.file"), this, [this](RibbonGroup* group) { fillFileGroup(group); });
     // The commands objects whose commands the quick-access bar, the ribbon
-    // and the menus run add them to the table when made.
-    commands<DocumentCommands>();
-    commands<EditCommands>();
-    commands<ViewCommands>();
-    commands<TopicCommands>();
-    commands<MarkCommands>();
-    commands<GanttCommands>();
-    commands<OptionsCommands>();
-    commands<SpellCommands>();
-    commands<FindCommands>();
-    commands<FormatCommands>();
-    commands<ThemeCommands>();
-    commands<SlidesCommands>();
-    commands<PresentCommands>();
-    commands<ExportCommands>();
-    commands<FormulaCommands>();
+    // and the menus run add them to the table, and their entries to the
+    // groups by id, when made.
+    makeStartCommands();
+}
+
+RibbonGroup* MainWindow::addRibbonGroup(RibbonPage* page, const QString& id)
+{
+    // Its commands object gives it its title and icon when it fills it.
+    RibbonGroup* group = page->addGroup(QString());
+    m_parts->commandEntries->addGroup(id, group);
+    return group;
 }
 
 void MainWindow::createRibbonPages()
 {
     RibbonBar* bar = ribbonBar();
+    CommandEntries* entries = m_parts->commandEntries;
     m_parts->homePage = bar->addPage(tr("Home"));
     m_parts->homePage->setObjectName(QStringLiteral("page0"));
     m_parts->homePage->setEnabled(false);
-    createModeGroup(m_parts->homePage);
-    commands<EditCommands>()->createClipboardGroup(m_parts->homePage);
-    const EditCommands::InsertGroup insert = commands<EditCommands>()->createTopicGroup(m_parts->homePage);
-    if (insert.group)
-        createInsertMenus(insert.group, insert.picture, insert.pictureMenu);
-    createFindGroup(m_parts->homePage);
+    entries->addPage(QStringLiteral("home"), m_parts->homePage);
+    addRibbonGroup(m_parts->homePage, QStringLiteral("home.mode"));
+    addRibbonGroup(m_parts->homePage, QStringLiteral("home.clipboard"));
+    addRibbonGroup(m_parts->homePage, QStringLiteral("home.topic"));
+    // One Insert group, filled part by part: the topic kinds, Note, Mark,
+    // Picture, Formula, then Numbering and More.
+    RibbonGroup* insert = addRibbonGroup(m_parts->homePage, QStringLiteral("home.insert"));
+    for (const char* part : {"home.insert.note", "home.insert.mark", "home.insert.picture", "home.insert.formula",
+                             "home.insert.more"})
+        entries->addGroup(QLatin1String(part), insert);
+    addRibbonGroup(m_parts->homePage, QStringLiteral("home.find"));
+    addRibbonGroup(m_parts->homePage, QStringLiteral("home.layout"));
 
     m_parts->pageStylePage = bar->addPage(tr("Page Style"));
     m_parts->pageStylePage->setObjectName(QStringLiteral("page1"));
     m_parts->pageStylePage->setEnabled(false);
+    entries->addPage(QStringLiteral("pageStyle"), m_parts->pageStylePage);
+    addRibbonGroup(m_parts->pageStylePage, QStringLiteral("pageStyle.theme"));
+    addRibbonGroup(m_parts->pageStylePage, QStringLiteral("pageStyle.background"));
     setSplashProgress(77);
 
     m_parts->slideshowPage = bar->addPage(tr("Slideshow"));
     m_parts->slideshowPage->setObjectName(QStringLiteral("page2"));
     m_parts->slideshowPage->setEnabled(false);
-    commands<SlidesCommands>()->createSlideGroup(m_parts->slideshowPage);
-    commands<PresentCommands>()->createTraverseGroup(m_parts->slideshowPage);
-    commands<SlideExportCommands>()->createExportPrintGroup(m_parts->slideshowPage);
+    entries->addPage(QStringLiteral("slideshow"), m_parts->slideshowPage);
+    addRibbonGroup(m_parts->slideshowPage, QStringLiteral("slideshow.slide"));
+    addRibbonGroup(m_parts->slideshowPage, QStringLiteral("slideshow.traverse"));
+    addRibbonGroup(m_parts->slideshowPage, QStringLiteral("slideshow.export"));
 
     RibbonPage* advanced = bar->addPage(tr("Advanced"));
     advanced->setObjectName(QStringLiteral("page3"));
-    createTopicSizeGroup(advanced);
-    createRecoveryEncryptGroup(advanced);
-    createGanttGroup(advanced);
-    createProofingGroup(advanced);
+    entries->addPage(QStringLiteral("advanced"), advanced);
+    addRibbonGroup(advanced, QStringLiteral("advanced.topicSize"));
+    // File Recovery, then the encryption entries.
+    RibbonGroup* file = addRibbonGroup(advanced, QStringLiteral("advanced.file"));
+    entries->addGroup(QStringLiteral("advanced.file.encrypt"), file);
+    addRibbonGroup(advanced, QStringLiteral("advanced.gantt"));
+    addRibbonGroup(advanced, QStringLiteral("advanced.proofing"));
 
     m_parts->viewPage = bar->addPage(tr("View"));
     m_parts->viewPage->setObjectName(QStringLiteral("page4"));
     m_parts->viewPage->setEnabled(false);
-    commands<ViewCommands>()->createSelectGroup(m_parts->viewPage);
-    commands<ViewCommands>()->createDisplayGroup(m_parts->viewPage);
-    commands<ViewCommands>()->createZoomGroup(m_parts->viewPage, m_parts->zoomMenu);
+    entries->addPage(QStringLiteral("view"), m_parts->viewPage);
+    entries->addMenu(QStringLiteral("view.zoom"), m_parts->zoomMenu);
+    addRibbonGroup(m_parts->viewPage, QStringLiteral("view.select"));
+    addRibbonGroup(m_parts->viewPage, QStringLiteral("view.display"));
+    addRibbonGroup(m_parts->viewPage, QStringLiteral("view.zoom"));
 
     bar->setCurrentPage(0);
 }
 
-void MainWindow::createModeGroup(QWidget* page)
+void MainWindow::fillFileGroup(RibbonGroup* group)
 {
-    auto* ribbonPage = qobject_cast<RibbonPage*>(page);
-    if (!ribbonPage)
-        return;
-    RibbonGroup* group = ribbonPage->addGroup(tr("Mode"));
-    group->setObjectName(QStringLiteral("groupMode"));
+    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_recovery.png"))));
+    group->setObjectName(QStringLiteral("groupFile"));
+    group->setTitle(tr("File"));
     group->setControlsCentering(true);
 
-    const QString folder = UnitUtil::isSmallImg() ? QStringLiteral(":/home/image32/home/")
-                                                  : QStringLiteral(":/home/image/home/");
-    m_parts->actionMindMap = new QAction(QIcon(folder + QStringLiteral("2_out_ramiFlow.png")), tr("MindMap"), this);
-    m_parts->actionMindMap->setToolTip(tr("Switch to mindmap mode"));
-    m_parts->actionMindMap->setObjectName(QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"));
-    m_parts->actionMindMap->setCheckable(true);
-    m_parts->actionMindMap->setChecked(true);
-    m_parts->actionMindMap->setData(QStringLiteral("Ctrl+Shift+M, F10"));
-    // The map is the normal mode: a click never unchecks it.
-    connect(m_parts->actionMindMap, &QAction::triggered, m_parts->actionMindMap, [this]() { m_parts->actionMindMap->setChecked(true); });
-    group->addAction(m_parts->actionMindMap, Qt::ToolButtonTextUnderIcon, nullptr,
-                     QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"));
+    auto* recovery = new QAction(QIcon(homeIcon(QStringLiteral("2_recovery.png"))), tr("File Recovery"), this);
+    recovery->setObjectName(QStringLiteral("File Recovery"));
+    recovery->setToolTip(tr("Show the file recovery dialog."));
+    connect(recovery, &QAction::triggered, this, &MainWindow::fileRecovery);
+    group->addAction(recovery, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                     largeHomeIcon(QStringLiteral("2_recovery.png")));
+}
 
-    m_parts->actionOutliner = new QAction(QIcon(folder + QStringLiteral("2_outline.png")), tr("Outliner"), this);
-    m_parts->actionOutliner->setToolTip(tr("Switch to outline mode"));
-    m_parts->actionOutliner->setObjectName(QStringLiteral(":/home/image32/home/2_outline.png"));
-    m_parts->actionOutliner->setShortcuts({QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_M), QKeySequence(Qt::Key_F10)});
-    m_parts->actionOutliner->setShortcutContext(Qt::WindowShortcut);
-    addAction(m_parts->actionOutliner);
-    // Queued: the first outline makes the window's web view, which must not
-    // happen inside the key or mouse event that asked for it.
-    connect(
-        m_parts->actionOutliner, &QAction::triggered, this,
-        [this]() {
-            // Its keys go back to the map while the outline shows.
-            if (OfficeStyle::s_isOutlineMode) {
-                commands<OutlineCommands>()->changeMapMode();
-                return;
-            }
-            DataFormat::data_event2("Outline", "SL171_Enter_Outline", "From_Ribbon");
-            if (OutlineCommands* outline = commands<OutlineCommands>())
-                outline->turnToOutline();
-        },
-        Qt::QueuedConnection);
-    group->addAction(m_parts->actionOutliner, Qt::ToolButtonTextUnderIcon, nullptr,
-                     QStringLiteral(":/home/image32/home/2_outline.png"));
+QList<RibbonGroup*> MainWindow::advancedDocumentGroups() const
+{
+    QList<RibbonGroup*> groups;
+    for (const char* id : {"advanced.topicSize", "advanced.gantt", "advanced.proofing"})
+        if (RibbonGroup* g = m_parts->commandEntries->group(QLatin1String(id)))
+            groups << g;
+    return groups;
+}
+
+RibbonGroup* MainWindow::fileGroup() const
+{
+    return m_parts->commandEntries->group(QStringLiteral("advanced.file"));
 }
 
 JXView* MainWindow::ribbonView() const

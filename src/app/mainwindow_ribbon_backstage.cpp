@@ -79,11 +79,6 @@ RibbonBackstagePage* makeBackstagePage(QWidget* parent, const QString& title, co
     return page;
 }
 
-QString pageName(QWidget* page)
-{
-    return page ? page->objectName() : QString();
-}
-
 } // namespace
 
 void MainWindow::createBackstage()
@@ -112,29 +107,29 @@ void MainWindow::createBackstage()
     createSkinMenu();
 
     // The pages the file menu commands make take the current skin now and every later one.
-    auto followSkin = [this](BasePage* page, const QString& name) {
+    auto followSkin = [this](BasePage* page, AppFrame::Backstage id) {
         if (!page)
             return;
-        m_parts->backstagePages.insert(name, page->page());
+        m_parts->backstagePages.insert(id, page->page());
         page->updateSkin();
         connect(this, &MainWindow::themeApplied, page, [page] { page->updateSkin(); });
     };
     FileMenuCommands* fileMenu = commands<FileMenuCommands>();
-    auto keepPage = [this](BasePage* page) {
+    auto keepPage = [this](BasePage* page, AppFrame::Backstage id) {
         // The pages have no parent; they go with the window.
         connect(this, &QObject::destroyed, page, [page]() { delete page; });
         if (page && page->page()) {
-            m_parts->backstagePages.insert(page->page()->objectName(), page->page());
+            m_parts->backstagePages.insert(id, page->page());
             connect(this, &MainWindow::themeApplied, page, [page]() { page->updateSkin(); });
         }
     };
 
     // 1 Open
-    keepPage(fileMenu->createOpenPage());
+    keepPage(fileMenu->createOpenPage(), AppFrame::Backstage::Open);
     restoreSavedSignIn();
     // 2 New, 3 Import
-    followSkin(fileMenu->createNewPage(), QStringLiteral("NewToMenu"));
-    followSkin(fileMenu->createImportPage(), QStringLiteral("ImportToMenu"));
+    followSkin(fileMenu->createNewPage(), AppFrame::Backstage::New);
+    followSkin(fileMenu->createImportPage(), AppFrame::Backstage::Import);
     fileMenu->initBackstageState();
     // 4 Cloud Documents, 5 MindMap Gallery
     fileMenu->createCloudDocumentsPage();
@@ -143,28 +138,28 @@ void MainWindow::createBackstage()
     m_parts->savePage = makeBackstagePage(this, tr("Save"), QStringLiteral("SaveToMenu"));
     m_parts->backstageView->addPage(m_parts->savePage, themeIcon(CoolArea, QStringLiteral("1_saveAs_normal.png"),
                                                    QStringLiteral("1_saveAs_hover.png")));
-    m_parts->backstagePages.insert(m_parts->savePage->objectName(), m_parts->savePage);
+    m_parts->backstagePages.insert(AppFrame::Backstage::Save, m_parts->savePage);
     // 7 Save As
-    keepPage(fileMenu->createSaveAsPage());
+    keepPage(fileMenu->createSaveAsPage(), AppFrame::Backstage::SaveAs);
     // 8 Export, 9 Print
     auto* exportPage = new ExportPage(m_frame.get(), m_parts->backstageView, this);
     commands<ExportCommands>()->setExportPage(exportPage);
     exportPage->init();
     if (exportPage->page())
-        m_parts->backstagePages.insert(QStringLiteral("ExportToMenu"), exportPage->page());
+        m_parts->backstagePages.insert(AppFrame::Backstage::Export, exportPage->page());
     connect(this, &MainWindow::themeApplied, exportPage, [exportPage]() { exportPage->updateSkin(); });
     if (PrintPage* print = fileMenu->createPrintPage())
-        m_parts->backstagePages.insert(QStringLiteral("PrintToMenu"), print->page());
+        m_parts->backstagePages.insert(AppFrame::Backstage::Print, print->page());
     // 10 Quit
     m_parts->quitPage = makeBackstagePage(this, tr("Quit"), QString());
     m_parts->quitPage->setWindowIcon(themeIcon(CoolArea, QStringLiteral("1_exit_normal.png")));
     m_parts->backstageView->addPage(m_parts->quitPage, themeIcon(CoolArea, QStringLiteral("1_exit_normal.png"),
                                                    QStringLiteral("1_exit_hover.png")));
     // 11 Account, 12 Options
-    followSkin(fileMenu->createAccountPage(), QStringLiteral("AccountToMenu"));
+    followSkin(fileMenu->createAccountPage(), AppFrame::Backstage::Account);
     optionPage->createOptionsPage();
     if (optionPage->page())
-        m_parts->backstagePages.insert(optionPage->page()->objectName(), optionPage->page());
+        m_parts->backstagePages.insert(AppFrame::Backstage::Options, optionPage->page());
     connect(this, &MainWindow::themeApplied, optionPage, [optionPage]() { optionPage->updateSkin(); });
 
     if (RibbonSystemButton* button = bar->getSystemButton())
@@ -199,9 +194,9 @@ void MainWindow::userSignOut()
     commands<AccountCommands>()->userSignOut();
 }
 
-QWidget* MainWindow::backstagePage(const QString& objectName) const
+QWidget* MainWindow::backstagePage(AppFrame::Backstage page) const
 {
-    return m_parts->backstagePages.value(objectName);
+    return m_parts->backstagePages.value(page);
 }
 
 void MainWindow::updateBackstageMenu()
@@ -209,16 +204,16 @@ void MainWindow::updateBackstageMenu()
     if (!m_parts->backstageView)
         return;
     JXDocument* doc = ribbonDocument();
-    const QList<QAction*> entries = m_parts->backstageView->actions();
-    for (QAction* a : entries) {
-        const QString name = a->objectName();
-        if (name == QLatin1String("SaveToMenu"))
+    using Page = AppFrame::Backstage;
+    for (auto it = m_parts->backstagePages.cbegin(); it != m_parts->backstagePages.cend(); ++it) {
+        QAction* a = m_parts->backstageView->actionForPage(it.value());
+        if (!a)
+            continue;
+        if (it.key() == Page::Save)
             a->setEnabled(doc && doc->isModified());
-        else if (name == QLatin1String("OpenToMenu") || name == QLatin1String("NewToMenu")
-                 || name == QLatin1String("ImportToMenu"))
+        else if (it.key() == Page::Open || it.key() == Page::New || it.key() == Page::Import)
             a->setEnabled(true);
-        else if (name == QLatin1String("SaveAsToMenu") || name == QLatin1String("ExportToMenu")
-                 || name == QLatin1String("PrintToMenu"))
+        else if (it.key() == Page::SaveAs || it.key() == Page::Export || it.key() == Page::Print)
             a->setEnabled(doc != nullptr);
     }
 }
@@ -235,13 +230,13 @@ void MainWindow::openBackstageOn(QWidget* page, bool active)
 
 void MainWindow::jumpToBackstageNew()
 {
-    openBackstageOn(backstagePage(QStringLiteral("NewToMenu")), false);
+    openBackstageOn(backstagePage(AppFrame::Backstage::New), false);
     updateBackstageMenu();
 }
 
 void MainWindow::jumpToBackstageOpen(int row)
 {
-    QWidget* page = backstagePage(QStringLiteral("OPenToMenu"));
+    QWidget* page = backstagePage(AppFrame::Backstage::Open);
     if (!m_parts->backstageView || !page)
         return;
     updateBackstageMenu();
@@ -255,7 +250,7 @@ void MainWindow::jumpToBackstageOpen(int row)
 
 void MainWindow::jumpToBackstageSaveAs(int row)
 {
-    QWidget* page = backstagePage(QStringLiteral("SaveAsToMenu"));
+    QWidget* page = backstagePage(AppFrame::Backstage::SaveAs);
     if (!m_parts->backstageView || !page)
         return;
     updateBackstageMenu();
@@ -267,7 +262,7 @@ void MainWindow::jumpToBackstageSaveAs(int row)
     m_parts->backstageView->open();
     JXDocument* doc = ribbonDocument();
     if (saveAsPage && doc && doc->filePath().isEmpty() && !config().cloudSaveTipShown
-        && saveAsPage->itemText(row, 0) == tr("Personal Cloud"))
+        && row == SaveAsPage::PersonalCloudRow)
         saveAsPage->showCloudSaveTip();
 }
 
@@ -275,14 +270,14 @@ void MainWindow::jumpToBackstageImport()
 {
     if (isRibbonToolBusy())
         return;
-    openBackstageOn(backstagePage(QStringLiteral("ImportToMenu")), true);
+    openBackstageOn(backstagePage(AppFrame::Backstage::Import), true);
 }
 
 void MainWindow::jumpToBackstageExport()
 {
     if (isRibbonToolBusy())
         return;
-    QWidget* page = backstagePage(QStringLiteral("ExportToMenu"));
+    QWidget* page = backstagePage(AppFrame::Backstage::Export);
     if (ribbonDocument() && page) {
         openBackstageOn(page, true);
         return;
@@ -296,7 +291,7 @@ void MainWindow::jumpToBackstagePrint()
     if (isRibbonToolBusy())
         return;
     setCursor(Qt::BusyCursor);
-    QWidget* page = backstagePage(QStringLiteral("PrintToMenu"));
+    QWidget* page = backstagePage(AppFrame::Backstage::Print);
     if (ribbonDocument() && page) {
         openBackstageOn(page, true);
     } else {
@@ -328,7 +323,7 @@ void MainWindow::jumpToExamplePage()
 {
     updateBackstageMenu();
     if (m_parts->backstageView)
-        if (QWidget* page = backstagePage(QStringLiteral("NewToMenu")))
+        if (QWidget* page = backstagePage(AppFrame::Backstage::New))
             m_parts->backstageView->setActivePage(page);
 }
 
@@ -451,7 +446,6 @@ void MainWindow::changePageActive(bool isTabClick)
     if (!page)
         return;
     JXDocument* doc = ribbonDocument();
-    const QString name = pageName(page);
     FileMenuCommands* fileMenu = commands<FileMenuCommands>();
     OpenPage* openPage = fileMenu->openPage();
     SaveAsPage* saveAsPage = fileMenu->saveAsPage();
@@ -487,31 +481,30 @@ void MainWindow::changePageActive(bool isTabClick)
         saveAsPage->fillRecentFolders();
         const int row = fileMenu->saveAsLocationRow();
         if (row >= 0 && row < saveAsPage->rowCount()) {
-            const QString t = saveAsPage->itemText(row, 0);
             const QString saveName = doc ? doc->fileSaveName() : QString();
-            if (t == tr("Personal Cloud")) {
+            if (row == SaveAsPage::PersonalCloudRow) {
                 if (auto* view = saveAsPage->personalCloudView())
                     view->sendFileNameToPage(saveName);
-            } else if (t == tr("Dropbox")) {
+            } else if (row == SaveAsPage::DropboxRow) {
                 QTimer::singleShot(5, this, [this]() { commands<DriveCommands>()->saveDropboxDriveSlot(); });
-            } else if (t == tr("Google Drive")) {
+            } else if (row == SaveAsPage::GoogleDriveRow) {
                 QTimer::singleShot(5, this, [this]() { commands<DriveCommands>()->saveGoogleDriveSlot(); });
             }
         }
-    } else if (name == QLatin1String("PrintToMenu")) {
+    } else if (page == backstagePage(AppFrame::Backstage::Print)) {
         DataFormat::data_event2("Print", "SL067_Print");
         if (PrintPage* print = fileMenu->printPage()) {
             print->activatePage();
             print->resetPrintRange();
         }
-    } else if (name == QLatin1String("ImportToMenu")) {
+    } else if (page == backstagePage(AppFrame::Backstage::Import)) {
         DataFormat::data_event2("Import", "SL036_Import");
         if (ImportPage* importPage = commands<FileMenuCommands>()->importPage())
             importPage->createContent();
-    } else if (name == QLatin1String("AccountToMenu")) {
+    } else if (page == backstagePage(AppFrame::Backstage::Account)) {
         if (AccountPage* accountPage = commands<FileMenuCommands>()->accountPage())
             accountPage->layoutCards();
-    } else if (name == QLatin1String("ExportToMenu")) {
+    } else if (page == backstagePage(AppFrame::Backstage::Export)) {
         DataFormat::data_event2("Export", "SL051_Export");
         if (ExportPage* exportPage = commands<ExportCommands>()->exportPage())
             exportPage->createContent();

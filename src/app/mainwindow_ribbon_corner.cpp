@@ -29,17 +29,21 @@
 #include "RuningLog.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
 namespace {
 
-// The ribbon font sizes; the entry's object name is what optionsFont compares.
-const char* const kRibbonFontSizes[] = {
-    QT_TRANSLATE_NOOP("QObject", "System Default"),
-    QT_TRANSLATE_NOOP("QObject", "Normal"),
-    QT_TRANSLATE_NOOP("QObject", "Large"),
-    QT_TRANSLATE_NOOP("QObject", "Extra Large"),
+// The ribbon font sizes; the entry's data is the point size optionsFont sets (0 the system's).
+const struct {
+    const char* text;
+    int pointSize;
+} kRibbonFontSizes[] = {
+    {QT_TRANSLATE_NOOP("QObject", "System Default"), 0},
+    {QT_TRANSLATE_NOOP("QObject", "Normal"), 9},
+    {QT_TRANSLATE_NOOP("QObject", "Large"), 11},
+    {QT_TRANSLATE_NOOP("QObject", "Extra Large"), 13},
 };
 
 QAction* addChoice(QMenu* menu, QActionGroup* group, const QString& text, const QString& name)
@@ -144,17 +148,19 @@ void MainWindow::createSkinMenu()
     auto* skinAction = new QAction(QIcon(picture), QString(), this);
     skinAction->setToolTip(tr("Skin"));
     skinAction->setWhatsThis(QStringLiteral("SoftSkin"));
-    skinAction->setObjectName(QStringLiteral(":/skin/image32/skin.png"));
+    SkinIcon::set(skinAction, QStringLiteral(":/skin/image32/skin.png"));
 
     m_parts->skinMenu = new CustomRClickMenu(this);
     m_parts->skinMenu->setObjectName(QStringLiteral("skinMenu"));
     if (RibbonButton* button = m_parts->backstageView->addRightTopBtns(skinAction, Qt::ToolButtonIconOnly, m_parts->skinMenu))
-        button->setIconPath(skinAction->objectName());   // follows the skin
+        button->setIconPath(SkinIcon::path(skinAction));   // follows the skin
 
     auto* skins = new QActionGroup(m_parts->skinMenu);
     skins->setExclusive(true);
     QAction* white = addChoice(m_parts->skinMenu, skins, tr("White"), QStringLiteral("WhiteSkin"));
     QAction* dark = addChoice(m_parts->skinMenu, skins, tr("Dark"), QStringLiteral("DarkSkin"));
+    white->setData(int(OfficeStyle::Office2013White));
+    dark->setData(int(OfficeStyle::Office2013Dark));
     connect(skins, &QActionGroup::triggered, this, &MainWindow::options);
 
     // The ribbon font sizes share the menu: one place for the window's look.
@@ -164,10 +170,8 @@ void MainWindow::createSkinMenu()
     m_parts->skinMenu->setSubmenuArrow(true);
     auto* sizes = new QActionGroup(fontMenu);
     sizes->setExclusive(true);
-    for (const char* size : kRibbonFontSizes) {
-        const QString text = QObject::tr(size);
-        addChoice(fontMenu, sizes, text, text);
-    }
+    for (const auto& size : kRibbonFontSizes)
+        addChoice(fontMenu, sizes, QObject::tr(size.text), QString())->setData(size.pointSize);
     sizes->actions().first()->setChecked(true);
     connect(sizes, &QActionGroup::triggered, this, &MainWindow::optionsFont);
     m_parts->skinMenu->addMenu(fontMenu);
@@ -196,14 +200,13 @@ void MainWindow::createRightTopButtons()
                                                      16 * UnitUtil::dpiScale96())),
                                     QString(), this);
         product->setWhatsThis(QStringLiteral("PdtCenter"));
-        product->setObjectName(QStringLiteral(":/skin/image32/user_center.png"));
+        SkinIcon::set(product, QStringLiteral(":/skin/image32/user_center.png"));
         m_parts->productButton = m_parts->backstageView->addRightTopBtns(product, Qt::ToolButtonIconOnly);
         if (m_parts->productButton)
-            m_parts->productButton->setIconPath(product->objectName());
+            m_parts->productButton->setIconPath(SkinIcon::path(product));
 
         m_productMenu = new HoveShowMenu(this, 28, 9);
         m_productMenu->setObjectName(QStringLiteral("productMenu"));
-        m_productMenu->setProperty("dropDown", true);
         connect(m_productMenu, &CustomRClickMenu::outsideAreaMove, this, [this] {
             if (m_productMenu->isVisible())
                 m_productMenu->hide();
@@ -215,12 +218,12 @@ void MainWindow::createRightTopButtons()
         const QString dock = smallReal ? QStringLiteral(":/dock/image32/dock/") : QStringLiteral(":/dock/image/dock/");
         QAction* tess = m_productMenu->addAction(QIcon(dock + QStringLiteral("8_tessLog.png")),
                                                  tr("Tessaplan\nAll-in-one Diagram Software"));
-        tess->setObjectName(QStringLiteral(":/dock/image32/dock/8_tessLog.png-Action"));
+        SkinIcon::setReloadedInMenus(tess, QStringLiteral(":/dock/image32/dock/8_tessLog.png"));
         wireProductPage(tess, tr("/tessaplan/"), "SL186_Tessaplan");
         if (homeMarket) {
             QAction* corvane = m_productMenu->addAction(QIcon(dock + QStringLiteral("8_corvaneLog.png")),
                                                         QString::fromUtf8("Corvane\n可多人实时协作的云端设计工具"));
-            corvane->setObjectName(QStringLiteral(":/dock/image32/dock/8_corvaneLog.png-Action"));
+            SkinIcon::setReloadedInMenus(corvane, QStringLiteral(":/dock/image32/dock/8_corvaneLog.png"));
             wireProductPage(corvane, tr("/corvane/"), "SL187_Corvane");
         }
         QAction* more = m_productMenu->addAction(QIcon(), tr("More Product"));
@@ -236,9 +239,9 @@ void MainWindow::createRightTopButtons()
                 QIcon(scaledIcon(cornerPicture(QStringLiteral("skin"), QStringLiteral("user_help.png"), smallReal), 16 * k)),
                 QString(), this);
             helpAction->setWhatsThis(QStringLiteral("actHelp"));
-            helpAction->setObjectName(QStringLiteral(":/skin/image32/user_help.png"));
+            SkinIcon::set(helpAction, QStringLiteral(":/skin/image32/user_help.png"));
             if (RibbonButton* b = m_parts->backstageView->addRightTopBtns(helpAction, Qt::ToolButtonIconOnly))
-                b->setIconPath(helpAction->objectName());
+                b->setIconPath(SkinIcon::path(helpAction));
         }
         connect(help, &QMenu::aboutToHide, this, [this] {
             if (RibbonButton* b = ribbonBar()->actHelpBtn())
@@ -250,7 +253,7 @@ void MainWindow::createRightTopButtons()
     auto* message = new QAction(themeIcon(kSkinArea, QStringLiteral("pushWMsg.png")), tr("Message Center"), this);
     message->setToolTip(tr("Message Center"));
     message->setWhatsThis(QStringLiteral("MessageCenter"));
-    message->setObjectName(QStringLiteral(":/skin/image32/pushWMsg.png"));
+    SkinIcon::set(message, QStringLiteral(":/skin/image32/pushWMsg.png"));
     commands<MessageCentreCommands>()->setMessageAction(message);
     connect(message, &QAction::triggered, this, [this] {
         DataFormat::data_event2("MessageCenter", "SL146_Click_Message_Center");
@@ -258,7 +261,7 @@ void MainWindow::createRightTopButtons()
     });
     RibbonButton* messageButton = m_parts->backstageView->addRightTopBtns(message, Qt::ToolButtonIconOnly);
     if (messageButton)
-        messageButton->setIconPath(message->objectName());
+        messageButton->setIconPath(SkinIcon::path(message));
     // The push client switches the message centre's icon.
     commands<ServiceClientCommands>()->setMessageCenter(message, messageButton);
 
@@ -287,7 +290,6 @@ void MainWindow::createAppMenu()
     const double k = BaseEventArgs::s_dpiRate;
     m_parts->appMenu = new HoveShowMenu(this, 28, 9);
     m_parts->appMenu->setObjectName(QStringLiteral("appMenu"));
-    m_parts->appMenu->setProperty("dropDown", true);
     auto grey = [this] {
         if (m_parts->appButton) {
             m_parts->appButton->setStyleSheet(appGreyStyle());
@@ -315,7 +317,7 @@ void MainWindow::createAppMenu()
         const QString icon = QString::fromLatin1(e.icon);
         QAction* a = m_parts->appMenu->addAction(
             QIcon(QStringLiteral(":/share/%1/share/").arg(smallReal ? "image32" : "image") + icon), tr(e.text));
-        a->setObjectName(QStringLiteral(":/share/image32/share/") + icon + QStringLiteral("-Action"));
+        SkinIcon::setReloadedInMenus(a, QStringLiteral(":/share/image32/share/") + icon);
         auto* sub = new GalleryMenu(this);
         auto* picture = new QLabel(sub);
         picture->setFixedSize(int(170 * k), int(170 * k));

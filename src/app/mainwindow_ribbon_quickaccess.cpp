@@ -26,6 +26,7 @@
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
 #include "WidgetGalleryUndo.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -117,7 +118,7 @@ void MainWindow::createQuickAccess()
         const QuickCommand& c = kCommands[i];
         QAction* a = bar->addAction(themeIcon(c.area, QString::fromLatin1(c.icon)), tr(c.text));
         *commandActions[i] = a;
-        a->setObjectName(imageFolder(c.area) + QString::fromLatin1(c.icon));
+        SkinIcon::set(a, imageFolder(c.area) + QString::fromLatin1(c.icon));
         if (c.toolTip)
             a->setToolTip(tr(c.toolTip));
         a->setEnabled(c.enabled);
@@ -148,7 +149,7 @@ void MainWindow::createQuickAccess()
     fillQuickExportMenu();
 
     m_parts->actionImport = bar->addAction(themeIcon(BackstageArea, QStringLiteral("15_import.png")), tr("Import"));
-    m_parts->actionImport->setObjectName(QStringLiteral(":/backstage/image32/backstage/15_import.png"));
+    SkinIcon::set(m_parts->actionImport, QStringLiteral(":/backstage/image32/backstage/15_import.png"));
     m_parts->actionImport->setToolTip(tr("Import the active document."));
     m_parts->actionImport->setData(QStringLiteral("Import"));
     connect(m_parts->actionImport, &QAction::triggered, this, &MainWindow::jumpToBackstageImport);
@@ -172,7 +173,7 @@ void MainWindow::createQuickExport(RibbonQuickAccessBar* bar)
                                                     : QStringLiteral(":/home/image/home/2_export.png");
     m_parts->actionExport = bar->addAction(QIcon(icon), tr("Export"));
     m_parts->actionExport->setEnabled(false);
-    m_parts->actionExport->setObjectName(QStringLiteral(":/home/image32/home/2_export.png"));
+    SkinIcon::set(m_parts->actionExport, QStringLiteral(":/home/image32/home/2_export.png"));
 
     m_parts->quickExportMenu = new CustomRClickMenu(this, 30, 9);
     m_parts->quickExportMenu->setObjectName(QStringLiteral("quickExportMenu"));
@@ -216,7 +217,7 @@ void MainWindow::fillQuickExportMenu()
                                                       : QStringLiteral(":/home/image/home/");
     auto exportEntry = [&](const QString& text, const char* icon, int index, std::function<void()> events) {
         QAction* a = m_parts->quickExportMenu->addAction(QIcon(folder + QLatin1String(icon)), text);
-        a->setObjectName(QStringLiteral(":/home/image32/home/") + QLatin1String(icon) + QStringLiteral("-Action"));
+        SkinIcon::setReloadedInMenus(a, QStringLiteral(":/home/image32/home/") + QLatin1String(icon));
         connect(a, &QAction::triggered, this, [this, index, events]() {
             events();
             commands<ExportCommands>()->exportFormat(index);

@@ -28,6 +28,7 @@
 #include "WidgetSkin.h"
 #include "skin/SharedStyleSheets.h"
 #include "status/StatusSheets.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -126,7 +127,7 @@ void MainWindow::ribbonThemeChanged(int theme)
     for (QAction* action : {m_parts->actionUndo, m_parts->actionRedo, m_parts->actionNew, m_parts->actionOpen, m_parts->actionSave, m_parts->actionPrint}) {
         if (!action)
             continue;
-        const QPixmap picture(WidgetSkin::skinPicturePath(action->objectName(), UnitUtil::isSmallImg(), dark));
+        const QPixmap picture(WidgetSkin::skinPicturePath(SkinIcon::path(action), UnitUtil::isSmallImg(), dark));
         if (!picture.isNull())
             action->setIcon(QIcon(picture));
     }

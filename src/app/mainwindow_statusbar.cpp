@@ -35,6 +35,7 @@
 #include "status/StatusSheets.h"
 #include "TipWidget.h"
 #include "status/ZoomMath.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -99,7 +100,7 @@ void MainWindow::createStatusBar()
     m_parts->zoomMenu->setObjectName(QStringLiteral("zoomMenu"));
 
     auto* wholePage = new QAction(statusIcon(QStringLiteral("4_fitwindow.png")), tr("Whole Page"), this);
-    wholePage->setObjectName(QStringLiteral(":/view/image32/view/4_fitwindow.png"));
+    SkinIcon::set(wholePage, QStringLiteral(":/view/image32/view/4_fitwindow.png"));
     wholePage->setProperty(kStatusIconProperty, QStringLiteral("4_fitwindow.png"));
     wholePage->setToolTip(tr("The map matches the size of the window.") + QStringLiteral("<b>(") +
                           fitShortcutText("MapFitWholePage") + QStringLiteral(")</b>"));
@@ -107,7 +108,7 @@ void MainWindow::createStatusBar()
     m_parts->zoomMenu->addAction(wholePage);
 
     auto* pageWidth = new QAction(statusIcon(QStringLiteral("4_pagewidth.png")), tr("Page Width"), this);
-    pageWidth->setObjectName(QStringLiteral(":/view/image32/view/4_pagewidth.png"));
+    SkinIcon::set(pageWidth, QStringLiteral(":/view/image32/view/4_pagewidth.png"));
     pageWidth->setProperty(kStatusIconProperty, QStringLiteral("4_pagewidth.png"));
     pageWidth->setToolTip(tr("The map matches the width of the window.") + QStringLiteral("<b>(") +
                           fitShortcutText("MapFitPageWidth") + QStringLiteral(")</b>"));
@@ -186,13 +187,13 @@ void MainWindow::createStatusBar()
     m_parts->zoomButton->setProperty("ribbonOwnSheet", true);
 
     auto* traverse = new QAction(statusIcon(QStringLiteral("4_travel.png")), tr("Traverse Topics"), this);
-    traverse->setObjectName(QStringLiteral(":/view/image32/view/4_travel.png"));
+    SkinIcon::set(traverse, QStringLiteral(":/view/image32/view/4_travel.png"));
     traverse->setProperty(kStatusIconProperty, QStringLiteral("4_travel.png"));
     traverse->setToolTip(tr("Traverse topics in full <br/>screen mode. <b>(F5)</b>"));
     traverse->setWhatsThis(QStringLiteral("Traverse Topics Bottom"));
     connect(traverse, &QAction::triggered, commands<PresentCommands>(), &PresentCommands::startTraverseTopicsPreview);
     auto* fullScreen = new QAction(statusIcon(QStringLiteral("4_fullscreen.png")), tr("Full Screen"), this);
-    fullScreen->setObjectName(QStringLiteral(":/view/image32/view/4_fullscreen.png"));
+    SkinIcon::set(fullScreen, QStringLiteral(":/view/image32/view/4_fullscreen.png"));
     fullScreen->setProperty(kStatusIconProperty, QStringLiteral("4_fullscreen.png"));
     fullScreen->setToolTip(tr("Editing the whole map in full screen mode.") + QStringLiteral("<b>(F11)</b>"));
     fullScreen->setWhatsThis(QStringLiteral("Full Screen Bottom"));

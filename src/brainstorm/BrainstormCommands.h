@@ -24,6 +24,9 @@ public:
     void refreshPageMenu(MdiView* view) override;
     void displayTimer(MdiView* view) override;
     void updateTimerLabel(MdiView* view) override;
+    // The bar's pen colours (BrainstormPens.cpp).
+    void penColorClicked(MdiView* view, Qtitan::RibbonGalleryItem* item) override;
+    int checkPenColor(MdiView* view, const QString& colorName) override;
     // The view's idea panel was closed with its own close button: it stays closed after the run.
     void ideaPanelClosed(MdiView* view);
 

@@ -18,6 +18,8 @@
 #include "UnitUtil.h"
 #include "UsageTimerFrame.h"
 #include "WindowForDocuments.h"
+#include "SkinIcon.h"
+#include "HoverPanel.h"
 
 #include <QActionGroup>
 #include <QFile>
@@ -137,7 +139,7 @@ void BrainstormingSession::buildBar()
     trace->setIcon(barIcon(QStringLiteral("3_trace.png"), QStringLiteral("\u270E")));
     place(trace, 10, 34);
     auto* idea = new QToolButton(bar);
-    idea->setObjectName(QStringLiteral(":/view/image32/view/3_idea.png"));
+    SkinIcon::set(idea, QStringLiteral(":/view/image32/view/3_idea.png"));
     idea->setToolTip(tr("Collect ideas <b>(Ctrl+F9)</b>"));
     idea->setIcon(barIcon(QStringLiteral("3_idea.png"), QStringLiteral("\u2605")));
     place(idea, 49, 30);
@@ -164,7 +166,7 @@ void BrainstormingSession::buildBar()
     more->setIcon(barIcon(QStringLiteral("3_more.png"), QStringLiteral("\u2026")));
     place(more, 183, 34);
     auto* exitButton = new QToolButton(bar);
-    exitButton->setObjectName(QStringLiteral(":/view/image32/view/3_exit.png"));
+    SkinIcon::set(exitButton, QStringLiteral(":/view/image32/view/3_exit.png"));
     exitButton->setShortcut(QKeySequence(tr("Escape")));
     exitButton->setToolTip(tr("<p>Exit brainstorming <b>(Esc)</b></p>"));
     exitButton->setIcon(barIcon(QStringLiteral("3_exit.png"), QStringLiteral("\u2715")));
@@ -183,12 +185,12 @@ void BrainstormingSession::buildBar()
     placeBar();
     if (config().brainstormBarExpanded) {
         toggle->setIcon(barIcon(QStringLiteral("leftarrow.png"), QStringLiteral("\u25C0")));
-        toggle->setObjectName(QStringLiteral(":/view/image32/view/leftarrow.png"));
+        SkinIcon::set(toggle, QStringLiteral(":/view/image32/view/leftarrow.png"));
         bar->raise();
         bar->show();
     } else {
         toggle->setIcon(barIcon(QStringLiteral("rightarrow.png"), QStringLiteral("\u25B6")));
-        toggle->setObjectName(QStringLiteral(":/view/image32/view/rightarrow.png"));
+        SkinIcon::set(toggle, QStringLiteral(":/view/image32/view/rightarrow.png"));
         bar->collapseTools(int(50 * r));
     }
 
@@ -237,7 +239,7 @@ void BrainstormingSession::buildTraceMenu()
             const QString path = viewIconPath(picture);
             if (QFile::exists(path))
                 a->setIcon(QIcon(path));
-            a->setObjectName(QStringLiteral(":/view/image32/view/") + picture);
+            SkinIcon::set(a, QStringLiteral(":/view/image32/view/") + picture);
         }
         a->setCheckable(true);
         group->addAction(a);
@@ -304,7 +306,7 @@ void BrainstormingSession::buildMoreMenu()
     const QString timerPath = viewIconPath(QStringLiteral("3_timer.png"));
     if (QFile::exists(timerPath))
         m_displayTimerAction->setIcon(QIcon(timerPath));
-    m_displayTimerAction->setObjectName(QStringLiteral(":/view/image32/view/3_timer.png"));
+    SkinIcon::set(m_displayTimerAction, QStringLiteral(":/view/image32/view/3_timer.png"));
     m_displayTimerAction->setData(QStringLiteral("\t")
                                   + GCustomShortcut::instance()->shortcutText(QStringLiteral("ShowTimerPanel")));
     m_displayTimerAction->setChecked(config().showTimerPanel);
@@ -437,7 +439,7 @@ void BrainstormingSession::createIdeaPanel()
     } else {
         panel = new IdeaTotalFrame(view, &m_frame);
         // a floating panel over the map, as the find panel is
-        panel->setProperty("hoverPanel", true);
+        HoverPanel::mark(panel);
         view->setIdeaPanel(panel);
     }
     panel->setVisible(!view->isOnlyFullScreen() && config().showIdeaPanel);

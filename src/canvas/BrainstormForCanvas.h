@@ -6,7 +6,8 @@ class MdiView;
 class QAction;
 class StyleButton;
 class UsageTimerPanel;
-namespace Qtitan { class RibbonGallery; }
+class QString;
+namespace Qtitan { class RibbonGallery; class RibbonGalleryItem; }
 
 class BrainstormForCanvas
 {
@@ -37,4 +38,8 @@ public:
     virtual void refreshPageMenu(MdiView* view) = 0;
     virtual void displayTimer(MdiView* view) = 0;
     virtual void updateTimerLabel(MdiView* view) = 0;
+    // A colour of the bar's pen gallery was clicked: the pens draw with it.
+    virtual void penColorClicked(MdiView* view, Qtitan::RibbonGalleryItem* item) = 0;
+    // The gallery shows the colour (unknown: red); its index, -1 without a bar.
+    virtual int checkPenColor(MdiView* view, const QString& colorName) = 0;
 };

@@ -31,6 +31,7 @@
 #include "FormatForEditing.h"
 #include "MarkMenusForCanvas.h"
 #include "TopicContentForCanvas.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void CanvasMenus::createTopicEditActions()
     QAction* select = make(QStringLiteral("Select Topics"), tr("Select Topics"),
                            iconOf(QStringLiteral("home"), QStringLiteral("4_select-all.png")));
     select->setToolTip(tr("Select topics by type."));
-    select->setObjectName(QStringLiteral(":/home/image32/home/4_select-all.png-Action"));
+    SkinIcon::setReloadedInMenus(select, QStringLiteral(":/home/image32/home/4_select-all.png"));
 
     QAction* del = make(QStringLiteral("Delete"), tr("Delete"));
     del->setData(QStringLiteral("\t") + QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText));
@@ -145,7 +146,7 @@ void CanvasMenus::createTopicEditActions()
 
     QAction* task = make(QStringLiteral("Add Task"), tr("Add Task"),
                          iconOf(QStringLiteral("home"), QStringLiteral("4_information.png")));
-    task->setObjectName(QStringLiteral(":/home/image32/home/4_information.png-Action"));
+    SkinIcon::setReloadedInMenus(task, QStringLiteral(":/home/image32/home/4_information.png"));
     task->setData(QStringLiteral("\t") + GCustomShortcut::instance()->shortcutText(QStringLiteral("AddTask")));
     if (wire(task, QStringLiteral("AddTask"))) {
         // The action lives in a menu only: its key is bound on the window.
@@ -157,12 +158,12 @@ void CanvasMenus::createTopicEditActions()
 
     QAction* replace = make(QStringLiteral("Replace the image"), tr("Replace the image"),
                             QStringLiteral(":/home/image/home/1_picture.png"));
-    replace->setObjectName(QStringLiteral(":/home/image32/home/1_picture.png"));
+    SkinIcon::set(replace, QStringLiteral(":/home/image32/home/1_picture.png"));
     wire(replace, QStringLiteral("ReplaceImage"));
 
     QAction* sub = make(QStringLiteral("Subtopic (menu)"), tr("Subtopic"),
                         QStringLiteral(":/home/image/home/1_subtopic.png"));
-    sub->setObjectName(QStringLiteral(":/home/image32/home/1_subtopic.png-Action"));
+    SkinIcon::setReloadedInMenus(sub, QStringLiteral(":/home/image32/home/1_subtopic.png"));
     sub->setData(QStringLiteral("\tTab, Ins, Ctrl+Enter"));
     connect(sub, &QAction::triggered, frame().commands<EditCommands>(), &EditCommands::addSubTopic);
 
@@ -247,7 +248,7 @@ void CanvasMenus::createLineStyleMenus()
     for (const LineStyle& style : styles) {
         auto* a = new QAction(QIcon(QStringLiteral(":/dock/image/dock/") + QLatin1String(style.icon)), tr(style.text),
                               window());
-        a->setObjectName(QStringLiteral(":/dock/image32/dock/") + QLatin1String(style.icon));
+        SkinIcon::set(a, QStringLiteral(":/dock/image32/dock/") + QLatin1String(style.icon));
         // The menus belong to the format panel; without it the entry is disabled.
         QMenu* menu = format ? format->formatPanelMenu(style.menu) : nullptr;
         a->setMenu(menu);

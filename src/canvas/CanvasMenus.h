@@ -3,6 +3,7 @@
 // of a topic's information icon, with the actions that live only in them.
 #include <QHash>
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 
@@ -33,6 +34,9 @@ public:
     void rebuildContextMenus();
     // A new Insert menu of the topic kinds (the topic menu's, or one for another owner).
     QMenu* createInsertMenu();
+    // The right click at the page point (CanvasMenusShow.cpp): the object there
+    // is selected and its menu, or the page's, opens at the pointer.
+    void execContextMenu(QPointF pagePoint);
 
 private:
     void createLineStyleMenus();

@@ -1,5 +1,12 @@
 #include "CloudForCanvas.h"
 
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+int CloudForCanvas::s_cloudTimeoutMs = 60000;
+
 namespace {
 
 QList<CloudForCanvas*>& liveManagers()
@@ -36,4 +43,24 @@ const UserInfo& CloudForCanvas::liveUser()
     static const UserInfo none;
     const CloudForCanvas* m = live();
     return m ? m->userInfo() : none;
+}
+
+QNetworkReply* CloudForCanvas::waitCloudReply(CloudForCanvas* tracker, JXDocument* doc,
+                                              QNetworkAccessManager* manager, QNetworkReply* reply)
+{
+    if (tracker)
+        tracker->trackReply(doc, reply);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timer.start(s_cloudTimeoutMs);
+    if (reply->isRunning())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+    manager->deleteLater();
+    return reply;
 }

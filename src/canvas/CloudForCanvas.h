@@ -11,6 +11,7 @@
 
 class JXDocument;
 class QJsonDocument;
+class QNetworkAccessManager;
 class QNetworkReply;
 
 class CloudForCanvas : public QObject
@@ -85,6 +86,19 @@ public:
     virtual bool recordCoopVersion() = 0;
     virtual bool uploadCover(JXDocument* doc) = 0;
     virtual bool uploadActiveCover() = 0;
+    // The cloud auto-save of a document opened from the cloud (GUI thread): its
+    // local copy uploaded into its cloud folder; true when it was stored.
+    virtual bool saveCloudCopy(JXDocument* doc, const QString& localFile) = 0;
+    // Looks a cloud link code up: url and name get the download address and the
+    // file's current name, or are left as they were.
+    virtual void resolveCloudLink(const QString& code, QString* url, QString* name) = 0;
+
+    // Waits for the reply (or s_cloudTimeoutMs) in a local loop; a reply still running
+    // is aborted. The tracker, when given, counts it among doc's requests.
+    static QNetworkReply* waitCloudReply(CloudForCanvas* tracker, JXDocument* doc, QNetworkAccessManager* manager,
+                                         QNetworkReply* reply);
+    // Wait bound of each such request (60 s).
+    static int s_cloudTimeoutMs;
 
 signals:
     // kind, result (CloudResult), the reply's JSON, an error text.

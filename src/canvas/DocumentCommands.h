@@ -6,11 +6,12 @@
 #include <QStringList>
 
 #include "AppFrame.h"
+#include "JXDocument.h"
 
 class CloudForCanvas;
 class DocumentAutoSave;
-class JXDocument;
 class JXOpeObject;
+class QAction;
 class QDragEnterEvent;
 class QDropEvent;
 
@@ -20,6 +21,15 @@ class DocumentCommands : public FrameCommands
 public:
     explicit DocumentCommands(AppFrame& frame);
 
+    // Loads an .rmfx file into a new document of the view and shows it; the load result
+    // (negative: failed, nothing kept). report (optional) receives why a load failed or
+    // what a repaired load read.
+    int finishOpenDocument(const QString& path, const QString& secondPath, int tabIndex, unsigned loadFlags,
+                           JXDocument::LoadReport* report = nullptr);
+    // The save question before the document closes: true to go on closing, false to stop.
+    bool askSaveDocument(JXDocument* doc);
+    // The view's document switch menu: one checked entry per open document.
+    void rebuildDocumentMenu();
     // Opens a .rmfx file (or activates it when already open); false on failure.
     bool openDocumentFile(const QString& path, bool isCloud = false, int tabIndex = -1, bool isTemplate = false);
     // Index of an open document with that path, or -1 (see openDocumentFile).
@@ -129,6 +139,11 @@ public slots:
     void clearDriveView(QObject* view = nullptr);
     // A Save through a drive has ended.
     void endSaving() { m_isSaving = false; }
+    // The view's own: the switch menu's entry, the next document (Ctrl+Tab in
+    // full screen), Save of a modified active document.
+    void switchDocument(QAction* act);
+    void showSwitchDocMenu();
+    void saveDocument();
     // The window shortcuts of the document commands.
     void closeAllDoc();
     void closeCurrentDoc();

@@ -47,11 +47,9 @@ QAction* EditCommands::makeClipboardAction(QWidget* window, const QString& text,
     return action;
 }
 
-void EditCommands::createClipboardGroup(RibbonPage* page)
+void EditCommands::fillClipboardGroup(RibbonGroup* group)
 {
-    if (!page)
-        return;
-    RibbonGroup* group = page->addGroup(QIcon(), tr("Clipboard"));
+    group->setTitle(tr("Clipboard"));
     group->setObjectName(QStringLiteral("groupClipboard"));
     group->setControlsCentering(true);
 

@@ -102,6 +102,11 @@ EditCommands::EditCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("AddRelatStraight"), this, &EditCommands::addRelationshipStraight);
         entries->addCommand(QStringLiteral("AddBoundary"), this, &EditCommands::addBoundary);
         entries->addCommand(QStringLiteral("AddSummary"), this, &EditCommands::addSummary);
+        using Qtitan::RibbonGroup;
+        entries->withGroup(QStringLiteral("home.clipboard"), this, [this](RibbonGroup* g) { fillClipboardGroup(g); });
+        entries->withGroup(QStringLiteral("home.topic"), this, [this](RibbonGroup* g) { fillTopicGroup(g); });
+        entries->withGroup(QStringLiteral("home.insert"), this, [this](RibbonGroup* g) { fillInsertGroup(g); });
+        entries->withGroup(QStringLiteral("home.insert.picture"), this, [this](RibbonGroup* g) { fillInsertPicture(g); });
     }
 }
 

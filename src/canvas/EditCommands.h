@@ -4,12 +4,15 @@
 // Clipboard, Topic and Insert groups that run them.
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include "AppFrame.h"
 
 class QAction;
+class QMenu;
 class QKeySequence;
 class QShortcut;
 class GalleryMenu;
@@ -21,6 +24,7 @@ namespace Qtitan {
 class RibbonGallery;
 class RibbonGalleryGroup;
 class RibbonGalleryItem;
+class RibbonGroup;
 }
 
 class EditCommands : public FrameCommands
@@ -28,6 +32,8 @@ class EditCommands : public FrameCommands
     Q_OBJECT
 public:
     // Adds its commands to the window's command table.
+    // Fills the Home page's Clipboard and Topic groups, and the topic kinds
+    // and Picture of its Insert group, when the window makes them.
     explicit EditCommands(AppFrame& frame);
     // Clipboard, topic and insert entries follow the selection and the clipboard.
     void updateActionStates(const ActionStateChange& change) override;
@@ -52,17 +58,6 @@ public:
     // may replace them) and its menu text; without keys it is only recorded.
     static QAction* makeClipboardAction(QWidget* window, const QString& text, const QString& icon,
                                         bool withKeys, const QString& toolTip, const QString& command);
-    void createClipboardGroup(Qtitan::RibbonPage* page);
-
-    // The Insert group as the Topic group leaves it: the content commands'
-    // entries (Note, Mark), then Picture with its menu, come after it.
-    struct InsertGroup
-    {
-        Qtitan::RibbonGroup* group = nullptr;
-        QAction* picture = nullptr;
-        QMenu* pictureMenu = nullptr;
-    };
-    InsertGroup createTopicGroup(Qtitan::RibbonPage* page);
     QAction* createRelationshipAction(QObject* owner, bool withShortcut);
     QAction* createCalloutAction(QObject* owner, bool withShortcut);
     QAction* createBoundaryAction(QObject* owner, bool withShortcut);
@@ -70,7 +65,7 @@ public:
     QList<QShortcut*> topicShortcuts() const { return m_topicShortcuts; }
     // The buttons of the Topic group the beginner guide points at ("Topic",
     // "Subtopic", "Multiple Topics"); null when missing.
-    QWidget* guideAnchor(const QString& name) const { return m_guideAnchors.value(name); }
+    QWidget* guideAnchor(AppFrame::GuideTarget target) const { return m_guideAnchors.value(target); }
     // The quick-access undo pop-up: its gallery lists the steps, most recent
     // first (a click on entry i undoes i + 1 steps).
     void refreshUndoHistory(Qtitan::RibbonGalleryGroup* group, Qtitan::RibbonGallery* gallery, GalleryMenu* menu);
@@ -105,7 +100,25 @@ public slots:
     void addBoundary();
     void addSummary();
 
+public:
+    // More (add) or less of its parent's sector for the selected topic in the
+    // ring layouts, one undo step; false when nothing changed (EditSectorWeights.cpp).
+    bool changeSectorWeight(bool add);
+    // Delete of the selected topics (a slide of one is asked about first), and the
+    // model's questions before it deletes or replaces the main idea (EditDeleteQuestions.cpp).
+    void deleteSelectedTopics();
+    bool confirmDeleteObjects(QVector<class JXItem*> items, bool skipSlideQuestion);
+    bool replaceMainIdea(class JXMMShape* topic, bool ask);
+
 private:
+    void fillClipboardGroup(Qtitan::RibbonGroup* group);
+    void fillTopicGroup(Qtitan::RibbonGroup* group);
+    void fillInsertGroup(Qtitan::RibbonGroup* insert);
+    void fillInsertPicture(Qtitan::RibbonGroup* insert);
+    // The siblings' share at the last reduction of a topic.
+    QMap<class JXMMShape*, double> m_sectorMemory;
+    // The slide question was answered before the model asks again.
+    bool m_slidesConfirmed = false;
     MdiView* view() const { return frame().mdiView(); }
     void runClipboardCommand(int command);
     bool isBackstageShown() const;
@@ -126,7 +139,7 @@ private:
     bool m_pasteKnown = false;
     bool m_canPaste = false;
     QList<QShortcut*> m_topicShortcuts;
-    QHash<QString, QPointer<QWidget>> m_guideAnchors;
+    QMap<AppFrame::GuideTarget, QPointer<QWidget>> m_guideAnchors;
     QPointer<GalleryMenu> m_undoMenu;
     Qtitan::RibbonGalleryGroup* m_undoGalleryGroup = nullptr;
     WidgetGalleryUndo* m_undoGallery = nullptr;

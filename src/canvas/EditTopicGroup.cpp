@@ -15,6 +15,7 @@
 #include "NoDocumentActions.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -53,9 +54,17 @@ QAction* makeAction(QObject* owner, const QString& icon, const QString& text, co
     return a;
 }
 
+// A menu whose entries show their keys.
+CustomRClickMenu* shortcutMenu(QWidget* window)
+{
+    auto* m = new CustomRClickMenu(window);
+    m->setDataAsShortcut(true);
+    return m;
+}
+
 void markSkinIcon(QAction* action, const QString& icon)
 {
-    action->setObjectName(largeHomeIcon(icon) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(action, largeHomeIcon(icon));
 }
 
 } // namespace
@@ -74,7 +83,7 @@ QAction* EditCommands::createCalloutAction(QObject* owner, bool withShortcut)
 {
     QAction* a = makeAction(owner, QStringLiteral("1_callout.png"), tr("Callout"),
                             tr("Insert a callout to the selected topic."));
-    a->setObjectName(largeHomeIcon(QStringLiteral("1_callout.png")));
+    SkinIcon::set(a, largeHomeIcon(QStringLiteral("1_callout.png")));
     setCommandKeys(a, QStringLiteral("AddCallout"), withShortcut);
     connect(a, &QAction::triggered, this, &EditCommands::addCallout);
     return a;
@@ -85,7 +94,7 @@ QAction* EditCommands::createBoundaryAction(QObject* owner, bool withShortcut)
     QAction* a = makeAction(owner, QStringLiteral("1_boundary.png"), tr("Boundary"),
                             tr("Add boundary around a topic and all of its subtopics or add boundary around topics "
                                "of same level and all of their subtopics.<br />Press Delete key to remove it."));
-    a->setObjectName(largeHomeIcon(QStringLiteral("1_boundary.png")));
+    SkinIcon::set(a, largeHomeIcon(QStringLiteral("1_boundary.png")));
     setCommandKeys(a, QStringLiteral("AddBoundary"), withShortcut);
     connect(a, &QAction::triggered, this, &EditCommands::addBoundary);
     return a;
@@ -95,22 +104,16 @@ QAction* EditCommands::createSummaryAction(QObject* owner, bool withShortcut)
 {
     QAction* a = makeAction(owner, QStringLiteral("1_summary.png"), tr("Summary"),
                             tr("Add a summary to the selected topics."));
-    a->setObjectName(largeHomeIcon(QStringLiteral("1_summary.png")));
+    SkinIcon::set(a, largeHomeIcon(QStringLiteral("1_summary.png")));
     setCommandKeys(a, QStringLiteral("AddSummary"), withShortcut);
     connect(a, &QAction::triggered, this, &EditCommands::addSummary);
     return a;
 }
 
-EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
+void EditCommands::fillTopicGroup(RibbonGroup* group)
 {
-    if (!page)
-        return {};
     QWidget* window = this->window();
-    const auto menuOf = [window] {
-        auto* m = new CustomRClickMenu(window);
-        m->setDataAsShortcut(true);
-        return m;
-    };
+    const auto menuOf = [window] { return shortcutMenu(window); };
 
     // Topic menu items.
     QAction* topicItem = makeAction(window, QStringLiteral("1_topic.png"), tr("Topic"),
@@ -160,7 +163,9 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
     }
 
     // Topic group.
-    if (RibbonGroup* group = page->addGroup(QIcon(homeIcon(QStringLiteral("1_topic.png"))), tr("Topic"))) {
+    group->setIcon(QIcon(homeIcon(QStringLiteral("1_topic.png"))));
+    group->setTitle(tr("Topic"));
+    {
         group->setObjectName(QStringLiteral("groupTopic"));
         CustomRClickMenu* topicMenu = menuOf();
         topicMenu->setObjectName(QStringLiteral("topicMenu"));
@@ -175,7 +180,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
         markSkinIcon(topic, QStringLiteral("1_topic.png"));
         connect(topic, &QAction::triggered, this, &EditCommands::addTopic);
         m_topicActions.topic = topic;
-        m_guideAnchors.insert(QStringLiteral("Topic"),
+        m_guideAnchors.insert(AppFrame::GuideTarget::Topic,
                               group->addAction(topic, Qt::ToolButtonTextUnderIcon, topicMenu,
                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_topic.png"))));
 
@@ -185,7 +190,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
         applyCommandKeys(sub, QStringLiteral("AddSubTopic"));
         connect(sub, &QAction::triggered, this, &EditCommands::addSubTopic);
         m_topicActions.subtopic = sub;
-        m_guideAnchors.insert(QStringLiteral("Subtopic"),
+        m_guideAnchors.insert(AppFrame::GuideTarget::Subtopic,
                               group->addAction(sub, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                                                largeHomeIcon(QStringLiteral("1_subtopic.png"))));
 
@@ -193,7 +198,7 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
             window, QStringLiteral("1_insertshape.png"), tr("Floating Topic"),
             tr("1.Put the mouse pointer on any location you want to add floating topic.<br /><br />2.Double click to "
                "add floating topic directly."));
-        floating->setObjectName(largeHomeIcon(QStringLiteral("1_insertshape.png")));
+        SkinIcon::set(floating, largeHomeIcon(QStringLiteral("1_insertshape.png")));
         setCommandKeys(floating, QStringLiteral("AddFloating"), true);
         connect(floating, &QAction::triggered, this, &EditCommands::addFloating);
         m_topicActions.floating = floating;
@@ -203,20 +208,25 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
         // The multiple-topics dialog.
         QAction* multiple = makeAction(window, QStringLiteral("1_multiple.png"), tr("Multiple Topics"),
                                        tr("Insert multiple topics together all at once."));
-        multiple->setObjectName(largeHomeIcon(QStringLiteral("1_multiple.png")));
+        SkinIcon::set(multiple, largeHomeIcon(QStringLiteral("1_multiple.png")));
         setCommandKeys(multiple, QStringLiteral("AddMutipleTopic"), true);
         connect(multiple, &QAction::triggered, this, &EditCommands::addMultipleTopic);
         m_topicActions.multiple = multiple;
-        m_guideAnchors.insert(QStringLiteral("Multiple Topics"),
+        m_guideAnchors.insert(AppFrame::GuideTarget::MultipleTopics,
                               group->addAction(multiple, Qt::ToolButtonTextUnderIcon, nullptr,
                                                QToolButton::MenuButtonPopup, largeHomeIcon(QStringLiteral("1_multiple.png"))));
     }
 
+}
+
+void EditCommands::fillInsertGroup(RibbonGroup* insert)
+{
     // Insert group: the topic kinds first.
-    RibbonGroup* insert = page->addGroup(QIcon(homeIcon(QStringLiteral("1_relationship.png"))), tr("Insert"));
-    if (!insert)
-        return {};
-    insert->setObjectName(QStringLiteral(":/home/image32/home/1_relationship.png"));
+    QWidget* window = this->window();
+    const auto menuOf = [window] { return shortcutMenu(window); };
+    insert->setIcon(QIcon(homeIcon(QStringLiteral("1_relationship.png"))));
+    insert->setTitle(tr("Insert"));
+    SkinIcon::set(insert, QStringLiteral(":/home/image32/home/1_relationship.png"));
 
     QAction* relationship = createRelationshipAction(window, true);
     CustomRClickMenu* relationMenu = menuOf();
@@ -234,12 +244,17 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
     m_topicActions.summary = createSummaryAction(window, true);
     for (QAction* a : {m_topicActions.callout.data(), m_topicActions.boundary.data(), m_topicActions.summary.data()}) {
         insert->addAction(a, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
-                          a->objectName().remove(QStringLiteral("-Action")));
+                          SkinIcon::path(a));
         noDocumentActions()->add(a);
     }
 
     insert->addSeparator();
-    // Note and Mark, then Picture, then Formula, Numbering and More.
+}
+
+void EditCommands::fillInsertPicture(RibbonGroup* insert)
+{
+    // After Note and Mark; Formula, Numbering and More follow.
+    QWidget* window = this->window();
     QAction* picture = makeAction(window, QStringLiteral("1_picture.png"), tr("Picture"),
                                   tr("Insert a picture to the selected topic."));
     markSkinIcon(picture, QStringLiteral("1_picture.png"));
@@ -249,8 +264,10 @@ EditCommands::InsertGroup EditCommands::createTopicGroup(RibbonPage* page)
     const bool hasPicture = entries && entries->bind(picture, QStringLiteral("AddPicture"));
     if (hasPicture)
         m_topicActions.picture = picture;
-    CustomRClickMenu* pictureMenu = menuOf();
+    CustomRClickMenu* pictureMenu = shortcutMenu(window);
     pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
     pictureMenu->addAction(picture);
-    return {insert, hasPicture ? picture : nullptr, pictureMenu};
+    if (hasPicture)
+        insert->addAction(picture, Qt::ToolButtonTextUnderIcon, pictureMenu, QToolButton::MenuButtonPopup,
+                          largeHomeIcon(QStringLiteral("1_picture.png")));
 }

@@ -14,6 +14,7 @@
 #include "SlidesForCanvas.h"
 #include "WindowDocks.h"
 #include "TopicContentForCanvas.h"
+#include "SkinIcon.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -110,7 +111,7 @@ MdiTitle::MdiTitle(QWidget* parent) : QWidget(parent)
         b->setFixedSize(int(21 * s96()), int(23 * s96()));
         b->setIconSize(QSize(int(16 * s96()), int(16 * s96())));
         b->setIcon(QIcon(iconPath(QStringLiteral("backstage"), name)));
-        b->setObjectName(QStringLiteral(":/backstage/image32/backstage/") + name);
+        SkinIcon::set(b, QStringLiteral(":/backstage/image32/backstage/") + name);
         b->installEventFilter(this);
         b->hide();
         return b;

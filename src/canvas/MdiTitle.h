@@ -168,6 +168,9 @@ private:
     QToolButton* m_hideSlideBtn = nullptr;
     QMenu* m_saveAsMenu = nullptr;
     QAction* m_encryptAction = nullptr;
+    // The entries that need a saved file.
+    QAction* m_openDirAction = nullptr;
+    QAction* m_copyPathAction = nullptr;
     QAction* m_dropboxAction = nullptr;
 
     int m_pressedClose = -1;

@@ -541,9 +541,9 @@ CustomRClickMenu* MdiTitle::ensureContextMenu()
     connect(m_encryptAction, &QAction::triggered, this,
             [this] { m_frame->require<TopicContentForCanvas>()->pageEncrypt(); });
     m_menu->addSeparator();
-    m_menu->addAction(tr("Open the File Directory"), this, &MdiTitle::openFileDir);
+    m_openDirAction = m_menu->addAction(tr("Open the File Directory"), this, &MdiTitle::openFileDir);
     m_menu->addAction(tr("Copy the File Name to Clipboard"), this, &MdiTitle::copyName);
-    m_menu->addAction(tr("Copy the File Path to Clipboard"), this, &MdiTitle::copyPath);
+    m_copyPathAction = m_menu->addAction(tr("Copy the File Path to Clipboard"), this, &MdiTitle::copyPath);
     connect(m_menu, &QMenu::aboutToShow, this, &MdiTitle::showMdiMenu);
     return m_menu;
 }
@@ -552,12 +552,11 @@ void MdiTitle::showMdiMenu()
 {
     if (!m_menu)
         return;
-    const QList<QAction*> actions = m_menu->actions();
-    if (actions.size() > 10)
+    if (m_menu->actions().size() > 10)
         return;
     const bool hasPath = m_contextDoc && !m_contextDoc->filePath().isEmpty();
-    for (QAction* a : actions)
-        if (a->text() == tr("Open the File Directory") || a->text() == tr("Copy the File Path to Clipboard"))
+    for (QAction* a : {m_openDirAction, m_copyPathAction})
+        if (a)
             a->setEnabled(hasPath);
 }
 

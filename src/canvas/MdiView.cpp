@@ -10,6 +10,7 @@
 #include "CoopRequestManager.h"
 #include "CustomRClickMenu.h"
 #include "DocumentCommands.h"
+#include "EditCommands.h"
 #include "ImgScaleWidget.h"
 #include "TextEdit.h"
 #include "JXConfig.h"
@@ -559,6 +560,22 @@ void MdiView::createCoopFile(QString name, QByteArray data)
         client->createCoopFile(name, data);
 }
 
+// From the backup thread the upload runs on the GUI thread while that thread
+// waits; at shutdown nothing is started.
+bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
+{
+    if (QThread::currentThread() != thread()) {
+        if (m_cloudShutdown)
+            return false;
+        bool result = false;
+        QMetaObject::invokeMethod(
+                this, [&]() { result = saveCloudCopy(doc, localFile); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+    CloudForCanvas* cloud = CloudForCanvas::live();
+    return doc && s_documents.contains(doc) && !m_cloudShutdown && cloud && cloud->saveCloudCopy(doc, localFile);
+}
+
 // ---- picture preview host -------------------------------------------------------
 
 bool MdiView::checkMemoryUsage(qint64 limitKiB)
@@ -578,6 +595,18 @@ void MdiView::previewImageClosed(PreviewImageLabel* preview)
 {
     if (preview == m_preview)
         m_preview = nullptr;
+}
+
+void MdiView::addSectorWeight()
+{
+    if (EditCommands* edit = m_frame ? m_frame->commands<EditCommands>() : nullptr)
+        edit->changeSectorWeight(true);
+}
+
+void MdiView::reduceSectorWeight()
+{
+    if (EditCommands* edit = m_frame ? m_frame->commands<EditCommands>() : nullptr)
+        edit->changeSectorWeight(false);
 }
 
 void MdiView::keyF2StartEditing()

@@ -112,7 +112,7 @@ public:
     void setKeepEditingOnScroll(bool keep) { m_keepEditingOnScroll = keep; }
     void setResizeGuard(bool guard) { m_resizeGuard = guard; }
 
-    // ---- documents --------------------------------------------------------------
+    // ---- documents (the document commands open, switch and ask before closing) ----------
     JXDocument* newDocument(const QString& filePath);
     // report (optional) receives why a load failed or what a repaired load read
     int finishOpenDocument(const QString& path, const QString& secondPath, int tabIndex, unsigned loadFlags,
@@ -122,8 +122,12 @@ public:
     // Leaves the eraser and redraws before another document comes in.
     void cleanUpToolForNewDocument();
     CustomRClickMenu* switchDocMenu() const { return m_switchDocMenu; }
+    // The program was asked to quit: a "Cancel" in the save question tells the updater.
     void setQuitRequested(bool on) { m_quitRequested = on; }
-    static int newMapCounter();
+    bool isQuitRequested() const { return m_quitRequested; }
+    // What the next new map is numbered ("Map1"); an opened file counts too.
+    static int newMapCounter() { return s_newMapCounter; }
+    static int s_newMapCounter;
 
     // ---- input ----------------------------------------------------------------
     static unsigned modelModifiers();
@@ -165,8 +169,6 @@ public:
     // ---- model events, float buttons, memory guard, counters (MdiViewEvents.cpp, MdiViewFloat.cpp)
     bool onViewEvent(int code, int first, int second) override;
     void refreshSidePanels(int code, int first, int second);
-    void showMarkMenu();
-    void showMarkToolTip();
     void finishTextEditing(int textChanged, int second);
 
     // What a float-button code asks for on a topic (index: list entry).
@@ -184,39 +186,22 @@ public:
     // Opens attachment / hyperlink `index` of the topic; false when it has none there.
     bool openLinkedFile(JXMMShape* topic, int index);
     bool openHyperlink(JXMMShape* topic, int index);
-    // A topic's several hyperlinks offered in a menu at the pointer, then the editor.
-    void offerHyperlinks(JXMMShape* topic, JXOpeObject* object);
-    // ---- links, attachments, notes and picture preview (MdiViewLinks.cpp)
+    // ---- links, attachments (the link commands follow them), notes and picture preview (MdiViewLinks.cpp)
     // Goes to the page and topic of an in-document link ("<page>?<topic>").
     void showLinkTarget(class JXHyperlink* link);
-    // Downloads a cloud file into the template folder and opens it.
-    void downloadCloudLinkedFile(const QString& url, const QString& fileName, const QString& cloudPath);
     // Slide show and full screen: follows the float button pressed there.
     bool openClickedHyperlink();
     bool openExternalUrl(const QUrl& url, bool remind);
     void prevPictureOrEditFormula(JXImage* image) override;
+    // The topic commands run the note editor; the view keeps it and the note it was opened on.
     class NoteEditor* noteEditor() const;
+    void setNoteEditor(QWidget* editor) { m_noteEditor = editor; }
     QString keptNoteText() const { return m_keptNoteText; }
+    void setKeptNoteText(const QString& html) { m_keptNoteText = html; }
     bool checkMemory(int limitKB) override;
     void updateCountDisplay(JXPage* page);
 
-    // Process memory in KB. Reader and process starter are replaceable (tests);
-    // null restores the real ones (/proc/self/status, QProcess::startDetached).
-    struct MemoryCounters
-    {
-        qint64 workingSetKB = 0;
-        qint64 peakKB = 0;
-    };
-    using MemoryReader = bool (*)(MemoryCounters& counters);
-    using ProcessStarter = bool (*)(const QString& program, const QStringList& arguments);
-    static void setMemoryReader(MemoryReader reader);
-    static void setProcessStarter(ProcessStarter starter);
-    static bool readProcessMemory(MemoryCounters& counters);
-    static bool isMemoryQuestionShown();
-    // "Restart now" was chosen; the restart runs when the program finally closes.
-    static bool isRestartPending();
-    static void setRestartPending(bool pending);
-    static bool startPendingRestart();
+    // The memory question (the process's memory: MemoryGuard).
     bool askMemoryRestart(qint64 usedKB);
 
 Q_SIGNALS:
@@ -292,8 +277,6 @@ public Q_SLOTS:
 
 private:
     bool koreanArming() const;
-    void selectContextTarget(QPointF pagePoint);
-    bool m_slidesConfirmed = false;
     // Resizes and moves the editor after the text changed (or was undone).
     void followEditedText(bool sizeChanged, const QRectF& oldOutline, const QRectF& oldBox, const QRectF& oldEditor);
     void widenEditor(int width, int height, double limit, bool scaled);
@@ -336,7 +319,7 @@ private:
 public:
     // ---- end model events
 
-    // ---- auto-save (DocumentAutoSave) and cloud auto-save (MdiViewCloud.cpp)
+    // ---- auto-save (DocumentAutoSave) and cloud auto-save (the cloud manager)
     void armAutoSave(JXDocument* doc) override;
     void stopAutoSave(JXDocument* doc, bool remove) override;
     bool saveCloudCopy(JXDocument* doc, QString localFile) override;
@@ -346,20 +329,11 @@ public:
     QTimer* autoSaveRetryTimer() const;
     // From now on the cloud questions of backup threads are answered "Cancel".
     void cancelCloudWaits() { m_cloudShutdown = true; }
-    void resolveCloudLink(const QString& code, QString* url, QString* name);
-    // "Keep both" name of a cloud copy: base (an earlier "-PC-" stamp cut off, at most 38
-    // of more than 50 characters) + "-PC-" + the local date and time, safe in file names
-    // ("Plan-PC-2026-12-27_09-41-05").
-    static QString keepBothName(const QString& name, const QDateTime& when);
-    // Wait bound of each cloud request (60 s).
-    static int s_cloudTimeoutMs;
 public Q_SLOTS:
     void autoSaveTimeOut();
     void autoSaveDocument(JXDocument* doc, QTimer* timer);
     void autoUpdateHistoryPageSlot() {}
 private:
-    class QNetworkReply* waitCloudReply(JXDocument* doc, class QNetworkAccessManager* manager,
-                                        class QNetworkReply* reply);
     std::atomic<bool> m_cloudShutdown{false};
 public:
 
@@ -567,7 +541,7 @@ private:
 
     // ---- full-screen and brainstorming mode (MdiViewPresentation.cpp; brainstorming
     // builds the bar, its menus and the panels), pens (MdiViewPens.cpp), sector
-    // weights (MdiViewSectorWeights.cpp)
+    // weights (the edit commands change them)
 public:
     void buildBrainstormingBar();
     BrainstormingBar* brainstormingBar() const { return m_brainstormingBar; }
@@ -617,12 +591,10 @@ private:
     void penTool(int mode, int cursor, int checkIndex, bool clearRelation);
     void checkTraceAction(int index);
     void makeSwitchDocHost();
-    bool changeSectorWeight(bool add);
     bool m_onlyFullScreen = false;
     QList<double> m_savedZooms;
     QList<QPointF> m_savedScrolls;
     int m_ideaColorGroup = 0;
-    QMap<JXMMShape*, double> m_sectorMemory;
     // ---- end presentation
 
 public:

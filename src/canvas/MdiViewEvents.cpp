@@ -11,28 +11,20 @@
 #include <QApplication>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QCursor>
 #include <QMetaObject>
 #include <QTextEdit>
-#include <QToolTip>
 
 #include "JXDocument.h"
-#include "JXMark.h"
-#include "JXMarkData.h"
-#include "JXMarkGroup.h"
-#include "JXMarkSheet.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSlideSheet.h"
 #include "CustomRClickMenu.h"
 #include "GalleryMenu.h"
-#include "JXTaskInfo.h"
 #include "JXText.h"
 #include "JXTool.h"
 #include "JXVersion.h"
 #include "DocumentCommands.h"
-#include "OfficeStyle.h"
-#include "LinkSearchForCanvas.h"
+#include "LinksForCanvas.h"
 #include "IdeaPanel.h"
 #include "PreviewImageLabel.h"
 #include "RibbonBar.h"
@@ -57,11 +49,6 @@ void setChangeFlags()
     MdiView::s_mapChanged = true;
     MdiView::s_pagePreviewStale = true;
     MdiView::s_slideRefreshPending = true;
-}
-
-QString toolTipColor()
-{
-    return Qtitan::OfficeStyle::s_isOffice2013Dark ? QStringLiteral("#e4e4e4") : QStringLiteral("#3c3c3c");
 }
 
 } // namespace
@@ -118,7 +105,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
             updateCountDisplay(nullptr);
         break;
     case JXViewEvent::MarkClicked:
-        showMarkMenu();
+        if (MarkMenusForCanvas* marks = m_frame ? m_frame->get<MarkMenusForCanvas>() : nullptr)
+            marks->showMarkMenu();
         break;
     case JXViewEvent::MarksChanged:
         setChangeFlags();
@@ -128,7 +116,8 @@ bool MdiView::onViewEvent(int code, int first, int second)
             m_document->setModified(true, false);
         break;
     case JXViewEvent::MarkHover:
-        showMarkToolTip();
+        if (MarkMenusForCanvas* marks = m_frame ? m_frame->get<MarkMenusForCanvas>() : nullptr)
+            marks->showMarkToolTip();
         break;
     case JXViewEvent::ModifiedChanged:
         if (m_document)
@@ -176,7 +165,7 @@ bool MdiView::onViewEvent(int code, int first, int second)
             refreshActionStates(0xFEDF);
             updateFloatings();
             // The topic-link pop-ups belong to the old page.
-            if (LinkSearchForCanvas* links = m_frame->get<LinkSearchForCanvas>())
+            if (LinksForCanvas* links = m_frame->get<LinksForCanvas>())
                 links->hideSearchPopup();
             DoubleLinkedQueryDlg::hideShown();
             DoubleLinkTextTool::getIns()->pageShown();
@@ -423,88 +412,6 @@ void MdiView::refreshVisiblePagePreview()
         return;
     if (PageListForCanvas* pages = m_frame->get<PageListForCanvas>())
         pages->refreshPageThumbnails();
-}
-
-// ---- marks ---------------------------------------------------------------------------
-
-void MdiView::showMarkMenu()
-{
-    JXTool* tool = m_tool;
-    if (!tool || !m_selection || !m_page)
-        return;
-    JXMMShape* topic = m_selection->objToMMShape();
-    JXMark* mark = nullptr;
-    const QString group = topic ? topic->markGroupName(&mark) : QString();
-    if (group.isEmpty() && !topic)
-        return;
-    PageStyleForCanvas* styles = m_frame ? m_frame->get<PageStyleForCanvas>() : nullptr;
-    if (mark && !topic->specialState && !mark->isTextMark() && styles && styles->markPopup()) {
-        m_markUnderMouse = mark;
-        tool->setHotObject(mark);
-        const double zoom = m_page->zoomFactor();
-        const QPoint global = viewport()->mapToGlobal(pageToViewport(mark->pos()));
-        PageStyleForCanvas* marks = m_frame->get<PageStyleForCanvas>();
-        const int n = marks ? marks->fillMarkGroupPopup(group) : 0;
-        mark->removeOpeFlag(JXOpeObject::MarkHighlighted);
-        const double r = UnitUtil::dpiScale96();
-        const double width = 23 * n * r + r;
-        const double height = 25 * r;
-        const double left = global.x() - width / 2 + mark->size().width() * zoom / 2;
-        const double top = global.y() + mark->size().height() * zoom + (m_frame->frameWindow()->isMaximized() ? 2 * r : r);
-        QMenu* menu = styles->markPopup();
-        menu->setFixedSize(qRound(width), qRound(height));
-        menu->exec(QPoint(qRound(left), qRound(top)));
-    } else if (topic && m_frame) {
-        // A tag, or a topic in its special state: the mark and tag context menu.
-        JXOpeObject* hot = topic->specialState ? m_selection : static_cast<JXOpeObject*>(mark);
-        if (hot) {
-            tool->setHotObject(hot);
-            viewUpdateTool(hot->rect().adjusted(-6, -6, 6, 6));
-        }
-        m_markUnderMouse = mark;
-        MarkMenusForCanvas* marks = m_frame->get<MarkMenusForCanvas>();
-        if (QMenu* menu = marks ? marks->markMenuFor(mark, topic->specialState && topic->m_taskMenu) : nullptr)
-            menu->exec(QCursor::pos());
-    }
-    tool->setHotObject(nullptr);
-    if (mark)
-        mark->removeOpeFlag(JXOpeObject::MarkHighlighted);
-    m_markUnderMouse = nullptr;
-}
-
-void MdiView::showMarkToolTip()
-{
-    JXMark* mark = m_markUnderMouse;
-    JXMarkData* data = mark ? mark->markData() : nullptr;
-    const QString format = QStringLiteral("<font color= %1> %2</font>");
-    if (data && !mark->isTextMark()) {
-        QToolTip::showText(QCursor::pos(), format.arg(toolTipColor(), data->displayName));
-        return;
-    }
-    JXMMShape* topic = m_selection ? m_selection->objToMMShape() : nullptr;
-    JXMarkGroup* group = data ? JXMarkSheet::getInstance().groupByName(mark->groupName()) : nullptr;
-    if (data && group && topic) {
-        const bool resource = group->name == QLatin1String("resource");
-        const QString label = resource ? QString() : group->displayName.trimmed() + QStringLiteral(": ");
-        QString names;
-        if (resource) {
-            names = topic->taskInfo().resources;
-            names.remove(QStringLiteral("resource"));
-        } else {
-            for (JXMark* m : topic->marks())
-                if (m->groupName() == mark->groupName())
-                    names += m->markName() + QStringLiteral("; ");
-            names.chop(2);
-        }
-        if (!topic->isExistDisplayTagNames()) {
-            const double s = UnitUtil::dpiScale();
-            const QPoint at = QCursor::pos();
-            QToolTip::showText(at, format.arg(toolTipColor(), label + names), nullptr,
-                               QRect(at, QSize(qRound(180 * s), qRound(80 * s))), 5000);
-        }
-        return;
-    }
-    QToolTip::showText(QCursor::pos(), QString());
 }
 
 // ---- end of in-place editing --------------------------------------------------------

@@ -1,4 +1,4 @@
-// Float buttons, the brainstorming bar, the memory guard and the count display.
+// Float buttons, the brainstorming bar, the memory question and the count display.
 #include "MdiView.h"
 
 #include "AppFrame.h"
@@ -8,17 +8,12 @@
 #include "CloudForCanvas.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
 #include <QCursor>
 #include <QScreen>
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
+#include <QMainWindow>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -37,6 +32,8 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "JXTool.h"
+#include "LinksForCanvas.h"
+#include "MemoryGuard.h"
 #include "OfficeStyle.h"
 #include "TipWidget.h"
 #include "UnitUtil.h"
@@ -44,51 +41,9 @@
 #include "WindowForDocuments.h"
 #include "OutlineForCanvas.h"
 #include "TopicContentForCanvas.h"
+#include "SkinIcon.h"
 
 namespace {
-
-bool s_memoryQuestionShown = false;
-bool s_restartPending = false;
-MdiView::MemoryReader s_memoryReader = nullptr;
-MdiView::ProcessStarter s_processStarter = nullptr;
-
-// "VmRSS:   123456 kB" -> 123456; -1 when the line is not there.
-qint64 statusValueKB(const QByteArray& status, const char* key)
-{
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.split('\n')) {
-        if (!line.startsWith(prefix))
-            continue;
-        QByteArray value = line.mid(prefix.size()).trimmed();
-        const int space = value.indexOf(' ');
-        if (space > 0)
-            value.truncate(space);
-        bool ok = false;
-        const qint64 kb = value.toLongLong(&ok);
-        return ok ? kb : -1;
-    }
-    return -1;
-}
-
-bool readProcStatus(MdiView::MemoryCounters& counters)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray status = file.readAll();
-    const qint64 rss = statusValueKB(status, "VmRSS");
-    const qint64 hwm = statusValueKB(status, "VmHWM");
-    if (rss < 0)
-        return false;
-    counters.workingSetKB = rss;
-    counters.peakKB = hwm < 0 ? rss : hwm;
-    return true;
-}
-
-bool startDetached(const QString& program, const QStringList& arguments)
-{
-    return QProcess::startDetached(program, arguments);
-}
 
 int pageCountOfOpenDocuments()
 {
@@ -198,7 +153,8 @@ void MdiView::dispatchFloatButton()
         break;
     case FloatAction::HyperlinkChoice:
         m_float->clearFloatingMenus();
-        offerHyperlinks(topic, object);
+        if (LinksForCanvas* links = m_frame ? m_frame->get<LinksForCanvas>() : nullptr)
+            links->offerHyperlinks(topic, object);
         return;
     case FloatAction::AttachmentEditor:
     case FloatAction::HyperlinkEditor:
@@ -232,51 +188,10 @@ void MdiView::dispatchFloatButton()
         viewUpdateTool(pressedTopic->outline(79));
 }
 
-void MdiView::offerHyperlinks(JXMMShape* topic, JXOpeObject* object)
-{
-    if (!topic || !m_float)
-        return;
-    const JXFloatMenu list = m_float->listMenu(topic, 803, QRectF(), QRectF());
-    CustomRClickMenu menu(this);
-    for (int i = 0; i < list.texts.size(); ++i)
-        menu.addAction(list.texts.at(i).isEmpty() ? tr("Hyperlink %1").arg(i + 1) : list.texts.at(i))->setData(i);
-    menu.addSeparator();
-    QAction* edit = menu.addAction(tr("Edit Hyperlink"));
-    const QPointer<MdiView> alive(this);
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (!alive || !chosen)
-        return;
-    // The topic may have gone while the menu was open.
-    JXMMShape* still = m_page ? m_page->getMMShapeByID(list.topicId) : nullptr;
-    if (still != topic)
-        return;
-    if (chosen == edit) {
-        if (TopicContentForCanvas* links = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
-            links->editTopicLinks(803, object);
-        return;
-    }
-    openHyperlink(topic, chosen->data().toInt());
-}
-
 void MdiView::openCommentEditor(JXOpeObject* object, bool onlyIfVisible)
 {
-    JXTool* tool = m_tool;
-    if (!tool || tool->isToolOperating())
-        return;
-    endEditing();
-    if (JXMMShape* topic = object ? object->objToMMShape() : nullptr) {
-        setCursor(Qt::WaitCursor);
-        // The comment editor belongs to the topic content views; skipped without them.
-        if (m_frame)
-            if (TopicContentForCanvas* topics = m_frame->get<TopicContentForCanvas>())
-                topics->updateShapeComment(topic, onlyIfVisible, false);
-        setCursor(Qt::ArrowCursor);
-        if (object != m_selection)
-            tool->selectObject(topic, true);
-    }
-    if (m_page)
-        viewUpdateTool(m_page->outline(79));
-    repaintChanged();
+    if (TopicContentForCanvas* topics = m_frame ? m_frame->get<TopicContentForCanvas>() : nullptr)
+        topics->openCommentEditor(object, onlyIfVisible);
 }
 
 bool MdiView::hiddenFloatButton()
@@ -303,14 +218,14 @@ void MdiView::showOrHideToorbar()
     if (bar->width() < 60 * s) {
         if (button) {
             button->setIcon(QIcon(folder + QStringLiteral("leftarrow.png")));
-            button->setObjectName(QStringLiteral(":/view/image32/view/leftarrow.png"));
+            SkinIcon::set(button, QStringLiteral(":/view/image32/view/leftarrow.png"));
         }
         bar->expandTools(qRound(278 * s));
         config().brainstormBarExpanded = true;
     } else {
         if (button) {
             button->setIcon(QIcon(folder + QStringLiteral("rightarrow.png")));
-            button->setObjectName(QStringLiteral(":/view/image32/view/rightarrow.png"));
+            SkinIcon::set(button, QStringLiteral(":/view/image32/view/rightarrow.png"));
         }
         bar->collapseTools(qRound(50 * s));
         config().brainstormBarExpanded = false;
@@ -342,55 +257,6 @@ void MdiView::mapRClickHideOrShow()
 
 // ---- memory guard ----------------------------------------------------------------
 
-void MdiView::setMemoryReader(MemoryReader reader)
-{
-    s_memoryReader = reader;
-}
-
-void MdiView::setProcessStarter(ProcessStarter starter)
-{
-    s_processStarter = starter;
-}
-
-bool MdiView::readProcessMemory(MemoryCounters& counters)
-{
-    return s_memoryReader ? s_memoryReader(counters) : readProcStatus(counters);
-}
-
-bool MdiView::isMemoryQuestionShown()
-{
-    return s_memoryQuestionShown;
-}
-
-bool MdiView::isRestartPending()
-{
-    return s_restartPending;
-}
-
-void MdiView::setRestartPending(bool pending)
-{
-    s_restartPending = pending;
-    static bool hooked = false;
-    if (pending && !hooked && QCoreApplication::instance()) {
-        // The restart runs from the close that finally ends the program.
-        hooked = true;
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                         QCoreApplication::instance(), [] { MdiView::startPendingRestart(); });
-    }
-}
-
-bool MdiView::startPendingRestart()
-{
-    if (!s_restartPending)
-        return false;
-    s_restartPending = false;
-    const QString program = QCoreApplication::applicationFilePath();
-    if (program.isEmpty())
-        return false;
-    const QStringList arguments{QStringLiteral("RecentOpenFile")};
-    return s_processStarter ? s_processStarter(program, arguments) : startDetached(program, arguments);
-}
-
 bool MdiView::checkMemory(int limitKB)
 {
     if (!m_page || !m_document)
@@ -398,13 +264,13 @@ bool MdiView::checkMemory(int limitKB)
     // Small maps never query the system.
     if (pageCountOfOpenDocuments() <= 1 && m_page->childCount() < 1001)
         return false;
-    if (s_memoryQuestionShown)
+    if (MemoryGuard::isMemoryQuestionShown())
         return false;
-    s_memoryQuestionShown = true;
+    MemoryGuard::setMemoryQuestionShown(true);
 
-    MemoryCounters counters;
-    if (!readProcessMemory(counters)) {
-        s_memoryQuestionShown = false;
+    MemoryGuard::MemoryCounters counters;
+    if (!MemoryGuard::readProcessMemory(counters)) {
+        MemoryGuard::setMemoryQuestionShown(false);
         return false;
     }
     const qint64 used = counters.workingSetKB;
@@ -417,13 +283,13 @@ bool MdiView::checkMemory(int limitKB)
                 if (self)
                     self->askMemoryRestart(used);
                 else
-                    s_memoryQuestionShown = false;
+                    MemoryGuard::setMemoryQuestionShown(false);
             });
             return false;
         }
         return askMemoryRestart(used);
     }
-    s_memoryQuestionShown = false;
+    MemoryGuard::setMemoryQuestionShown(false);
     return false;
 }
 
@@ -441,10 +307,10 @@ bool MdiView::askMemoryRestart(qint64 usedKB)
     if (answer == 1 && m_frame) {
         // Remembered first: the process starts from the close that is finally
         // accepted, after every save question was passed.
-        setRestartPending(true);
+        MemoryGuard::setRestartPending(true);
         closing = m_frame->frameWindow()->close();
     }
-    s_memoryQuestionShown = false;
+    MemoryGuard::setMemoryQuestionShown(false);
     return closing;
 }
 

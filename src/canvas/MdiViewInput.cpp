@@ -2,7 +2,6 @@
 // the space key, edge scrolling, the cursor table, the dispatch of a
 // right-button release, and drags handed to the import side.
 #include "MdiView.h"
-#include "MarkMenusForCanvas.h"
 
 #include <optional>
 
@@ -25,12 +24,11 @@
 #include "JXFloat.h"
 #include "JXVersion.h"
 #include "JXImage.h"
-#include "JXMark.h"
 #include "JXMMShape.h"
 #include "JXPage.h"
 #include "JXSelectTool.h"
 #include "JXText.h"
-#include "LinkSearchForCanvas.h"
+#include "LinksForCanvas.h"
 #include "IdeaPanel.h"
 #include "PreviewImageLabel.h"
 #include "QtitanRibbon.h"
@@ -208,7 +206,7 @@ bool MdiView::viewportEvent(QEvent* e)
 void MdiView::mousePressEvent(QMouseEvent* e)
 {
     if (m_frame)
-        if (LinkSearchForCanvas* links = m_frame->get<LinkSearchForCanvas>())
+        if (LinksForCanvas* links = m_frame->get<LinksForCanvas>())
             links->hideSearchPopup();
     DoubleLinkedQueryDlg::hideShown();
     m_pressFlag = true;
@@ -781,80 +779,12 @@ void MdiView::showCanvasContextMenu(QPointF pagePoint, int modifiers)
         tool->clearRightMouseStatus();
         if (state == JXTool::MouseEditing)
             endEditing();
+    } else if (CanvasMenus* menus = m_frame ? m_frame->commands<CanvasMenus>() : nullptr) {
+        menus->execContextMenu(pagePoint);
     } else {
-        selectContextTarget(pagePoint);
         tool->clearRightMouseStatus();
-        // A right-button drag with the space bar moved the map: no menu.
-        const bool spaceMoved = tool->m_spaceCount > 1 && tool->m_spaceMoveMode;
-        if (m_frame && !spaceMoved && !m_selection) {
-            CanvasMenus* menus = m_frame->commands<CanvasMenus>();
-            menus->buildPageContextMenu();
-            if (QMenu* menu = menus->pageContextMenu())
-                menu->exec(QCursor::pos());
-        } else if (m_frame && !spaceMoved) {
-            JXMMShape* topic = m_selection->objToMMShape();
-            if (topic)
-                topic->m_taskMenu = false;
-            tool->pickClickedStaticBtn();
-            if (m_floatButtonCode > 0) {
-                const int code = m_floatButtonCode;
-                if (m_float)
-                    m_float->clearFloatingMenus();
-                m_floatButtonCode = 0;
-                m_floatPressedObject = nullptr;
-                if (code != 6000)
-                    if (QMenu* menu = m_frame->commands<CanvasMenus>()->infoIconMenu())
-                        menu->exec(QCursor::pos());
-            } else {
-                JXOpeObject* hit = topic ? tool->getTopObjectAt(pagePoint, true) : nullptr;
-                JXMark* mark = hit ? hit->objToMark() : nullptr;
-                const bool task = topic && topic->m_taskMenu;
-                if (topic && (mark || topic->specialState || task)) {
-                    JXOpeObject* hot = mark ? static_cast<JXOpeObject*>(mark) : m_selection;
-                    m_markUnderMouse = mark;
-                    tool->setHotObject(hot);
-                    viewUpdateTool(hot->outline(79));
-                    MarkMenusForCanvas* marks = m_frame->get<MarkMenusForCanvas>();
-                    if (QMenu* menu = marks ? marks->markMenuFor(mark, task) : nullptr)
-                        menu->exec(QCursor::pos());
-                    m_markUnderMouse = nullptr;
-                    topic->m_taskMenu = false;
-                } else if (CanvasMenus* menus = m_frame->commands<CanvasMenus>(); menus->buildTopicContextMenu()) {
-                    if (QMenu* menu = menus->topicContextMenu())
-                        menu->exec(QCursor::pos());
-                }
-            }
-            tool->setHotObject(nullptr);
-        }
     }
     repaintChanged();
-}
-
-// The object under a right click becomes the selection the menu acts on.
-void MdiView::selectContextTarget(QPointF pagePoint)
-{
-    JXTool* tool = m_tool;
-    JXOpeObject* selection = m_selection;
-    if (selection && selection->objToMMShape()) {
-        JXOpeObject* top = tool->getTopObjectAt(pagePoint, false);
-        if (!top) {
-            // The empty page: nothing selected, so the page menu opens.
-            selectObject(nullptr, true);
-            return;
-        }
-        const bool picture = top->objToImage() != nullptr;
-        if ((picture && !top->isGrouped())
-            || (!picture && top != selection && tool->getTopObjectAt(pagePoint, true) != selection))
-            selectObject(top, true);
-        return;
-    }
-    if (selection && !selection->objToMultiSel() && selection->rect().contains(pagePoint)) {
-        JXOpeObject* top = tool->getTopObjectAt(pagePoint, true);
-        if (top && !top->isGrouped() && top != selection)
-            selectObject(top, true);
-        return;
-    }
-    selectObject(tool->getTopObjectAt(pagePoint, false), true);
 }
 
 // ---- drops: the import side handles them ---------------------------------------

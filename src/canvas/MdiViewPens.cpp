@@ -1,12 +1,11 @@
 // Canvas view: the pens and traces of full-screen and brainstorming mode set
-// the view's tool and cursor; the trace menu of the bar shows the pen in use.
+// the view's tool and cursor; the trace menu of the bar shows the pen in use
+// (brainstorming keeps the bar's pen colours).
 #include "MdiView.h"
 
 #include "AppFrame.h"
-#include "CanvasMenus.h"
+#include "BrainstormForCanvas.h"
 #include "CustomRClickMenu.h"
-#include "GalleryItemColor.h"
-#include "JXConfig.h"
 #include "JXSelectTool.h"
 #include "QtitanRibbon.h"
 
@@ -78,34 +77,12 @@ void MdiView::clearAllTraces()
 
 void MdiView::penToolColorChanged(Qtitan::RibbonGalleryItem* item)
 {
-    if (auto* color = dynamic_cast<GalleryItemColor*>(item))
-        config().penColor = QColor(color->color()).name();
-    if (Qtitan::RibbonGallery* gallery = penGallery(); gallery && item)
-        gallery->setCheckedItem(item);
-    if (CustomRClickMenu* trace = traceMenu())
-        trace->hide();
-    if (m_frame)
-        if (QMenu* menu = m_frame->commands<CanvasMenus>()->pageContextMenu())
-            menu->hide();
+    if (BrainstormForCanvas* b = brainstorm())
+        b->penColorClicked(this, item);
 }
 
 int MdiView::indexFromStandColor(const QString& clrName)
 {
-    Qtitan::RibbonGallery* gallery = penGallery();
-    if (!gallery)
-        return -1;
-    Qtitan::RibbonGalleryGroup* group = gallery->galleryGroup();
-    if (!group || group->itemCount() == 0)
-        return 3;
-    for (int i = 0; i < group->itemCount(); ++i) {
-        auto* item = dynamic_cast<GalleryItemColor*>(group->item(i));
-        if (item && QColor(item->color()).name() == clrName) {
-            gallery->setCheckedItem(item);
-            return i;
-        }
-    }
-    // Unknown colours show Red.
-    gallery->setCheckedIndex(3);
-    return 3;
+    BrainstormForCanvas* b = brainstorm();
+    return b ? b->checkPenColor(this, clrName) : -1;
 }
-

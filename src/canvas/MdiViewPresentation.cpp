@@ -11,6 +11,7 @@
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXPage.h"
+#include "JXTool.h"
 #include "PresentForCanvas.h"
 #include "UsageTimerPanel.h"
 

@@ -7,7 +7,6 @@
 
 class JXMMShape;
 class JXOpeObject;
-class NoteEditor;
 class QAction;
 class QString;
 class QWidget;
@@ -20,9 +19,13 @@ public:
     virtual void editTopicLink(int code, JXMMShape* topic) = 0;
     // Hyperlink, attachment and note, in that order.
     virtual QList<QAction*> linkNoteActions() = 0;
-    // A note editor on html, a child of parent.
-    virtual NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) = 0;
+    // The note editor of the object's topic (null: the canvas view's selection),
+    // made on first use; its end stores the note as one undo step (OK: closed).
+    virtual void openNoteEditor(JXOpeObject* object) = 0;
+    virtual void editNoteFinished(bool isDlgOk, bool isDlgClose) = 0;
     virtual void updateShapeComment(JXMMShape* shape = nullptr, bool isUndo = false, bool isHide = false) = 0;
+    // The comment editor of the object's topic from the canvas view (onlyIfVisible: refreshed when shown).
+    virtual void openCommentEditor(JXOpeObject* object, bool onlyIfVisible) = 0;
     virtual void pageEncrypt() = 0;
     virtual void deletePassword() = 0;
     // The topic's attachment (802) or hyperlink (803) editor.

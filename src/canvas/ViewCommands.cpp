@@ -56,6 +56,13 @@ ViewCommands::ViewCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("MapZoomPlus"), this, &ViewCommands::zoomPlus);
         entries->addCommand(QStringLiteral("MapZoomSubtract"), this, &ViewCommands::zoomMinus);
         entries->addCommand(QStringLiteral("MapZoomNormal"), this, &ViewCommands::zoomToHundred);
+        using Qtitan::RibbonGroup;
+        entries->withGroup(QStringLiteral("view.select"), this, [this](RibbonGroup* g) { fillSelectGroup(g); });
+        entries->withGroup(QStringLiteral("view.display"), this, [this](RibbonGroup* g) { fillDisplayGroup(g); });
+        // Its Zoom button opens the status bar's zoom menu.
+        entries->withGroup(QStringLiteral("view.zoom"), this, [this, entries](RibbonGroup* g) {
+            fillZoomGroup(g, entries->menu(QStringLiteral("view.zoom")));
+        });
     }
 }
 

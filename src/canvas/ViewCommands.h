@@ -21,10 +21,10 @@ public:
     // Select Same Type, Focus On and Drill follow the selection.
     void updateActionStates(const ActionStateChange& change) override;
 
-    void createSelectGroup(Qtitan::RibbonPage* page);
-    void createDisplayGroup(Qtitan::RibbonPage* page);
+    void fillSelectGroup(Qtitan::RibbonGroup* group);
+    void fillDisplayGroup(Qtitan::RibbonGroup* group);
     // zoomMenu: the status bar's zoom menu, under the group's Zoom button.
-    void createZoomGroup(Qtitan::RibbonPage* page, QMenu* zoomMenu);
+    void fillZoomGroup(Qtitan::RibbonGroup* group, QMenu* zoomMenu);
     CustomRClickMenu* selectMenu() const { return m_selectMenu; }
     CustomRClickMenu* displayLevelMenu() const { return m_displayLevelMenu; }
     QAction* drillAction() const { return m_drillAction; }

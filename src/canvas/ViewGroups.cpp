@@ -12,6 +12,7 @@
 #include "JXVersion.h"
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -46,7 +47,7 @@ void bindKeys(QWidget* window, QObject* context, QAction* action, const QString&
     for (int i = 0; i < keys.size(); ++i) {
         auto* sc = new QShortcut(keys.at(i), window);
         sc->setContext(Qt::WindowShortcut);
-        sc->setObjectName(action->objectName() + QStringLiteral("-Key"));
+        sc->setObjectName(id + QStringLiteral("-Key"));
         if (run)
             QObject::connect(sc, &QShortcut::activated, context, run);
         else
@@ -92,12 +93,11 @@ int ViewCommands::selectCodeForIndex(int index)
     return codes[index];
 }
 
-void ViewCommands::createSelectGroup(RibbonPage* page)
+void ViewCommands::fillSelectGroup(RibbonGroup* group)
 {
-    if (!page || m_selectMenu)
+    if (m_selectMenu)
         return;
     QWidget* window = this->window();
-    RibbonGroup* group = page->addGroup(tr("Select"));
     group->setObjectName(QStringLiteral("groupSelect"));
     group->setControlsCentering(true);
     group->setTitle(tr("Select"));
@@ -106,7 +106,7 @@ void ViewCommands::createSelectGroup(RibbonPage* page)
     const QString sameTip = tr("Select all the same type of shapes of the current shape.");
     m_selectSameTypeAction = makeViewAction(window, QStringLiteral("4_selectsame.png"), tr("Select Same Type"),
                                         homeMarket ? sameTip : QStringLiteral("<b>(Alt+A)</b><br />") + sameTip);
-    m_selectSameTypeAction->setObjectName(largeHomeIcon(QStringLiteral("4_selectsame.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(m_selectSameTypeAction, largeHomeIcon(QStringLiteral("4_selectsame.png")));
     if (homeMarket) {
         setKeys(m_selectSameTypeAction, QStringLiteral("SelectSameType"));
     } else {
@@ -114,7 +114,7 @@ void ViewCommands::createSelectGroup(RibbonPage* page)
     }
 
     m_selectAllAction = makeViewAction(window, QStringLiteral("4_select-all.png"), tr("Select All"), tr("Select topics by type."));
-    m_selectAllAction->setObjectName(largeHomeIcon(QStringLiteral("4_select-all.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(m_selectAllAction, largeHomeIcon(QStringLiteral("4_select-all.png")));
     setKeys(m_selectAllAction, QStringLiteral("SelectAll"));
 
     m_selectMenu = new CustomRClickMenu(tr("Select"), window);
@@ -152,12 +152,11 @@ void ViewCommands::createSelectGroup(RibbonPage* page)
     // wherever they come from, so selectAll sees the menu as the sender.
 }
 
-void ViewCommands::createDisplayGroup(RibbonPage* page)
+void ViewCommands::fillDisplayGroup(RibbonGroup* group)
 {
-    if (!page || m_displayLevelMenu)
+    if (m_displayLevelMenu)
         return;
     QWidget* window = this->window();
-    RibbonGroup* group = page->addGroup(tr("Display"));
     group->setObjectName(QStringLiteral("groupDisplay"));
     group->setControlsCentering(true);
     group->setTitle(tr("Display"));
@@ -165,7 +164,7 @@ void ViewCommands::createDisplayGroup(RibbonPage* page)
 
     m_fullScreenAction = makeViewAction(window, QStringLiteral("4_full-screen.png"), tr("Full Screen"),
                                     tr("Editing the whole map in full screen mode."));
-    m_fullScreenAction->setObjectName(largeHomeIcon(QStringLiteral("4_full-screen.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(m_fullScreenAction, largeHomeIcon(QStringLiteral("4_full-screen.png")));
     setKeys(m_fullScreenAction, QStringLiteral("FullScreenEdit"));
     // The full screen is the window's: without it the button is left out.
     CommandEntries* entries = frame().get<CommandEntries>();
@@ -183,14 +182,14 @@ void ViewCommands::createDisplayGroup(RibbonPage* page)
 
     m_focusAction = makeViewAction(window, QStringLiteral("4_focus-topic.png"), tr("Focus On"),
                                tr("Make the selected topic centered."));
-    m_focusAction->setObjectName(largeHomeIcon(QStringLiteral("4_focus-topic.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(m_focusAction, largeHomeIcon(QStringLiteral("4_focus-topic.png")));
     setKeys(m_focusAction, QStringLiteral("FocusOnTopic"));
     connect(m_focusAction, &QAction::triggered, this, &ViewCommands::focusTopic);
     bindKeys(window, this, m_focusAction, QStringLiteral("FocusOnTopic"), [this] { focusTopic(); });
 
     m_drillAction = makeViewAction(window, QStringLiteral("4_drill.png"), tr("Drill Down"),
                                tr("Drill down or drill up the select topic."));
-    m_drillAction->setObjectName(largeHomeIcon(QStringLiteral("4_drill.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(m_drillAction, largeHomeIcon(QStringLiteral("4_drill.png")));
     setKeys(m_drillAction, QStringLiteral("DrillOrNotDrill"));
     connect(m_drillAction, &QAction::triggered, this, &ViewCommands::showOrstopDrill);
     bindKeys(window, this, m_drillAction, QStringLiteral("DrillOrNotDrill"), [this] { showOrstopDrill(); });
@@ -199,7 +198,7 @@ void ViewCommands::createDisplayGroup(RibbonPage* page)
     const bool packZero = JXVersion::s_langPackingID == 0;
     m_displayBranchAction = makeViewAction(window, QStringLiteral("4_branch.png"), tr("Display Branch"),
                                        packZero ? QStringLiteral("<b>(Alt+D)</b><br />") + branchTip : branchTip);
-    m_displayBranchAction->setObjectName(largeHomeIcon(QStringLiteral("4_branch.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(m_displayBranchAction, largeHomeIcon(QStringLiteral("4_branch.png")));
     if (packZero)
         setKeys(m_displayBranchAction, QString());
     else
@@ -212,7 +211,7 @@ void ViewCommands::createDisplayGroup(RibbonPage* page)
     m_displayLevelAction = makeViewAction(window, QStringLiteral("4_display-level.png"), tr("Display Level"),
                                       tr("The number of display layers of subtopics.<br /> <br />You can switch "
                                          "between different levels of topics,<br />and also expand all levels at once."));
-    m_displayLevelAction->setObjectName(largeHomeIcon(QStringLiteral("4_display-level.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(m_displayLevelAction, largeHomeIcon(QStringLiteral("4_display-level.png")));
 
     m_displayLevelMenu = new CustomRClickMenu(tr("Display Level"), window);
     m_displayLevelMenu->setObjectName(QStringLiteral("displayLevelMenu"));
@@ -250,23 +249,18 @@ void ViewCommands::createDisplayGroup(RibbonPage* page)
                      largeHomeIcon(QStringLiteral("4_display-level.png")));
 
     // The level entries also sit, text only, in a group the page never shows.
-    auto* detail = new RibbonGroup(page, tr("Detail"));
+    auto* detail = new RibbonGroup(group->ribbonPage(), tr("Detail"));
     detail->setObjectName(QStringLiteral("groupDetail"));
     for (QAction* a : qAsConst(m_levelActions))
         detail->addAction(a, Qt::ToolButtonTextOnly);
     detail->hide();
 }
 
-void ViewCommands::createZoomGroup(RibbonPage* page, QMenu* zoomMenu)
+void ViewCommands::fillZoomGroup(RibbonGroup* group, QMenu* zoomMenu)
 {
-    if (!page)
-        return;
     QWidget* window = this->window();
-    const QString zoomIcon = (UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/")
-                                                         : QStringLiteral(":/home/image/home/"))
-                             + QStringLiteral("4_zoom.png");
-    RibbonGroup* group = page->addGroup(QIcon(zoomIcon), tr("Zoom"));
-    group->setObjectName(QStringLiteral(":/home/image32/home/4_zoom.png"));
+    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("4_zoom.png"))));
+    SkinIcon::set(group, QStringLiteral(":/home/image32/home/4_zoom.png"));
     group->setControlsCentering(true);
     group->setTitle(tr("Zoom"));
 
@@ -274,13 +268,13 @@ void ViewCommands::createZoomGroup(RibbonPage* page, QMenu* zoomMenu)
                                tr("Open the zoom menu to specify the zoom level of the page. <br />"
                                   "                                you can also use the zoom control in the status "
                                   "bar at the bottom of the window to quickly zoom the document."));
-    zoom->setObjectName(largeHomeIcon(QStringLiteral("4_zoom.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(zoom, largeHomeIcon(QStringLiteral("4_zoom.png")));
     group->addAction(zoom, Qt::ToolButtonTextUnderIcon, zoomMenu, QToolButton::InstantPopup,
                      largeHomeIcon(QStringLiteral("4_zoom.png")));
 
     QAction* whole = makeViewAction(window, QStringLiteral("4_whole-page.png"), tr("Whole Page"),
                                 tr("The map matches the size of the window."));
-    whole->setObjectName(largeHomeIcon(QStringLiteral("4_whole-page.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(whole, largeHomeIcon(QStringLiteral("4_whole-page.png")));
     setKeys(whole, QStringLiteral("MapFitWholePage"));
     // Fitting the map to the window is the window's command.
     CommandEntries* entries = frame().get<CommandEntries>();
@@ -292,7 +286,7 @@ void ViewCommands::createZoomGroup(RibbonPage* page, QMenu* zoomMenu)
 
     QAction* width = makeViewAction(window, QStringLiteral("4_page-width.png"), tr("Page Width"),
                                 tr("The map matches the width of the window."));
-    width->setObjectName(largeHomeIcon(QStringLiteral("4_page-width.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(width, largeHomeIcon(QStringLiteral("4_page-width.png")));
     setKeys(width, QStringLiteral("MapFitPageWidth"));
     if (entries && entries->bind(width, QStringLiteral("MapFitPageWidth"))) {
         bindKeys(window, this, width, QStringLiteral("MapFitPageWidth"));

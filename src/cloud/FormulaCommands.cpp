@@ -8,6 +8,15 @@
 #include "JXImage.h"
 #include "MdiView.h"
 #include "CommandEntries.h"
+#include "CustomRClickMenu.h"
+#include "HomeIcons.h"
+#include "JXVersion.h"
+#include "QtitanRibbon.h"
+#include "TopicCommands.h"
+#include "SkinIcon.h"
+
+#include <QAction>
+#include <QToolButton>
 
 FormulaCommands::FormulaCommands(AppFrame& frame)
     : FrameCommands(frame)
@@ -15,7 +24,40 @@ FormulaCommands::FormulaCommands(AppFrame& frame)
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("InsertLatexFormula"), this, &FormulaCommands::addFormula);
         entries->addCommand(QStringLiteral("AddFormula"), this, &FormulaCommands::addFormula);
+        entries->withGroup(QStringLiteral("home.insert.formula"), this,
+                           [this](Qtitan::RibbonGroup* insert) { fillInsertFormula(insert); });
     }
+}
+
+void FormulaCommands::fillInsertFormula(Qtitan::RibbonGroup* insert)
+{
+    QWidget* window = this->window();
+    m_formulaMenu = new CustomRClickMenu(window);
+    m_formulaMenu->setDataAsShortcut(true);
+    m_formulaMenu->setObjectName(QStringLiteral("formulaMenu"));
+    auto* formulaItem = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Calcivo Formula"), window);
+    SkinIcon::setReloadedInMenus(formulaItem, largeHomeIcon(QStringLiteral("4_formulaBar.png")));
+    formulaItem->setCheckable(true);
+    formulaItem->setToolTip(tr("Insert a formula to the selected topic."));
+    TopicCommands::bindCommandKey(formulaItem, QStringLiteral("AddFormula"));
+    connect(formulaItem, &QAction::triggered, this, &FormulaCommands::addFormula2);
+    window->addAction(formulaItem);
+    m_formulaMenu->addAction(formulaItem);
+    m_formulaItemAction = formulaItem;
+    if (JXVersion::s_langPackingID == 4) {
+        auto* latex = new QAction(tr("LaTeX format"), window);
+        latex->setToolTip(tr("Select node to insert a formula in LaTeX format."));
+        // The LaTeX page is local: it works offline too.
+        connect(latex, &QAction::triggered, this, &FormulaCommands::addFormula);
+        m_formulaMenu->addAction(latex);
+        m_latexAction = latex;
+    }
+    auto* formula = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Formula"), window);
+    formula->setObjectName(QStringLiteral("Formula"));
+    formula->setToolTip(tr("Insert a formula to the selected topic."));
+    m_formulaAction = formula;
+    insert->addAction(formula, Qt::ToolButtonTextUnderIcon, m_formulaMenu, QToolButton::InstantPopup,
+                      largeHomeIcon(QStringLiteral("4_formulaBar.png")));
 }
 
 CefFormulaDialog* FormulaCommands::formulaDialog(QWidget* owner, const QString& formula)

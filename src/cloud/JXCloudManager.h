@@ -29,6 +29,7 @@
 #include "CloudForCanvas.h"
 
 class AppFrame;
+class QDateTime;
 class JXDocument;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -300,6 +301,14 @@ public:
                        int saveType = 4) override;
     // A team document: its own signature when it holds one, else as above.
     bool saveTeamFile(const QString& copy, const QString& folder, JXDocument* doc) override;
+    // The cloud auto-save (JXCloudManagerAutoSave.cpp): the copy uploaded under the document's name
+    // into its cloud folder, the tab and the topic links following; a cloud link's address and name.
+    bool saveCloudCopy(JXDocument* doc, const QString& localFile) override;
+    void resolveCloudLink(const QString& code, QString* url, QString* name) override;
+    // "Keep both" name of a cloud copy: base (an earlier "-PC-" stamp cut off, at most 38
+    // of more than 50 characters) + "-PC-" + the local date and time, safe in file names
+    // ("Plan-PC-2026-12-27_09-41-05").
+    static QString keepBothName(const QString& name, const QDateTime& when);
     bool saveCoopDocument(const QString& copy);
     bool uploadToOss(const QString& expires, const QString& signature, JXDocument* doc, int saveType);
     bool uploadToS3(const QString& query, JXDocument* doc, int saveType);

@@ -369,7 +369,7 @@ void JXCloudManager::checkObjectETag(const QJsonDocument& reply, JXDocument* doc
     if (server.isEmpty() || !isOpen(doc) || server == doc->eTag())
         return;
     const QString oldName = doc->fileName();
-    const QString newName = MdiView::keepBothName(oldName, QDateTime::currentDateTime());
+    const QString newName = keepBothName(oldName, QDateTime::currentDateTime());
     QPointer<JXDocument> guard(doc);
     const int answer = CustomMsgBox::showQuestionButtons(
             m_mainWindow ? m_mainWindow->frameWindow() : nullptr, tr("Save"),

@@ -18,6 +18,7 @@
 #include "SensitiveData.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
+#include "SkinIcon.h"
 
 bool WebPhotoPage::s_photoPageRefreshed = false;
 
@@ -98,7 +99,7 @@ WebPhotoPage::WebPhotoPage(QWidget* parent) : QWidget(parent)
     m_close->setIconSize(QSize(int(12 * s), int(12 * s)));
     m_close->setAutoRaise(true);
     m_close->setToolTip(tr("Close"));
-    m_close->setObjectName(QStringLiteral(":/dock/image32/dock/1_libclose.png"));
+    SkinIcon::set(m_close, QStringLiteral(":/dock/image32/dock/1_libclose.png"));
     // Clicking it leaves the keyboard with the canvas.
     m_close->setFocusPolicy(Qt::NoFocus);
     AppFrame* frame = m_frame;

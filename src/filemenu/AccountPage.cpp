@@ -11,6 +11,7 @@
 #include "TemplateItem.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
+#include "SkinIcon.h"
 
 AccountPage::AccountPage(AppFrame* frame, Qtitan::RibbonBackstageView* backstage, QObject* parent)
     : BasePage(frame, backstage, parent)
@@ -119,6 +120,6 @@ void AccountPage::updateSkin()
             continue;
         const QString path = themeImagePath(1, QLatin1String(p.picture));
         p.card->setPixmapFromFile(path);
-        p.card->setObjectName(path);
+        SkinIcon::set(p.card, path);
     }
 }

@@ -51,6 +51,7 @@
 #include "QtitanRibbon.h"
 #include "TextReplaceAction.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -441,7 +442,7 @@ void CanvasDropHandler::handleUrlDrop(MdiView& view, QDropEvent* e)
         a->setData(op);
         if (!icon.isEmpty()) {
             a->setIcon(QIcon(folder + icon));
-            a->setObjectName(QStringLiteral(":/home/image32/home/") + icon);
+            SkinIcon::set(a, QStringLiteral(":/home/image32/home/") + icon);
         }
         width = qMax(width, fm.horizontalAdvance(text) + int(10 * d));
     };

@@ -26,6 +26,7 @@
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
 #include "ExportFlags.h"
+#include "SkinIcon.h"
 
 ExportWgt::ExportWgt(QWidget* parent) : QWidget(parent)
 {
@@ -106,7 +107,7 @@ void ExportWgt::setupCardButton(NkToolButton* card, const QString& text, int ico
     card->showCheckedBorder = false;
     card->imageCategory = iconArea;
     card->imageName = iconName;
-    card->setObjectName(themeImagePath(iconArea, iconName));
+    SkinIcon::set(card, themeImagePath(iconArea, iconName));
     m_cards << card;
 }
 
@@ -132,7 +133,7 @@ void ExportWgt::updateSkin()
     for (QRadioButton* r : m_radios)
         r->setStyleSheet(radioCheckStyleSheet(CheckStyleParams(22)));
     for (NkToolButton* card : m_cards)
-        card->setObjectName(themeImagePath(card->imageCategory, card->imageName));
+        SkinIcon::set(card, themeImagePath(card->imageCategory, card->imageName));
 }
 
 JXDocument* ExportWgt::activeDocument(MdiView** viewOut)

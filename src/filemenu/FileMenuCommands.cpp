@@ -35,6 +35,7 @@
 #include "UnitUtil.h"
 #include "WebViewsForFileMenu.h"
 #include "style/ThemeStyle.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ void FileMenuCommands::createCommunityPage()
         m_communityPage, themeIcon(kWebPageIconArea, QStringLiteral("1_community_normal.png"),
                                    QStringLiteral("1_community_hover.png")));
     if (action) {
-        action->setObjectName(QStringLiteral(":/dock/image32/dock/8_Hot.png"));
+        SkinIcon::set(action, QStringLiteral(":/dock/image32/dock/8_Hot.png"));
         action->setWhatsThis(QStringLiteral("isMindMapGallery"));
     }
 }

@@ -13,6 +13,7 @@
 #include "TemplateItem.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void ImportPage::createCard(int index)
     });
     card->setPixmapFromFile(picture);
     card->setTitle(tr(kCards[index].title));
-    card->setObjectName(picture);
+    SkinIcon::set(card, picture);
     if (!kCards[index].readable) {
         card->setEnabled(false);
         card->setToolTip(MMImporter::unreadable());

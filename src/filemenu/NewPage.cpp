@@ -38,6 +38,7 @@
 #include "TemplateListWidget.h"
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -148,10 +149,8 @@ void NewPage::buildPage()
     if (m_backstage) {
         const QIcon icon = themeIcon(1, QStringLiteral("1_newFile_normal.png"), QStringLiteral("1_newFile_hover.png"));
         QAction* entry = m_backstage->addPage(static_cast<QWidget*>(m_page), icon);
-        // The entry is named by its picture, so the File menu's enabling never matches it:
-        // New stays enabled.
         if (entry) {
-            entry->setObjectName(themeImagePath(1, QStringLiteral("1_newFile_normal.png")));
+            SkinIcon::set(entry, themeImagePath(1, QStringLiteral("1_newFile_normal.png")));
             entry->setWhatsThis(QStringLiteral("newShowMenu"));
         }
     }

@@ -289,22 +289,21 @@ void OpenPage::openItemClicked(QTableWidgetItem* current, QTableWidgetItem*)
     if (row < 0)
         return;
     m_frame->commands<FileMenuCommands>()->setOpenLocationRow(row);
-    const QString text = current->text();
-    if (text == tr("Recent")) {
+    if (row == RecentRow) {
         DataFormat::data_event2("Open", "SL028_Recent");
-    } else if (text == tr("Computer")) {
+    } else if (row == ComputerRow) {
         DataFormat::data_event2("Open", "SL029_Open_Computer");
         DataFormat::data_eventShence("S_Open", "S_Open_Method", "Click_Computer");
-    } else if (text == tr("Personal Cloud")) {
+    } else if (row == PersonalCloudRow) {
         DataFormat::data_event2("Open", "SL094_Open_Personal_Cloud");
         DataFormat::data_eventShence("S_Open", "S_Open_Method", "Click_Personal_Cloud");
-    } else if (text == tr("Dropbox") || text == tr("Google Drive")) {
-        if (text == tr("Dropbox")) {
+    } else if (row == DropboxRow || row == GoogleDriveRow) {
+        if (row == DropboxRow) {
             DataFormat::data_event2("Open", "SL096_Open_Dropbox");
             DataFormat::data_eventShence("S_Open", "S_Open_Method", "Click_Dropbox");
         }
         if (DriveAccess* drives = m_frame->commands<DriveAccess>())
-            drives->showDriveLocation(text == tr("Dropbox") ? QStringLiteral("Dropbox") : QStringLiteral("GoogleDrive"),
+            drives->showDriveLocation(row == DropboxRow ? QStringLiteral("Dropbox") : QStringLiteral("GoogleDrive"),
                                       m_stack->widget(row), true);
     }
     m_stack->widget(row)->show();
@@ -683,14 +682,12 @@ static FloatingTarget floatingTarget(QToolButton* button, QListWidget* files, QL
     t.entry = button ? qobject_cast<DocBtnItem*>(button->parentWidget()) : nullptr;
     if (!t.entry)
         return t;
-    const QString name = t.entry->objectName();
-    t.list = name == QLatin1String("Open_File_List")     ? files
-             : name == QLatin1String("Open_Folder_List") ? folders
-             : name == QLatin1String("Save_Folder_List") ? saveFolders
-                                                          : nullptr;
-    for (int r = 0; t.list && r < t.list->count(); ++r)
-        if (t.list->itemWidget(t.list->item(r)) == t.entry)
-            t.row = r;
+    for (QListWidget* list : {files, folders, saveFolders})
+        for (int r = 0; list && r < list->count(); ++r)
+            if (list->itemWidget(list->item(r)) == t.entry) {
+                t.list = list;
+                t.row = r;
+            }
     return t;
 }
 

@@ -40,6 +40,8 @@ public:
     static void fillEntryList(QListWidget* list, const QVector<RecFileInfo>& entries, const QString& objectName,
                               const QString& iconName, bool folders, bool disabledSeparator);
     // Location row texts, in order, for this build.
+    // The rows of the location list, in the order of locationTexts().
+    enum LocationRow { RecentRow, ComputerRow, PersonalCloudRow, DropboxRow, GoogleDriveRow };
     static QStringList locationTexts();
 
     QListWidget* recentFilesList() const { return m_recentFiles; }

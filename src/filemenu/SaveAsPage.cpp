@@ -233,13 +233,12 @@ void SaveAsPage::locationChanged(QTableWidgetItem* current, QTableWidgetItem*)
     if (row < 0)
         return;
     m_frame->commands<FileMenuCommands>()->setSaveAsLocationRow(row);
-    const QString text = current->text();
-    if (text == tr("Computer"))
+    if (row == ComputerRow)
         DataFormat::data_event2("Save", "SL033_Save_Computer");
-    else if (text == tr("Personal Cloud"))
+    else if (row == PersonalCloudRow)
         DataFormat::data_event2("Save", "SL098_Save_Personal_Cloud");
-    if (text == tr("Dropbox") || text == tr("Google Drive")) {
-        const QString drive = text == tr("Dropbox") ? QStringLiteral("Dropbox") : QStringLiteral("GoogleDrive");
+    if (row == DropboxRow || row == GoogleDriveRow) {
+        const QString drive = row == DropboxRow ? QStringLiteral("Dropbox") : QStringLiteral("GoogleDrive");
         if (QPointer<DriveAccess> drives = m_frame->commands<DriveAccess>()) {
             drives->showDriveLocation(drive, m_stack->widget(row), false);
             // The page asks for the place once it shows.
@@ -248,9 +247,9 @@ void SaveAsPage::locationChanged(QTableWidgetItem* current, QTableWidgetItem*)
                     drives->saveDriveView(drive, true);
             });
         }
-        DataFormat::data_event2("Save", text == tr("Dropbox") ? "SL100_Click_to_Save_Dropbox" : "SL099_Click_to_Save_Google_Drive");
+        DataFormat::data_event2("Save", row == DropboxRow ? "SL100_Click_to_Save_Dropbox" : "SL099_Click_to_Save_Google_Drive");
     }
-    if (text == tr("Personal Cloud") && m_personalCloudView) {
+    if (row == PersonalCloudRow && m_personalCloudView) {
         JXView* view = m_frame->canvasJXView();
         JXDocument* doc = view ? view->m_document : nullptr;
         m_personalCloudView->sendFileNameToPage(doc ? doc->fileSaveName() : QString());

@@ -34,6 +34,8 @@ public:
     void updateSkin() override;
 
     // Location row texts, in order, for this build.
+    // The rows of the location list, in the order of locationTexts().
+    enum LocationRow { ComputerRow, PersonalCloudRow, DropboxRow, GoogleDriveRow };
     static QStringList locationTexts();
     // The twelve filters of the recent-folder save dialog.
     static QStringList saveFilters();

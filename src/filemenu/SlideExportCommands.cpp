@@ -1,6 +1,7 @@
 // The slides' export and print: the Slideshow ribbon's Export & Print group,
 // the active deck to PowerPoint or PDF, and its print on the File menu's Print page.
 #include "SlideExportCommands.h"
+#include "CommandEntries.h"
 
 #include "BackstageForSlideExport.h"
 #include "CustomMsgBox.h"
@@ -23,6 +24,7 @@
 #include "SlidesCommands.h"
 #include "SlideshowIcons.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -50,13 +52,20 @@ JXPage* SlideExportCommands::canvasPage() const
     return canvas() ? canvas()->page() : nullptr;
 }
 
-void SlideExportCommands::createExportPrintGroup(RibbonPage* page)
+SlideExportCommands::SlideExportCommands(AppFrame& frame)
+    : FrameCommands(frame)
+{
+    if (CommandEntries* entries = frame.get<CommandEntries>())
+        entries->withGroup(QStringLiteral("slideshow.export"), this, [this](RibbonGroup* g) { fillExportPrintGroup(g); });
+}
+
+void SlideExportCommands::fillExportPrintGroup(RibbonGroup* group)
 {
     const bool small = UnitUtil::isSmallImg();
-    RibbonGroup* group = page->addGroup(
-        QIcon(slideshowIcon(QStringLiteral("5_exportppt.png"), UnitUtil::isSmallImgReal())), tr("Export"));
+    group->setIcon(QIcon(slideshowIcon(QStringLiteral("5_exportppt.png"), UnitUtil::isSmallImgReal())));
+    group->setTitle(tr("Export"));
     group->setTitle(tr("Export &&& Print"));
-    group->setObjectName(QStringLiteral(":/home/image32/home/5_exportppt.png"));
+    SkinIcon::set(group, QStringLiteral(":/home/image32/home/5_exportppt.png"));
     auto add = [&](const QString& text, const QString& tip, const QString& icon, bool slideFolder) {
         auto* a = new QAction(text, window());
         a->setObjectName(text);

@@ -13,9 +13,10 @@ class SlideExportCommands : public FrameCommands
 {
     Q_OBJECT
 public:
-    explicit SlideExportCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Fills the Slideshow page's Export & Print group when the window makes it.
+    explicit SlideExportCommands(AppFrame& frame);
 
-    void createExportPrintGroup(Qtitan::RibbonPage* page);
+    void fillExportPrintGroup(Qtitan::RibbonGroup* group);
     // Export and print are on while the page's slide show has slides.
     void updateActionStates(const ActionStateChange& change) override;
 

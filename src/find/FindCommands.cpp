@@ -27,6 +27,8 @@
 #include "SpellCommands.h"
 #include "UnitUtil.h"
 #include "WindowTheme.h"
+#include "HoverPanel.h"
+#include "SkinIcon.h"
 
 
 namespace {
@@ -55,6 +57,10 @@ FindCommands::FindCommands(AppFrame& frame)
     entries->addCommand(QStringLiteral("FindTag"), this, [findOnTab] { findOnTab(1); });
     entries->addCommand(QStringLiteral("FindNoteComment"), this, [findOnTab] { findOnTab(2); });
     entries->withGroup(QStringLiteral("home.find"), this, [this, entries](Qtitan::RibbonGroup* group) {
+        group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_find.png"))));
+        group->setTitle(tr("Find"));
+        SkinIcon::set(group, largeHomeIcon(QStringLiteral("2_find.png")));
+        group->setControlsCentering(true);
         auto* find = new QAction(QIcon(homeIcon(QStringLiteral("2_find.png"))), tr("Find &&& Replace"), window());
         find->setObjectName(QStringLiteral("Find"));
         find->setToolTip(tr("Find and replace the text in the document."));
@@ -79,7 +85,7 @@ void FindCommands::ensureFindReplaceWidget()
         return;
     m_findReplaceWidget = new FindReplaceWidget(&frame(), view);
     // a floating panel over the map, as the spelling panel is
-    m_findReplaceWidget->setProperty("hoverPanel", true);
+    HoverPanel::mark(m_findReplaceWidget);
     connect(m_findReplaceWidget, &FindReplaceWidget::findText, this, &FindCommands::findTheText);
     connect(m_findReplaceWidget, &FindReplaceWidget::replaceText, this, &FindCommands::replaceTheText);
     connect(m_findReplaceWidget, &CustomDialog::closeClicked, this, &FindCommands::updateHoverWidgetPos);

@@ -27,6 +27,7 @@
 #include "TableView.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ QToolButton* FindReplaceWidget::toolButton(const QString& icon, const QString& t
     b->setToolTip(tip);
     const QString small = QStringLiteral(":/home/image32/home/") + icon;
     b->setIcon(QIcon(UnitUtil::isSmallImg() ? small : QStringLiteral(":/home/image/home/") + icon));
-    b->setObjectName(small);
+    SkinIcon::set(b, small);
     return b;
 }
 

@@ -20,6 +20,7 @@
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
 #include "PageStyleCommands.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ MainWinColorBar::MainWinColorBar(QWidget* mainWindow, QWidget* parent)
     m_moreButton = new QToolButton(this);
     const QString moreIcon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/5_moreColor.png")
                                                         : QStringLiteral(":/home/image/home/5_moreColor.png");
-    m_moreButton->setObjectName(QStringLiteral(":/home/image32/home/5_moreColor.png"));
+    SkinIcon::set(m_moreButton, QStringLiteral(":/home/image32/home/5_moreColor.png"));
     m_moreButton->setAutoRaise(true);
     m_moreButton->setFixedSize(dv(18), dv(14));
     m_moreButton->setIcon(QIcon(moreIcon));

@@ -44,6 +44,7 @@
 #include "ThemeRecords.h"
 #include "ThemeManager.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -205,7 +206,7 @@ StyleButton* DKFontSettingPage::colourButton(const QString& tip, const QString& 
     b->setAutoRaise(true);
     b->setFixedSize(int(31 * s), int(28 * s));
     b->setToolTip(tip);
-    b->setObjectName(objectName);
+    SkinIcon::set(b, objectName);
     b->setPixmap(StylePictures::pictureOr(picture(image32Path), glyphName, int(20 * s)), true);
     return b;
 }
@@ -229,9 +230,9 @@ GalleryMenu* DKFontSettingPage::makeHighlightMenu(QWidget* parent, RibbonGallery
     const QString noFillPath = QStringLiteral(":/home/image32/home/5_noFill.png");
     const QString moreColorPath = QStringLiteral(":/home/image32/home/5_moreColor.png");
     auto* noColor = new CustomBtn(QIcon(picture(noFillPath)), tr("No Color"), menu, false, false);
-    noColor->setObjectName(noFillPath);
+    SkinIcon::set(noColor, noFillPath);
     auto* moreBk = new CustomBtn(QIcon(picture(moreColorPath)), tr("More Colors..."), menu, false, false);
-    moreBk->setObjectName(moreColorPath);
+    SkinIcon::set(moreBk, moreColorPath);
     connect(noColor, &QPushButton::clicked, this, &DKFontSettingPage::textNoBkColor);
     connect(moreBk, &QPushButton::clicked, this, &DKFontSettingPage::textMoreBkColor);
     for (CustomBtn* b : {noColor, moreBk})
@@ -264,11 +265,11 @@ void DKFontSettingPage::buildUi()
     };
     m_grow = toolButton(QSize(30, 28));
     m_grow->setToolTip(tr("<b>Grow font (Ctrl+Shift+.)</b><br/>Increase font size."));
-    m_grow->setObjectName(QStringLiteral(":/home/image32/home/2_fontsizeup.png"));
+    SkinIcon::set(m_grow, QStringLiteral(":/home/image32/home/2_fontsizeup.png"));
     connect(m_grow, &QToolButton::clicked, this, &DKFontSettingPage::plusFontSize);
     m_shrink = toolButton(QSize(30, 28));
     m_shrink->setToolTip(tr("<b>Shrink font (Ctrl+Shift+,)</b><br/>Decrease font size."));
-    m_shrink->setObjectName(QStringLiteral(":/home/image32/home/2_fontsizedown.png"));
+    SkinIcon::set(m_shrink, QStringLiteral(":/home/image32/home/2_fontsizedown.png"));
     connect(m_shrink, &QToolButton::clicked, this, &DKFontSettingPage::reduceFontSize);
     const QString buttonSheet = buttonStyleSheet(dark, s, QStringLiteral("image32"));
 
@@ -318,7 +319,7 @@ void DKFontSettingPage::buildUi()
 
     m_alignButton = new StyleButton(this);
     m_alignButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_alignButton->setObjectName(QStringLiteral(":/home/image32/home/2_align.png-StyleButton"));
+    SkinIcon::set(m_alignButton, QStringLiteral(":/home/image32/home/2_align.png"));
     m_alignButton->setAutoRaise(true);
     m_alignButton->setFixedSize(int(31 * s), int(26 * s));
     m_alignButton->setPopupMode(QToolButton::InstantPopup);
@@ -332,7 +333,7 @@ void DKFontSettingPage::buildUi()
         b->setStyleSheet(buttonSheet);
 
     // Highlight: split button with the highlight gallery.
-    m_highlightButton = colourButton(tr("Highlight text."), QStringLiteral(":/dock/image32/dock/1_highlighter.png-StyleButton"),
+    m_highlightButton = colourButton(tr("Highlight text."), QStringLiteral(":/dock/image32/dock/1_highlighter.png"),
                                      QStringLiteral(":/shortbar/image32/shortbar/fontHighLight.png"), QStringLiteral("highlight"));
     connect(m_highlightButton, &QToolButton::clicked, this, &DKFontSettingPage::recentFontBkColorClicked);
     const QColor lastHighlight(config().lastHighlightColor);
@@ -344,7 +345,7 @@ void DKFontSettingPage::buildUi()
     // Text colour: split button with the font colour gallery.
     // The text colour picture lives with the note editor's pictures.
     m_textColorButton = colourButton(tr("<b>Text color (Ctrl+Shift+D)</b><br/>Change the text color."),
-                                     QStringLiteral(":/dock/image32/dock/1_fontcolor.png-StyleButton"),
+                                     QStringLiteral(":/dock/image32/dock/1_fontcolor.png"),
                                      QStringLiteral(":/note/image32/note/1_fontcolor.png"), QStringLiteral("fontcolor"));
     connect(m_textColorButton, &QToolButton::clicked, this, &DKFontSettingPage::recentFontColorClicked);
     setSkinGlyphs(dark);
@@ -364,7 +365,7 @@ void DKFontSettingPage::buildUi()
     connect(m_textColorGallery, &RibbonGallery::itemGalleryClick, m_fontColorMenu, &GalleryMenu::galleryClick);
     const QString moreColorPath = QStringLiteral(":/home/image32/home/5_moreColor.png");
     auto* moreFont = new CustomBtn(QIcon(picture(moreColorPath)), tr("More Colors..."), m_fontColorMenu, false, false);
-    moreFont->setObjectName(moreColorPath);
+    SkinIcon::set(moreFont, moreColorPath);
     connect(moreFont, &QPushButton::clicked, this, &DKFontSettingPage::moreFontColor);
     connect(moreFont, &QPushButton::released, m_fontColorMenu, &GalleryMenu::galleryClick);
     m_fontColorMenu->addSeparator();

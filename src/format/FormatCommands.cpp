@@ -98,6 +98,8 @@ FormatCommands::FormatCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("FontUnderline"), this, &FormatCommands::shortCutTextUnderline);
         entries->addCommand(QStringLiteral("FontSizePlus"), this, &FormatCommands::shortCutPlusFontSize);
         entries->addCommand(QStringLiteral("FontSizeSubtract"), this, &FormatCommands::shortCutReduceFontSize);
+        entries->withGroup(QStringLiteral("advanced.topicSize"), this,
+                           [this](Qtitan::RibbonGroup* group) { fillTopicSizeGroup(group); });
     }
 }
 

@@ -14,8 +14,12 @@ class FormatCommands : public FrameCommands, public FormatForEditing, public For
     Q_OBJECT
 public:
     using Provided = Provides<FormatForEditing, FormatForCanvas, FormatPanelForTopic>;
-    // Adds its commands to the window's command table.
+    // Adds its commands to the window's command table; fills the Advanced
+    // page's Topic group (margins, text width) when the window makes it.
     explicit FormatCommands(AppFrame& frame);
+    // That group's menu entries for the selected topic's margins and text width.
+    QAction* topicMarginAction() const { return m_topicMarginAction; }
+    QAction* topicTextWidthAction() const { return m_topicTextWidthAction; }
     // The format painter and the style panel's Change Shape follow the
     // selection, the mini toolbar's font the text.
     void updateActionStates(const ActionStateChange& change) override;
@@ -58,5 +62,9 @@ public slots:
     void shortCutReduceFontSize();
 
 private:
+    void fillTopicSizeGroup(Qtitan::RibbonGroup* group);
+    QAction* m_topicMarginAction = nullptr;
+    QAction* m_topicTextWidthAction = nullptr;
+
     QAction* m_actionFormatPainter = nullptr;
 };

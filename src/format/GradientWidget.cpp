@@ -24,6 +24,7 @@
 #include "SolidFormat.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -112,7 +113,7 @@ GradientWidget::GradientWidget(QWidget* parent, bool forLine) : QWidget(parent),
         b->setFixedSize(int(26 * s), int(26 * s));
         b->setIcon(QIcon(small ? QStringLiteral(":/dock/image32/dock/") + name : QStringLiteral(":/dock/image/dock/") + name));
         b->setIconSize(QSize(int(iconSize * s), int(iconSize * s)));
-        b->setObjectName(QStringLiteral(":/dock/image32/dock/") + name);
+        SkinIcon::set(b, QStringLiteral(":/dock/image32/dock/") + name);
         return b;
     };
     m_addButton = toolButton(QStringLiteral("2_add.png"), 14);

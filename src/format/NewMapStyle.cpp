@@ -42,6 +42,7 @@
 #include "TopicCommands.h"
 #include "SidePanelsForFormat.h"
 #include "WindowTheme.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -286,7 +287,7 @@ void NewMapStyle::buildTopicPage()
     auto* picture = new QLabel(m_noSelection);
     picture->setFixedSize(int(132 * s), int(80 * s));
     picture->setScaledContents(true);
-    picture->setObjectName(QStringLiteral(":/home/image32/home/5_noShape.png"));
+    SkinIcon::set(picture, QStringLiteral(":/home/image32/home/5_noShape.png"));
     picture->setPixmap(StylePictures::pictureOr(QStringLiteral(":/home/image32/home/5_noShape.png"),
                                                 QStringLiteral("noShape"), int(80 * s)));
     auto* note = new QLabel(tr("Please select an item to set"), m_noSelection);

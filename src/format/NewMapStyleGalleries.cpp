@@ -40,6 +40,7 @@
 #include "ThemeRecords.h"
 #include "ThemeStyle.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -99,7 +100,7 @@ NewMapStyle::Gallery NewMapStyle::colorMenu(bool withOptions, void (NewMapStyle:
     g.gallery->setScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g.menu->addSeparator();
     CustomBtn* moreButton = menuFootButton(g, this, QIcon(moreColorIcon()), tr("More Colors..."), false, more);
-    moreButton->setObjectName(QStringLiteral(":/home/image32/home/5_moreColor.png"));
+    SkinIcon::set(moreButton, QStringLiteral(":/home/image32/home/5_moreColor.png"));
     QVBoxLayout* layout = galleryLayout(g, int((withOptions ? 1 : 6) * s));
     if (withOptions)
         layout->addSpacing(int(5 * s));
@@ -197,7 +198,7 @@ void NewMapStyle::buildGalleries()
     auto* shadowOptions = new StyleButton(shadow.menu);
     shadowOptions->setButtonType(5);
     shadowOptions->setText(tr("Shadow Options…"));
-    shadowOptions->setObjectName(QStringLiteral(":/dock/image32/dock/setting.png-StyleButton"));
+    SkinIcon::set(shadowOptions, QStringLiteral(":/dock/image32/dock/setting.png"));
     connect(shadowOptions, &QToolButton::clicked, this, &NewMapStyle::moreShadowOptions);
     connect(shadowOptions, &QToolButton::released, shadow.menu, &GalleryMenu::galleryClick);
     auto* shadowLayout = new QVBoxLayout;

@@ -31,15 +31,14 @@
 #include "UnitUtil.h"
 #include "WaterMarkDialog.h"
 #include "SidePanelsForFormat.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 using namespace pagestyle;
 
 
-void PageStyleCommands::buildPageBackgroundGroup(RibbonPage* page)
+void PageStyleCommands::buildPageBackgroundGroup(RibbonGroup* group)
 {
-    if (!page)
-        return;
     const double s = UnitUtil::dpiScale96();
 
     // Background Color: the shared shape colour group.
@@ -58,7 +57,7 @@ void PageStyleCommands::buildPageBackgroundGroup(RibbonPage* page)
     const QString moreIcon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/5_moreColor.png")
                                                         : QStringLiteral(":/home/image/home/5_moreColor.png");
     auto* more = new CustomBtn(QIcon(moreIcon), tr("More Colors..."), m_pageColorMenu);
-    more->setObjectName(QStringLiteral(":/home/image32/home/5_moreColor.png"));
+    SkinIcon::set(more, QStringLiteral(":/home/image32/home/5_moreColor.png"));
     connect(more, &QPushButton::clicked, this, &PageStyleCommands::morePageColor);
     connect(more, &QPushButton::released, m_pageColorMenu, &QMenu::close);
     auto* layout = new QVBoxLayout;
@@ -131,8 +130,9 @@ void PageStyleCommands::buildPageBackgroundGroup(RibbonPage* page)
     m_watermarkMenu->setGallery(m_watermarkGallery);
     m_watermarkMenu->setGallerySize(QSize(size.width, int(size.height / s)), 2);
 
-    RibbonGroup* group = page->addGroup(ribbonIcon(QStringLiteral("pagecolor")), tr("Background"));
-    group->setObjectName(QStringLiteral(":/home/image32/home/3_pageColor.png"));
+    group->setIcon(ribbonIcon(QStringLiteral("pagecolor")));
+    group->setTitle(tr("Background"));
+    SkinIcon::set(group, QStringLiteral(":/home/image32/home/3_pageColor.png"));
     group->setTitle(tr("Background"));
     group->setControlsCentering(true);
     addLargeButton(window(), group, QStringLiteral("pagecolor"), tr("Background Color"),

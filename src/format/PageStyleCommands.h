@@ -26,7 +26,8 @@ class PageStyleCommands : public FrameCommands, public PageStyleForCanvas, publi
     Q_OBJECT
 public:
     using Provided = Provides<PageStyleForCanvas, ColorsForTopic, GalleriesForMarks>;
-    explicit PageStyleCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Fills the Home page's Layout group and the Page Style page's groups when the window makes them.
+    explicit PageStyleCommands(AppFrame& frame);
     // Remove Background is on while the page has one.
     void updateActionStates(const ActionStateChange& change) override;
 
@@ -40,8 +41,8 @@ public:
     };
     const QVector<LayoutEntry>& layoutTable() const { return m_layoutTable; }
     void buildLayoutTable();
-    void buildThemeStyleGroup(Qtitan::RibbonPage* page);
-    void buildPageBackgroundGroup(Qtitan::RibbonPage* page);
+    void buildThemeStyleGroup(Qtitan::RibbonGroup* group);
+    void buildPageBackgroundGroup(Qtitan::RibbonGroup* group);
     void buildRainbowAndHandDrawnMenus();
     void buildConnectStyleMenu();
     void fillThemeGallery();
@@ -199,20 +200,20 @@ private slots:
     void moreFontSymbolSelected();
 
 private:
-public:
-    // Builds the gallery groups, the mark pop-up and the ribbon entries that show them.
-    void createRibbonGalleries(Qtitan::RibbonPage* homePage, Qtitan::RibbonPage* pageStylePage);
-private:
+    // Builds the gallery groups and the mark pop-up (once), before the first group that shows them.
+    void createRibbonGalleries();
     void createMarkPopup();
     void createGalleryGroups();
     void createPageStyleGalleries();
     void createEffectGalleries();
-    void createGalleryRibbonEntries(Qtitan::RibbonPage* homePage, Qtitan::RibbonPage* pageStylePage);
+    void fillLayoutGroup(Qtitan::RibbonGroup* group);
     void connectColorStrip();
+    bool m_ribbonGalleriesMade = false;
 public:
     // A drop-down holding one gallery of the group, at least size large.
     class GalleryMenu* makeGalleryMenu(Qtitan::RibbonGalleryGroup* group, Qtitan::RibbonGallery** gallery,
                                  const QSize& size);
+    GalleryMenu* makeFontSymbolMenu(Qtitan::RibbonGallery** gallery) override;
 private:
     Qtitan::RibbonGalleryGroup* m_textBackgroundGroup = nullptr;
     Qtitan::RibbonGalleryGroup* m_symbolGroup = nullptr;

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "ActionManager.h"
+#include "CommandEntries.h"
 #include "DataFormat.h"
 #include "FontSymbolDialog.h"
 #include "GalleryMenu.h"
@@ -33,6 +34,9 @@
 #include "JXPaint.h"
 #include "JXTool.h"
 #include "JXVersion.h"
+#include "SidePanelsForFormat.h"
+#include "NewMapStyle.h"
+#include "NewCanvasPage.h"
 #include "JXView.h"
 #include "RuningLog.h"
 #include "MdiTitle.h"
@@ -123,14 +127,53 @@ QString PageStyleCommands::connectorPicture(int style)
     return dockFolder(QStringLiteral("connectorstyle/")) + QLatin1String(kConnectorItems[index].picture);
 }
 
-void PageStyleCommands::createRibbonGalleries(RibbonPage* homePage, RibbonPage* pageStylePage)
+PageStyleCommands::PageStyleCommands(AppFrame& frame)
+    : FrameCommands(frame)
 {
+    CommandEntries* entries = frame.get<CommandEntries>();
+    if (!entries)
+        return;
+    entries->withGroup(QStringLiteral("home.layout"), this, [this](RibbonGroup* group) { fillLayoutGroup(group); });
+    entries->withGroup(QStringLiteral("pageStyle.theme"), this, [this](RibbonGroup* group) {
+        createRibbonGalleries();
+        buildThemeStyleGroup(group);
+    });
+    entries->withGroup(QStringLiteral("pageStyle.background"), this, [this](RibbonGroup* group) {
+        createRibbonGalleries();
+        buildPageBackgroundGroup(group);
+    });
+}
+
+void PageStyleCommands::createRibbonGalleries()
+{
+    if (m_ribbonGalleriesMade)
+        return;
+    m_ribbonGalleriesMade = true;
     createGalleryGroups();
     createPageStyleGalleries();
     createEffectGalleries();
     createMarkPopup();
     connectColorStrip();
-    createGalleryRibbonEntries(homePage, pageStylePage);
+    buildLayoutTable();
+    createLayoutGallery();
+    // The Layout group's connector drop-down, also the style panel's.
+    buildConnectStyleMenu();
+    if (WindowTheme* skins = frame().get<WindowTheme>())
+        skins->onSkinApplied(this, [this] { pagestyle::redrawRibbonIcons(window()); });
+
+    m_fontSymbolAction = new QAction(QIcon(dockFolder(QStringLiteral("fontsymbol.png"))), tr("Symbol"), window());
+    m_fontSymbolAction->setObjectName(QStringLiteral("actionFontSymbol"));
+    m_fontSymbolAction->setToolTip(tr("Insert Font Symbol"));
+    connect(m_fontSymbolAction, &QAction::triggered, this, &PageStyleCommands::moreFontSymbolSelected);
+    // The symbol gallery opens from the Home page's More menu.
+}
+
+GalleryMenu* PageStyleCommands::makeFontSymbolMenu(RibbonGallery** gallery)
+{
+    if (!m_symbolGroup)
+        return nullptr;
+    const double s = UnitUtil::dpiScale96();
+    return makeGalleryMenu(m_symbolGroup, gallery, QSize(int(12 * 38 * s), int(8 * 38 * s)));
 }
 
 void PageStyleCommands::createMarkPopup()
@@ -412,11 +455,10 @@ void PageStyleCommands::itemClickedMMConnectStyle(RibbonGalleryItem* item)
     else if (lastStyleButtonItemSource == 22)
         DataFormat::data_event2("NavigationBar", "Branch Connector Style", label);
     lastStyleButtonItemSource = -1;
-    if (RibbonGallery* gallery = window()->findChild<RibbonGallery*>(QStringLiteral("connectStyleGallery")))
-        if (gallery->getCheckedItem() != item)
-            gallery->setCheckedItem(item);
-    if (auto* button = window()->findChild<MenuStyleButton*>(QStringLiteral("connectorStyleButton")))
-        button->setIconPixmap(QIcon(item->pixmap()), ss(30, 18), false);
+    if (m_connectStyleGallery && m_connectStyleGallery->getCheckedItem() != item)
+        m_connectStyleGallery->setCheckedItem(item);
+    if (NewMapStyle* panel = SidePanelsForFormat::stylePanelOf(&frame(), false); panel && panel->connectorButton)
+        panel->connectorButton->setIconPixmap(QIcon(item->pixmap()), ss(30, 18), false);
     if (frame().tabStrip())
         frame().tabStrip()->setSlideTitleShow(false);
     view->setMapConnectorStyle(connectorStyleOf(item->getIndex()), false, tr("Connector Style"));
@@ -429,8 +471,8 @@ void PageStyleCommands::moveHoverMMConnectStyle(RibbonGalleryItem* item)
         return;
     const QString caption = item->data(Qt::UserRole).toString();
     const QString tip = QStringLiteral("<font color=%1>%2</font>").arg(hintColor(), caption.toHtmlEscaped());
-    if (RibbonGallery* gallery = window()->findChild<RibbonGallery*>(QStringLiteral("connectStyleGallery")))
-        gallery->setToolTip(tip);
+    if (m_connectStyleGallery)
+        m_connectStyleGallery->setToolTip(tip);
     QToolTip::showText(QCursor::pos(), tip);
     view->setMapConnectorStyle(connectorStyleOf(item->getIndex()), true, QString());
 }
@@ -456,8 +498,9 @@ void PageStyleCommands::itemClickedMMDirection(RibbonGalleryItem* item)
         m_layoutGallery->setCheckedItem(item);
     if (frame().tabStrip())
         frame().tabStrip()->setSlideTitleShow(false);
-    if (auto* button = window()->findChild<MenuStyleButton*>(QStringLiteral("layoutStyleButton")))
-        button->setIconPixmap(QIcon(item->pixmap()), ss(56, 34), false);
+    SidePanelsForFormat* panels = frame().get<SidePanelsForFormat>();
+    if (NewCanvasPage* page = panels ? panels->pageStylePanel() : nullptr; page && page->layoutButton())
+        page->layoutButton()->setIconPixmap(QIcon(item->pixmap()), ss(56, 34), false);
     view->setMapLayout(item->data(257).toUInt(), tr("Map Layout"));
 }
 
@@ -569,19 +612,12 @@ GalleryMenu* PageStyleCommands::makeGalleryMenu(RibbonGalleryGroup* group, Ribbo
     return menu;
 }
 
-void PageStyleCommands::createGalleryRibbonEntries(RibbonPage* homePage, RibbonPage* pageStylePage)
+void PageStyleCommands::fillLayoutGroup(RibbonGroup* group)
 {
-    buildLayoutTable();
-    createLayoutGallery();
-    if (pageStylePage) {
-        buildThemeStyleGroup(pageStylePage);
-        buildPageBackgroundGroup(pageStylePage);
-        if (WindowTheme* skins = frame().get<WindowTheme>())
-            skins->onSkinApplied(this, [this] { pagestyle::redrawRibbonIcons(window()); });
-    }
-    if (homePage) {
+    createRibbonGalleries();
+    {
         // Home: the map's layout and connector style.
-        RibbonGroup* group = homePage->addGroup(tr("Layout"));
+        group->setTitle(tr("Layout"));
         group->setObjectName(QStringLiteral("groupLayout"));
         group->setControlsCentering(true);
         auto* layout = new QAction(QIcon(dockFolder(QStringLiteral("connectorstyle/8_centre.png"))), tr("Layout"), window());
@@ -595,10 +631,4 @@ void PageStyleCommands::createGalleryRibbonEntries(RibbonPage* homePage, RibbonP
         connector->setMenu(m_connectStyleMenu);
         group->addAction(connector, Qt::ToolButtonTextUnderIcon, m_connectStyleMenu, QToolButton::InstantPopup);
     }
-
-    m_fontSymbolAction = new QAction(QIcon(dockFolder(QStringLiteral("fontsymbol.png"))), tr("Symbol"), window());
-    m_fontSymbolAction->setObjectName(QStringLiteral("actionFontSymbol"));
-    m_fontSymbolAction->setToolTip(tr("Insert Font Symbol"));
-    connect(m_fontSymbolAction, &QAction::triggered, this, &PageStyleCommands::moreFontSymbolSelected);
-    // The symbol gallery opens from the Home page's More menu.
 }

@@ -39,6 +39,7 @@
 #include "SidePanelsForFormat.h"
 #include "CloudForCanvas.h"
 #include "OptionsForFormat.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 using namespace pagestyle;
@@ -133,10 +134,8 @@ RibbonGallery* PageStyleCommands::makePageStyleGallery(RibbonGalleryGroup* group
     return gallery;
 }
 
-void PageStyleCommands::buildThemeStyleGroup(RibbonPage* page)
+void PageStyleCommands::buildThemeStyleGroup(RibbonGroup* group)
 {
-    if (!page)
-        return;
     const double s = UnitUtil::dpiScale96();
 
     // Theme
@@ -202,7 +201,6 @@ void PageStyleCommands::buildThemeStyleGroup(RibbonPage* page)
     m_colorThemeMenu->setGallery(m_colorThemeGallery);
 
     buildRainbowAndHandDrawnMenus();
-    buildConnectStyleMenu();
 
     // Custom Theme
     m_customThemeMenu = new GalleryMenu(window(), 0);
@@ -248,23 +246,21 @@ void PageStyleCommands::buildThemeStyleGroup(RibbonPage* page)
     m_customThemeMenu->setMenuLayout(layout, QSize(), 3);
     m_customThemeMenu->setGallery(m_customThemeGallery);
 
-    RibbonGroup* group = page->addGroup(ribbonIcon(QStringLiteral("theme")), tr("Theme"));
+    group->setIcon(ribbonIcon(QStringLiteral("theme")));
+    group->setTitle(tr("Theme"));
     group->setObjectName(QStringLiteral("groupThemeStyle"));
     group->setControlsCentering(true);
     group->setTitle(tr("Theme Style"));
-    addLargeButton(window(), group, QStringLiteral("theme"), tr("Theme"), tr("Change the overall design of the whole mind map."),
-                m_themeMenu)
-        ->setObjectName(QStringLiteral(":/home/image32/home/3_theme.png"));
-    addLargeButton(window(), group, QStringLiteral("customtheme"), tr("Custom Theme"),
-                tr("Change the overall design of the whole mind map."), m_customThemeMenu)
-        ->setObjectName(QStringLiteral(":/home/image32/home/3_themecustom.png"));
+    SkinIcon::set(addLargeButton(window(), group, QStringLiteral("theme"), tr("Theme"), tr("Change the overall design of the whole mind map."),
+                m_themeMenu), QStringLiteral(":/home/image32/home/3_theme.png"));
+    SkinIcon::set(addLargeButton(window(), group, QStringLiteral("customtheme"), tr("Custom Theme"),
+                tr("Change the overall design of the whole mind map."), m_customThemeMenu), QStringLiteral(":/home/image32/home/3_themecustom.png"));
     m_themeFontAction = addLargeButton(window(), group, QStringLiteral("fonttheme"), tr("Theme Font"),
                                     tr("Change the font for the current theme."), m_textThemeMenu);
-    m_themeFontAction->setObjectName(QStringLiteral(":/home/image32/home/3_fonttheme.png"));
+    SkinIcon::set(m_themeFontAction, QStringLiteral(":/home/image32/home/3_fonttheme.png"));
     m_themeFontAction->setEnabled(!JXConfig::instance().useDefaultFont);
-    addLargeButton(window(), group, QStringLiteral("colortheme"), tr("Theme Color"),
-                tr("Change the theme color for the current theme."), m_colorThemeMenu)
-        ->setObjectName(QStringLiteral(":/home/image32/home/3_clrtheme.png"));
+    SkinIcon::set(addLargeButton(window(), group, QStringLiteral("colortheme"), tr("Theme Color"),
+                tr("Change the theme color for the current theme."), m_colorThemeMenu), QStringLiteral(":/home/image32/home/3_clrtheme.png"));
     QAction* rainbow = addLargeButton(window(), group, QStringLiteral("rainbow"), tr("Rainbow"), tr("Choose a rainbow style."), m_rainbowMenu);
     rainbow->setObjectName(QStringLiteral("actionRainbow"));
     const QString handPicture = (UnitUtil::isSmallImg() ? QStringLiteral(":/dock/image32/dock/handwrite/")

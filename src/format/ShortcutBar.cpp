@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -49,6 +51,7 @@
 #include "UnitUtil.h"
 #include "SidePanelsForFormat.h"
 #include "WindowTheme.h"
+#include "HoverPanel.h"
 
 namespace {
 
@@ -124,6 +127,88 @@ void emptyLayout(QLayout* layout)
 }
 
 } // namespace
+
+// The bar's drop shadow, blurred once per size and colour from the bar's own
+// background and then only drawn under it. A drop shadow effect on the bar
+// renders the whole bar into a pixmap and blurs it on every paint, which each
+// selection that moves the bar paid (a few ms a step on a large map).
+class ShortcutBarShadow : public QGraphicsEffect
+{
+public:
+    ShortcutBarShadow(QWidget* bar, QPointF offset, qreal blur)
+        : QGraphicsEffect(bar), m_bar(bar), m_offset(offset), m_blur(blur)
+    {
+    }
+    void setColor(const QColor& color)
+    {
+        if (color == m_color)
+            return;
+        m_color = color;
+        m_picture = QPixmap();
+        update();
+    }
+    // As the drop shadow's: the blur reaches its radius around the moved rect.
+    QRectF boundingRectFor(const QRectF& rect) const override
+    {
+        return rect.united(rect.translated(m_offset).adjusted(-m_blur, -m_blur, m_blur, m_blur));
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        const QRectF shape = sourceBoundingRect(Qt::LogicalCoordinates);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        if (m_picture.isNull() || m_pictureSize != shape.size().toSize() || m_pictureRatio != ratio)
+            makePicture(shape.size().toSize(), ratio);
+        painter->drawPixmap(boundingRectFor(shape).topLeft(), m_picture);
+        drawSource(painter);
+    }
+
+private:
+    // Qt's drop shadow of the bar's background (its style sheet's rounded
+    // panel) alone, without the panel.
+    void makePicture(const QSize& size, qreal ratio)
+    {
+        m_pictureSize = size;
+        m_pictureRatio = ratio;
+        QImage panel(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        panel.setDevicePixelRatio(ratio);
+        panel.fill(Qt::transparent);
+        {
+            QPainter p(&panel);
+            QStyleOption option;
+            option.initFrom(m_bar);
+            option.rect = QRect(QPoint(), size);
+            m_bar->style()->drawPrimitive(QStyle::PE_Widget, &option, &p, m_bar);
+        }
+        QGraphicsScene scene;
+        QGraphicsPixmapItem* item = scene.addPixmap(QPixmap::fromImage(panel));
+        auto* drop = new QGraphicsDropShadowEffect;
+        drop->setOffset(m_offset);
+        drop->setBlurRadius(m_blur);
+        drop->setColor(m_color);
+        item->setGraphicsEffect(drop);
+        const QRectF area = boundingRectFor(QRectF(QPointF(), QSizeF(size)));
+        QImage out((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        out.setDevicePixelRatio(ratio);
+        out.fill(Qt::transparent);
+        {
+            QPainter p(&out);
+            scene.render(&p, QRectF(QPointF(), area.size()), area);
+            p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            p.drawImage(-area.topLeft(), panel);
+        }
+        m_picture = QPixmap::fromImage(out);
+    }
+
+    QWidget* m_bar;
+    QPointF m_offset;
+    qreal m_blur;
+    QColor m_color = QColor(0, 0, 0, 0);
+    QPixmap m_picture;
+    QSize m_pictureSize;
+    qreal m_pictureRatio = 1.0;
+};
 
 ShortcutBar::ShortcutBar(QWidget* parent, AppFrame* appFrame, QWidget* stylePanel)
     : QWidget(parent), m_frame(appFrame), m_stylePanel(qobject_cast<NewMapStyle*>(stylePanel))
@@ -780,7 +865,7 @@ std::optional<QPoint> ShortcutBar::freePlacement(const QPoint& first, const QSiz
 
 QVector<QRect> ShortcutBar::panelsIn(MdiView* view)
 {
-    // the panels floating over the map (marked hoverPanel): the view's own
+    // the panels floating over the map (HoverPanel): the view's own
     // (find, ideas) and the window's (spelling, comments)
     QVector<QRect> out;
     if (!view)
@@ -799,13 +884,13 @@ QVector<QRect> ShortcutBar::panelsIn(MdiView* view)
     // float buttons) come and go with every selection
     for (QObject* o : view->children())
         if (auto* w = qobject_cast<QWidget*>(o))
-            if (w->property("hoverPanel").toBool())
+            if (HoverPanel::isMarked(w))
                 add(w);
     // the window's floating panels are its own children: the whole widget tree
     // is not searched on every placement
     if (QWidget* top = view->window())
         for (QWidget* w : top->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (w->property("hoverPanel").toBool() && w->parentWidget() != view)
+            if (HoverPanel::isMarked(w) && w->parentWidget() != view)
                 add(w);
     return out;
 }
@@ -1093,9 +1178,7 @@ void ShortcutBar::applyTheme()
     const bool dark = isDarkSkin();
     const SkinColours& c = dark ? kDark : kLight;
     if (!m_shadow) {
-        m_shadow = new QGraphicsDropShadowEffect(this);
-        m_shadow->setOffset(0, 5 * barScale());
-        m_shadow->setBlurRadius(25);
+        m_shadow = new ShortcutBarShadow(this, QPointF(0, 5 * barScale()), 25);
         setGraphicsEffect(m_shadow);
     }
     m_shadow->setColor(QColor(0, 0, 0, c.shadowAlpha));

@@ -16,7 +16,6 @@
 class QAction;
 class QBoxLayout;
 class QFontMetrics;
-class QGraphicsDropShadowEffect;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -30,6 +29,7 @@ class MdiView;
 class QTimer;
 class AppFrame;
 class NewMapStyle;
+class ShortcutBarShadow;
 class SizeComboBox;
 class StyleButton;
 
@@ -189,7 +189,7 @@ private:
     QAction* m_iconsAction = nullptr;
     QAction* m_turnOffAction = nullptr;
     CustomRClickMenu* m_moreMenu = nullptr;
-    QGraphicsDropShadowEffect* m_shadow = nullptr;
+    ShortcutBarShadow* m_shadow = nullptr;
     // Hidden by the placement itself (no room, out of sight): a repaint of the
     // view may bring it back. Any other hide (scrolling, a busy tool) clears it.
     bool m_parked = false;

@@ -19,7 +19,7 @@ struct Step
     const char* title;
     const char* text;
     const char* event;
-    const char* target;
+    AppFrame::GuideTarget target;
     int side;
     int align;
 };
@@ -27,25 +27,25 @@ const Step kGuideSteps[GuideWidget::kSteps] = {
     {QT_TRANSLATE_NOOP("GuideWidget", "Add Topic"),
      QT_TRANSLATE_NOOP("GuideWidget", "Click to add topics and subtopics. You can also press \"Enter\" or \"Tab\" keys to "
                                       "quickly add topics or subtopics."),
-     "SL145_Preview_Beginner_Guide", "Topic", 1, Qt::AlignHCenter | Qt::AlignVCenter},
+     "SL145_Preview_Beginner_Guide", AppFrame::GuideTarget::Topic, 1, Qt::AlignHCenter | Qt::AlignVCenter},
     {QT_TRANSLATE_NOOP("GuideWidget", "Style setting"),
      QT_TRANSLATE_NOOP("GuideWidget", "Click [Format] to set the theme, shape, branch, color, text of the map to make "
                                       "your map look good."),
-     "SL146_Preview_Beginner_Guide", "SidePanel", 2, Qt::AlignTop},
+     "SL146_Preview_Beginner_Guide", AppFrame::GuideTarget::SidePanel, 2, Qt::AlignTop},
     {QT_TRANSLATE_NOOP("GuideWidget", "Export map"),
      QT_TRANSLATE_NOOP("GuideWidget", "Click [Export] to export your map as PDF, image, Word and PPT for subsequent use."),
-     "SL147_Preview_Beginner_Guide", "Export", 1, Qt::AlignHCenter | Qt::AlignVCenter},
+     "SL147_Preview_Beginner_Guide", AppFrame::GuideTarget::Export, 1, Qt::AlignHCenter | Qt::AlignVCenter},
     {QT_TRANSLATE_NOOP("GuideWidget", "Publish map"),
      QT_TRANSLATE_NOOP("GuideWidget", "Click [Publish] to publish your map to the community."),
-     "SL148_Preview_Beginner_Guide", "Publish", 1, Qt::AlignHCenter | Qt::AlignVCenter},
+     "SL148_Preview_Beginner_Guide", AppFrame::GuideTarget::Publish, 1, Qt::AlignHCenter | Qt::AlignVCenter},
     {QT_TRANSLATE_NOOP("GuideWidget", "Share map"),
      QT_TRANSLATE_NOOP("GuideWidget", "Click [Share] to share your map to others in the form of a link, or directly to "
                                       "the social media such as Facebook and Twitter."),
-     "SL149_Preview_Beginner_Guide", "Share", 1, Qt::AlignRight},
+     "SL149_Preview_Beginner_Guide", AppFrame::GuideTarget::Share, 1, Qt::AlignRight},
     {QT_TRANSLATE_NOOP("GuideWidget", "check the file"),
      QT_TRANSLATE_NOOP("GuideWidget", "Click [File] to view your files, browse the map community, and make more "
                                       "software settings."),
-     "SL150_Preview_Beginner_Guide", "File", 4, Qt::AlignLeft},
+     "SL150_Preview_Beginner_Guide", AppFrame::GuideTarget::File, 4, Qt::AlignLeft},
 };
 double d() { return UnitUtil::dpiScale(); }
 QRect globalRect(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
@@ -67,7 +67,7 @@ QRect GuideWidget::targetRect(int step, QWidget* target) const
     const QRect g = globalRect(target);
     switch (step) {
     case 1: {
-        QWidget* last = m_frame->guideTarget(QStringLiteral("Multiple Topics"));
+        QWidget* last = m_frame->guideTarget(AppFrame::GuideTarget::MultipleTopics);
         const int right = last ? globalRect(last).right() + 1 : g.right() + 1;
         const int left = g.left() - int(2 * d());
         return QRect(left, g.top(), right - g.left() + int(6 * d()), int(68 * d()));
@@ -96,7 +96,7 @@ void GuideWidget::showStep()
         if (m_step == 2 || m_step == 3)
             m_frame->prepareGuideStep(m_step);
         const Step& s = kGuideSteps[m_step - 1];
-        QWidget* target = m_frame->guideTarget(QLatin1String(s.target));
+        QWidget* target = m_frame->guideTarget(s.target);
         if (!target) {
             ++m_step;
             continue;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "AppFrame.h"
 #include "JXMMShape.h"
@@ -27,9 +28,10 @@ using namespace userwizard;
 
 QList<UserWizardTour> userWizardTours(AppFrame& frame)
 {
-    const auto step = [&frame](const char* target, int kind, const char* text, int page) {
+    using Target = AppFrame::GuideTarget;
+    const auto step = [&frame](std::optional<Target> target, int kind, const char* text, int page) {
         UserWizardStep s;
-        s.target = target ? frame.guideTarget(QLatin1String(target)) : nullptr;
+        s.target = target ? frame.guideTarget(*target) : nullptr;
         s.kind = kind;
         s.text = QLatin1String(text);
         s.ribbonPage = page;
@@ -37,11 +39,11 @@ QList<UserWizardTour> userWizardTours(AppFrame& frame)
     };
     return {
         {QStringLiteral("DockablePanel"),
-         {step("Home", 1, "Click home", 5), step("Register", 1, "Click Register", 5),
-          step("SidePanelTab1", 1, "Change Style", -1), step("SidePanelTab2", 1, "OutLine", -1)}},
-        {QStringLiteral("Insert Topic"), {step(nullptr, 3, "Select Shape", -1), step("Subtopic", 1, "Add sub shape", 0)}},
+         {step(Target::Home, 1, "Click home", 5), step(Target::Register, 1, "Click Register", 5),
+          step(Target::SidePanelTab1, 1, "Change Style", -1), step(Target::SidePanelTab2, 1, "OutLine", -1)}},
+        {QStringLiteral("Insert Topic"), {step(std::nullopt, 3, "Select Shape", -1), step(Target::Subtopic, 1, "Add sub shape", 0)}},
         {QStringLiteral("Insert Picture"),
-         {step(nullptr, 3, "Select Shape", -1), step("Picture", 1, "Insert Picture", 0)}},
+         {step(std::nullopt, 3, "Select Shape", -1), step(Target::Picture, 1, "Insert Picture", 0)}},
     };
 }
 

@@ -32,6 +32,7 @@
 #include "UnitUtil.h"
 #include "style/ThemeStyle.h"
 #include "FileMenuForCanvas.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -87,11 +88,11 @@ QAction* OptionPage::addOptionsButton()
         picture = picture.scaled(UnitUtil::dpiSize(16, 16), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_buttonAction = new QAction(QIcon(picture), QString(), this);
     m_buttonAction->setToolTip(tr("Options"));
-    m_buttonAction->setObjectName(QStringLiteral(":/skin/image32/option.png"));
+    SkinIcon::set(m_buttonAction, QStringLiteral(":/skin/image32/option.png"));
     m_buttonAction->setWhatsThis(QStringLiteral("SoftOptions"));
     connect(m_buttonAction, &QAction::triggered, this, &OptionPage::jumpToBackstageOptionGeneral);
     if (RibbonButton* button = m_backstage->addRightTopBtns(m_buttonAction, Qt::ToolButtonIconOnly, nullptr)) {
-        button->setIconPath(m_buttonAction->objectName());   // follows the skin
+        button->setIconPath(SkinIcon::path(m_buttonAction));   // follows the skin
         // Gives way while the ribbon's tabs would otherwise have to scroll
         // (Options stays in the File menu); the ribbon decides in its layout.
         button->setProperty("ribbonGivesWay", true);
@@ -210,7 +211,7 @@ void OptionPage::refreshOptions()
         m_format->updateFromConfig();
     if (m_language)
         m_language->updateFromConfig();
-    if (m_shortcuts && m_list && m_list->currentItem() && m_list->currentItem()->text() == tr("Shortcuts"))
+    if (m_shortcuts && m_list && m_stack && m_list->currentItem() && m_stack->widget(m_list->currentRow()) == m_shortcuts)
         m_shortcuts->updateShortcutTable();
 }
 
@@ -239,7 +240,7 @@ void OptionPage::optionsItemClicked(QTableWidgetItem* current, QTableWidgetItem*
     if (row < 0 || row > m_stack->count())
         return;
     m_stack->setCurrentIndex(row);
-    if (m_shortcuts && current->text() == tr("Shortcuts"))
+    if (m_shortcuts && m_stack->widget(row) == m_shortcuts)
         m_shortcuts->updateShortcutTable();
 }
 

@@ -51,6 +51,7 @@
 #include "UnitUtil.h"
 #include "TopicCommands.h"
 #include "MarkCommands.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -1209,7 +1210,7 @@ void CefOutlineView::handleDroppedEntries(double x, double y)
                                                                                    : QString();
         if (!icon.isEmpty()) {
             a->setIcon(QIcon(folder + icon));
-            a->setObjectName(QStringLiteral(":/home/image32/home/") + icon);
+            SkinIcon::set(a, QStringLiteral(":/home/image32/home/") + icon);
         }
         dragMenu->addAction(a);
     }

@@ -8,13 +8,17 @@
 #include "OutlineForCanvas.h"
 
 class OutlineWidget;
+namespace Qtitan {
+class RibbonGroup;
+}
 
 class OutlineCommands : public FrameCommands, public OutlineForCanvas
 {
     Q_OBJECT
 public:
     using Provided = Provides<OutlineForCanvas>;
-    explicit OutlineCommands(AppFrame& frame) : FrameCommands(frame) {}
+    // Fills the Home page's Mode group (MindMap, Outliner) when the window makes it.
+    explicit OutlineCommands(AppFrame& frame);
 
     OutlineWidget* outlineWidget() const { return m_outlineWidget; }
     // The outline's page bar fitted again; showOutline also shows the outline again.
@@ -32,6 +36,8 @@ public slots:
     void refreshOutlineDocumentTab() override;
 
 private:
+    void fillModeGroup(Qtitan::RibbonGroup* group);
+
     OutlineWidget* m_outlineWidget = nullptr;
     QSet<QString> m_linkNoticeShown;
 };

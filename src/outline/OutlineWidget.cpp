@@ -49,6 +49,7 @@
 #include "MarkCommands.h"
 #include "WindowTheme.h"
 #include "QuickAccessForOutline.h"
+#include "SkinIcon.h"
 
 using Qtitan::OfficeStyle;
 
@@ -106,8 +107,8 @@ int OutlineWidget::themeCode() const
 
 OutlineToolBtn* OutlineWidget::makeButton(const char* caption, const QString& icon, const char* tip, bool enabled)
 {
-    auto* b = new OutlineToolBtn(tr(caption), this);
-    b->setObjectName(icon);
+    auto* b = new OutlineToolBtn(tr(caption), this, [this] { return themeCode(); });
+    SkinIcon::set(b, icon);
     b->setIcon(QIcon(icon));
     b->setToolTip(tr(tip));
     b->setEnabled(enabled);
@@ -390,10 +391,10 @@ void OutlineWidget::connectSignals()
     connect(m_findReplaceButton, &QAbstractButton::clicked, this, &OutlineWidget::findReplace);
 }
 
-OutlineToolBtn* OutlineWidget::button(const QString& objectName) const
+OutlineToolBtn* OutlineWidget::button(const QString& iconPath) const
 {
     for (OutlineToolBtn* b : findChildren<OutlineToolBtn*>(QString(), Qt::FindDirectChildrenOnly))
-        if (b->objectName() == objectName)
+        if (SkinIcon::path(b) == iconPath)
             return b;
     return nullptr;
 }

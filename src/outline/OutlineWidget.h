@@ -23,7 +23,6 @@ namespace Qtitan { class RibbonSliderPane; }
 class OutlineWidget : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(int themeCode READ themeCode)
 public:
     explicit OutlineWidget(QWidget* mainWindow);
 
@@ -40,7 +39,7 @@ public:
     QSpinBox* zoomSpinBox() const { return m_zoomSpinBox; }
     Qtitan::RibbonSliderPane* zoomSlider() const { return m_zoomSlider; }
     PageWidgetBar* pageBar() const { return m_pageBar; }
-    OutlineToolBtn* button(const QString& objectName) const;
+    OutlineToolBtn* button(const QString& iconPath) const;
 
     void showZoom(double factor);
     // The zoom factor of a zoom menu position 0-7 (400 % ... 25 %); 1 otherwise.

@@ -16,6 +16,7 @@
 #include "PageOps.h"
 #include "UnitUtil.h"
 #include "StatusCountForPages.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ QToolButton* iconButton(QWidget* parent, const QString& area, const QString& fil
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
     button->setIcon(QIcon(QStringLiteral(":/%1/image/%1/%2").arg(area, file)));
-    button->setObjectName(QStringLiteral(":/%1/image32/%1/%2").arg(area, file));
+    SkinIcon::set(button, QStringLiteral(":/%1/image32/%1/%2").arg(area, file));
     return button;
 }
 

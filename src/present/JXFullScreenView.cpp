@@ -16,6 +16,7 @@
 #include "SlideAction.h"
 #include "UnitUtil.h"
 #include "Widgets3Skin.h"
+#include "SkinIcon.h"
 
 #include <QMainWindow>
 #include <QApplication>
@@ -112,7 +113,7 @@ JXFullScreenView::JXFullScreenView(QGraphicsScene* scene, QWidget* parent)
     m_exitButton->setGeometry(px(120), px(3), px(30), px(30));
     m_exitButton->setAutoRaise(true);
     m_exitButton->setIcon(QIcon(barPixmap(QStringLiteral("3_exit.png"), UnitUtil::isSmallImg())));
-    m_exitButton->setObjectName(QStringLiteral(":/view/image32/view/3_exit.png"));
+    SkinIcon::set(m_exitButton, QStringLiteral(":/view/image32/view/3_exit.png"));
     m_exitButton->setToolTip(tr("Exit traversal mode"));
     m_exitButton->setIconSize(QSize(16, 16));
     connect(m_exitButton, &QToolButton::clicked, this, &JXFullScreenView::closeView);

@@ -47,6 +47,7 @@ PresentCommands::PresentCommands(AppFrame& frame) : FrameCommands(frame)
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("TravelCurTopic"), this, &PresentCommands::startTraverseCurrentTopic);
         entries->addCommand(QStringLiteral("TravelCurBranch"), this, &PresentCommands::startTravelCurrentBranch);
+        entries->withGroup(QStringLiteral("slideshow.traverse"), this, [this](RibbonGroup* g) { fillTraverseGroup(g); });
     }
     // The traversal view and the slide player forget what the model removed.
     if (DocumentCommands* documents = frame.commands<DocumentCommands>())
@@ -166,10 +167,11 @@ void PresentCommands::updateActionStates(const ActionStateChange& change)
         m_brainstormAction->setEnabled(doc && JXView::s_documents.contains(doc));
 }
 
-void PresentCommands::createTraverseGroup(RibbonPage* page)
+void PresentCommands::fillTraverseGroup(RibbonGroup* group)
 {
     const bool small = UnitUtil::isSmallImg();
-    RibbonGroup* group = page->addGroup(QIcon(slideshowIcon(QStringLiteral("4_trave-topic.png"), small)), tr("Traverse"));
+    group->setIcon(QIcon(slideshowIcon(QStringLiteral("4_trave-topic.png"), small)));
+    group->setTitle(tr("Traverse"));
     group->setObjectName(QStringLiteral("groupTraverse"));
     group->setControlsCentering(true);
     auto* brainstorm = new QAction(tr("Brainstorming"), window());

@@ -19,7 +19,7 @@ public:
     // Brainstorming is on while a document is open.
     void updateActionStates(const ActionStateChange& change) override;
 
-    void createTraverseGroup(Qtitan::RibbonPage* page);
+    void fillTraverseGroup(Qtitan::RibbonGroup* group);
     JXFullScreenView* fullScreenView() const { return m_fullScreenView; }
     JXPlaySlideView* slidePlayer() const { return m_slidePlayer; }
     // Plays the active deck of the canvas's page full screen, from its first

@@ -29,6 +29,7 @@
 #include "DockWidget.h"
 #include "DockWidthAnimation.h"
 #include "WindowDocks.h"
+#include "SkinIcon.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -240,7 +241,7 @@ QToolButton* SlidePreview::addButton(const QString& tip, const QString& icon, bo
     b->setIconSize(QSize(spx(18), spx(18)));
     QString big = icon;
     big.replace(QStringLiteral("/image/"), QStringLiteral("/image32/"));
-    b->setObjectName(big);
+    SkinIcon::set(b, big);
     b->setEnabled(enabled);
     return b;
 }
@@ -251,7 +252,7 @@ void SlidePreview::createContextMenu()
     m_menu->setIconColumn(true);
     m_menuPlay = m_menu->addAction(buttonIcon(slideIcon(QStringLiteral("slide"), QStringLiteral("1_play.png")), QStringLiteral("\u25b6")),
                                    tr("Start Slideshow from Current Slide"));
-    m_menuPlay->setObjectName(QStringLiteral(":/slide/image32/slide/1_play.png"));
+    SkinIcon::set(m_menuPlay, QStringLiteral(":/slide/image32/slide/1_play.png"));
     connect(m_menuPlay, &QAction::triggered, this, &SlidePreview::playSlideShow);
     m_menu->addSeparator();
     m_menuUp = m_menu->addAction(tr("Move Up"), this, &SlidePreview::moveUp);

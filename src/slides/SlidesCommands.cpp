@@ -42,6 +42,7 @@ SlidesCommands::SlidesCommands(AppFrame& frame)
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("CreateSlideAuto"), this, &SlidesCommands::createSlideShowAuto);
         entries->addCommand(QStringLiteral("CreateSlidePage"), this, &SlidesCommands::createSlideFromTopic);
+        entries->withGroup(QStringLiteral("slideshow.slide"), this, [this](RibbonGroup* g) { fillSlideGroup(g); });
     }
 }
 
@@ -93,10 +94,11 @@ SlidePreview* SlidesCommands::slidePreview() const
 
 // ---- ribbon ----------------------------------------------------------------------
 
-void SlidesCommands::createSlideGroup(RibbonPage* page)
+void SlidesCommands::fillSlideGroup(RibbonGroup* group)
 {
     const bool small = UnitUtil::isSmallImg();
-    RibbonGroup* group = page->addGroup(QIcon(slideshowIcon(QStringLiteral("4_slide-editing.png"), small)), tr("Slide"));
+    group->setIcon(QIcon(slideshowIcon(QStringLiteral("4_slide-editing.png"), small)));
+    group->setTitle(tr("Slide"));
     group->setObjectName(QStringLiteral("groupSlide"));
     auto add = [&](const QString& text, const QString& tip, const QString& icon, const char* key) {
         auto* a = new QAction(text, window());

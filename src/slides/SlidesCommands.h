@@ -32,7 +32,7 @@ public:
     QStackedWidget* previewStack() const;
     // Width of the preview dock for the list it shows (231 or, with a scroll bar, 239 x s96).
     int previewDockTargetWidth() const;
-    void createSlideGroup(Qtitan::RibbonPage* page);
+    void fillSlideGroup(Qtitan::RibbonGroup* group);
 
 public slots:
     void createSlideFromTopic();

@@ -11,14 +11,47 @@
 #include "UnitUtil.h"
 #include "TopicCommands.h"
 #include "CommandEntries.h"
+#include "GCustomShortcut.h"
+#include "HomeIcons.h"
+#include "QtitanRibbon.h"
+
+#include <QAction>
+#include <QToolButton>
 #include "WindowTheme.h"
+#include "HoverPanel.h"
 
 SpellCommands::SpellCommands(AppFrame& frame)
     : FrameCommands(frame)
 {
     if (CommandEntries* entries = frame.get<CommandEntries>()) {
         entries->addCommand(QStringLiteral("ShowSpellCheck"), this, [this] { startSpellCheck(); });
+        entries->withGroup(QStringLiteral("advanced.proofing"), this,
+                           [this](Qtitan::RibbonGroup* group) { fillProofingGroup(group); });
     }
+}
+
+void SpellCommands::fillProofingGroup(Qtitan::RibbonGroup* group)
+{
+    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_spelling.png"))));
+    group->setObjectName(QStringLiteral("groupProofing"));
+    group->setTitle(tr("Proofing"));
+    group->setControlsCentering(true);
+    group->setEnabled(false);
+
+    QWidget* window = this->window();
+    auto* spelling = new QAction(QIcon(homeIcon(QStringLiteral("2_spelling.png"))), tr("Spelling Check"), window);
+    spelling->setObjectName(QStringLiteral("Spelling Check"));
+    spelling->setToolTip(tr("Check the spelling of text. <br/>"));
+    const QKeySequence key(Qt::Key_F7);
+    spelling->setShortcut(key);
+    spelling->setData(QStringLiteral("\t") + key.toString(QKeySequence::NativeText));
+    GCustomShortcut::instance()->applyActionShortcut(spelling, QStringLiteral("ShowSpellCheck"));
+    if (!frame().get<CommandEntries>()->bind(spelling, QStringLiteral("ShowSpellCheck")))
+        return;
+    // F7 works whichever ribbon page shows.
+    window->addAction(spelling);
+    group->addAction(spelling, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                     largeHomeIcon(QStringLiteral("2_spelling.png")));
 }
 
 SpellCheckWidget* SpellCommands::existingSpellPanel() const
@@ -32,7 +65,7 @@ SpellCheckWidget* SpellCommands::spellCheckPanel()
         m_spellPanel = new SpellCheckWidget(window());
         // A floating panel inside the window rather than a window of its own.
         m_spellPanel->setWindowFlags(Qt::Widget);
-        m_spellPanel->setProperty("hoverPanel", true);
+        HoverPanel::mark(m_spellPanel);
         m_spellPanel->setObjectName(QStringLiteral("SpellCheckWidget"));
         m_spellPanel->hide();
         connect(m_spellPanel, &SpellCheckWidget::closeClicked, this, &SpellCommands::placeFloatingPanels);

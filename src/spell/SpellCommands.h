@@ -8,6 +8,10 @@
 
 class SpellCheckWidget;
 
+namespace Qtitan {
+class RibbonGroup;
+}
+
 class SpellCommands : public FrameCommands, public SpellForCanvas
 {
     Q_OBJECT
@@ -27,6 +31,8 @@ public slots:
     void startSpellCheck(QString word = QString()) override;
 
 private:
+    // The Advanced page's Proofing group: Spelling Check (F7).
+    void fillProofingGroup(Qtitan::RibbonGroup* group);
     // The floating panels placed together again, by the find panel's owner.
     void placeFloatingPanels();
 

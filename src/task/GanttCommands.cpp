@@ -50,6 +50,8 @@ GanttCommands::GanttCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("showGanttOption"), this, &GanttCommands::showGanttOption);
         entries->addCommand(QStringLiteral("AddTask"), this, &GanttCommands::insertTask);
         entries->addCommand(QStringLiteral("ShowGanttPanel"), this, &GanttCommands::createGanttChart);
+        entries->withGroup(QStringLiteral("advanced.gantt"), this,
+                           [this](Qtitan::RibbonGroup* group) { fillGanttGroup(group); });
     }
 }
 

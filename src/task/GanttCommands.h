@@ -16,14 +16,23 @@ class GanttGraphicsView;
 class GtTreeWidget;
 class JXMMShape;
 class TaskinFmtWidget;
+namespace Qtitan {
+class RibbonGroup;
+}
 
 class GanttCommands : public FrameCommands, public GanttForCanvas, public TaskPanelForMarks, public GanttViewForGantt
 {
     Q_OBJECT
 public:
     using Provided = Provides<GanttForCanvas, TaskPanelForMarks, GanttViewForGantt>;
-    // Adds its commands to the window's command table.
+    // Adds its commands to the window's command table; fills the Advanced
+    // page's Gantt group when the window makes it.
     explicit GanttCommands(AppFrame& frame);
+    // The Gantt group's Gantt Chart (checked while the chart shows), its
+    // options and Export Gantt Chart.
+    QAction* ganttAction() const { return m_ganttAction; }
+    QAction* ganttOptionAction() const { return m_ganttOptionAction; }
+    QAction* ganttExportAction() const { return m_ganttExportAction; }
     // A switch of document or page rebuilds the shown chart.
     void updateActionStates(const ActionStateChange& change) override;
 
@@ -89,6 +98,10 @@ public slots:
     void setGantToHide();
 
 private:
+    void fillGanttGroup(Qtitan::RibbonGroup* group);
+    QAction* m_ganttAction = nullptr;
+    QAction* m_ganttOptionAction = nullptr;
+    QAction* m_ganttExportAction = nullptr;
     TaskinFmtWidget* taskPanel() const;
     // The Advanced page's Gantt entries, by command id.
     QAction* ribbonAction(const char* id) const;

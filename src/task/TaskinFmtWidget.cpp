@@ -44,6 +44,7 @@
 #include "UnitUtil.h"
 #include "MarkCommands.h"
 #include "DocumentCommands.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ void TaskinFmtWidget::createUI()
     };
     auto toolButton = [&](const QString& file, const QString& tip, int icon) {
         auto* b = new QToolButton(this);
-        b->setObjectName(QStringLiteral(":/dock/image32/dock/") + file);
+        SkinIcon::set(b, QStringLiteral(":/dock/image32/dock/") + file);
         b->setIcon(QIcon(dockIcon(file)));
         b->setIconSize(QSize(int(icon * s), int(icon * s)));
         b->setToolTip(tip);

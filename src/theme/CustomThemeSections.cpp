@@ -29,6 +29,7 @@
 #include "ThemeStyle.h"
 #include "ThemeUi.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -270,7 +271,7 @@ CustomThemeDialog::Menu CustomThemeDialog::colorMenu(StyleButton* button, const 
     const QString moreIcon = UnitUtil::isSmallImgReal() ? QStringLiteral(":/home/image32/home/5_moreColor.png")
                                                         : QStringLiteral(":/home/image/home/5_moreColor.png");
     auto* moreButton = new CustomBtn(QIcon(moreIcon), tr("More Colors..."), m.menu, false, false);
-    moreButton->setObjectName(QStringLiteral(":/home/image32/home/5_moreColor.png"));
+    SkinIcon::set(moreButton, QStringLiteral(":/home/image32/home/5_moreColor.png"));
     connect(moreButton, &QPushButton::clicked, this, more);
     connect(moreButton, &QPushButton::released, m.menu, &GalleryMenu::galleryClick);
     auto* box = new QVBoxLayout;
@@ -285,7 +286,7 @@ CustomThemeDialog::Menu CustomThemeDialog::colorMenu(StyleButton* button, const 
         const bool fill = name == QLatin1String("fillColor");
         auto* noButton = new CustomBtn(QIcon(QStringLiteral(":/home/image/home/5_noFill.png")),
                                        fill ? tr("No Fill") : tr("No Line"), m.menu, false, false);
-        noButton->setObjectName(QStringLiteral(":/home/image32/home/5_noFill.png"));
+        SkinIcon::set(noButton, QStringLiteral(":/home/image32/home/5_noFill.png"));
         noButton->setCheckable(true);
         connect(noButton, &QPushButton::clicked, this, none);
         connect(noButton, &QPushButton::released, m.menu, &GalleryMenu::galleryClick);
@@ -640,7 +641,7 @@ void CustomThemeDialog::initTextSection(QWidget* section)
     m_textColorButton->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     m_textColorButton->setToolTip(tr("<b>Text color (Ctrl+Shift+D)</b><br/>Change the text color."));
     m_textColorButton->setPixmap(StylePictures::glyph(QStringLiteral("fontcolor"), sc(16)), false);
-    m_textColorButton->setObjectName(QStringLiteral(":/dock/image32/dock/1_fontcolor.png-StyleButton"));
+    SkinIcon::set(m_textColorButton, QStringLiteral(":/dock/image32/dock/1_fontcolor.png"));
     const QStringList recent = JXConfig::instance().recentFontColors;
     if (!recent.isEmpty()) {
         QColor c;

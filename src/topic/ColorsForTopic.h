@@ -1,10 +1,13 @@
 #pragma once
-// What the note and table editors ask of the page style galleries: the
-// shared colour galleries, the highlight palette and the recent colours they add to.
+// What the note and table editors and the Insert group ask of the page style
+// galleries: the shared colour galleries, the highlight palette and the recent
+// colours they add to, and the font symbol gallery.
 #include <QColor>
 #include <QVector>
 
+class GalleryMenu;
 namespace Qtitan {
+class RibbonGallery;
 class RibbonGalleryGroup;
 }
 
@@ -19,4 +22,6 @@ public:
     virtual void refreshColorBar() = 0;
     virtual void fillColorGallery() = 0;
     virtual void updateRecentColorGalleries(bool recent) = 0;
+    // A menu of the font symbol gallery (its gallery in gallery); null before the galleries are made.
+    virtual GalleryMenu* makeFontSymbolMenu(Qtitan::RibbonGallery** gallery) = 0;
 };

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 
 #include "AttachmentPage.h"
+#include "ColorsForTopic.h"
 #include "CommandEntries.h"
 #include "CustomRClickMenu.h"
 #include "CustomMsgBox.h"
@@ -42,6 +43,7 @@
 #include "ContentIcons.h"
 #include "JXMMShape.h"
 #include "NoteDialog.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -88,6 +90,10 @@ TopicCommands::TopicCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("AddNumber"), this, &TopicCommands::defaultNumbering);
         entries->addCommand(QStringLiteral("ShowClipartPanel"), this, &TopicCommands::addClipart);
         entries->addCommand(QStringLiteral("PreviewImage"), this, &TopicCommands::startPreviewImage);
+        entries->withGroup(QStringLiteral("home.insert.note"), this, [this](RibbonGroup* g) { fillInsertNote(g); });
+        entries->withGroup(QStringLiteral("home.insert.more"), this, [this](RibbonGroup* g) { createMoreMenu(g); });
+        entries->withGroup(QStringLiteral("advanced.file.encrypt"), this,
+                           [this](RibbonGroup* g) { fillEncryptEntries(g); });
     }
 }
 
@@ -118,14 +124,14 @@ void TopicCommands::createHyperlinkAttachmentActions()
     if (m_hyperlinkAction)
         return;
     m_hyperlinkAction = new QAction(QIcon(QStringLiteral(":/content/hyperlink.svg")), tr("Hyperlink"), window());
-    m_hyperlinkAction->setObjectName(QStringLiteral(":/home/image32/home/1_hyperling.png-Action"));
+    SkinIcon::setReloadedInMenus(m_hyperlinkAction, QStringLiteral(":/home/image32/home/1_hyperling.png"));
     m_hyperlinkAction->setToolTip(tr("Insert a link to a shape for quick access to webpage, file or folder. <br />"
                                      "                                  <br /> Hyperlink can also take you to a certain topic."));
     bindCommandKey(m_hyperlinkAction, QStringLiteral("AddHyperlink"));
     connect(m_hyperlinkAction, &QAction::triggered, this, [this]() { insertHyperlink(-1); });
 
     m_attachmentAction = new QAction(QIcon(QStringLiteral(":/content/attachment.svg")), tr("Attachment"), window());
-    m_attachmentAction->setObjectName(QStringLiteral(":/home/image32/home/1_attachment.png-Action"));
+    SkinIcon::setReloadedInMenus(m_attachmentAction, QStringLiteral(":/home/image32/home/1_attachment.png"));
     m_attachmentAction->setToolTip(tr("Insert an attachment to a shape. <br /><br />Click the attachment to view it."));
     bindCommandKey(m_attachmentAction, QStringLiteral("AddAttachment"));
     connect(m_attachmentAction, &QAction::triggered, this, [this]() { insertAttachment(-1); });
@@ -140,6 +146,14 @@ void TopicCommands::createHyperlinkAttachmentActions()
         withoutDocument->add(a);
 }
 
+void TopicCommands::fillInsertNote(RibbonGroup* insert)
+{
+    createHyperlinkAttachmentActions();
+    m_noteAction->setIcon(QIcon(homeIcon(QStringLiteral("5_note.png"))));
+    insert->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                      largeHomeIcon(QStringLiteral("5_note.png")));
+}
+
 void TopicCommands::createContentInsertActions(RibbonGroup* group)
 {
     createHyperlinkAttachmentActions();
@@ -151,7 +165,7 @@ void TopicCommands::createContentInsertActions(RibbonGroup* group)
     group->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon);
 }
 
-void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<GalleryMenu*(RibbonGallery**)>& makeSymbolMenu)
+void TopicCommands::createMoreMenu(RibbonGroup* insert)
 {
     createNumberingAction(window(), insert);
 
@@ -161,7 +175,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     m_moreMenu->setObjectName(QStringLiteral("moreMenu"));
 
     auto* clipart = new QAction(themeIcon(0, QStringLiteral("1_clipart.png")), tr("Clipart"), window());
-    clipart->setObjectName(largeHomeIcon(QStringLiteral("1_clipart.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(clipart, largeHomeIcon(QStringLiteral("1_clipart.png")));
     clipart->setCheckable(true);
     clipart->setToolTip(tr("Insert a clip art to selected topic."));
     bindCommandKey(clipart, QStringLiteral("ShowClipartPanel"));
@@ -170,7 +184,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     m_moreMenu->addAction(clipart);
 
     auto* table = new QAction(QIcon(contentDockIcon(QStringLiteral("7_tableBar.png"))), tr("Table"), window());
-    table->setObjectName(QStringLiteral(":/dock/image32/dock/7_tableBar.png-Action"));
+    SkinIcon::setReloadedInMenus(table, QStringLiteral(":/dock/image32/dock/7_tableBar.png"));
     table->setToolTip(tr("Insert a table to the selected topic."));
     bindCommandKey(table, QStringLiteral("AddTable"));
     TableCommands* tables = frame().commands<TableCommands>();
@@ -187,7 +201,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     m_moreMenu->addAction(m_attachmentAction);
 
     auto* comment = new QAction(QIcon(homeIcon(QStringLiteral("2_comment.png"))), tr("Comment"), window());
-    comment->setObjectName(largeHomeIcon(QStringLiteral("2_comment.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(comment, largeHomeIcon(QStringLiteral("2_comment.png")));
     comment->setToolTip(tr("Insert a comment to the selected topic. <br /><br />Click the comment to edit it."));
     bindCommandKey(comment, QStringLiteral("AddComment"));
     connect(comment, &QAction::triggered, this, [this] { updateShapeComment(); });
@@ -195,7 +209,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     m_moreMenu->addAction(comment);
 
     auto* tag = new QAction(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag"), window());
-    tag->setObjectName(largeHomeIcon(QStringLiteral("1_tag.png")) + QStringLiteral("-Action"));
+    SkinIcon::setReloadedInMenus(tag, largeHomeIcon(QStringLiteral("1_tag.png")));
     tag->setToolTip(tr("Insert tag to the selected topic. <br /><br />Click the tag to edit it."));
     bindCommandKey(tag, QStringLiteral("TagManager"));
     MarkCommands* marks = frame().commands<MarkCommands>();
@@ -210,11 +224,12 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert, const std::function<Gall
     symbol->setToolTip(tr("Insert a font symbol into the topic."));
     m_moreMenu->addAction(symbol);
     // The symbol menu is made on the first opening, once the frame has its gallery group.
-    connect(m_moreMenu, &QMenu::aboutToShow, this, [this, symbol, makeSymbolMenu] {
-        if (symbol->menu())
+    connect(m_moreMenu, &QMenu::aboutToShow, this, [this, symbol] {
+        ColorsForTopic* galleries = frame().get<ColorsForTopic>();
+        if (symbol->menu() || !galleries)
             return;
         RibbonGallery* gallery = nullptr;
-        if (GalleryMenu* menu = makeSymbolMenu(&gallery))
+        if (GalleryMenu* menu = galleries->makeFontSymbolMenu(&gallery))
             symbol->setMenu(setUpFontSymbolMenu(menu, gallery));
     });
 

@@ -14,6 +14,7 @@ class CustomRClickMenu;
 class GalleryMenu;
 class JXMMShape;
 class JXOpeObject;
+class NoteEditor;
 namespace Qtitan {
 class RibbonGallery;
 class RibbonGalleryGroup;
@@ -37,8 +38,7 @@ public:
     // notes and font symbols (TopicCommands.cpp)
     // Numbering and the More menu (clip art, table, links, comment, tag, font
     // symbol) into the Insert group; makeSymbolMenu gives the symbol gallery's menu.
-    void createMoreMenu(Qtitan::RibbonGroup* insert,
-                        const std::function<GalleryMenu*(Qtitan::RibbonGallery**)>& makeSymbolMenu);
+    void createMoreMenu(Qtitan::RibbonGroup* insert);
     CustomRClickMenu* moreMenu() const { return m_moreMenu; }
     // The command's keys from the key table, window-wide, and its menu text "\t" + key.
     static void bindCommandKey(QAction* action, const QString& id);
@@ -54,7 +54,12 @@ public:
     // The canvas: a topic's link editors, its menu's link and note actions, its note editor.
     void editTopicLink(int code, JXMMShape* topic) override;
     QList<QAction*> linkNoteActions() override;
-    NoteEditor* makeNoteEditor(const QString& html, QWidget* parent) override;
+    // A note editor on html, a child of parent.
+    NoteEditor* makeNoteEditor(const QString& html, QWidget* parent);
+    // The canvas view's note editor (TopicNotes.cpp).
+    void openNoteEditor(JXOpeObject* object) override;
+    void editNoteFinished(bool isDlgOk, bool isDlgClose) override;
+    void openCommentEditor(JXOpeObject* object, bool onlyIfVisible) override;
     // Font symbol gallery item index -> character code (33..126, 161..254).
     static int fontSymbolCode(int index);
     // Draws the 188 symbol cells into the gallery group.
@@ -89,6 +94,11 @@ public slots:
     void setCommentFocus();
 
     // ---- document password (TopicPassword.cpp)
+public:
+    // The Advanced page's File group entries: "Encrypt File ", or "Change
+    // Password" while the document has a password.
+    QAction* encryptAction() const { return m_encryptAction; }
+    QAction* changePasswordAction() const { return m_changePasswordAction; }
 public slots:
     void pageEncrypt() override;
     void alterPassword();
@@ -108,6 +118,10 @@ private slots:
 private:
     JXMMShape* numberingSelectionTopic() const;
     JXMMShape* numberingActiveTopic() const;
+    void fillInsertNote(Qtitan::RibbonGroup* insert);
+    void fillEncryptEntries(Qtitan::RibbonGroup* group);
+    QAction* m_encryptAction = nullptr;
+    QAction* m_changePasswordAction = nullptr;
     QAction* m_hyperlinkAction = nullptr;
     QAction* m_attachmentAction = nullptr;
     QAction* m_noteAction = nullptr;

@@ -11,6 +11,7 @@
 #include "MdiView.h"
 #include "UnitUtil.h"
 #include "FindPanelForCanvas.h"
+#include "HoverPanel.h"
 
 void TopicCommands::createToolWidgets()
 {
@@ -18,7 +19,7 @@ void TopicCommands::createToolWidgets()
         m_commentWidget = new CommentWidget(&frame(), window());
         // A floating panel inside the window rather than a window of its own.
         m_commentWidget->setWindowFlags(Qt::Widget);
-        m_commentWidget->setProperty("hoverPanel", true);
+        HoverPanel::mark(m_commentWidget);
         m_commentWidget->setTitleBarHeight(int(42 * UnitUtil::dpiScale96()));
         m_commentWidget->hide();
 

@@ -9,6 +9,58 @@
 #include "MdiView.h"
 #include "PageEncryptDialog.h"
 #include "EncryptActionsForCanvas.h"
+#include "CommandEntries.h"
+#include "CustomRClickMenu.h"
+#include "HomeIcons.h"
+#include "QtitanRibbon.h"
+#include "UnitUtil.h"
+
+#include <QAction>
+#include <QToolButton>
+
+using namespace Qtitan;
+
+namespace {
+
+QString proIcon(const QString& file)
+{
+    return (UnitUtil::isSmallImg() ? QStringLiteral(":/pro/image32/pro/") : QStringLiteral(":/pro/image/pro/")) + file;
+}
+
+} // namespace
+
+void TopicCommands::fillEncryptEntries(RibbonGroup* group)
+{
+    CommandEntries* entries = frame().get<CommandEntries>();
+    QWidget* window = this->window();
+    // The trailing blank is the label's own.
+    m_encryptAction = new QAction(QIcon(proIcon(QStringLiteral("5_encrypt.png"))), tr("Encrypt File "), window);
+    m_encryptAction->setObjectName(QStringLiteral("Encrypt File"));
+    m_encryptAction->setToolTip(tr("Set your file password"));
+    m_encryptAction->setEnabled(false);
+    m_encryptAction->setWhatsThis(QStringLiteral("pageEncrypt"));
+    if (entries->bind(m_encryptAction, QStringLiteral("pageEncrypt")))
+        group->addAction(m_encryptAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
+                         QStringLiteral(":/pro/image32/pro/5_encrypt.png"));
+
+    // Shown in place of "Encrypt File " while the document has a password.
+    m_changePasswordAction = new QAction(QIcon(proIcon(QStringLiteral("5_decrypt.png"))), tr("Change Password"), window);
+    m_changePasswordAction->setObjectName(QStringLiteral("Change Password"));
+    m_changePasswordAction->setToolTip(tr("Change your file password or remove encryption."));
+    m_changePasswordAction->setEnabled(false);
+    m_changePasswordAction->setWhatsThis(QStringLiteral("pageEncrypt"));
+    entries->bind(m_changePasswordAction, QStringLiteral("pageEncrypt"));
+    auto* passwordMenu = new CustomRClickMenu(window);
+    passwordMenu->setObjectName(QStringLiteral("passwordMenu"));
+    passwordMenu->setDataAsShortcut(true);
+    QAction* change = passwordMenu->addAction(tr("Change Password"));
+    change->setObjectName(QStringLiteral("Change Password Item"));
+    entries->bind(change, QStringLiteral("alterPassword"));
+    QAction* remove = passwordMenu->addAction(tr("Remove Encryption"));
+    remove->setObjectName(QStringLiteral("Remove Encryption"));
+    entries->bind(remove, QStringLiteral("deletePassword"));
+    m_changePasswordAction->setMenu(passwordMenu);
+}
 
 void TopicCommands::pageEncrypt()
 {

@@ -88,7 +88,9 @@ public:
     virtual QMainWindow* frameWindow() const = 0;
     virtual Qtitan::RibbonBar* ribbonBar() const = 0;
     virtual Qtitan::RibbonBackstageView* backstageView() const = 0;
-    virtual QWidget* backstagePage(const QString& objectName) const = 0;
+    // The File menu's pages; null when the window made none.
+    enum class Backstage { Open, New, Import, Save, SaveAs, Export, Print, Account, Options };
+    virtual QWidget* backstagePage(Backstage page) const = 0;
     virtual Qtitan::RibbonSliderPane* zoomSlider() const = 0;
     virtual MdiView* mdiView() const = 0;
     virtual MdiTitle* tabStrip() const = 0;
@@ -105,9 +107,11 @@ public:
     virtual void updateActionStates(int mask) = 0;
     // The keyboard focus back to the canvas.
     virtual void setViewFocus() = 0;
-    // A control the beginner guide points at ("Topic", "Multiple Topics",
-    // "SidePanel", "Export", "Publish", "Share", "File"); null when missing.
-    virtual QWidget* guideTarget(const QString& name) const = 0;
+    // The controls the beginner guide and the user wizard point at.
+    enum class GuideTarget { Topic, Subtopic, MultipleTopics, Picture, SidePanel, SidePanelTab1, SidePanelTab2,
+                             Export, Publish, Share, File, Home, Register };
+    // Null when the window has no such control.
+    virtual QWidget* guideTarget(GuideTarget target) const = 0;
     // Readies the control of a guide step before it is pointed at (2 the
     // format panel, 3 the quick-access Export button).
     virtual void prepareGuideStep(int step) = 0;

@@ -1,6 +1,7 @@
 #include "CommandEntries.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QShortcut>
 
 #include "GCustomShortcut.h"
@@ -41,6 +42,16 @@ void CommandEntries::withGroup(const QString& id, QObject* context, std::functio
         add(g);
     else
         m_pending << PendingEntries{id, context, std::move(add)};
+}
+
+void CommandEntries::addMenu(const QString& id, QMenu* menu)
+{
+    m_menus.insert(id, menu);
+}
+
+QMenu* CommandEntries::menu(const QString& id) const
+{
+    return m_menus.value(id);
 }
 
 Qtitan::RibbonPage* CommandEntries::page(const QString& id) const

@@ -1,8 +1,9 @@
 #pragma once
 // The window's commands by id, the way an action manager keeps them: the
-// window makes the ribbon's pages and groups and names them by id; each
-// commands object adds its own entries to them and its commands to the table
-// when it is made. The ids are the ones saved custom shortcut files use.
+// window makes the ribbon's pages and groups and names them by id, in their
+// order; each commands object gives the groups it owns their title, icon and
+// entries, and adds its commands to the table, when it is made. The ids are
+// the ones saved custom shortcut files use.
 // Reached through the frame: frame.get<CommandEntries>().
 #include <QHash>
 #include <QKeySequence>
@@ -15,6 +16,7 @@
 #include <type_traits>
 
 class QAction;
+class QMenu;
 class QShortcut;
 namespace Qtitan {
 class RibbonPage;
@@ -38,6 +40,9 @@ public:
     // Adds a commands object's entries to the group of that id: now when the
     // window made it already, else as soon as it does (while context lives).
     void withGroup(const QString& id, QObject* context, std::function<void(Qtitan::RibbonGroup*)> add);
+    // A menu of the window's that a group's entry opens, by id; null when none.
+    void addMenu(const QString& id, QMenu* menu);
+    QMenu* menu(const QString& id) const;
 
     // ---- commands
     // A command run by the given function while context lives; a second
@@ -89,5 +94,6 @@ private:
         std::function<void(Qtitan::RibbonGroup*)> add;
     };
     QList<PendingEntries> m_pending;
+    QHash<QString, QPointer<QMenu>> m_menus;
     QHash<QString, Command> m_commands;
 };

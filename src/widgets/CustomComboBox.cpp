@@ -96,7 +96,7 @@ void CustomComboBox::paintEvent(QPaintEvent* event)
     QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
     if (arrow.width() == 0)
         arrow.setWidth(UnitUtil::dpiValue(16));
-    const QPixmap down = themePixmap(2, QStringLiteral("down.png"));
+    const QPixmap& down = themePixmap(m_down, 2, QStringLiteral("down.png"));
     if (down.isNull())
         return;
     const int w = UnitUtil::pixValue(down.width());

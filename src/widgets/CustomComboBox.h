@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QRect>
 
+#include "ThemePixmapCache.h"
+
 class ListView;
 class QFrame;
 
@@ -52,4 +54,5 @@ private:
     QWidget* m_shadowPanel = nullptr;
     QWidget* m_innerPanel = nullptr;
     ListView* m_listView = nullptr;
+    ThemePixmapCache m_down;
 };

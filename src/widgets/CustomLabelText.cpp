@@ -4,6 +4,7 @@
 #include "StyleEnv.h"
 #include "UnitUtil.h"
 #include "WidgetSkin.h"
+#include "SkinIcon.h"
 
 CustomLabelText::CustomLabelText(const QString& text, QWidget* parent, Qt::WindowFlags flags)
     : QLabel(text, parent, flags), m_kind(0)
@@ -17,7 +18,7 @@ CustomLabelText::CustomLabelText(QWidget* parent, int kind) : QLabel(parent), m_
 void CustomLabelText::refreshSkin()
 {
     if (m_kind == 1) {
-        const QPixmap picture = WidgetSkin::loadSkinPicture(objectName());
+        const QPixmap picture = WidgetSkin::loadSkinPicture(SkinIcon::path(this));
         if (!picture.isNull())
             setPixmap(WidgetSkin::fitKitScale(picture, 132, 80));
     } else if (m_kind == 0) {

@@ -12,6 +12,7 @@
 #include "StyleEnv.h"
 #include "ThemeStyle.h"
 #include "WindowTranslucency.h"
+#include "SkinIcon.h"
 
 namespace
 {
@@ -110,12 +111,9 @@ void CustomRClickMenu::applyItemStyleSheet()
         setStyleSheet(sheet);
 }
 
-QString CustomRClickMenu::actionIconPath(const QString& objectName, bool dark, bool smallImg)
+QString CustomRClickMenu::actionIconPath(const QString& image32Path, bool dark, bool smallImg)
 {
-    static const QString suffix = QStringLiteral("-Action");
-    if (!objectName.endsWith(suffix))
-        return QString();
-    QString path = objectName.left(objectName.size() - suffix.size());
+    QString path = image32Path;
     if (smallImg) {
         if (dark)
             path.replace(QLatin1String("image32"), QLatin1String("wimage32"));
@@ -134,7 +132,9 @@ void CustomRClickMenu::refreshActionIcons()
     for (QAction* action : list) {
         if (!action->isVisible())
             continue;
-        QString path = actionIconPath(action->objectName(), dark, smallImg);
+        if (!SkinIcon::reloadedInMenus(action))
+            continue;
+        QString path = actionIconPath(SkinIcon::path(action), dark, smallImg);
         if (path.isEmpty())
             continue;
         QPixmap pm(path);

@@ -6,8 +6,8 @@
 // The program's popup menu: a QMenu painted by itself (soft shadow, rounded
 // panel, icon column, hover highlight, tick, submenu arrow, shortcut column,
 // optional two-line items, and the wide style with badges). Colours follow the
-// skin at every show; actions whose object name is an icon path followed by
-// "-Action" get their icon reloaded for the skin at every show.
+// skin at every show; actions whose SkinIcon is reloaded in menus get their
+// icon reloaded for the skin at every show.
 class CustomRClickMenu : public QMenu
 {
     Q_OBJECT
@@ -44,13 +44,12 @@ public:
     // Number of CustomRClickMenu instances currently shown.
     static int openMenus();
 
-    // Icon refresh of the "-Action" named actions for the current skin.
+    // Icon refresh of the actions whose SkinIcon menus reload, for the current skin.
     void refreshActionIcons();
     // Rebuilds the shortcut column and fixes the width; returns that width.
     int measure();
-    // Picture path of an "-Action" object name for the skin and scale; empty
-    // when the name does not follow the convention.
-    static QString actionIconPath(const QString& objectName, bool dark, bool smallImg);
+    // Picture path of an action's SkinIcon for the skin and scale.
+    static QString actionIconPath(const QString& image32Path, bool dark, bool smallImg);
 
     bool indexMode = false;
 

@@ -5,6 +5,7 @@
 #include "UnitUtil.h"
 #include "WidgetSkin.h"
 #include "Widgets3Skin.h"
+#include "SkinIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -97,7 +98,7 @@ void MenuStyleButton::reloadIcon()
         path = m_checkedIconPath;
     } else {
         const bool large = UnitUtil::isSmallImg() && UnitUtil::s_pixelRatio <= 1;
-        path = WidgetSkin::skinPicturePath(objectName(), large, w3skin::isDark());
+        path = WidgetSkin::skinPicturePath(SkinIcon::path(this), large, w3skin::isDark());
         if (path.isEmpty())
             return;
     }
@@ -210,7 +211,7 @@ void MenuStyleButton::paintEvent(QPaintEvent*)
     }
 
     if (m_buttonType >= 1 && m_buttonType <= 4 && !m_arrowHidden) {
-        const QPixmap arrow = themePixmap(1, QStringLiteral("1_arrowDown.png"));
+        const QPixmap& arrow = themePixmap(m_arrow, 1, QStringLiteral("1_arrowDown.png"));
         if (!arrow.isNull()) {
             const QSizeF drawn = QSizeF(arrow.size()) / arrow.devicePixelRatioF();
             painter.setOpacity(isEnabled() ? 1.0 : 0.5);

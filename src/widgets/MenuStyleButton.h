@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include "ThemePixmapCache.h"
+
 // Tool button that opens a drop-down (usually a GalleryMenu) and shows the
 // current choice as text, picture or colour swatch with a drop-down arrow.
 // Types: 0 text, 1 picture, 2 colour swatch, 3 picture and label, 4 label,
@@ -51,4 +53,5 @@ private:
     QString m_normalIconPath;
     int m_buttonType = 0;
     QSize m_swatchSize = QSize(0, 0);
+    ThemePixmapCache m_arrow;
 };

@@ -9,8 +9,10 @@
 #include "StyleEnv.h"
 #include "UnitUtil.h"
 #include "WidgetSkin.h"
+#include "SkinIcon.h"
 
-OutlineToolBtn::OutlineToolBtn(const QString& text, QWidget* owner) : Qtitan::RibbonButton(owner), m_owner(owner)
+OutlineToolBtn::OutlineToolBtn(const QString& text, QWidget* owner, std::function<int()> themeCode)
+    : Qtitan::RibbonButton(owner), m_owner(owner), m_themeCode(std::move(themeCode))
 {
     const double d = UnitUtil::dpiScale();
     setFont(JXVersion::menuFont());
@@ -54,7 +56,7 @@ QString OutlineToolBtn::styleSheetFor(int themeCode)
         + QString::fromLatin1(tail).arg(StyleEnv::num(3 * UnitUtil::dpiScale()));
 }
 
-QString OutlineToolBtn::shortcutHint(const QString& objectName)
+QString OutlineToolBtn::shortcutHint(const QString& iconPath)
 {
     static const QHash<QString, QString> hints = {
         {QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"), QStringLiteral("（Ctrl+Shift+M, F10）")},
@@ -68,12 +70,12 @@ QString OutlineToolBtn::shortcutHint(const QString& objectName)
         {QStringLiteral(":/home/image32/home/2_out_commit.png"), QStringLiteral("（Ctrl+Shift+T）")},
         {QStringLiteral(":/home/image32/home/2_out_findReplace.png"), QStringLiteral("（Ctrl+F）")},
     };
-    return hints.value(objectName);
+    return hints.value(iconPath);
 }
 
 void OutlineToolBtn::restyle()
 {
-    const int code = m_owner ? m_owner->property("themeCode").toInt() : 0;
+    const int code = m_themeCode ? m_themeCode() : 0;
     setStyleSheet(styleSheetFor(code));
     reloadSkinIcon(this);
 }
@@ -89,7 +91,7 @@ bool OutlineToolBtn::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this && event->type() == QEvent::ToolTip) {
         const QPoint at = mapToGlobal(QPoint(0, height() + int(13 * UnitUtil::dpiScale())));
-        Qtitan::RibbonToolTip::showToolTip(at, text() + shortcutHint(objectName()), toolTip(), icon(), m_owner);
+        Qtitan::RibbonToolTip::showToolTip(at, text() + shortcutHint(SkinIcon::path(this)), toolTip(), icon(), m_owner);
         return true;
     }
     return Qtitan::RibbonButton::eventFilter(watched, event);

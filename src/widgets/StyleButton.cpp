@@ -5,6 +5,7 @@
 #include "UnitUtil.h"
 #include "WidgetSkin.h"
 #include "Widgets3Skin.h"
+#include "SkinIcon.h"
 
 #include <QApplication>
 #include <QHash>
@@ -18,7 +19,6 @@ int lastStyleButtonItemSource = -1;
 int lastStyleButtonMenuSource = -1;
 
 namespace {
-constexpr int kSuffixLength = 12; // "-StyleButton"
 
 double pixelRatio()
 {
@@ -183,8 +183,7 @@ void StyleButton::reloadSkinPicture()
     if (!(m_reloadPicture || UnitUtil::s_pixelRatio > 1) || m_buttonType == 3)
         return;
     m_reloadPicture = false;
-    QString name = objectName();
-    name.chop(kSuffixLength);
+    const QString name = SkinIcon::path(this);
     const bool large = UnitUtil::isSmallImg() && UnitUtil::s_pixelRatio <= 1;
     const QString path = WidgetSkin::skinPicturePath(name, large, w3skin::isDark());
     if (path.isEmpty())
@@ -234,7 +233,9 @@ void StyleButton::paintEvent(QPaintEvent*)
         QStylePainter sp(this);
         QStyleOptionToolButton opt;
         initStyleOption(&opt);
-        if (!rect().contains(mapFromGlobal(QCursor::pos())))
+        // a hover left over (a menu took the mouse) is dropped; the pointer is
+        // asked only then, as each question is a round trip to the X server
+        if ((opt.state & QStyle::State_MouseOver) && !rect().contains(mapFromGlobal(QCursor::pos())))
             opt.state &= ~QStyle::State_MouseOver;
         sp.drawComplexControl(QStyle::CC_ToolButton, opt);
     }

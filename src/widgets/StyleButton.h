@@ -13,7 +13,7 @@ extern int lastStyleButtonMenuSource;
 
 // Preview button of the format dock and panels: shows the current value of a
 // formatting choice (picture, texts, fill, colour bar or circle) and opens its
-// drop-down. The object name holds the picture path plus "-StyleButton".
+// drop-down. Its SkinIcon is the picture the skin reloads.
 class StyleButton : public QToolButton
 {
     Q_OBJECT

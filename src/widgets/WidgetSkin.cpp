@@ -11,6 +11,7 @@
 #include "SkinStyleSheets.h"
 #include "StyleEnv.h"
 #include "OfficeStyle.h"
+#include "SkinIcon.h"
 
 namespace WidgetSkin
 {
@@ -44,12 +45,12 @@ void restyleWith(QWidget* widget, const QEvent* event, const QString& sheet)
     widget->setStyleSheet(sheet);
 }
 
-QString skinPicturePath(const QString& objectName, bool large, bool dark)
+QString skinPicturePath(const QString& image32Path, bool large, bool dark)
 {
-    if (objectName.isEmpty() || !objectName.startsWith(QLatin1String(":/"))
-        || !objectName.endsWith(QLatin1String(".png")))
+    if (image32Path.isEmpty() || !image32Path.startsWith(QLatin1String(":/"))
+        || !image32Path.endsWith(QLatin1String(".png")))
         return QString();
-    QString path = objectName;
+    QString path = image32Path;
     if (large) {
         if (dark)
             path.replace(QLatin1String("image32"), QLatin1String("wimage32"));
@@ -59,9 +60,9 @@ QString skinPicturePath(const QString& objectName, bool large, bool dark)
     return path;
 }
 
-QPixmap loadSkinPicture(const QString& objectName)
+QPixmap loadSkinPicture(const QString& image32Path)
 {
-    QString path = skinPicturePath(objectName, StyleEnv::kitIsSmallImg(), StyleEnv::dark());
+    QString path = skinPicturePath(image32Path, StyleEnv::kitIsSmallImg(), StyleEnv::dark());
     if (path.isEmpty())
         return QPixmap();
     QPixmap picture(path);
@@ -92,7 +93,7 @@ bool reloadSkinIcon(QAbstractButton* button)
 {
     if (!button)
         return false;
-    const QPixmap picture = WidgetSkin::loadSkinPicture(button->objectName());
+    const QPixmap picture = WidgetSkin::loadSkinPicture(SkinIcon::path(button));
     if (picture.isNull())
         return false;
     button->setIcon(QIcon(WidgetSkin::fitKitScale(picture, 16, 16)));

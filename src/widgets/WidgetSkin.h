@@ -33,11 +33,11 @@ void restyleWith(QWidget* widget, const QEvent* event, const QString& sheet);
 
 // Light large-picture path (":/area/image32/...png") -> path for the skin and
 // scale. Empty when the name is not a ":/...png" resource path.
-QString skinPicturePath(const QString& objectName, bool large, bool dark);
+QString skinPicturePath(const QString& image32Path, bool large, bool dark);
 
-// Loads the skin picture for objectName with the kit's large-picture test,
+// Loads the skin picture for image32Path with the kit's large-picture test,
 // falling back once from "wimage" to "image". Null when nothing loads.
-QPixmap loadSkinPicture(const QString& objectName);
+QPixmap loadSkinPicture(const QString& image32Path);
 
 // Applies the kit's pixel ratio, or scales to side x dpi rate when the kit scales.
 QPixmap fitKitScale(const QPixmap& picture, int width, int height);

@@ -49,7 +49,7 @@ QByteArray pngBytes(const QColor& colour)
 
 QToolButton* accountButtonOf(AppFrame* frame)
 {
-    return qobject_cast<QToolButton*>(frame->guideTarget(QStringLiteral("Register")));
+    return qobject_cast<QToolButton*>(frame->guideTarget(AppFrame::GuideTarget::Register));
 }
 } // namespace
 

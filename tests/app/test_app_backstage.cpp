@@ -31,9 +31,12 @@
 
 using namespace Qtitan;
 
+Q_DECLARE_METATYPE(AppFrame::Backstage)
+
 namespace {
 
 // A canvas as the main window finds it: a child graphics view that is the model's view.
+
 class FakeCanvas : public QGraphicsView, public JXView
 {
 public:
@@ -85,7 +88,7 @@ private:
 
     static QMap<QString, bool> entryStates(MainWindow& w)
     {
-        // By the page's object name: the New entry's action carries a picture path.
+        // By the page's object name.
         QMap<QString, bool> states;
         for (QWidget* page : w.backstageView()->pages())
             if (page->objectName().endsWith("ToMenu"))
@@ -131,10 +134,9 @@ private slots:
         QStringList entries;
         for (QAction* a : w.backstageView()->actions())
             entries << a->text() + "|" + a->objectName() + "|" + a->whatsThis();
-        const QString newName = themeImagePath(1, "1_newFile_normal.png");
-        QCOMPARE(entries, QStringList({"Open|OPenToMenu|", "New|" + newName + "|newShowMenu",
+        QCOMPARE(entries, QStringList({"Open|OPenToMenu|", "New|NewToMenu|newShowMenu",
                                        "Import|ImportToMenu|", "Cloud Documents||",
-                                       "MindMap Gallery|:/dock/image32/dock/8_Hot.png|isMindMapGallery",
+                                       "MindMap Gallery||isMindMapGallery",
                                        "Save|SaveToMenu|", "Save As|SaveAsToMenu|", "Export|ExportToMenu|",
                                        "Print|PrintToMenu|", "Quit||", "Account|AccountToMenu|",
                                        "Options|OptionsToMenu|"}));
@@ -165,7 +167,7 @@ private slots:
 
         w.jumpToBackstageNew();
         QVERIFY(w.backstageView()->isVisible());
-        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("NewToMenu"));
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage(AppFrame::Backstage::New));
         QCOMPARE(entryStates(w).value("SaveToMenu"), false);
         QCOMPARE(entryStates(w).value("SaveAsToMenu"), true);
         QCOMPARE(entryStates(w).value("ExportToMenu"), true);
@@ -204,15 +206,15 @@ private slots:
     void operatingToolBlocks_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("page");
-        QTest::newRow("export") << "Export" << "ExportToMenu";
-        QTest::newRow("print") << "Print" << "PrintToMenu";
-        QTest::newRow("import") << "Import" << "ImportToMenu";
+        QTest::addColumn<AppFrame::Backstage>("page");
+        QTest::newRow("export") << "Export" << AppFrame::Backstage::Export;
+        QTest::newRow("print") << "Print" << AppFrame::Backstage::Print;
+        QTest::newRow("import") << "Import" << AppFrame::Backstage::Import;
     }
     void operatingToolBlocks()
     {
         QFETCH(QString, command);
-        QFETCH(QString, page);
+        QFETCH(AppFrame::Backstage, page);
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -313,14 +315,14 @@ private slots:
         w.jumpToBackstageNew();
         QVERIFY(w.backstageView()->isVisible());
         const int before = usageEventCount("SL031_Save");
-        w.backstageView()->setActivePage(w.backstagePage("SaveToMenu"));
+        w.backstageView()->setActivePage(w.backstagePage(AppFrame::Backstage::Save));
         emit w.backstageView()->actionClicked();
         QVERIFY(!w.backstageView()->isVisible());
         QVERIFY(!doc.isModified());
         QCOMPARE(usageEventCount("SL031_Save"), before + 1);
         // The next opening does not land on the empty Save entry.
         w.ribbonBar()->getSystemButton()->click();
-        QVERIFY(w.backstageView()->getActivePage() != w.backstagePage("SaveToMenu"));
+        QVERIFY(w.backstageView()->getActivePage() != w.backstagePage(AppFrame::Backstage::Save));
     }
 
     void saveAsEntryAsksForAFile()
@@ -361,7 +363,7 @@ private slots:
         QVERIFY(w.colorStrip()->isVisible());
         w.ribbonBar()->getSystemButton()->click();
         QVERIFY(w.backstageView()->isVisible());
-        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("NewToMenu"));
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage(AppFrame::Backstage::New));
         QVERIFY(OfficeStyle::s_isShowBackstage);
         QVERIFY(!w.ribbonBar()->quickAccessBar()->isEnabled());
         QVERIFY(!w.minimizeAction()->isEnabled());
@@ -383,10 +385,10 @@ private slots:
         CanvasState canvas(&w, &doc);
         w.jumpToBackstageNew();
         const int events = DataFormat::recentEvents().size();
-        w.backstageView()->setActivePage(w.backstagePage("SaveToMenu"));
+        w.backstageView()->setActivePage(w.backstagePage(AppFrame::Backstage::Save));
         emit w.backstageView()->actionClicked();
         QVERIFY(w.backstageView()->isVisible());
-        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("SaveAsToMenu"));
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage(AppFrame::Backstage::SaveAs));
         QStringList recorded;
         const QVector<QJsonObject> all = DataFormat::recentEvents();
         for (int i = events; i < all.size(); ++i)
@@ -604,10 +606,10 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.jumpToBackstageOpen(2);
-        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("OPenToMenu"));
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage(AppFrame::Backstage::Open));
         w.backstageView()->close();
         w.jumpToBackstageSaveAs(1);
-        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage("SaveAsToMenu"));
+        QCOMPARE(w.backstageView()->getActivePage(), w.backstagePage(AppFrame::Backstage::SaveAs));
         QVERIFY(w.backstageView()->isVisible());
     }
 };

@@ -24,9 +24,9 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("command");
         QTest::newRow("find") << "Find" << "Find";
-        QTest::newRow("full screen") << ":/home/image32/home/4_full-screen.png-Action" << "FullScreenEdit";
-        QTest::newRow("whole page") << ":/home/image32/home/4_whole-page.png-Action" << "MapFitWholePage";
-        QTest::newRow("page width") << ":/home/image32/home/4_page-width.png-Action" << "MapFitPageWidth";
+        QTest::newRow("full screen") << "Full Screen" << "FullScreenEdit";
+        QTest::newRow("whole page") << "Whole Page" << "MapFitWholePage";
+        QTest::newRow("page width") << "Page Width" << "MapFitPageWidth";
         QTest::newRow("picture") << "Picture" << "AddPicture";
         QTest::newRow("encrypt") << "Encrypt File" << "pageEncrypt";
         QTest::newRow("gantt option") << "Gantt Chart Option" << "showGanttOption";

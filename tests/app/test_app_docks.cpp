@@ -34,6 +34,7 @@
 #include "UnitUtil.h"
 #include "DockWidget.h"
 #include "RibbonEntries.h"
+#include "SkinIcon.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ private slots:
         const QStringList tips{"Map", "Style", "Mark", "Clipart"};
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(tabs.at(i)->toolTip(), tips.at(i));
-            QVERIFY(tabs.at(i)->objectName().startsWith(":/dock/image32/dock/1_new"));
+            QVERIFY(SkinIcon::path(tabs.at(i)).startsWith(":/dock/image32/dock/1_new"));
             QVERIFY(QFile::exists(tabs.at(i)->normalIconPath()));
             QVERIFY(QFile::exists(tabs.at(i)->checkedIconPath()));
             QCOMPARE(tabs.at(i)->isChecked(), i == 0);

@@ -22,6 +22,7 @@
 #include "UnitUtil.h"
 #include "UrlSink.h"
 #include "app_test_config.h"
+#include "SkinIcon.h"
 
 namespace {
 QString labelsOf(QWidget* w)
@@ -200,13 +201,13 @@ private slots:
     // address, which its button copies.
     void noBrowserShowsTheAddress_data()
     {
-        QTest::addColumn<QString>("entry"); // a Help menu action's name, or a command
+        QTest::addColumn<QString>("entry"); // a Help menu action's icon, or a command
         QTest::addColumn<QString>("url");
-        QTest::newRow("Help Center") << ":/dock/image32/dock/9_pictureTextGuide.png-Action"
+        QTest::newRow("Help Center") << ":/dock/image32/dock/9_pictureTextGuide.png"
                                      << "https://www.example.net/guide/ramiflow/";
-        QTest::newRow("Video Tutorials") << ":/dock/image32/dock/9_videoGuide.png-Action"
+        QTest::newRow("Video Tutorials") << ":/dock/image32/dock/9_videoGuide.png"
                                          << "https://www.example.net/video/ramiflow/";
-        QTest::newRow("Release Notes") << ":/dock/image32/dock/9_updateLog.png-Action"
+        QTest::newRow("Release Notes") << ":/dock/image32/dock/9_updateLog.png"
                                        << "https://www.example.net/whats-new/ramiflow.html";
         QTest::newRow("App button") << "app" << "https://www.example.net/download-ramiflow.html";
         QTest::newRow("support link") << "support" << "https://go.example.net/go.php";
@@ -230,7 +231,10 @@ private slots:
         } else if (entry == "support") {
             help->contactRamiflowSupport();
         } else {
-            QAction* action = window->findChild<QAction*>(entry);
+            QAction* action = nullptr;
+            for (QAction* a : window->findChildren<QAction*>())
+                if (SkinIcon::path(a) == entry)
+                    action = a;
             QVERIFY(action && action->isEnabled());
             action->trigger();
         }

@@ -9,6 +9,7 @@
 #include "SidePanelsForFormat.h"
 
 #include "GanttCommands.h"
+#include "FormulaCommands.h"
 #include "ActionManager.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
@@ -36,6 +37,7 @@
 #include "TopicCommands.h"
 #include "MarkCommands.h"
 #include "RibbonEntries.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -128,19 +130,19 @@ private slots:
         RibbonGroup* insert = groupByTitle(home, "Insert");
         QCOMPARE(groupTexts(insert), QStringList({"Relationship", "Callout", "Boundary", "Summary", QString(), "Note",
                                                   "Mark", "Picture", "Formula", "Numbering", "More"}));
-        QAction* mark = ribbonAction(&w, ":/home/image32/home/1_mark.png");
+        QAction* mark = ribbonAction(&w, "Mark");
         QVERIFY(mark && mark->isCheckable());
         QCOMPARE(insert->buttonForAction(mark)->menu(), static_cast<QMenu*>(AppFrame::of(&w)->commands<MarkCommands>()->markGalleryMenu()));
 
         RibbonGroup* find = groupByTitle(home, "Find");
-        QCOMPARE(find->objectName(), QString(":/home/image32/home/2_find.png"));
+        QCOMPARE(SkinIcon::path(find), QString(":/home/image32/home/2_find.png"));
         QAction* findAction = find->actions().value(0);
         QCOMPARE(findAction->text(), QString("Find &&& Replace"));
         QCOMPARE(findAction->shortcut(), QKeySequence(QKeySequence::Find));
         QCOMPARE(findAction->whatsThis(), QString("Find"));
         QCOMPARE(find->buttonForAction(findAction)->popupMode(), QToolButton::InstantPopup);
-        QVERIFY(w.guideAnchor("Topic"));
-        QVERIFY(w.guideAnchor("Multiple Topics"));
+        QVERIFY(w.guideAnchor(AppFrame::GuideTarget::Topic));
+        QVERIFY(w.guideAnchor(AppFrame::GuideTarget::MultipleTopics));
     }
 
     void moreMenuItems()
@@ -172,8 +174,8 @@ private slots:
         QFETCH(QStringList, items);
         JXVersion::s_langPackingID = pack;
         MainWindow w;
-        QCOMPARE(menuTexts(w.formulaMenu()), items);
-        QAction* formula = w.formulaMenu()->actions().first();
+        QCOMPARE(menuTexts(w.commands<FormulaCommands>()->formulaMenu()), items);
+        QAction* formula = w.commands<FormulaCommands>()->formulaMenu()->actions().first();
         QCOMPARE(formula->whatsThis(), QString("AddFormula"));
         QCOMPARE(formula->data().toString(),
                  "\t" + QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L).toString(QKeySequence::NativeText));
@@ -357,14 +359,14 @@ private slots:
         for (RibbonGroup* g : w.advancedDocumentGroups())
             QVERIFY2(!g->isEnabled(), qPrintable(g->title()));
         QVERIFY(w.fileGroup()->isEnabled());
-        QCOMPARE(w.encryptAction()->text(), QString("Encrypt File "));
-        QVERIFY(!w.encryptAction()->isEnabled());
-        QVERIFY(w.fileGroup()->actions().contains(w.encryptAction()));
-        QVERIFY(!w.fileGroup()->actions().contains(w.changePasswordAction()));
+        QCOMPARE(w.commands<TopicCommands>()->encryptAction()->text(), QString("Encrypt File "));
+        QVERIFY(!w.commands<TopicCommands>()->encryptAction()->isEnabled());
+        QVERIFY(w.fileGroup()->actions().contains(w.commands<TopicCommands>()->encryptAction()));
+        QVERIFY(!w.fileGroup()->actions().contains(w.commands<TopicCommands>()->changePasswordAction()));
         if (!UnitUtil::isSmallImgReal())
             QCOMPARE(groupByTitle(advanced, "Gantt")->property("collapsedIcon").toString(),
                      QString(":/home/image/home/2_gantt.png"));
-        QAction* gantt = w.ganttAction();
+        QAction* gantt = w.commands<GanttCommands>()->ganttAction();
         QVERIFY(gantt->isCheckable() && !gantt->isChecked() && !gantt->isEnabled());
     }
 
@@ -375,19 +377,19 @@ private slots:
         w.setActionStateView(&map.view);
         map.doc->password = "secret";
         w.updateEncryptAction();
-        QVERIFY(w.fileGroup()->actions().contains(w.changePasswordAction()));
-        QVERIFY(!w.fileGroup()->actions().contains(w.encryptAction()));
-        RibbonButton* button = w.fileGroup()->buttonForAction(w.changePasswordAction());
+        QVERIFY(w.fileGroup()->actions().contains(w.commands<TopicCommands>()->changePasswordAction()));
+        QVERIFY(!w.fileGroup()->actions().contains(w.commands<TopicCommands>()->encryptAction()));
+        RibbonButton* button = w.fileGroup()->buttonForAction(w.commands<TopicCommands>()->changePasswordAction());
         QVERIFY(button);
         QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
-        QCOMPARE(button->defaultAction(), w.changePasswordAction());
+        QCOMPARE(button->defaultAction(), w.commands<TopicCommands>()->changePasswordAction());
         QMenu* menu = button->defaultAction()->menu();
         QVERIFY(menu);
         QCOMPARE(menuTexts(menu), QStringList({"Change Password", "Remove Encryption"}));
         map.doc->password.clear();
         w.updateEncryptAction();
-        QVERIFY(w.fileGroup()->actions().contains(w.encryptAction()));
-        QVERIFY(!w.fileGroup()->actions().contains(w.changePasswordAction()));
+        QVERIFY(w.fileGroup()->actions().contains(w.commands<TopicCommands>()->encryptAction()));
+        QVERIFY(!w.fileGroup()->actions().contains(w.commands<TopicCommands>()->changePasswordAction()));
     }
 
     void taskShowsTaskPageAlone()
@@ -414,13 +416,13 @@ private slots:
         const int before = usageEventCount("SL087_Ganttchart");
         AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
         QVERIFY(AppFrame::of(&w)->commands<GanttCommands>()->isGanttShown());
-        QVERIFY(w.ganttAction()->isChecked());
+        QVERIFY(w.commands<GanttCommands>()->ganttAction()->isChecked());
         QCOMPARE(w.centralSplitter()->indexOf(AppFrame::of(&w)->commands<GanttCommands>()->ganttSplitter()), 0);
         // no tasks on the page: nothing to export
-        QVERIFY(!w.ganttExportAction()->isEnabled());
+        QVERIFY(!w.commands<GanttCommands>()->ganttExportAction()->isEnabled());
         AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
         QVERIFY(!AppFrame::of(&w)->commands<GanttCommands>()->isGanttShown());
-        QVERIFY(!w.ganttAction()->isChecked());
+        QVERIFY(!w.commands<GanttCommands>()->ganttAction()->isChecked());
         QCOMPARE(usageEventCount("SL087_Ganttchart"), before + 2);
 
         // The chart's own close button, painted while the pointer is over the chart.
@@ -431,7 +433,7 @@ private slots:
         QVERIFY(!chart->closeRect().isEmpty());
         QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->closeRect().center());
         QVERIFY(!AppFrame::of(&w)->commands<GanttCommands>()->isGanttShown());
-        QVERIFY(!w.ganttAction()->isChecked());
+        QVERIFY(!w.commands<GanttCommands>()->ganttAction()->isChecked());
     }
 
     void ganttPdfPath_data()

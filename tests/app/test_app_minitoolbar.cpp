@@ -12,6 +12,11 @@
 #include "CustomCheckBox.h"
 #include "DKFontSettingPage.h"
 #include "EditCommands.h"
+#include "SpellCommands.h"
+#include "FindCommands.h"
+#include "FindReplaceWidget.h"
+#include "SpellCheckWidget.h"
+#include "CommandEntries.h"
 #include "GalleryMenu.h"
 #include "JXBoundary.h"
 #include "JXConfig.h"
@@ -546,6 +551,39 @@ private slots:
     }
 
     // A change made in the Style panel shows in the bar while it stays up.
+    // The bar casts its shadow on the map: darkest just under it, none far
+    // away, the same after the bar moved to another topic.
+    void castsAShadow_data()
+    {
+        QTest::addColumn<int>("below"); // pixels under the bar's lower edge
+        QTest::addColumn<bool>("shaded");
+        QTest::newRow("just under") << 3 << true;
+        QTest::newRow("within the blur") << 14 << true;
+        QTest::newRow("far under") << 60 << false;
+    }
+    void castsAShadow()
+    {
+        QFETCH(int, below);
+        QFETCH(bool, shaded);
+        BarMap m;
+        for (JXMMShape* topic : {m.a, m.b}) {
+            m.view.selectObject(topic, true);
+            QTRY_VERIFY(m.bar->isVisible());
+            QCoreApplication::processEvents();
+            const QRect bar = m.bar->geometry();
+            const QPoint at(bar.center().x(), bar.bottom() + below);
+            QVERIFY(m.view.rect().contains(at));
+            const int with = qGray(m.view.grab().toImage().pixel(at));
+            m.bar->hide();
+            const int without = qGray(m.view.grab().toImage().pixel(at));
+            m.bar->show();
+            if (shaded)
+                QVERIFY2(with < without, qPrintable(QStringLiteral("%1 on %2").arg(with).arg(without)));
+            else
+                QCOMPARE(with, without);
+        }
+    }
+
     void followsChangesMadeElsewhere()
     {
         BarMap m;
@@ -559,6 +597,29 @@ private slots:
         m.view.setFillColor(JXColor(QColor(10, 120, 40)), false);
         StyleButton* fillButton = m.bar->button(ShortcutBar::TopicPage, QStringLiteral("Fill"));
         QTRY_COMPARE(fillButton->colorBrush().color(), QColor(10, 120, 40));
+    }
+
+    // The panels that float over the map are in the bar's way once they show:
+    // the find panel is the view's child, the spelling panel the window's.
+    void panelsOverTheMapAreInTheWay_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("find") << "Find";
+        QTest::newRow("spelling") << "ShowSpellCheck";
+    }
+    void panelsOverTheMapAreInTheWay()
+    {
+        QFETCH(QString, command);
+        BarMap m;
+        m.select(m.a);
+        QCOMPARE(ShortcutBar::panelsIn(&m.view), QVector<QRect>());
+        QVERIFY(m.frame.get<CommandEntries>()->run(command));
+        QWidget* panel = command == "Find" ? static_cast<QWidget*>(m.frame.commands<FindCommands>()->findReplaceWidget())
+                                           : m.frame.commands<SpellCommands>()->spellCheckPanel();
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        const QRect r(m.view.mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))), panel->size());
+        QCOMPARE(ShortcutBar::panelsIn(&m.view), QVector<QRect>({r}));
     }
 
     void turnOff()

@@ -528,6 +528,24 @@ private slots:
         QCOMPARE(button->menu(), static_cast<QMenu*>(m_frame->commands<PageStyleCommands>()->connectStyleMenu()));
     }
 
+    // A pick in the layout gallery shows on the page style panel's Layout
+    // button, as the item's picture.
+    void layoutPickShowsOnSideButton()
+    {
+        PageStyleCommands* styles = m_frame->commands<PageStyleCommands>();
+        MenuStyleButton* button = section()->layoutButton();
+        styles->refillSelectionGallery();
+        RibbonGalleryItem* item = styles->layoutGroup()->item(2);
+        QVERIFY(button && item && !item->pixmap().isNull());
+        button->setPixmap(QPixmap(), QSize());
+        QVERIFY(button->picture().isNull());
+        emit styles->layoutGallery()->itemClicked(item);
+        QVERIFY(!button->picture().isNull());
+        const QImage shown = button->picture().toImage();
+        QCOMPARE(shown, item->pixmap().scaled(button->picture().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            .toImage().convertToFormat(shown.format()));
+    }
+
     // ---- background ----
 
     void fitToPage_data()

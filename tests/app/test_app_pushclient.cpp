@@ -28,6 +28,7 @@
 #include "TestSupport.h"
 #include "VtMsgPush.h"
 #include "app_test_config.h"
+#include "SkinIcon.h"
 
 namespace {
 // Stands in for the closed push library: records the calls, holds a
@@ -251,7 +252,7 @@ private slots:
         QCOMPARE(requests.at(0).header("x-app-key"), kAppKey.toLatin1());
         QCOMPARE(requests.at(0).body, AccountApiToken::body(QString(), kSecret));
         // No unread message: the plain icon.
-        QCOMPARE(clients->messageCenterAction()->objectName(), QStringLiteral(":/skin/image32/pushWMsg.png"));
+        QCOMPARE(SkinIcon::path(clients->messageCenterAction()), QStringLiteral(":/skin/image32/pushWMsg.png"));
         // The library asks for a new token: the second request carries the first.
         m_server->clearReplies();
         m_server->reply("POST", "/account/v3/user/client/token", 200, tokenReply("T2"));
@@ -461,7 +462,7 @@ private slots:
         QCOMPARE(arrived.at(0).at(0).toString(), message);
         QCOMPARE(clients->pushClient()->lastPopType(), popType);
         QCOMPARE(centre.size(), opened);
-        QCOMPARE(clients->messageCenterAction()->objectName(), QStringLiteral(":/skin/image32/pushMsg.png"));
+        QCOMPARE(SkinIcon::path(clients->messageCenterAction()), QStringLiteral(":/skin/image32/pushMsg.png"));
         QVERIFY(!clients->messageCenterAction()->icon().isNull());
     }
 

@@ -17,6 +17,7 @@
 #include "ShareCommands.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -71,7 +72,7 @@ private slots:
         for (int i = 0; i < allCommands().size(); ++i) {
             QAction* a = w.quickAccessAction(allCommands().at(i));
             QVERIFY2(a, qPrintable(allCommands().at(i)));
-            QCOMPARE(a->objectName(), objectNames.at(i));
+            QCOMPARE(SkinIcon::path(a), objectNames.at(i));
             QCOMPARE(a->text(), allCommands().at(i));
             QVERIFY(!a->icon().isNull());
         }

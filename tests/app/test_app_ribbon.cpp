@@ -27,6 +27,7 @@
 #include "SensitiveData.h"
 #include "SmartServiceDialog.h"
 #include "TestPictures.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -103,14 +104,14 @@ private slots:
         QAction* map = actions.at(0);
         QAction* outliner = actions.at(1);
         QCOMPARE(map->text(), QString("MindMap"));
-        QCOMPARE(map->objectName(), QString(":/home/image32/home/2_out_ramiFlow.png"));
+        QCOMPARE(SkinIcon::path(map), QString(":/home/image32/home/2_out_ramiFlow.png"));
         QCOMPARE(map->toolTip(), QString("Switch to mindmap mode"));
         QCOMPARE(map->data().toString(), QString("Ctrl+Shift+M, F10"));
         QVERIFY(map->isChecked());
         map->trigger();   // a click never unchecks the map mode
         QVERIFY(map->isChecked());
         QCOMPARE(outliner->text(), QString("Outliner"));
-        QCOMPARE(outliner->objectName(), QString(":/home/image32/home/2_outline.png"));
+        QCOMPARE(SkinIcon::path(outliner), QString(":/home/image32/home/2_outline.png"));
         QCOMPARE(outliner->shortcuts(),
                  QList<QKeySequence>({QKeySequence("Ctrl+Shift+M"), QKeySequence(Qt::Key_F10)}));
         QVERIFY(mode->buttonForAction(map));
@@ -125,7 +126,7 @@ private slots:
         QAction* minimize = w.minimizeAction();
         QVERIFY(bar->isMinimized());
         QVERIFY(minimize->isChecked());
-        QCOMPARE(minimize->objectName(), QString(":/skin/image32/ribbonMaximize.png"));
+        QCOMPARE(SkinIcon::path(minimize), QString(":/skin/image32/ribbonMaximize.png"));
         QCOMPARE(minimize->shortcut(), QKeySequence("Ctrl+F1"));
         QCOMPARE(minimize->statusTip(), QString("Show only the tab names on the Ribbon"));
 
@@ -136,7 +137,7 @@ private slots:
         QVERIFY(!bar->isMinimized());
         QVERIFY(!JXConfig::instance().ribbonMinimized);
         QVERIFY(!minimize->isChecked());
-        QCOMPARE(minimize->objectName(), QString(":/skin/image32/ribbonMinimize.png"));
+        QCOMPARE(SkinIcon::path(minimize), QString(":/skin/image32/ribbonMinimize.png"));
         QTest::keyClick(&w, Qt::Key_F1, Qt::ControlModifier);
         QVERIFY(bar->isMinimized());
         QVERIFY(JXConfig::instance().ribbonMinimized);
@@ -161,9 +162,14 @@ private slots:
         QFont start = w.ribbonBar()->font();
         start.setPointSize(12);
         w.ribbonBar()->setFont(start);
-        QAction act(nullptr);
-        act.setObjectName(name);
-        QVERIFY(QMetaObject::invokeMethod(&w, "optionsFont", Q_ARG(QAction*, &act)));
+        // the menu's entry of that text; an entry of no size keeps the font
+        QAction unknown(nullptr);
+        QAction* entry = &unknown;
+        for (QAction* a : w.skinMenu()->findChild<QMenu*>("ribbonFontMenu")->actions())
+            if (a->text() == name)
+                entry = a;
+        QCOMPARE(entry == &unknown, name == "Huge");
+        QVERIFY(QMetaObject::invokeMethod(&w, "optionsFont", Q_ARG(QAction*, entry)));
         QCOMPARE(w.ribbonBar()->font().pointSize(), size);
         QCOMPARE(w.defaultRibbonFontSize(), 9);
     }
@@ -189,9 +195,11 @@ private slots:
         QSignalSpy spy(&w, &RibbonWindow::themeChanged);
         bool switchFlagSeen = false;
         connect(&w, &RibbonWindow::themeChanged, this, [&]() { switchFlagSeen = OfficeStyle::s_isThemeSwitch; });
-        QAction act(nullptr);
-        act.setObjectName(name);
-        w.options(&act);
+        // the skin menu's entry; an entry of no skin is the classic one
+        QAction classic(nullptr);
+        QAction* act = w.skinMenu()->findChild<QAction*>(name);
+        QCOMPARE(!act, name == "Classic");
+        w.options(act ? act : &classic);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(int(spy.at(0).at(0).value<OfficeStyle::Theme>()), theme);
         QVERIFY(switchFlagSeen);
@@ -214,7 +222,7 @@ private slots:
         QVERIFY(account);
         QVERIFY(bar->productBtn());    // the main window adds it with its menu
         QCOMPARE(bar->productBtn()->menu(), static_cast<QMenu*>(w.productMenu()));
-        QCOMPARE(help->defaultAction()->objectName(), QString(":/skin/image32/user_help.png"));
+        QCOMPARE(SkinIcon::path(help->defaultAction()), QString(":/skin/image32/user_help.png"));
         QCOMPARE(help->menu(), static_cast<QMenu*>(w.helpMenu()));
         QCOMPARE(help->popupMode(), QToolButton::InstantPopup);
         QCOMPARE(account->defaultAction()->text(), QString("Sign In"));
@@ -247,7 +255,7 @@ private slots:
                 button = b;
         QVERIFY(button);
         QCOMPARE(button->menu(), static_cast<QMenu*>(menu));
-        QCOMPARE(button->defaultAction()->objectName(), QString(":/skin/image32/skin.png"));
+        QCOMPARE(SkinIcon::path(button->defaultAction()), QString(":/skin/image32/skin.png"));
         QCOMPARE(button->defaultAction()->toolTip(), QString("Skin"));
 
         QSignalSpy spy(&w, &RibbonWindow::themeChanged);
@@ -266,9 +274,13 @@ private slots:
         auto* fontMenu = menu->findChild<QMenu*>("ribbonFontMenu");
         QVERIFY(fontMenu);
         QStringList sizes;
-        for (QAction* a : fontMenu->actions())
-            sizes << a->objectName();
+        QList<int> points;
+        for (QAction* a : fontMenu->actions()) {
+            sizes << a->text();
+            points << a->data().toInt();
+        }
         QCOMPARE(sizes, QStringList({"System Default", "Normal", "Large", "Extra Large"}));
+        QCOMPARE(points, QList<int>({0, 9, 11, 13}));
         fontMenu->actions().at(3)->trigger();
         QCOMPARE(w.ribbonBar()->font().pointSize(), 13);
         fontMenu->actions().at(0)->trigger();
@@ -515,7 +527,7 @@ private slots:
         QCOMPARE(texts.mid(0, 5),
                  QStringList({"Beginner's Guide", "Help Center", "Video Tutorials", "Shortcuts", "Release Notes"}));
         for (QAction* a : w.helpMenu()->actions())
-            QVERIFY(a->objectName().startsWith(":/dock/image32/dock/9_") && a->objectName().endsWith("-Action"));
+            QVERIFY(SkinIcon::path(a).startsWith(":/dock/image32/dock/9_") && SkinIcon::reloadedInMenus(a));
     }
 
     void helpHoverOpensThenClosesAwayFromCursor()
@@ -624,9 +636,7 @@ private slots:
         QFETCH(QSize, size);
         JXConfig::instance().quickAccessCommands = QStringList{"Undo", "Redo", "New", "Open", "Save", "Export"};
         MainWindow w;
-        QAction skinAction(nullptr);
-        skinAction.setObjectName(skin);
-        w.options(&skinAction);
+        w.skinMenu()->findChild<QAction*>(skin)->trigger();
         if (state == "large font") {
             w.setMinimumSize(0, 0);
             w.skinMenu()->findChild<QMenu*>("ribbonFontMenu")->actions().at(3)->trigger();

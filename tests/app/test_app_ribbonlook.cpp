@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "AppFrame.h"
+#include "CustomRClickMenu.h"
 #include "DocumentCommands.h"
 #include "ImageInk.h"
 #include "MainWindow.h"
@@ -30,9 +31,7 @@ namespace {
 
 void switchSkin(MainWindow& w, bool dark)
 {
-    QAction entry;
-    entry.setObjectName(dark ? QStringLiteral("DarkSkin") : QStringLiteral("WhiteSkin"));
-    w.options(&entry);
+    w.skinMenu()->findChild<QAction*>(dark ? QStringLiteral("DarkSkin") : QStringLiteral("WhiteSkin"))->trigger();
     QCoreApplication::processEvents();
 }
 

@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "CustomRClickMenu.h"
+#include "HoveShowMenu.h"
 #include "GanttCommands.h"
 #include "GtTreeWidget.h"
 #include "JXConfig.h"
@@ -170,9 +172,11 @@ private slots:
         CanvasFixture f(&w);
         QSignalSpy changed(&w, &RibbonWindow::themeChanged);
         QSignalSpy applied(&w, &MainWindow::themeApplied);
-        QAction entry(name);
-        entry.setObjectName(name);
-        w.options(&entry);
+        // the skin menu's entry; an entry of no skin is the classic one
+        QAction classic(name);
+        QAction* entry = w.skinMenu()->findChild<QAction*>(name);
+        QCOMPARE(!entry, name == "BlueSkin");
+        w.options(entry ? entry : &classic);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(int(qvariant_cast<OfficeStyle::Theme>(changed.at(0).at(0))), theme);
         QCOMPARE(applied.count(), 1);
@@ -195,6 +199,68 @@ private slots:
         }
     }
 
+    // The skin menu's White and Dark swap the pictures of the ribbon, its
+    // menus and the quick-access bar for the skin's own, read off the widgets.
+    void skinSwapsIcons_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("picture"); // in the light normal-size folder
+        QTest::newRow("ribbon button") << "Callout" << ":/home/image32/home/1_callout.png";
+        QTest::newRow("corner button") << "help" << ":/skin/image32/user_help.png";
+        QTest::newRow("menu entry") << "Help Center" << ":/dock/image32/dock/9_pictureTextGuide.png";
+        QTest::newRow("quick access") << "Undo" << ":/home/image32/home/2_undo.png";
+    }
+    void skinSwapsIcons()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QString, picture);
+        JXConfig::instance().skin = 0;
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        CustomRClickMenu* skins = w.skinMenu();
+        QAction* white = skins->findChild<QAction*>("WhiteSkin");
+        QAction* dark = skins->findChild<QAction*>("DarkSkin");
+        QVERIFY(white && dark);
+        auto shown = [&]() -> QIcon {
+            if (widget == "help")
+                return w.ribbonBar()->actHelpBtn()->currentIcon();
+            if (widget == "Undo")
+                return w.quickAccessAction(widget)->icon();
+            if (widget == "Help Center") {
+                // a menu takes its entries' skin pictures when it shows
+                HoveShowMenu* menu = w.helpMenu();
+                menu->popup(w.geometry().center());
+                QIcon icon;
+                for (QAction* a : menu->actions())
+                    if (a->text() == widget)
+                        icon = a->icon();
+                menu->hide();
+                return icon;
+            }
+            for (RibbonButton* b : w.ribbonBar()->findChildren<RibbonButton*>())
+                if (b->defaultAction() && b->defaultAction()->text() == widget)
+                    return b->currentIcon();
+            return QIcon();
+        };
+        const bool small = UnitUtil::isSmallImg();
+        auto file = [&](bool darkSkin) {
+            QString path = picture;
+            path.replace("image32", darkSkin ? (small ? "wimage32" : "wimage") : (small ? "image32" : "image"));
+            return QImage(path).convertToFormat(QImage::Format_ARGB32);
+        };
+        QVERIFY(!file(true).isNull() && file(true) != file(false));
+        auto same = [](const QIcon& icon, const QImage& image) {
+            return icon.pixmap(image.size()).toImage().convertToFormat(QImage::Format_ARGB32) == image;
+        };
+        dark->trigger();
+        QVERIFY(OfficeStyle::s_isOffice2013Dark);
+        QVERIFY(same(shown(), file(true)));
+        white->trigger();
+        QVERIFY(!OfficeStyle::s_isOffice2013Dark);
+        QVERIFY(same(shown(), file(false)));
+    }
+
     // Skin switches as the skin menu makes them, each away from the one before.
     void sidePanelAndSignInReadableAfterSwitch_data()
     {
@@ -215,11 +281,8 @@ private slots:
         NewMapStyle* style = w.mapStyle();
         QVERIFY(style);
         QTRY_VERIFY(style->isVisible());
-        for (const QString& name : skins) {
-            QAction entry(name);
-            entry.setObjectName(name);
-            w.options(&entry);
-        }
+        for (const QString& name : skins)
+            w.skinMenu()->findChild<QAction*>(name)->trigger();
         QCoreApplication::processEvents();
         const bool dark = skins.last() == QLatin1String("DarkSkin");
 
@@ -262,9 +325,7 @@ private slots:
         AppFrame::of(&w)->commands<GanttCommands>()->createGanttChart();
         QVERIFY(AppFrame::of(&w)->commands<GanttCommands>()->isGanttShown());
         for (const char* name : {"DarkSkin", "WhiteSkin"}) {
-            QAction entry(QString::fromLatin1(name));
-            entry.setObjectName(QString::fromLatin1(name));
-            w.options(&entry);
+            w.skinMenu()->findChild<QAction*>(QString::fromLatin1(name))->trigger();
         }
         QCoreApplication::processEvents();
         QTreeView* table = AppFrame::of(&w)->commands<GanttCommands>()->ganttTaskTable();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AppFrame.h"
+#include "CustomRClickMenu.h"
 #include "ColorUtil.h"
 #include "CustomThemeDialog.h"
 #include "BrainstormForCanvas.h"
@@ -34,6 +35,7 @@
 #include "JXPage.h"
 #include "JXPlaySlideView.h"
 #include "JXShape.h"
+#include "PageStyleCommands.h"
 #include "JXSlideSheet.h"
 #include "JXThemeView.h"
 #include "JXText.h"
@@ -107,9 +109,7 @@ QRect rectIn(QWidget* host, QWidget* widget)
 
 void switchSkin(MainWindow& w, bool dark)
 {
-    QAction entry;
-    entry.setObjectName(dark ? QStringLiteral("DarkSkin") : QStringLiteral("WhiteSkin"));
-    w.options(&entry);
+    w.skinMenu()->findChild<QAction*>(dark ? QStringLiteral("DarkSkin") : QStringLiteral("WhiteSkin"))->trigger();
     QCoreApplication::processEvents();
 }
 
@@ -210,7 +210,7 @@ private slots:
         }
         if (item == 7) {
             // drawn once in the skin the window starts with, again after the switch
-            QAction* font = w.findChild<QAction*>(QStringLiteral(":/home/image32/home/3_fonttheme.png"));
+            QAction* font = AppFrame::of(&w)->commands<PageStyleCommands>()->themeFontAction();
             QVERIFY(font);
             // its button as the ribbon paints it, on the button's page
             QToolButton* button = nullptr;

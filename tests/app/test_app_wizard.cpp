@@ -128,7 +128,7 @@ private slots:
         QVERIFY(bar->getPageCount() > 3);
         bar->setCurrentPage(0);
         UserWizardStep page;
-        page.target = AppFrame::of(m_window.get())->guideTarget(QStringLiteral("Topic"));
+        page.target = AppFrame::of(m_window.get())->guideTarget(AppFrame::GuideTarget::Topic);
         page.text = QStringLiteral("page");
         page.ribbonPage = 3;
         UserWizardStep stay = page;

@@ -257,11 +257,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         const QDateTime when(QDate(2026, 12, 27), QTime(9, 41, 5));
-        QCOMPARE(MdiView::keepBothName(name, when), expected);
+        QCOMPARE(JXCloudManager::keepBothName(name, when), expected);
         for (const QChar c : {QLatin1Char(':'), QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(' ')})
             QVERIFY(!expected.contains(c));
         // Keeping both twice never stacks the suffix.
-        QCOMPARE(MdiView::keepBothName(MdiView::keepBothName(name, when.addDays(-300)), when), expected);
+        QCOMPARE(JXCloudManager::keepBothName(JXCloudManager::keepBothName(name, when.addDays(-300)), when), expected);
     }
 
     void fromTheBackupThread()

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QGraphicsScene>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 #include "UnitUtil.h"
@@ -97,6 +98,21 @@ private:
         return ok ? path : QString();
     }
 
+    // The program's window; the documents it holds go unsaved with it.
+    struct Window
+    {
+        std::unique_ptr<QMainWindow> main = makeMainWindow();
+        AppFrame& frame = *AppFrame::of(main.get());
+        MdiView& view = *frame.mdiView();
+        ~Window()
+        {
+            for (JXDocument* d : JXView::s_documents)
+                d->setModified(false, false);
+            while (!JXView::s_documents.isEmpty())
+                view.removeDocument(JXView::s_documents.first());
+        }
+    };
+
 private slots:
     void init()
     {
@@ -141,13 +157,15 @@ private slots:
     {
         const QString path = savedMap(QStringLiteral("trip.rmfx"), QStringLiteral("Trip plan"));
         QVERIFY(!path.isEmpty());
+        Window w;
         const int n = MdiView::newMapCounter();
-        const int r = m_view->finishOpenDocument(path, QString(), -1, 0);
+        const int r = w.view.finishOpenDocument(path, QString(), -1, 0);
         QVERIFY(r >= 0);
         QCOMPARE(MdiView::newMapCounter(), n + 1);
-        QVERIFY(m_view->document());
-        QCOMPARE(m_view->page()->centerTopic(true)->text()->plainText(), QStringLiteral("Trip plan"));
-        QCOMPARE(m_view->windowTitle(), m_view->document()->fileName());
+        QVERIFY(w.view.document());
+        QCOMPARE(w.view.page()->centerTopic(true)->text()->plainText(), QStringLiteral("Trip plan"));
+        QCOMPARE(w.view.windowTitle(), w.view.document()->fileName());
+        QVERIFY(w.frame.tabStrip()->tabOf(w.view.document()));
     }
 
     void failedOpenLeavesNoTrace_data()
@@ -162,7 +180,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
-        JXDocument* before = m_view->newDocument(QString());
+        Window w;
+        JXDocument* before = w.view.newDocument(QString());
         QString path = m_tmp.filePath(name.isEmpty() ? QStringLiteral("gone.rmfx") : name);
         if (!name.isEmpty()) {
             QFile f(path);
@@ -170,60 +189,65 @@ private slots:
             f.write(content);
         }
         const int count = JXView::s_documents.size();
-        QVERIFY(m_view->finishOpenDocument(path, QString(), -1, 0) < 0);
+        QVERIFY(w.view.finishOpenDocument(path, QString(), -1, 0) < 0);
         QCOMPARE(JXView::s_documents.size(), count);
-        QCOMPARE(m_view->document(), before);
-        QVERIFY(m_view->page());
+        QCOMPARE(w.view.document(), before);
+        QVERIFY(w.view.page());
     }
 
     void switchMenuFollowsDocuments()
     {
-        JXDocument* a = m_view->newDocument(QString());
-        JXDocument* b = m_view->newDocument(QString());
-        m_view->rebuildDocumentMenu();
-        auto acts = m_view->switchDocMenu()->actions();
+        Window w;
+        JXDocument* a = w.view.newDocument(QString());
+        JXDocument* b = w.view.newDocument(QString());
+        w.view.rebuildDocumentMenu();
+        auto acts = w.view.switchDocMenu()->actions();
         QCOMPARE(acts.size(), 2);
         QCOMPARE(acts[0]->text(), a->fileName() + QStringLiteral(".rmfx"));
         QVERIFY(acts[1]->isChecked());
-        m_view->switchDocument(acts[0]);
-        QCOMPARE(m_view->document(), a);
+        // the menu's own entry, as a click on it sends it
+        emit static_cast<QMenu*>(w.view.switchDocMenu())->triggered(acts[0]);
+        QCOMPARE(w.view.document(), a);
+        QVERIFY(w.view.switchDocMenu()->actions().value(0)->isChecked());
         // a menu out of step with the open documents is ignored
-        m_view->newDocument(QString());
-        JXDocument* c = m_view->document();
-        m_view->switchDocument(m_view->switchDocMenu()->actions().value(0));
-        QCOMPARE(m_view->document(), c);
+        w.view.newDocument(QString());
+        JXDocument* c = w.view.document();
+        w.view.switchDocument(w.view.switchDocMenu()->actions().value(0));
+        QCOMPARE(w.view.document(), c);
         Q_UNUSED(b);
     }
 
     void ctrlTabWraps()
     {
-        JXDocument* a = m_view->newDocument(QString());
-        JXDocument* b = m_view->newDocument(QString());
-        m_view->showSwitchDocMenu();
-        QCOMPARE(m_view->document(), a);
-        m_view->showSwitchDocMenu();
-        QCOMPARE(m_view->document(), b);
+        Window w;
+        JXDocument* a = w.view.newDocument(QString());
+        JXDocument* b = w.view.newDocument(QString());
+        w.view.showSwitchDocMenu();
+        QCOMPARE(w.view.document(), a);
+        w.view.showSwitchDocMenu();
+        QCOMPARE(w.view.document(), b);
     }
 
     void saveQuestion()
     {
-        JXDocument* doc = m_view->newDocument(QString());
+        Window w;
+        JXDocument* doc = w.view.newDocument(QString());
         doc->setModified(true, false);
         const QString asked = QStringLiteral("Ramiflow|Do you want to save &quot;%1&quot;?").arg(doc->fileName());
         ModalResponder responder;
         responder.answer("Don't Save");
-        QVERIFY(m_view->askSaveDocument(doc));
+        QVERIFY(w.view.askSaveDocument(doc));
         responder.answer("Cancel");
-        QVERIFY(!m_view->askSaveDocument(doc));
+        QVERIFY(!w.view.askSaveDocument(doc));
         doc->busy = true;
-        QVERIFY(!m_view->askSaveDocument(doc));
+        QVERIFY(!w.view.askSaveDocument(doc));
         doc->busy = false;
-        QVERIFY(m_view->askSaveDocument(nullptr));
+        QVERIFY(w.view.askSaveDocument(nullptr));
         // "Save" on a never-saved document asks for a name and adds the extension
         const QString target = m_tmp.filePath(QStringLiteral("named"));
         responder.answer("Save");
         responder.answerFile(target);
-        QVERIFY(m_view->askSaveDocument(doc));
+        QVERIFY(w.view.askSaveDocument(doc));
         QVERIFY(QFile::exists(target + QStringLiteral(".rmfx")));
         QVERIFY(!doc->isModified());
         // the busy and the empty document were not asked about
@@ -359,17 +383,18 @@ private slots:
     void deletedFileAsksToSaveAgain()
     {
         const QString path = savedMap(QStringLiteral("kept.rmfx"), QStringLiteral("Kept"));
-        QVERIFY(m_view->finishOpenDocument(path, QString(), -1, 0) >= 0);
-        JXDocument* doc = m_view->document();
+        Window w;
+        QVERIFY(w.view.finishOpenDocument(path, QString(), -1, 0) >= 0);
+        JXDocument* doc = w.view.document();
         QVERIFY(QFile::remove(path));
         ModalResponder responder;
         responder.answer("No");
-        QVERIFY(m_view->askSaveDocument(doc));
+        QVERIFY(w.view.askSaveDocument(doc));
         QVERIFY(responder.unanswered().isEmpty());
         QVERIFY(responder.seen().value(0).contains("The file does not exit."));
         QVERIFY(!QFile::exists(path));
         responder.answer("Yes");
-        QVERIFY(m_view->askSaveDocument(doc));
+        QVERIFY(w.view.askSaveDocument(doc));
         QVERIFY(responder.unanswered().isEmpty());
         QVERIFY(QFile::exists(path));
     }

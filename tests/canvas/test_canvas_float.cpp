@@ -22,12 +22,13 @@
 #include "ModalResponder.h"
 #include "canvas_fixture.h"
 #include "MainWindow.h"
+#include "MemoryGuard.h"
 
 namespace {
 
-MdiView::MemoryCounters g_counters;
+MemoryGuard::MemoryCounters g_counters;
 int g_reads = 0;
-bool fakeReader(MdiView::MemoryCounters& counters)
+bool fakeReader(MemoryGuard::MemoryCounters& counters)
 {
     ++g_reads;
     counters = g_counters;
@@ -55,18 +56,18 @@ private slots:
     {
         JXConfig::instance().reset();
         JXDocument::s_config = &JXConfig::instance();
-        MdiView::setMemoryReader(fakeReader);
-        MdiView::setProcessStarter(fakeStarter);
-        MdiView::setRestartPending(false);
+        MemoryGuard::setMemoryReader(fakeReader);
+        MemoryGuard::setProcessStarter(fakeStarter);
+        MemoryGuard::setRestartPending(false);
         g_reads = g_starts = 0;
         g_program.clear();
         g_arguments.clear();
     }
     void cleanup()
     {
-        MdiView::setRestartPending(false);
-        MdiView::setMemoryReader(nullptr);
-        MdiView::setProcessStarter(nullptr);
+        MemoryGuard::setRestartPending(false);
+        MemoryGuard::setMemoryReader(nullptr);
+        MemoryGuard::setProcessStarter(nullptr);
     }
 
     void buttonCodes_data()
@@ -410,8 +411,8 @@ private slots:
                 "It is detected that the program memory usage is too high."));
             QVERIFY(responder.seen().value(0).contains(QString::number(used)));
         }
-        QVERIFY(!MdiView::isMemoryQuestionShown());
-        QVERIFY(!MdiView::isRestartPending());
+        QVERIFY(!MemoryGuard::isMemoryQuestionShown());
+        QVERIFY(!MemoryGuard::isRestartPending());
         QCOMPARE(g_starts, 0);
     }
 
@@ -442,7 +443,7 @@ private slots:
         QVERIFY(!nestedAnswer);
         QCOMPARE(nestedReads, 1);
         QCOMPARE(responder.seen().size(), 1);
-        QVERIFY(!MdiView::isMemoryQuestionShown());
+        QVERIFY(!MemoryGuard::isMemoryQuestionShown());
     }
 
     void restartNowClosesThenStartsTheProgram()
@@ -456,14 +457,14 @@ private slots:
         QVERIFY(f.view.checkMemory(1100000));
         QCOMPARE(responder.seen().size(), 1);
         QVERIFY(responder.seen().first().contains("It is detected that the program memory usage is too high."));
-        QVERIFY(MdiView::isRestartPending());
+        QVERIFY(MemoryGuard::isRestartPending());
         QCOMPARE(g_starts, 0);   // not before the program really ends
-        QVERIFY(MdiView::startPendingRestart());
+        QVERIFY(MemoryGuard::startPendingRestart());
         QCOMPARE(g_starts, 1);
         QVERIFY(QFileInfo(g_program).isAbsolute());
         QCOMPARE(g_program, QCoreApplication::applicationFilePath());
         QCOMPARE(g_arguments, QStringList{"RecentOpenFile"});
-        QVERIFY(!MdiView::startPendingRestart());
+        QVERIFY(!MemoryGuard::startPendingRestart());
         QCOMPARE(g_starts, 1);
     }
 
@@ -480,10 +481,10 @@ private slots:
         QCOMPARE(responder.pending(), 0);
         QCOMPARE(g_starts, 0);
         // The refused close drops the request: a later ordinary close does not restart.
-        QVERIFY(!MdiView::isRestartPending());
+        QVERIFY(!MemoryGuard::isRestartPending());
         f.doc->setModified(false, false);
         QVERIFY(f.window.close());
-        QVERIFY(!MdiView::startPendingRestart());
+        QVERIFY(!MemoryGuard::startPendingRestart());
         QCOMPARE(g_starts, 0);
     }
 

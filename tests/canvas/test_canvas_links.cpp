@@ -18,6 +18,7 @@
 #include "JXHyperlink.h"
 #include "JXMMShape.h"
 #include "JXVersion.h"
+#include "LinkCommands.h"
 #include "ModalResponder.h"
 #include "NoteDialog.h"
 #include "TextEdit.h"
@@ -99,7 +100,7 @@ private slots:
         delete server;
         server = nullptr;
         JXVersion::s_cloud.clear();
-        MdiView::s_cloudTimeoutMs = 60000;
+        CloudForCanvas::s_cloudTimeoutMs = 60000;
     }
 
     // Page keys: short numbers, names (rewritten to the id form), names with "?".
@@ -421,13 +422,14 @@ private slots:
         QFETCH(int, delayMs);
         CanvasFixture f;
         signInAndSettle(f.frame);
-        MdiView::s_cloudTimeoutMs = 300;
+        CloudForCanvas::s_cloudTimeoutMs = 300;
         server->reply("GET", "/files/Plan.rmfx", status, body, {}, delayMs);
         const int documents = JXView::s_documents.size();
         ModalResponder responder;
         responder.answer("OK");
-        f.view.downloadCloudLinkedFile(server->url(QStringLiteral("/files/Plan.rmfx")).toString(),
-                                       QStringLiteral("Plan.rmfx"), QStringLiteral("Plans/Plan.rmfx"));
+        f.frame.commands<LinkCommands>()->downloadCloudLinkedFile(
+                server->url(QStringLiteral("/files/Plan.rmfx")).toString(), QStringLiteral("Plan.rmfx"),
+                QStringLiteral("Plans/Plan.rmfx"));
         QVERIFY(responder.waitDone());
         QVERIFY(responder.seen().value(0).contains(QStringLiteral("Open failed! The file are moved or deleted.")));
         QCOMPARE(JXView::s_documents.size(), documents);
@@ -458,8 +460,8 @@ private slots:
         // name refused is a failed open. Closed, the open failure's box offers nothing.
         ModalResponder responder;
         responder.answer([](QWidget* box) { box->close(); });
-        f.view.downloadCloudLinkedFile(server->url(QStringLiteral("/files/x")).toString(), name,
-                                       QStringLiteral("Plans/x.rmfx"));
+        f.frame.commands<LinkCommands>()->downloadCloudLinkedFile(server->url(QStringLiteral("/files/x")).toString(),
+                                                                  name, QStringLiteral("Plans/x.rmfx"));
         QVERIFY(responder.waitDone());
         QCOMPARE(responder.seen(),
                  QStringList{accepted ? QStringLiteral("Open File|&quot;evil.rmfx&quot; could not be opened.<br/>The file is not a "

@@ -292,7 +292,7 @@ private slots:
         emit dlg.galleryLabel()->linkActivated(QStringLiteral("www."));
         QVERIFY(!dlg.isVisible());
         QTRY_VERIFY(frame->backstageView()->isVisible());
-        QCOMPARE(frame->backstageView()->getActivePage(), frame->backstagePage(QStringLiteral("NewToMenu")));
+        QCOMPARE(frame->backstageView()->getActivePage(), frame->backstagePage(AppFrame::Backstage::New));
     }
 
     // QR sizes at scale 1: 25 modules of 3 pixels; 44 or more modules about

@@ -232,7 +232,7 @@ void TestImportPage::cardsAndTexts()
     QCOMPARE(disabled, QStringList{"Tessaplan: Tessaplan files cannot be read: their format is not public."});
     QCOMPARE(page->titleLabel()->objectName(), QStringLiteral("Import"));
     QCOMPARE(page->supportLabel()->objectName(), QStringLiteral("Import support"));
-    QCOMPARE(win.frame.backstagePage(QStringLiteral("ImportToMenu")), static_cast<QWidget*>(page->page()));
+    QCOMPARE(win.frame.backstagePage(AppFrame::Backstage::Import), static_cast<QWidget*>(page->page()));
 }
 
 void TestImportPage::cardsFollowTheWidth_data()

@@ -155,7 +155,7 @@ void TestNewPage::cardsFollowMarketAndFlags()
     QCOMPARE(examples->cardCount(), 1);
     QCOMPARE(examples->itemAt(0)->kind(), 5);
     QCOMPARE(examples->itemAt(0)->objectName(), QStringLiteral("Example Item"));
-    QCOMPARE(frame.backstagePage(QStringLiteral("NewToMenu")), static_cast<QWidget*>(page->page()));
+    QCOMPARE(frame.backstagePage(AppFrame::Backstage::New), static_cast<QWidget*>(page->page()));
 }
 
 void TestNewPage::closingAProductCardRemovesExactlyIt()

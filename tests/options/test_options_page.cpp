@@ -48,7 +48,7 @@ void TestOptionsPage::entryAndButton()
     OptionPage* page = frame.commands<OptionsCommands>()->optionPage();
     QVERIFY(page && page->page());
     QCOMPARE(page->page()->objectName(), QStringLiteral("OptionsToMenu"));
-    QCOMPARE(frame.backstagePage(QStringLiteral("OptionsToMenu")), page->page());
+    QCOMPARE(frame.backstagePage(AppFrame::Backstage::Options), page->page());
     // The entry comes right after Account.
     const QList<QAction*> entries = frame.backstageView()->actions();
     int account = -1, options = -1;

@@ -250,11 +250,14 @@ private slots:
         QFETCH(QString, pageTheme);
         OutlineFixture f;
         OutlineWidget* w = enter(f);
+        // skin menu entries: their data is the theme they choose
+        const int darkTheme = Qtitan::OfficeStyle::Office2013Dark;
+        const int whiteTheme = Qtitan::OfficeStyle::Office2013White;
         QAction other(skin == "DarkSkin" ? "WhiteSkin" : "DarkSkin");
-        other.setObjectName(other.text());
+        other.setData(skin == "DarkSkin" ? whiteTheme : darkTheme);
         ribbonWindow(f).options(&other);
         QAction chosen(skin);
-        chosen.setObjectName(skin);
+        chosen.setData(skin == "DarkSkin" ? darkTheme : whiteTheme);
         ribbonWindow(f).options(&chosen);
         QCOMPARE(w->outlineView()->webTheme(), pageTheme);
         // Shown again in that skin, the zoom percentage keeps the skin's text colour.
@@ -269,7 +272,7 @@ private slots:
                 inked += qAbs(qGray(shown.pixel(x, y)) - qGray(text.rgb())) < 40;
         QVERIFY2(inked > 10, qPrintable(QString::number(inked)));
         QAction white("WhiteSkin");
-        white.setObjectName("WhiteSkin");
+        white.setData(whiteTheme);
         ribbonWindow(f).options(&white);
     }
 

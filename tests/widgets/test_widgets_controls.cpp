@@ -27,6 +27,7 @@
 #include "WidgetSkin.h"
 #include "addHeightDelegate.h"
 #include "comboxDelegate.h"
+#include "SkinIcon.h"
 
 namespace
 {
@@ -149,13 +150,13 @@ private slots:
     {
         // The spin arrows exist in both skins; the message icons only light.
         CustomBtn button("x");
-        button.setObjectName(":/view/image32/view/4_information.png");
+        SkinIcon::set(&button, ":/view/image32/view/4_information.png");
         setDark(true, true);
         QVERIFY(reloadSkinIcon(&button));
         QVERIFY(!button.icon().isNull());
 
         CustomBtn other("y");
-        other.setObjectName("plain name");
+        SkinIcon::set(&other, "plain name");
         const QIcon before = QIcon(QPixmap(4, 4));
         other.setIcon(before);
         QVERIFY(!reloadSkinIcon(&other));
@@ -456,13 +457,12 @@ private slots:
     void outlineButton()
     {
         QWidget owner;
-        owner.setProperty("themeCode", 10);
-        OutlineToolBtn button("Outline", &owner);
+        OutlineToolBtn button("Outline", &owner, [] { return 10; });
         owner.show();
-        button.setObjectName(":/home/image32/home/2_out_link.png");
+        SkinIcon::set(&button, ":/home/image32/home/2_out_link.png");
         button.show();
         QVERIFY(button.styleSheet().contains("background-color: #18181a; color: #eeeeee"));
-        QCOMPARE(OutlineToolBtn::shortcutHint(button.objectName()), QString::fromUtf8("（Ctrl+K）"));
+        QCOMPARE(OutlineToolBtn::shortcutHint(SkinIcon::path(&button)), QString::fromUtf8("（Ctrl+K）"));
         QCOMPARE(OutlineToolBtn::shortcutHint("x.png"), QString());
         QVERIFY(OutlineToolBtn::styleSheetFor(3).contains("#f1f1f1"));
     }

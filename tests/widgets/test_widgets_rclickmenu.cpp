@@ -11,6 +11,7 @@
 #include "OfficeStyle.h"
 #include "PopupScreenRect.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 namespace
 {
@@ -215,7 +216,6 @@ private slots:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<bool>("small");
         QTest::addColumn<QString>("path");
-        const QString name = ":/home/image32/home/1_topic.png-Action";
         QTest::newRow("dark small") << true << true << ":/home/wimage32/home/1_topic.png";
         QTest::newRow("light small") << false << true << ":/home/image32/home/1_topic.png";
         QTest::newRow("dark large") << true << false << ":/home/wimage/home/1_topic.png";
@@ -227,8 +227,7 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(bool, small);
         QFETCH(QString, path);
-        QCOMPARE(CustomRClickMenu::actionIconPath(":/home/image32/home/1_topic.png-Action", dark, small), path);
-        QCOMPARE(CustomRClickMenu::actionIconPath(":/home/image32/home/1_topic.png-action", dark, small), QString());
+        QCOMPARE(CustomRClickMenu::actionIconPath(":/home/image32/home/1_topic.png", dark, small), path);
     }
 
     void skinIconReload()
@@ -244,7 +243,7 @@ private slots:
         Qtitan::OfficeStyle::s_isOffice2013Dark = true;
         CustomRClickMenu menu;
         QAction* action = menu.addAction("Topic");
-        action->setObjectName(light + "-Action");
+        SkinIcon::setReloadedInMenus(action, light);
         menu.refreshActionIcons();
         QCOMPARE(action->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
 

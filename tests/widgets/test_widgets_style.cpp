@@ -99,6 +99,37 @@ private slots:
         QVERIFY(themePixmap(8, "1_close2.png").isNull());
     }
 
+    // A picture a widget holds for its paints: kept while nothing changed,
+    // read again, as a fresh one would be, for another skin or screen scale.
+    void heldPixmap_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("nothing changed") << false << 1.0 << 1.0;
+        QTest::newRow("dark skin") << true << 1.0 << 1.0;
+        QTest::newRow("150%") << false << 1.5 << 1.0;
+        QTest::newRow("ratio 2") << false << 1.0 << 2.0;
+    }
+
+    void heldPixmap()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, scale);
+        QFETCH(double, ratio);
+        ThemePixmapCache cache;
+        const qint64 first = themePixmap(cache, 1, "1_arrowDown.png").cacheKey();
+        QVERIFY(!cache.pixmap.isNull());
+        setSkin(dark);
+        setScale(scale, ratio);
+        const QPixmap& held = themePixmap(cache, 1, "1_arrowDown.png");
+        const QPixmap fresh = themePixmap(1, "1_arrowDown.png");
+        QCOMPARE(held.size(), fresh.size());
+        QCOMPARE(held.devicePixelRatioF(), fresh.devicePixelRatioF());
+        QCOMPARE(held.toImage(), fresh.toImage());
+        QCOMPARE(held.cacheKey() == first, !dark && scale == 1.0 && ratio == 1.0);
+    }
+
     void icons()
     {
         setScale(1.5);

@@ -3,6 +3,7 @@
 #include "OfficeStyle.h"
 #include "StyleButton.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -175,7 +176,7 @@ void TestStyleButton::setPaintRendersPreview()
 void TestStyleButton::pictureFollowsSkin()
 {
     StyleButton button;
-    button.setObjectName(QStringLiteral(":/shortbar/image32/shortbar/transparent.png-StyleButton"));
+    SkinIcon::set(&button, QStringLiteral(":/shortbar/image32/shortbar/transparent.png"));
     button.setButtonType(2);
     button.resize(60, 40);
     const QImage light = QPixmap(QStringLiteral(":/shortbar/image32/shortbar/transparent.png")).toImage();

@@ -26,6 +26,7 @@
 #include "UnitUtil.h"
 #include "SkinStyleSheets.h"
 #include "style/ThemeStyle.h"
+#include "SkinIcon.h"
 
 RecoveryItem::RecoveryItem(const QString& filePath, QWidget* parent) : QWidget(parent), m_filePath(filePath)
 {
@@ -39,7 +40,7 @@ RecoveryItem::RecoveryItem(const QString& filePath, QWidget* parent) : QWidget(p
     if (pix.isNull())
         pix = style()->standardIcon(QStyle::SP_FileIcon).pixmap(64, 64);
     m_icon->setScaledPixmap(pix, int(32 * r), int(32 * r));
-    m_icon->setObjectName(QStringLiteral(":/backstage/image32/backstage/1_recentfile.png"));
+    SkinIcon::set(m_icon, QStringLiteral(":/backstage/image32/backstage/1_recentfile.png"));
 
     m_text = new QLabel(this);
     m_text->setMinimumSize(int(120 * r), int(54 * r));

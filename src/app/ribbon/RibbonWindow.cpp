@@ -27,6 +27,7 @@
 #include "UnitUtil.h"
 #include "HelpCommands.h"
 #include "SensitiveData.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -81,7 +82,7 @@ void followSkin(RibbonBar* bar, QAction* action)
 {
     for (RibbonButton* b : bar->findChildren<RibbonButton*>())
         if (b->defaultAction() == action)
-            b->setIconPath(action->objectName());
+            b->setIconPath(SkinIcon::path(action));
 }
 
 } // namespace
@@ -107,7 +108,7 @@ RibbonWindow::RibbonWindow(QWidget* parent) : RibbonMainWindow(parent)
     m_actionRibbonMinimize->setStatusTip(tr("Show only the tab names on the Ribbon"));
     m_actionRibbonMinimize->setShortcut(QKeySequence(tr("Ctrl+F1")));
     m_actionRibbonMinimize->setShortcutContext(Qt::WindowShortcut);
-    m_actionRibbonMinimize->setObjectName(QStringLiteral(":/skin/image32/ribbonMinimize.png"));
+    SkinIcon::set(m_actionRibbonMinimize, QStringLiteral(":/skin/image32/ribbonMinimize.png"));
     // The bar's own widget is not in the window's action list; keep the key alive here.
     addAction(m_actionRibbonMinimize);
     connect(m_actionRibbonMinimize, &QAction::triggered, this, &RibbonWindow::maximizeToggle);
@@ -156,7 +157,7 @@ void RibbonWindow::createCornerButtons()
     if (UnitUtil::isScale() && !helpPicture.isNull())
         helpPicture = scaledSquare(helpPicture, 16 * UnitUtil::dpiScale());
     auto* help = new QAction(QIcon(helpPicture), QString(), this);
-    help->setObjectName(QStringLiteral(":/skin/image32/user_help.png"));
+    SkinIcon::set(help, QStringLiteral(":/skin/image32/user_help.png"));
     help->setWhatsThis(QStringLiteral("actHelp"));
     help->setToolTip(tr("Help"));
     bar->addAction(help, Qt::ToolButtonIconOnly);
@@ -192,7 +193,7 @@ void RibbonWindow::createCornerButtons()
         const QString folder = UnitUtil::isSmallImgReal() ? QStringLiteral(":/dock/image32/dock/")
                                                           : QStringLiteral(":/dock/image/dock/");
         QAction* a = m_helpMenu->addAction(QIcon(folder + file), tr(e.text));
-        a->setObjectName(QStringLiteral(":/dock/image32/dock/") + file + QStringLiteral("-Action"));
+        SkinIcon::setReloadedInMenus(a, QStringLiteral(":/dock/image32/dock/") + file);
         switch (e.kind) {
         case 0:
             connect(a, &QAction::triggered, this, [this]() {
@@ -249,7 +250,7 @@ void RibbonWindow::createCornerButtons()
         if (AppFrame* frame = AppFrame::ofWindow(this))
             frame->commands<ShareCommands>()->userShareDocument();
     });
-    share->setObjectName(QStringLiteral(":/skin/image32/share.png"));
+    SkinIcon::set(share, QStringLiteral(":/skin/image32/share.png"));
     share->setWhatsThis(QStringLiteral("actShare"));
     share->setToolTip(tr("Generating sharing links"));
     bar->addAction(share, Qt::ToolButtonTextBesideIcon);
@@ -261,7 +262,7 @@ void RibbonWindow::createCornerButtons()
     if (UnitUtil::isScale() && !publishPicture.isNull())
         publishPicture = scaledSquare(publishPicture, 16 * UnitUtil::dpiScale96());
     m_actionPublish = new QAction(QIcon(publishPicture), tr("Publish"), this);
-    m_actionPublish->setObjectName(QStringLiteral(":/skin/image32/publish.png"));
+    SkinIcon::set(m_actionPublish, QStringLiteral(":/skin/image32/publish.png"));
     m_actionPublish->setWhatsThis(QStringLiteral("actPublish"));
     m_actionPublish->setToolTip(tr("Openness and releases of the document"));
     bar->addAction(m_actionPublish, Qt::ToolButtonTextBesideIcon);
@@ -286,7 +287,7 @@ void RibbonWindow::createCornerButtons()
         if (m_accountMenu->isVisible())
             m_accountMenu->hide();
     });
-    QAction* myAccount = m_accountMenu->addAction(tr("My Account"));
+    QAction* myAccount = m_myAccountAction = m_accountMenu->addAction(tr("My Account"));
     myAccount->setFont(JXVersion::menuFont());
     myAccount->setObjectName(QStringLiteral("myAccount"));
     myAccount->setEnabled(false);
@@ -295,7 +296,7 @@ void RibbonWindow::createCornerButtons()
     if (!exitPicture.isNull())
         exitPicture = scaledSquare(exitPicture, UnitUtil::dpiValue(12));
     QAction* signOut = m_accountMenu->addAction(QIcon(exitPicture), tr("Sign Out"));
-    signOut->setObjectName(exitPath);
+    SkinIcon::set(signOut, exitPath);
     signOut->setFont(JXVersion::menuFont());
     connect(signOut, &QAction::triggered, this, &RibbonWindow::userSignOut);
     connect(m_accountMenu, &QMenu::aboutToShow, signOut,
@@ -425,13 +426,14 @@ int RibbonWindow::currentTheme() const
 
 void RibbonWindow::options(QAction* act)
 {
+    // The entry's data is the theme it chooses; any other entry is the classic one.
     OfficeStyle::Theme theme = OfficeStyle::Office2007Blue;
-    const QString name = act ? act->objectName() : QString();
-    if (name == QLatin1String("WhiteSkin")) {
+    const int chosen = act && act->data().isValid() ? act->data().toInt() : -1;
+    if (chosen == OfficeStyle::Office2013White) {
         DataFormat::data_event2("Ribbon", "Options", "White");
         OfficeStyle::s_isOffice2013Dark = false;
         theme = OfficeStyle::Office2013White;
-    } else if (name == QLatin1String("DarkSkin")) {
+    } else if (chosen == OfficeStyle::Office2013Dark) {
         DataFormat::data_event2("Ribbon", "Options", "Dark Gray");
         OfficeStyle::s_isOffice2013Dark = true;
         theme = OfficeStyle::Office2013Dark;
@@ -530,22 +532,17 @@ void RibbonWindow::minimizationChanged(bool minimized)
     m_actionRibbonMinimize->setChecked(minimized);
     const QString file = minimized ? QStringLiteral("ribbonMaximize.png") : QStringLiteral("ribbonMinimize.png");
     m_actionRibbonMinimize->setIcon(themeIcon(SkinArea, file));
-    m_actionRibbonMinimize->setObjectName(QStringLiteral(":/skin/image32/") + file);
+    SkinIcon::set(m_actionRibbonMinimize, QStringLiteral(":/skin/image32/") + file);
     followSkin(ribbonBar(), m_actionRibbonMinimize);
 }
 
 void RibbonWindow::optionsFont(QAction* act)
 {
     QFont font = ribbonBar()->font();
-    const QString name = act ? act->objectName() : QString();
-    if (name == QObject::tr("System Default"))
-        font.setPointSize(m_defaultFontSize);
-    else if (name == QObject::tr("Normal"))
-        font.setPointSize(9);
-    else if (name == QObject::tr("Large"))
-        font.setPointSize(11);
-    else if (name == QObject::tr("Extra Large"))
-        font.setPointSize(13);
+    // The entry's data is the point size; 0 the system's.
+    const QVariant size = act ? act->data() : QVariant();
+    if (size.isValid())
+        font.setPointSize(size.toInt() > 0 ? size.toInt() : m_defaultFontSize);
     ribbonBar()->setFont(font);
     ribbonFontChanged(act);
 }

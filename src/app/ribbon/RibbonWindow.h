@@ -44,6 +44,7 @@ public:
     QAction* signInAction() const { return m_actionSignIn; }
     HoveShowMenu* helpMenu() const { return m_helpMenu; }
     HoveShowMenu* accountMenu() const { return m_accountMenu; }
+    QAction* myAccountAction() const { return m_myAccountAction; }
     int defaultRibbonFontSize() const { return m_defaultFontSize; }
 
     // The corner share and publish buttons, for the beginner's guide.
@@ -102,6 +103,7 @@ private:
     void placeQrPanels(QWidget* button);
 
     HoveShowMenu* m_accountMenu = nullptr;
+    QAction* m_myAccountAction = nullptr;
     HoveShowMenu* m_helpMenu = nullptr;
     QAction* m_actionRibbonMinimize = nullptr;
     QAction* m_actionPublish = nullptr;

@@ -16,6 +16,8 @@ public:
     virtual void styleAccountButton() = 0;
     virtual QAction* signInAction() const = 0;
     virtual QMenu* accountMenu() const = 0;
+    // The menu's "My Account" entry.
+    virtual QAction* myAccountAction() const = 0;
     // The user's picture cut to a circle inside a ring.
     virtual QPixmap pictureAvatar(const QPixmap& picture, int radius) const = 0;
     // The initial of nickName in a round badge.

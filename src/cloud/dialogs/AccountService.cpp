@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "AppFrame.h"
+#include "WindowAccountButton.h"
 #include "CefGeneralView.h"
 #include "CloudRequestKind.h"
 #include "CustomMsgBox.h"
@@ -32,13 +33,10 @@ void install(AppFrame* window)
                 userSignIn(window);
         });
     }
-    if (QMenu* menu = account ? account->accountCommandsMenu() : nullptr) {
-        for (QAction* a : menu->actions()) {
-            if (a->objectName() != QLatin1String("myAccount"))
-                continue;
-            a->setEnabled(true);
-            QObject::connect(a, &QAction::triggered, window->frameWindow(), [window] { displayUserInfo(window, 0); });
-        }
+    WindowAccountButton* button = window->get<WindowAccountButton>();
+    if (QAction* a = button ? button->myAccountAction() : nullptr) {
+        a->setEnabled(true);
+        QObject::connect(a, &QAction::triggered, window->frameWindow(), [window] { displayUserInfo(window, 0); });
     }
 }
 

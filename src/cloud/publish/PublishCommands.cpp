@@ -57,7 +57,7 @@ bool PublishCommands::lookUpPublished(JXDocument* doc)
     const bool team = path.startsWith(QLatin1String("/Team/"));
     if (!cloud || !(personal || team) || cloud->isPublishedByPath(path))
         return cloud && cloud->isPublishedByPath(path);
-    QWidget* entry = frame().guideTarget(QStringLiteral("Publish"));
+    QWidget* entry = frame().guideTarget(AppFrame::GuideTarget::Publish);
     if (entry)
         entry->setEnabled(false);
     QString folder = cloud->userInfo().userName + path;

@@ -15,6 +15,7 @@
 #include "style/ThemeStyle.h"
 #include "style/ThemeStyle.h"
 #include "VtMsgPush.h"
+#include "SkinIcon.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -113,7 +114,7 @@ void ServiceClientCommands::setMessageIcon(bool unread)
     const QString name = unread ? QStringLiteral("pushMsg.png") : QStringLiteral("pushWMsg.png");
     if (m_messageAction) {
         m_messageAction->setIcon(themeIcon(kMessageIconArea, name));
-        m_messageAction->setObjectName(QStringLiteral(":/skin/image32/") + name);
+        SkinIcon::set(m_messageAction, QStringLiteral(":/skin/image32/") + name);
     }
     if (m_messageButton)
         m_messageButton->setIconPath(QStringLiteral(":/skin/image32/") + name);

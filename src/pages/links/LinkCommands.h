@@ -1,25 +1,27 @@
 #pragma once
-// Topic links in the window: the worker's thread, the two pop-ups, the guide
-// bubbles and the wiring between the editor, the controller and the worker.
+// Links in the window: hyperlinks and attachments followed from the canvas
+// (LinkOpening.cpp); for topic links the worker's thread, the two pop-ups, the
+// guide bubbles and the wiring between the editor, the controller and the worker.
 #include <QPointer>
 
 #include "AppFrame.h"
 #include "DoubleLinkedDlg.h"
 #include "DoubleLinkedQueryDlg.h"
 #include "DoubleLinkedUnitil.h"
-#include "LinkSearchForCanvas.h"
+#include "LinksForCanvas.h"
 
 class DoubleLinkedCore;
+class MdiView;
 class DoubleLinkedDlg;
 class DoubleLinkedQueryDlg;
 class QThread;
 class TipWidget;
 
-class LinkCommands : public FrameCommands, public LinkGuides, public LinkSearchForCanvas
+class LinkCommands : public FrameCommands, public LinkGuides, public LinksForCanvas
 {
     Q_OBJECT
 public:
-    using Provided = Provides<LinkSearchForCanvas>;
+    using Provided = Provides<LinksForCanvas>;
 
     explicit LinkCommands(AppFrame& frame);
     ~LinkCommands() override;
@@ -34,6 +36,15 @@ public:
 
     void showGuideDLinkedJump() override;
     void showGuideDLinkedShow() override;
+
+    // ---- following hyperlinks and attachments on the canvas view (LinkOpening.cpp)
+    bool openHyperlink(JXMMShape* topic, int index) override;
+    bool openLinkedFile(JXMMShape* topic, int index) override;
+    bool openClickedHyperlink(int code, JXOpeObject* object) override;
+    void showLinkTarget(JXHyperlink* link) override;
+    void offerHyperlinks(JXMMShape* topic, JXOpeObject* object) override;
+    // Downloads a cloud file into the template folder and opens it.
+    void downloadCloudLinkedFile(const QString& url, const QString& fileName, const QString& cloudPath);
 
 public slots:
     void showGuideDLinkedCreate();

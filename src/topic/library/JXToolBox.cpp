@@ -15,6 +15,7 @@
 #include "OfficeStyle.h"
 #include "style/ThemeStyle.h"
 #include "UnitUtil.h"
+#include "SkinIcon.h"
 
 using Qtitan::OfficeStyle;
 
@@ -39,7 +40,7 @@ JXToolBoxButton::JXToolBoxButton(QWidget* parent) : QPushButton(parent)
                                                   : QStringLiteral(":/dock/image/dock/1_libclose.png")));
     m_close->setToolTip(tr("Close"));
     m_close->setAutoRaise(true);
-    m_close->setObjectName(QStringLiteral(":/dock/image32/dock/1_libclose.png"));
+    SkinIcon::set(m_close, QStringLiteral(":/dock/image32/dock/1_libclose.png"));
     connect(m_close, &QToolButton::clicked, this, &JXToolBoxButton::closeButtonClicked);
 
     m_spacer = new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -177,7 +178,7 @@ int JXToolBox::insertItem(int index, QWidget* widget, const QIcon& icon, const Q
     s.scroll->setFocusPolicy(Qt::NoFocus);
     s.button->setText(text);
     s.button->setIcon(icon);
-    s.button->setObjectName(QStringLiteral(":/dock/image32/dock/1_libicon.png"));
+    SkinIcon::set(s.button, QStringLiteral(":/dock/image32/dock/1_libicon.png"));
 
     if (index < 0 || index >= m_sections.size()) {
         index = m_sections.size();

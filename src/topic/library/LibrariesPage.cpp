@@ -38,6 +38,7 @@
 #include "StyleButton.h"
 #include "UnitUtil.h"
 #include "TopicScale.h"
+#include "SkinIcon.h"
 
 using Qtitan::RibbonGallery;
 using Qtitan::RibbonGalleryGroup;
@@ -186,7 +187,7 @@ void LibrariesPage::createLayout()
     m_libButton->setFixedSize(px(32), px(23));
     m_libButton->setMenu(m_libMenu);
     m_libButton->setPopupMode(QToolButton::InstantPopup);
-    m_libButton->setObjectName(QStringLiteral(":/dock/image32/dock/1_lib.png-StyleButton"));
+    SkinIcon::set(m_libButton, QStringLiteral(":/dock/image32/dock/1_lib.png"));
     m_libButton->setToolTip(tr("Open a clip-art library"));
 
     m_searchBox = new CustomComboBox(this);
@@ -204,7 +205,7 @@ void LibrariesPage::createLayout()
     m_searchButton->setAutoRaise(true);
     m_searchButton->setIcon(QIcon(smallOrLarge(QStringLiteral("1_search.png"))));
     m_searchButton->setToolTip(tr("Search cliparts"));
-    m_searchButton->setObjectName(QStringLiteral(":/dock/image32/dock/1_search.png"));
+    SkinIcon::set(m_searchButton, QStringLiteral(":/dock/image32/dock/1_search.png"));
     connect(m_searchButton, &QToolButton::clicked, this, &LibrariesPage::libSearch);
 
     auto* top = new QHBoxLayout;

@@ -44,6 +44,7 @@
 #include "UnitUtil.h"
 #include "GalleriesForMarks.h"
 #include "TaskPanelForMarks.h"
+#include "SkinIcon.h"
 
 
 namespace {
@@ -176,7 +177,7 @@ void GroupMarkPage::initUi()
         auto* b = new QToolButton(this);
         b->setAutoRaise(true);
         b->setFixedSize(int(23 * s), int(23 * s));
-        b->setObjectName(QStringLiteral(":/dock/image32/dock/") + icon);
+        SkinIcon::set(b, QStringLiteral(":/dock/image32/dock/") + icon);
         b->setIcon(QIcon(dockIcon(icon)));
         b->setToolTip(tip);
         b->setCheckable(checkable);

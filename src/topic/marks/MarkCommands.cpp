@@ -12,10 +12,12 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
 
 #include "CustomBtn.h"
+#include "HomeIcons.h"
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "GalleryMenu.h"
@@ -41,6 +43,7 @@
 #include "WindowDocks.h"
 #include "GalleriesForMarks.h"
 #include "CommandEntries.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -109,6 +112,12 @@ MarkCommands::MarkCommands(AppFrame& frame)
         entries->addCommand(QStringLiteral("ShowIconLibrary"), this, &MarkCommands::addMark);
         entries->addCommand(QStringLiteral("TagManager"), this, &MarkCommands::tagManager);
         entries->addCommand(QStringLiteral("MarkManager"), this, &MarkCommands::markManager);
+        // The Insert group's Mark button, with the mark gallery under it.
+        entries->withGroup(QStringLiteral("home.insert.mark"), this, [this](Qtitan::RibbonGroup* insert) {
+            QAction* mark = createMarkAction();
+            insert->addAction(mark, Qt::ToolButtonTextUnderIcon, markGalleryMenu(), QToolButton::MenuButtonPopup,
+                              largeHomeIcon(QStringLiteral("1_mark.png")));
+        });
     }
 }
 
@@ -159,7 +168,7 @@ QMenu* MarkCommands::contextTagMenu() const
 QAction* MarkCommands::createMarkAction()
 {
     auto* mark = new QAction(QIcon(homeIcon(QStringLiteral("1_mark.png"))), tr("Mark"), window());
-    mark->setObjectName(QStringLiteral(":/home/image32/home/1_mark.png"));
+    SkinIcon::set(mark, QStringLiteral(":/home/image32/home/1_mark.png"));
     mark->setToolTip(tr("Insert a mark to the selected topic."));
     mark->setCheckable(true);
     TopicCommands::bindCommandKey(mark, QStringLiteral("ShowIconLibrary"));
@@ -190,7 +199,7 @@ GalleryMenu* MarkCommands::createTagGallery()
     connect(m_tagGallery, &RibbonGallery::itemClicked, this, &MarkCommands::itemClickedTag);
 
     auto* manager = new CustomBtn(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag Manager..."), m_tagPopup);
-    manager->setObjectName(QStringLiteral(":/home/image32/home/1_tag.png"));
+    SkinIcon::set(manager, QStringLiteral(":/home/image32/home/1_tag.png"));
     connect(manager, &QAbstractButton::clicked, this, &MarkCommands::tagManager);
     connect(manager, &QAbstractButton::released, m_tagPopup, &GalleryMenu::galleryClick);
 
@@ -230,7 +239,7 @@ void MarkCommands::createMarkTagGalleries()
     connect(more, &QPushButton::clicked, this, &MarkCommands::moreMark);
     auto* manager = new CustomBtn(QIcon(contentDockIcon(QStringLiteral("3_addiconground.png"))),
                                   tr("Mark Group Manager..."));
-    manager->setObjectName(QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
+    SkinIcon::set(manager, QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
     connect(manager, &QPushButton::clicked, m_markGalleryMenu, &QMenu::hide);
     connect(manager, &QPushButton::clicked, this, &MarkCommands::markManager);
     auto* markLayout = new QVBoxLayout;

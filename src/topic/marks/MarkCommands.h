@@ -28,7 +28,7 @@ public:
     // Adds its commands to the window's command table.
     explicit MarkCommands(AppFrame& frame);
 
-    // ---- Home page galleries (MarkCommands.cpp); the Home page puts them under its Mark and Tag buttons.
+    // ---- Home page galleries (MarkCommands.cpp): under the Insert group's Mark button and the More menu's Tag entry.
     // The Mark button (F9), with the mark gallery under it.
     QAction* createMarkAction();
     QAction* markAction() const { return m_markAction; }
@@ -66,6 +66,9 @@ public:
     bool buildMarkContextMenu(JXMark* mark, bool task);
     QMenu* markMenuFor(JXMark* mark, bool task) override;
     void createMarkMenus() override;
+    // ---- the canvas view's marks (MarkCanvas.cpp)
+    void showMarkMenu() override;
+    void showMarkToolTip() override;
 
 public slots:
     void itemClickedMark(Qtitan::RibbonGalleryItem* item);

@@ -30,6 +30,7 @@
 #include "UnitUtil.h"
 #include "TaskPanelForMarks.h"
 #include "GalleriesForMarks.h"
+#include "SkinIcon.h"
 
 using namespace Qtitan;
 
@@ -226,7 +227,7 @@ bool MarkCommands::buildMarkContextMenu(JXMark* mark, bool task)
                 }
             }
         const bool isTag = mark && mark->isTextMark();
-        if (!isTag && group->displayName == tr("Symbols") && markPopup) {
+        if (!isTag && group->name == QLatin1String("symbol") && markPopup) {
             replaceEntry->setVisible(false);
             if (symbolEntry)
                 symbolEntry->setVisible(true);
@@ -260,7 +261,7 @@ bool MarkCommands::buildMarkContextMenu(JXMark* mark, bool task)
                     m_markReplaceMenu->addSeparator();
                 QAction* manager = m_markReplaceMenu->addAction(QIcon(iconPath(QStringLiteral("home"), QStringLiteral("1_tag.png"))),
                                                                 tr("Tag Manager..."));
-                manager->setObjectName(QStringLiteral(":/home/image32/home/1_tag.png"));
+                SkinIcon::set(manager, QStringLiteral(":/home/image32/home/1_tag.png"));
                 connect(manager, &QAction::triggered, this, &MarkCommands::tagManager);
             } else if (!group->m_isShown) {
                 if (added > 0)
@@ -268,7 +269,7 @@ bool MarkCommands::buildMarkContextMenu(JXMark* mark, bool task)
                 QAction* manager = m_markReplaceMenu->addAction(
                     QIcon(iconPath(QStringLiteral("dock"), QStringLiteral("3_addiconground.png"))),
                     tr("Mark Group Manager..."));
-                manager->setObjectName(QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
+                SkinIcon::set(manager, QStringLiteral(":/dock/image32/dock/3_addiconground.png"));
                 connect(manager, &QAction::triggered, this, &MarkCommands::markManager);
             }
         }

@@ -25,6 +25,7 @@
 #include "CustomSpinBox.h"
 #include "UnitUtil.h"
 #include "ContentIcons.h"
+#include "SkinIcon.h"
 
 using Qtitan::OfficeStyle;
 using Qtitan::RibbonGallery;
@@ -198,7 +199,7 @@ GalleryMenu* TableCommands::createTableGallery()
     connect(gallery, &RibbonGallery::itemClicked, this, &TableCommands::itemClickedForTable);
 
     auto* insertTable = new CustomBtn(QIcon(contentDockIcon(QStringLiteral("7_form.png"))), tr("Insert Table"), menu);
-    insertTable->setObjectName(QStringLiteral(":/dock/image32/dock/7_form.png"));
+    SkinIcon::set(insertTable, QStringLiteral(":/dock/image32/dock/7_form.png"));
     connect(insertTable, &QAbstractButton::clicked, this, &TableCommands::setTable);
     connect(insertTable, &QAbstractButton::released, menu, &GalleryMenu::galleryClick);
 

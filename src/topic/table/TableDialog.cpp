@@ -16,6 +16,7 @@
 #include "StyleButton.h"
 #include "UnitUtil.h"
 #include "ColorsForTopic.h"
+#include "SkinIcon.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -149,7 +150,7 @@ void TableDialog::buildToolbar()
         auto* b = new QToolButton(this);
         b->setToolTip(QObject::tr(tooltip));
         b->setIcon(QIcon(picturePath(QStringLiteral("dock"), file)));
-        b->setObjectName(objectPath(QStringLiteral("dock"), file));
+        SkinIcon::set(b, objectPath(QStringLiteral("dock"), file));
         b->setIconSize(QSize(int(24 * s), int(24 * s)));
         b->setFixedSize(int(34 * s), int(28 * s));
         b->setAutoRaise(true);
@@ -170,7 +171,7 @@ void TableDialog::buildToolbar()
     auto colorButton = [this, s](const char* tooltip, const QString& file) {
         auto* b = new StyleButton(this);
         b->setToolTip(QObject::tr(tooltip));
-        b->setObjectName(objectPath(QStringLiteral("dock"), file) + QStringLiteral("-StyleButton"));
+        SkinIcon::set(b, objectPath(QStringLiteral("dock"), file));
         b->setFixedSize(int(44 * s), int(28 * s));
         b->setButtonType(10);
         b->setAutoRaise(true);
@@ -225,8 +226,7 @@ void TableDialog::buildToolbar()
     m_alignMenu->addActions(m_alignGroup->actions());
     m_alignButton = new StyleButton(this);
     m_alignButton->setToolTip(tr("Alignment"));
-    m_alignButton->setObjectName(objectPath(QStringLiteral("note"), QStringLiteral("2_center.png"))
-                                 + QStringLiteral("-StyleButton"));
+    SkinIcon::set(m_alignButton, objectPath(QStringLiteral("note"), QStringLiteral("2_center.png")));
     m_alignButton->setFixedSize(int(34 * s), int(28 * s));
     m_alignButton->setButtonType(2);
     m_alignButton->setAutoRaise(true);

@@ -143,6 +143,20 @@ QPixmap themePixmapLight(int category, const QString& name)
     return loadScaledPixmap(themeImagePathLight(category, name));
 }
 
+const QPixmap& themePixmap(ThemePixmapCache& cache, int category, const QString& name)
+{
+    const QString path = themeImagePath(category, name);
+    const double ratio = StyleEnv::pixelRatio();
+    const double scale = StyleEnv::S();
+    if (path != cache.path || ratio != cache.ratio || scale != cache.scale) {
+        cache.path = path;
+        cache.ratio = ratio;
+        cache.scale = scale;
+        cache.pixmap = loadScaledPixmap(path);
+    }
+    return cache.pixmap;
+}
+
 void addScaledPixmap(QIcon& icon, const QString& path, QIcon::Mode mode, QIcon::State state)
 {
     addPrepared(icon, path, QSize(), mode, state);

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "StyleParams.h"
+#include "ThemePixmapCache.h"
 
 class QWidget;
 
@@ -26,6 +27,11 @@ QStringList themeImagePathPair(int category, const QString& first, const QString
 QPixmap loadScaledPixmap(const QString& path);
 QPixmap themePixmap(int category, const QString& name);
 QPixmap themePixmapLight(int category, const QString& name);
+
+// A theme picture held by a widget that draws it on every paint: read and
+// prepared again only when its path (skin, picture size) or the screen scale
+// changed, as reading it is a look-up in the resources each time.
+const QPixmap& themePixmap(ThemePixmapCache& cache, int category, const QString& name);
 
 // Icon builders; a missing picture adds nothing.
 void addScaledPixmap(QIcon& icon, const QString& path, QIcon::Mode mode = QIcon::Normal,

@@ -1,21 +1,21 @@
-// Canvas view: the sector-weight keys, how much of its parent's sector a
-// topic gets in the ring layouts.
-#include "MdiView.h"
+// The sector-weight keys: how much of its parent's sector a topic gets in
+// the ring layouts.
+#include "EditCommands.h"
 
 #include "ActionManager.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
+#include "JXUndoKind.h"
+#include "MdiView.h"
 
 #include <cmath>
 
-void MdiView::addSectorWeight() { changeSectorWeight(true); }
-void MdiView::reduceSectorWeight() { changeSectorWeight(false); }
-
-bool MdiView::changeSectorWeight(bool add)
+bool EditCommands::changeSectorWeight(bool add)
 {
-    JXMMShape* topic = activeMMShape();
+    MdiView* v = view();
+    JXMMShape* topic = v ? v->activeMMShape() : nullptr;
     JXMMShape* parent = topic ? topic->superMMShape() : nullptr;
-    if (!topic || !parent || topic->isLayoutTop() || !m_page)
+    if (!topic || !parent || topic->isLayoutTop() || !v->m_page)
         return false;
     const double x = topic->sectorSize();
     const double P = parent->sectorSize();
@@ -36,7 +36,7 @@ bool MdiView::changeSectorWeight(bool add)
     for (int i = 0; i < parent->subShapeNum(); ++i)
         if (JXMMShape* s = parent->subShapeAt(i); s && s != topic)
             siblings.append(s);
-    ActionManager::preUndoAction(m_page, JXUndoKind::ResizeShape);
+    ActionManager::preUndoAction(v->m_page, JXUndoKind::ResizeShape);
     ActionManager::backupLayoutData(2, false);
     ActionManager::addChangedItem(topic, 0x4);
     for (JXMMShape* s : siblings)
@@ -49,11 +49,11 @@ bool MdiView::changeSectorWeight(bool add)
     }
     topic->setSectorWeight(topic->sectorWeight() - sign * 35.0);
     topic->markLayoutDirty();
-    JXLayoutMindmap::reLayoutMindMap(m_page);
+    JXLayoutMindmap::reLayoutMindMap(v->m_page);
     ActionManager::addUndoAction();
-    JXLayoutMindmap::extendPage(m_page);
-    updateFloatings();
-    repaintChanged();
+    JXLayoutMindmap::extendPage(v->m_page);
+    v->updateFloatings();
+    v->repaintChanged();
     return true;
 }
 

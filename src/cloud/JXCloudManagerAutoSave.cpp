@@ -1,46 +1,37 @@
-// Canvas view: the cloud auto-save of documents opened from the cloud. The
-// backup copy goes through the cloud manager's save, which checks the object's
-// entity tag and lets the user choose overwrite, keep both or cancel.
-#include "MdiView.h"
+// The cloud auto-save of documents opened from the cloud. The backup copy goes
+// through the manager's save, which checks the object's entity tag and lets the
+// user choose overwrite, keep both or cancel. Also the look-up of cloud links.
+#include "JXCloudManager.h"
 
 #include "AppFrame.h"
 #include "CloudRequest.h"
-
-#include "CustomMsgBox.h"
-#include "CloudForCanvas.h"
+#include "DoubleLinkTextTool.h"
 #include "JXDocument.h"
 #include "JXFilePathManager.h"
 #include "JXVersion.h"
-#include "DocumentCommands.h"
+#include "JXView.h"
 #include "MdiTitle.h"
-#include "SensitiveData.h"
-#include "DoubleLinkTextTool.h"
 
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
-#include <QRegularExpression>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThread>
-#include <QTimer>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QUrl>
-
-int MdiView::s_cloudTimeoutMs = 60000;
 
 namespace {
 
-QNetworkRequest authorised(const QUrl& url)
+QNetworkRequest linkRequest(const QUrl& url)
 {
     return CloudRequest::build(url, CloudRequest::Content::Form, CloudForCanvas::liveUser().token);
 }
 
-QJsonObject replyData(QNetworkReply* reply)
+QJsonObject linkReplyData(QNetworkReply* reply)
 {
     if (!reply || reply->isRunning() || reply->error() == QNetworkReply::OperationCanceledError)
         return {};
@@ -50,27 +41,7 @@ QJsonObject replyData(QNetworkReply* reply)
 
 } // namespace
 
-// Waits for the reply (or the time-out) in a local loop; a reply still running is aborted.
-QNetworkReply* MdiView::waitCloudReply(JXDocument* doc, QNetworkAccessManager* manager, QNetworkReply* reply)
-{
-    if (CloudForCanvas* cloud = documents() ? documents()->cloudManager() : nullptr)
-        cloud->trackReply(doc, reply);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(s_cloudTimeoutMs);
-    if (reply->isRunning())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
-    manager->deleteLater();
-    return reply;
-}
-
-QString MdiView::keepBothName(const QString& name, const QDateTime& when)
+QString JXCloudManager::keepBothName(const QString& name, const QDateTime& when)
 {
     if (name.isEmpty())
         return QString();
@@ -85,19 +56,9 @@ QString MdiView::keepBothName(const QString& name, const QDateTime& when)
     return base + QStringLiteral("-PC-") + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
 }
 
-bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
+bool JXCloudManager::saveCloudCopy(JXDocument* doc, const QString& localFile)
 {
-    if (QThread::currentThread() != thread()) {
-        // From the backup thread: the whole upload runs on the GUI thread while
-        // this thread waits; at shutdown nothing is started.
-        if (m_cloudShutdown)
-            return false;
-        bool result = false;
-        QMetaObject::invokeMethod(
-                this, [&]() { result = saveCloudCopy(doc, localFile); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
-    if (!doc || !s_documents.contains(doc) || m_cloudShutdown || !CloudForCanvas::live() || !CloudForCanvas::live()->isTokenValid())
+    if (!doc || !isTokenValid())
         return false;
     // One cloud save of a document at a time (the network waits let events run).
     if (doc->cloudUploading)
@@ -116,7 +77,6 @@ bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
         }
     } done{doc};
 
-    CloudForCanvas* cloud = CloudForCanvas::live();
     const QString remote = doc->remotePath;
     const int slash = remote.lastIndexOf(QLatin1Char('/'));
     if (remote.isEmpty() || slash < 0)
@@ -132,19 +92,19 @@ bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
     }
     bool uploaded = false;
     const QMetaObject::Connection watch = connect(
-            cloud, &CloudForCanvas::uploadFinished, this,
+            this, &CloudForCanvas::uploadFinished, this,
             [&uploaded, doc](bool ok, const QString&, bool, JXDocument* finished, int) {
                 if (finished == doc)
                     uploaded = ok;
             });
-    const bool carried = cloud->saveCloudFile(target, cloud->userInfo().userName + remote.left(slash + 1), doc, false,
-                                              JXDocument::SaveAutoCloud);
+    const bool carried = saveCloudFile(target, userInfo().userName + remote.left(slash + 1), doc, false,
+                                       JXDocument::SaveAutoCloud);
     disconnect(watch);
     if (!carried || !uploaded)
         return false;
-    if (s_documents.contains(doc)) {
-        if (m_frame)
-            if (MdiTitle* strip = m_frame->tabStrip())
+    if (JXView::s_documents.contains(doc)) {
+        if (m_mainWindow)
+            if (MdiTitle* strip = m_mainWindow->tabStrip())
                 strip->updateDocumentTab(doc, false);
         // The document's new topic links and its search index go to the service.
         DoubleLinkTextTool::getIns()->cloudSaved(doc, QString());
@@ -152,21 +112,21 @@ bool MdiView::saveCloudCopy(JXDocument* doc, QString localFile)
     return true;
 }
 
-void MdiView::resolveCloudLink(const QString& code, QString* url, QString* name)
+void JXCloudManager::resolveCloudLink(const QString& code, QString* url, QString* name)
 {
     if (JXVersion::s_cloud.isEmpty() || !url || !name)
         return;
-    const QString userId = m_frame ? CloudForCanvas::liveUser().userId : QString();
+    const QString userId = CloudForCanvas::liveUser().userId;
     const QUrl address(JXVersion::s_cloud
                            + QStringLiteral("api/oss/%1/obj/link?code=")
                                      .arg(QString::fromLatin1(QUrl::toPercentEncoding(userId)))
                            + QString::fromLatin1(QUrl::toPercentEncoding(code)),
                        QUrl::StrictMode);
     auto* manager = new QNetworkAccessManager;
-    QNetworkReply* reply = waitCloudReply(nullptr, manager, manager->get(authorised(address)));
+    QNetworkReply* reply = waitCloudReply(this, nullptr, manager, manager->get(linkRequest(address)));
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         return;
-    const QJsonObject data = replyData(reply);
+    const QJsonObject data = linkReplyData(reply);
     *url = data.value(QStringLiteral("url")).toString();
     *name = data.value(QStringLiteral("name")).toString();
 }
