@@ -382,11 +382,10 @@ void RibbonWindow::initRightTopsBtnMenu()
             b->setStyleSheet(highlightA());
             QPointer<RibbonButton> guard = b;
             QTimer::singleShot(100, this, [this, guard]() {
-                // A late hover pops nothing once the pointer left, the menu is
-                // up from a click, or another popup or a dialog came first.
+                // A late hover pops nothing once the menu is up from a click,
+                // or another popup or a dialog came first.
                 if (!guard || guard->icon().isNull() || m_helpMenu->isVisible()
-                    || QApplication::activePopupWidget() || QApplication::activeModalWidget()
-                    || !QRect(guard->mapToGlobal(QPoint(0, 0)), guard->size()).contains(QCursor::pos()))
+                    || QApplication::activePopupWidget() || QApplication::activeModalWidget())
                     return;
                 popUpAtButton(guard, m_helpMenu);
             });
