@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "CommentWidget.h"
+#include "DocumentCommands.h"
 #include "GCustomShortcut.h"
 #include "JXFilePathManager.h"
 #include "JXFullScreenView.h"
@@ -151,6 +152,82 @@ class TestAppCommandKeys : public QObject
     Q_OBJECT
 private:
     TestConfigDir* m_config = nullptr;
+    // One window serves the rows that read no saved file; each row starts on
+    // a new map in it (freshSharedMap).
+    TestConfigDir* m_sharedConfig = nullptr;
+    std::unique_ptr<WindowMap> m_shared;
+    bool m_dropShared = false;
+
+    static bool showWindow(WindowMap& w)
+    {
+        w.window.resize(1920, 1080);
+        w.window.show();
+        w.window.activateWindow();
+        return QTest::qWaitForWindowActive(&w.window) && w.window.width() == 1920;
+    }
+    // Effects that leave panels, editors or modes open the map's reset does not undo.
+    static bool leavesWindowState(Effect e)
+    {
+        switch (e) {
+        // after a traversal Alt+F does not reach the full-screen window
+        case ShowsPanel: case ShowsBackstage: case Traverses: case ShowsSpellPanel: case NoteOpens:
+        case CommentOpens:
+            return true;
+        default:
+            return false;
+        }
+    }
+    void dropShared()
+    {
+        m_shared.reset();
+        GCustomShortcut::resetInstance();
+        if (m_sharedConfig)
+            closeFreshConfig(m_sharedConfig);
+    }
+    // The shared window back in the main window on its first ribbon page with
+    // the select tool, showing a new map and no other document.
+    // Empty when done, else what failed.
+    QString freshSharedMap()
+    {
+        if (!m_shared) {
+            m_sharedConfig = openFreshConfig();
+            m_shared = std::make_unique<WindowMap>();
+            return showWindow(*m_shared) ? QString() : QStringLiteral("the window did not come up");
+        }
+        WindowMap& w = *m_shared;
+        if (w.view.isViewFullScreen())
+            w.view.closeBrainstorming();
+        if (!QTest::qWaitFor([&w] { return !w.view.isViewFullScreen() && !w.view.isWindow(); }))
+            return QStringLiteral("full screen did not end");
+        // a copy or paste finishes on its own time
+        if (!w.waitIdle())
+            return QStringLiteral("a copy or paste did not finish");
+        const QList<JXDocument*> old = JXView::s_documents;
+        w.doc = w.view.newDocument(QString());
+        if (!w.doc)
+            return QStringLiteral("no new map");
+        for (JXDocument* d : old) {
+            d->setModified(false);
+            if (!w.frame.commands<DocumentCommands>()->closeDocument(d))
+                return QStringLiteral("a map did not close");
+        }
+        if (w.view.document() != w.doc)
+            w.frame.commands<DocumentCommands>()->activateDocument(w.doc);
+        w.page = w.view.page();
+        w.root = w.page ? w.page->centerTopic(true) : nullptr;
+        if (!w.root || w.view.document() != w.doc || JXView::s_documents.size() != 1)
+            return QStringLiteral("%1 maps open, %2 the new one shows, %3")
+                .arg(JXView::s_documents.size())
+                .arg(w.view.document() == w.doc)
+                .arg(w.root ? "a main idea" : "no main idea");
+        if (w.view.tool() && w.view.tool()->mode() != JXTool::ModeSelect) {
+            w.view.tool()->resetState();
+            w.view.tool()->setMode(JXTool::ModeSelect);
+        }
+        w.frame.ribbonBar()->setCurrentPage(0);
+        w.window.activateWindow();
+        return QTest::qWaitForWindowActive(&w.window) ? QString() : QStringLiteral("the window is not active");
+    }
 
     // Rows of the keys of one part of the table (before or after its break), on each page.
     static void addRows(bool windowKeys)
@@ -194,14 +271,18 @@ private:
             saved.setCurrentTable(table);
             QVERIFY(saved.saveToFile(JXFilePathManager::configPath(QStringLiteral("shortcuts.xml"))));
         }
-        WindowMap w;
-        if (!savedId.isEmpty())
+        // A saved file is read when the window is made: that row makes its own.
+        std::unique_ptr<WindowMap> own;
+        if (!savedId.isEmpty()) {
+            own = std::make_unique<WindowMap>();
             QVERIFY(GCustomShortcut::instance()->commandKeys(savedId).contains(key));
-        w.window.resize(1920, 1080);
-        w.window.show();
-        w.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w.window));
-        QCOMPARE(w.window.width(), 1920);
+            QVERIFY(showWindow(*own));
+        } else {
+            const QString failed = freshSharedMap();
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        }
+        WindowMap& w = own ? *own : *m_shared;
+        m_dropShared = !own && leavesWindowState(Effect(effect));
         w.add(QStringLiteral("Alpha"));
         JXMMShape* beta = w.add(QStringLiteral("Beta"));
         if (effect == Drills || effect == Folds)
@@ -348,12 +429,26 @@ private:
     }
 
 private slots:
-    void init() { m_config = openFreshConfig(); }
+    void init()
+    {
+        m_dropShared = false;
+        QFETCH(QString, savedId);
+        if (!savedId.isEmpty()) {
+            dropShared();
+            m_config = openFreshConfig();
+        }
+    }
     void cleanup()
     {
-        GCustomShortcut::resetInstance();
-        closeFreshConfig(m_config);
+        if (m_config) {
+            GCustomShortcut::resetInstance();
+            closeFreshConfig(m_config);
+        }
+        // a failed row may leave anything open: the next row gets a new window
+        if (m_dropShared || QTest::currentTestFailed())
+            dropShared();
     }
+    void cleanupTestCase() { dropShared(); }
 
     void mapKeysWorkEverywhere_data() { addRows(false); }
     void mapKeysWorkEverywhere() { pressAndCheck(); }

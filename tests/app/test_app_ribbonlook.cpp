@@ -66,10 +66,11 @@ void clickAt(QWidget* widget, const QPoint& at)
     QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, local);
 }
 
-// Runs `step` once the menu has shown, from its own event loop.
+// Runs `step` once the menu has shown after arm(), from its own event loop.
 class OnShow : public QObject
 {
 public:
+    void arm() { m_armed = true; }
     OnShow(QMenu* menu, std::function<void()> step)
         : m_menu(menu)
         , m_step(std::move(step))
@@ -86,7 +87,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_menu && event->type() == QEvent::Show && !m_posted) {
+        if (watched == m_menu && event->type() == QEvent::Show && m_armed && !m_posted) {
             m_posted = true;
             QMetaObject::invokeMethod(
                 this, [this] {
@@ -101,6 +102,7 @@ protected:
 private:
     QPointer<QMenu> m_menu;
     std::function<void()> m_step;
+    bool m_armed = false;
     bool m_posted = false;
 };
 
@@ -237,7 +239,13 @@ private slots:
             looks.append({QStringLiteral("its menu open"), seen()});
             clickAt(menu, menu->actionGeometry(shortcuts).center());
         });
-        clickAt(help, help->rect().center());
+        // A slow run may show the hover's menu while the pointer gets there
+        // (a move runs the events due): the click opens the menu in its own
+        // loop, and the entry is chosen there.
+        const QPoint local = pointTo(&w, onButton);
+        menu->hide();
+        chosen.arm();
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, local);
         QVERIFY(chosen.ran);
         QVERIFY(responder.waitDone());
         if (switchAfter) {

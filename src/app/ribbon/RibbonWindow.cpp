@@ -382,8 +382,12 @@ void RibbonWindow::initRightTopsBtnMenu()
             b->setStyleSheet(highlightA());
             QPointer<RibbonButton> guard = b;
             QTimer::singleShot(100, this, [this, guard]() {
-                if (guard && !guard->icon().isNull())
-                    popUpAtButton(guard, m_helpMenu);
+                // A late hover pops nothing once the menu is up from a click,
+                // or another popup or a dialog came first.
+                if (!guard || guard->icon().isNull() || m_helpMenu->isVisible()
+                    || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+                    return;
+                popUpAtButton(guard, m_helpMenu);
             });
         }, Qt::UniqueConnection);
         connect(b, &RibbonButton::leaveBtn, this, [this, b]() {
