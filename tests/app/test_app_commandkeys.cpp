@@ -305,9 +305,11 @@ private:
         }
         if (effect == ZoomTo100 || effect == ZoomChanges)
             w.view.zoom(1.5, false);
-        // the keys go where the focus is once the window holds it (full screen: the view's own window)
+        // the keys go where the focus is once the window holds it (full screen: the view's own window);
+        // a window's shortcuts answer while it is the active window and no popup is up
         QWidget* const keysWindow = page < kFullScreen ? &w.window : static_cast<QWidget*>(&w.view);
-        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == keysWindow);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == keysWindow
+                    && QApplication::activeWindow() == keysWindow && !QApplication::activePopupWidget());
         QWidget* focus = QApplication::focusWidget();
 
         const auto count = [&w](int kind) {
