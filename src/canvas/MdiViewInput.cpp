@@ -156,7 +156,8 @@ bool MdiView::event(QEvent* e)
             return true;
         }
         if (key == Qt::Key_Alt) {
-            if (!isEditting() && m_frame) {
+            // On full screen the view is its own window: the hidden frame takes no focus.
+            if (!isEditting() && m_frame && !isWindow()) {
                 m_frame->frameWindow()->setFocus(Qt::OtherFocusReason);
                 setFocus(Qt::OtherFocusReason);
             }
