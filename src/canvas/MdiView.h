@@ -445,6 +445,7 @@ public:
     // Off while another view (the outline) covers the map and takes its keys.
     void setNavigationShortcutsEnabled(bool on);
     const QList<class QShortcut*>& toolShortcuts() const { return m_toolShortcuts; }
+    QList<QAction*> toolActions() const;
     // Ctrl+digit: the digit's mark of the "priority" group.
     void insertPriorityMark(int key);
     // Space events seen by the view's key filter (tap edits, hold pans).
@@ -507,6 +508,9 @@ private:
     QList<class QShortcut*> m_navShortcuts;
     bool m_navShortcutsOff = false;
     QList<class QShortcut*> m_toolShortcuts;
+    // The window's actions the full-screen window runs on their own keys.
+    QList<QPointer<QAction>> m_toolActions;
+    bool isToolKeyTaken(const QKeySequence& key) const;
     // ---- end keyboard tables
 
     // ---- drops from other programs and panels (DropsForCanvas, MdiViewInput.cpp);

@@ -26,6 +26,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 JXConfig& viewConfig()
 {
@@ -261,6 +263,26 @@ void MdiView::runCommand(const QString& id)
         entries->run(id);
 }
 
+QList<QAction*> MdiView::toolActions() const
+{
+    QList<QAction*> out;
+    for (const QPointer<QAction>& a : m_toolActions)
+        if (a)
+            out.append(a);
+    return out;
+}
+
+bool MdiView::isToolKeyTaken(const QKeySequence& key) const
+{
+    for (QShortcut* other : m_toolShortcuts)
+        if (other->key() == key)
+            return true;
+    for (const QPointer<QAction>& a : m_toolActions)
+        if (a && a->shortcuts().contains(key))
+            return true;
+    return false;
+}
+
 QShortcut* MdiView::addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id)
 {
     auto* sc = new QShortcut(key, this);
@@ -270,12 +292,8 @@ QShortcut* MdiView::addToolShortcut(const QKeySequence& key, std::function<void(
         connect(sc, &QShortcut::activated, this, [run] { run(); });
     // Two shortcuts on one key run neither (Qt reports them ambiguous): the
     // first one registered keeps the key.
-    if (!sc->key().isEmpty())
-        for (QShortcut* other : qAsConst(m_toolShortcuts))
-            if (other->key() == sc->key()) {
-                sc->setKey(QKeySequence());
-                break;
-            }
+    if (!sc->key().isEmpty() && isToolKeyTaken(sc->key()))
+        sc->setKey(QKeySequence());
     // The view is a window of its own while the table exists, so the main
     // window's actions (F8, Ctrl+K ...) do not reach it; only an action that
     // listens in every window would make the key ambiguous, and keeps it.
@@ -349,9 +367,27 @@ void MdiView::installToolShortcuts()
                && id != QLatin1String("DisplaySlide");
     };
     const auto byId = [entries](const QString& id) { return [entries, id] { entries->run(id); }; };
+    // A command whose keys an action of the window owns runs that one action
+    // here too: a second shortcut on its key would be ambiguous wherever the
+    // action also shows in this window (the mini toolbar's menus), and run neither.
+    const QList<QAction*> carried = m_frame ? m_frame->frameWindow()->actions() : QList<QAction*>();
+    const auto addCommand = [&](const QString& id) {
+        for (QAction* a : table->keyActions(id)) {
+            if (a->shortcutContext() != Qt::WindowShortcut || a->shortcuts().isEmpty() || !carried.contains(a))
+                continue;
+            const QList<QKeySequence> keys = a->shortcuts();
+            if (std::any_of(keys.cbegin(), keys.cend(), [this](const QKeySequence& k) { return isToolKeyTaken(k); }))
+                break;  // the window's own tool keeps the key
+            done.insert(id);
+            addAction(a);
+            m_toolActions.append(a);
+            return;
+        }
+        addKeys(id, byId(id));
+    };
     for (const QString& id : fixedHere)
         if (runsHere(id) && (id != QLatin1String("SelectSameType") || homeMarket))
-            addKeys(id, byId(id));
+            addCommand(id);
     const ShortcutTable& defaults = GCustomShortcut::builtInDefaults();
     const ShortcutTable current = table->currentTable();
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
@@ -363,7 +399,7 @@ void MdiView::installToolShortcuts()
         if (id == QLatin1String("DisplayBranch") && !homeMarket)
             continue;
         if (runsHere(id)) {
-            addKeys(id, byId(id));
+            addCommand(id);
             continue;
         }
         // A user's key of another command goes to the window's generic runner.

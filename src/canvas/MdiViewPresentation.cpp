@@ -193,6 +193,10 @@ void MdiView::closeBrainstorming()
     makeSwitchDocHost();
     qDeleteAll(m_toolShortcuts);
     m_toolShortcuts.clear();
+    for (const QPointer<QAction>& a : qAsConst(m_toolActions))
+        if (a)
+            removeAction(a);
+    m_toolActions.clear();
 }
 
 void MdiView::makeSwitchDocHost()

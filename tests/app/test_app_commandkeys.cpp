@@ -7,6 +7,7 @@
 
 #include "CommentWidget.h"
 #include "DocumentCommands.h"
+#include "FormatCommands.h"
 #include "GCustomShortcut.h"
 #include "JXFilePathManager.h"
 #include "JXFullScreenView.h"
@@ -301,6 +302,12 @@ private:
             QVERIFY(w.view.isWindow());
             w.view.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w.view));
+            // As a user sees it: the selected topic shows the mini toolbar,
+            // whose menus hold some of the same commands.
+            w.view.selectObject(beta, true);
+            QWidget* bar = w.frame.commands<FormatCommands>()->miniToolbarWidget();
+            QVERIFY(bar);
+            QTRY_VERIFY(bar->isVisible() && bar->window() == &w.view);
             w.view.setFocus();
         }
         if (effect == ZoomTo100 || effect == ZoomChanges)

@@ -62,10 +62,15 @@ struct Shown : CanvasFixture
         view.selectObject(parent, true);
         return view.insertSubTopic();
     }
+    // The full-screen window runs the key: on a shortcut of its own or on
+    // the main window's action it carries.
     bool hasToolKey(const QKeySequence& key) const
     {
         for (QShortcut* s : view.toolShortcuts())
             if (s->key() == key)
+                return true;
+        for (QAction* a : view.toolActions())
+            if (a->shortcuts().contains(key) && view.actions().contains(a))
                 return true;
         return false;
     }
@@ -142,7 +147,7 @@ private slots:
         QVERIFY(!f.view.isWindow());
         QVERIFY(JXConfig::instance().showIdeaPanel);
         QVERIFY(JXConfig::instance().showTimerPanel);
-        QVERIFY(f.view.toolShortcuts().isEmpty());
+        QVERIFY(f.view.toolShortcuts().isEmpty() && f.view.toolActions().isEmpty() && f.view.actions().isEmpty());
         QVERIFY(!f.view.timerPanel() && !f.view.traceMenu());
         QVERIFY(f.view.switchDocMenu());
         // A second run builds everything again.
