@@ -26,6 +26,7 @@
 #include "PresentCommands.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
+#include "ViewCommands.h"
 #include "app_fixtures.h"
 #include "MarkCommands.h"
 
@@ -121,6 +122,24 @@ private slots:
         m_view->selectObject(nullptr, false);
         m_menus->buildPageContextMenu();
         QVERIFY(hasLevels(m_menus->pageContextMenu()));
+    }
+
+    // Select Topics opens the ribbon's own Select menu in the topic and the page menu.
+    void selectTopicsEntryOpensRibbonMenu()
+    {
+        QMenu* ribbon = m_frame->commands<ViewCommands>()->selectMenu();
+        QVERIFY(ribbon);
+        auto opensRibbonMenu = [&](QMenu* menu) {
+            QAction* select = menu ? entry(menu, QStringLiteral("Select Topics")) : nullptr;
+            return select && select->isEnabled() && select->menu() == ribbon;
+        };
+        JXMMShape* child = addChild(m_root);
+        m_view->selectObject(child, false);
+        QVERIFY(m_menus->buildTopicContextMenu());
+        QVERIFY(opensRibbonMenu(m_menus->topicContextMenu()));
+        m_view->selectObject(nullptr, false);
+        m_menus->buildPageContextMenu();
+        QVERIFY(opensRibbonMenu(m_menus->pageContextMenu()));
     }
 
     void relationshipMenu()
