@@ -5,11 +5,19 @@
 #include <QAction>
 
 #include "CommentWidget.h"
+#include "JXDocument.h"
 #include "JXView.h"
 #include "SelectionState.h"
 
 void TopicCommands::updateActionStates(const ActionStateChange& change)
 {
+    // The File group's password entries want an open document.
+    if (change.any(0x1)) {
+        JXDocument* doc = change.view->m_document;
+        const bool open = doc && JXView::s_documents.contains(doc);
+        ActionStateChange::setEnabled(m_encryptAction, open);
+        ActionStateChange::setEnabled(m_changePasswordAction, open);
+    }
     // Without a page the comment panel lets go of its topic.
     if (change.any(0x80) && !change.view->m_page && m_commentWidget) {
         m_commentWidget->clearShape();
