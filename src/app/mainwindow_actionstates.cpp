@@ -100,7 +100,7 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
             m_parts->firstModifyMark = 0;
             restartBubbleTimer();
         }
-        const bool open = doc && JXView::s_documents.contains(doc);
+        const bool open = change.documentOpen();
         for (RibbonPage* p : {m_parts->homePage, m_parts->pageStylePage, m_parts->viewPage, m_parts->slideshowPage})
             if (p)
                 p->setEnabled(open);

@@ -385,14 +385,13 @@ bool GanttCommands::pageHasTasks(const JXView* view)
     return m_hasTask;
 }
 
-void GanttCommands::updateExportAction(const JXView* view)
+void GanttCommands::updateExportAction(JXView* view)
 {
-    JXDocument* doc = view ? view->m_document : nullptr;
-    const bool open = doc && JXView::s_documents.contains(doc);
+    const bool open = ActionStateChange{view}.documentOpen();
     ActionStateChange::setEnabled(m_ganttExportAction, open && pageHasTasks(view));
 }
 
-void GanttCommands::refreshExportAction(const JXView* view)
+void GanttCommands::refreshExportAction(JXView* view)
 {
     invalidateTaskState();
     updateExportAction(view);
@@ -422,8 +421,7 @@ void GanttCommands::setGantToHide()
 void GanttCommands::updateActionStates(const ActionStateChange& change)
 {
     if (change.any(0x1)) {
-        JXDocument* doc = change.view->m_document;
-        const bool open = doc && JXView::s_documents.contains(doc);
+        const bool open = change.documentOpen();
         ActionStateChange::setEnabled(m_ganttAction, open);
         ActionStateChange::setEnabled(m_ganttOptionAction, open);
         updateExportAction(change.view);

@@ -42,7 +42,7 @@ public:
     // The page's tasks may have changed: looked for again on the next refresh.
     void invalidateTaskState() { m_taskKnown = false; }
     // Tasks were added or removed in the view: Export Gantt Chart follows at once.
-    void refreshExportAction(const JXView* view);
+    void refreshExportAction(JXView* view);
 
     // The chart's refresh off while a panel changes task data, and on again.
     void setGanttRefreshEnabled(bool on) override;
@@ -109,7 +109,7 @@ private:
     QAction* m_ganttAction = nullptr;
     QAction* m_ganttOptionAction = nullptr;
     QAction* m_ganttExportAction = nullptr;
-    void updateExportAction(const JXView* view);
+    void updateExportAction(JXView* view);
     // Whether the view's page has tasks; kept for the window's canvas between
     // refreshes, looked for again on another page or after invalidateTaskState.
     bool pageHasTasks(const JXView* view);

@@ -5,7 +5,6 @@
 #include <QAction>
 
 #include "CommentWidget.h"
-#include "JXDocument.h"
 #include "JXView.h"
 #include "SelectionState.h"
 
@@ -13,8 +12,7 @@ void TopicCommands::updateActionStates(const ActionStateChange& change)
 {
     // The File group's password entries want an open document.
     if (change.any(0x1)) {
-        JXDocument* doc = change.view->m_document;
-        const bool open = doc && JXView::s_documents.contains(doc);
+        const bool open = change.documentOpen();
         ActionStateChange::setEnabled(m_encryptAction, open);
         ActionStateChange::setEnabled(m_changePasswordAction, open);
     }
