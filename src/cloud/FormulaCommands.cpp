@@ -118,7 +118,6 @@ void FormulaCommands::showFormulaEditor(QString formula, QString suffix)
     m_formulaDialog->exec();
 }
 
-
 void FormulaCommands::updateActionStates(const ActionStateChange& change)
 {
     if (!change.any(0x8000))

@@ -425,7 +425,7 @@ void GanttCommands::updateActionStates(const ActionStateChange& change)
         ActionStateChange::setEnabled(m_ganttAction, open);
         ActionStateChange::setEnabled(m_ganttOptionAction, open);
         updateExportAction(change.view);
+        if (m_ganttChart && isGanttShown())
+            m_ganttChart->refreshIfPageChanged();
     }
-    if (change.any(0x1) && m_ganttChart && isGanttShown())
-        m_ganttChart->refreshIfPageChanged();
 }
