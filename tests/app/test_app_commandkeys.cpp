@@ -1,8 +1,8 @@
 // The default keys of the commands work whichever ribbon page shows, and in
 // the full-screen window: each key, pressed on the canvas of the window at a
 // real screen's size with each page showing (or in full screen), does its
-// command's work; so do keys a saved shortcut file gives. Runs on an X server
-// of its own.
+// command's work; so do keys a saved shortcut file gives, and a key changed
+// while the window runs. Runs on an X server of its own.
 #include <QtTest>
 
 #include "CommentWidget.h"
@@ -56,6 +56,8 @@ enum Effect {
 };
 
 const int kFullScreen = 5;
+// Kind of a changed quick-access command: its button is off the bar.
+const int OffQuickAccess = 1;
 const char* const kPages[] = {"Home", "Page Style", "Slideshow", "Advanced", "View", "full screen"};
 
 int topicCount(JXMMShape* from)
@@ -238,6 +240,7 @@ private:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("savedId");
+        QTest::addColumn<QKeySequence>("changedFrom");
         bool second = false;
         for (const Key& k : kKeys) {
             if (!k.name) {
@@ -249,7 +252,7 @@ private:
             for (int p = 0; p <= kFullScreen; ++p)
                 if ((p < kFullScreen || k.fullScreen) && (!k.somePages || p == 0 || p >= kFullScreen - 1))
                     QTest::newRow(qPrintable(QStringLiteral("%1 on %2").arg(QLatin1String(k.name), QLatin1String(kPages[p]))))
-                        << k.key << int(k.effect) << k.kind << p << QString();
+                        << k.key << int(k.effect) << k.kind << p << QString() << QKeySequence();
         }
     }
 
@@ -262,7 +265,9 @@ private:
         QFETCH(int, kind);
         QFETCH(int, page);
         QFETCH(QString, savedId);
-        if (!savedId.isEmpty()) {
+        QFETCH(QKeySequence, changedFrom);
+        const bool liveChange = !changedFrom.isEmpty();
+        if (!savedId.isEmpty() && !liveChange) {
             // A saved shortcut file gives the command the row's key; the window reads it.
             GCustomShortcut::resetInstance();
             ShortcutTable table = GCustomShortcut::builtInDefaults();
@@ -276,7 +281,7 @@ private:
         std::unique_ptr<WindowMap> own;
         if (!savedId.isEmpty()) {
             own = std::make_unique<WindowMap>();
-            QVERIFY(GCustomShortcut::instance()->commandKeys(savedId).contains(key));
+            QVERIFY(GCustomShortcut::instance()->commandKeys(savedId).contains(liveChange ? changedFrom : key));
             QVERIFY(showWindow(*own));
         } else {
             const QString failed = freshSharedMap();
@@ -319,6 +324,23 @@ private:
                     && QApplication::activeWindow() == keysWindow && !QApplication::activePopupWidget());
         QWidget* focus = QApplication::focusWidget();
 
+        auto* main = qobject_cast<MainWindow*>(&w.window);
+        QVERIFY(main);
+        if (liveChange && kind == OffQuickAccess) {
+            // As the bar's menu does: the button goes, a window shortcut keeps the key.
+            QAction* button = main->quickAccessAction(savedId);
+            QVERIFY(button && main->ribbonBar()->quickAccessBar()->isActionVisible(button));
+            main->ribbonBar()->quickAccessBar()->setActionVisible(button, false);
+            main->showQuickAction(savedId);
+        }
+        if (liveChange) {
+            // As the Options shortcut dialog applies an edit.
+            GCustomShortcut* table = GCustomShortcut::instance();
+            QCOMPARE(table->setCommandKey(savedId, key.toString(QKeySequence::PortableText)),
+                     int(GCustomShortcut::KeyApplied));
+            table->reapplyAll();
+        }
+
         const auto count = [&w](int kind) {
             int n = 0;
             for (JXObject* o : w.page->shapes())
@@ -341,6 +363,18 @@ private:
                 else
                     modal->close();
             });
+
+        if (liveChange) {
+            // The key the command had before does nothing now.
+            QTest::keySequence(focus, changedFrom);
+            QCOMPARE(w.view.document(), w.doc);
+            QCOMPARE(JXView::s_documents.size(), 1);
+            QCOMPARE(w.steps(), steps);
+            QVERIFY(responder.seen().isEmpty());
+            SpellCheckWidget* spell = w.frame.commands<SpellCommands>()->existingSpellPanel();
+            QVERIFY(!spell || !spell->isVisible());
+            QCOMPARE(QApplication::focusWidget(), focus);
+        }
 
         QTest::keySequence(focus, key);
 
@@ -420,12 +454,10 @@ private:
             QVERIFY(!JXView::s_isFullTravel);
             break;
         }
-        case ShowsBackstage: {
-            auto* main = qobject_cast<MainWindow*>(&w.window);
-            QVERIFY(main && main->backstageView());
+        case ShowsBackstage:
+            QVERIFY(main->backstageView());
             QTRY_VERIFY(main->backstageView()->isVisible());
             break;
-        }
         case ShowsSpellPanel:
             QTRY_VERIFY(w.frame.commands<SpellCommands>()->existingSpellPanel()
                         && w.frame.commands<SpellCommands>()->existingSpellPanel()->isVisible());
@@ -472,19 +504,49 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("savedId");
+        QTest::addColumn<QKeySequence>("changedFrom");
         const QKeySequence noteKey(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
         const QKeySequence boundaryKey(Qt::CTRL | Qt::ALT | Qt::Key_B);
         for (int p : {0, 4, kFullScreen}) {
             const QString page = QLatin1String(kPages[p]);
-            QTest::newRow(qPrintable("note on " + page)) << noteKey << int(NoteOpens) << 0 << p << "AddNote";
+            QTest::newRow(qPrintable("note on " + page)) << noteKey << int(NoteOpens) << 0 << p << "AddNote"
+                                                         << QKeySequence();
             QTest::newRow(qPrintable("boundary on " + page))
-                << boundaryKey << int(Adds) << int(JXKind::Boundary) << p << "AddBoundary";
+                << boundaryKey << int(Adds) << int(JXKind::Boundary) << p << "AddBoundary" << QKeySequence();
             if (p < kFullScreen)
                 QTest::newRow(qPrintable("full screen on " + page))
-                    << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F) << int(GoesFullScreen) << 0 << p << "FullScreenEdit";
+                    << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F) << int(GoesFullScreen) << 0 << p << "FullScreenEdit"
+                    << QKeySequence();
         }
     }
     void savedKeysWorkEverywhere() { pressAndCheck(); }
+
+
+    // A key changed in the Options shortcut dialog moves at once: the new key
+    // runs the command, the old one nothing.
+    void changedKeyMovesAtOnce_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<int>("effect");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("savedId");
+        QTest::addColumn<QKeySequence>("changedFrom");
+        const auto row = [](const char* name, const char* id, const QKeySequence& from, const QKeySequence& to,
+                            Effect effect, int page, int kind = 0) {
+            QTest::newRow(name) << to << int(effect) << kind << page << QString::fromLatin1(id) << from;
+        };
+        const QKeySequence ctrlN(Qt::CTRL | Qt::Key_N), ctrlAltN(Qt::CTRL | Qt::ALT | Qt::Key_N);
+        row("new", "New", ctrlN, ctrlAltN, NewDocument, 0);
+        row("new, off the quick-access bar", "New", ctrlN, ctrlAltN, NewDocument, 4, OffQuickAccess);
+        row("save", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+            OpensDialog, 4);
+        row("numbering", "AddNumber", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U),
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U), NewStep, 4);
+        row("spell check", "ShowSpellCheck", QKeySequence(Qt::Key_F7), QKeySequence(Qt::SHIFT | Qt::Key_F7),
+            ShowsSpellPanel, 0);
+    }
+    void changedKeyMovesAtOnce() { pressAndCheck(); }
 };
 
 QTEST_MAIN(TestAppCommandKeys)
