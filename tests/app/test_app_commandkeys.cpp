@@ -521,6 +521,61 @@ private slots:
     }
     void savedKeysWorkEverywhere() { pressAndCheck(); }
 
+    // A command the saved file switches off, or gives a key another command
+    // holds, has no key: its default key does nothing.
+    void keysTheFileTakesAwayDoNothing_data()
+    {
+        QTest::addColumn<QString>("savedId");
+        QTest::addColumn<QKeySequence>("key");    // the command's default key
+        QTest::addColumn<QString>("savedKey"); // the file's key in conflict; empty: switched off
+        QTest::newRow("spell check, key in conflict") << "ShowSpellCheck" << QKeySequence(Qt::Key_F7) << "F8";
+        QTest::newRow("numbering, key in conflict")
+            << "AddNumber" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U) << "Ctrl+R";
+        QTest::newRow("comment, switched off") << "AddComment" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)
+                                               << QString();
+    }
+    void keysTheFileTakesAwayDoNothing()
+    {
+        QFETCH(QString, savedId);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, savedKey);
+        ShortcutTable table = GCustomShortcut::builtInDefaults();
+        QVERIFY(table.contains(savedId));
+        if (savedKey.isEmpty()) {
+            table[savedId].enabled = false;
+        } else {
+            table[savedId].keys = QStringList{savedKey};
+            table[savedId].conflict = true;
+        }
+        GCustomShortcut saved;
+        saved.setCurrentTable(table);
+        QVERIFY(saved.saveToFile(JXFilePathManager::configPath(QStringLiteral("shortcuts.xml"))));
+        GCustomShortcut::resetInstance();
+        WindowMap w;
+        QVERIFY(GCustomShortcut::instance()->commandKeys(savedId).isEmpty());
+        QVERIFY(showWindow(w));
+        w.add(QStringLiteral("Alpha"));
+        JXMMShape* beta = w.add(QStringLiteral("Beta"));
+        w.view.selectObject(beta, true);
+        // The comment panel was opened from its button and closed once.
+        TopicCommands* topics = w.frame.commands<TopicCommands>();
+        QVERIFY(topics->commentAction() && topics->commentAction()->isEnabled());
+        topics->commentAction()->trigger();
+        QTRY_VERIFY(topics->commentWidget() && topics->commentWidget()->isVisible());
+        topics->updateShapeComment(nullptr, false, true);
+        QVERIFY(!topics->commentWidget()->isVisible());
+        w.view.setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == &w.window
+                    && QApplication::activeWindow() == &w.window && !QApplication::activePopupWidget());
+        const int steps = w.steps();
+
+        QTest::keySequence(QApplication::focusWidget(), key);
+
+        QCOMPARE(w.steps(), steps);
+        QVERIFY(!topics->commentWidget()->isVisible());
+        SpellCheckWidget* spell = w.frame.commands<SpellCommands>()->existingSpellPanel();
+        QVERIFY(!spell || !spell->isVisible());
+    }
 
     // A key changed in the Options shortcut dialog moves at once: the new key
     // runs the command, the old one nothing.
