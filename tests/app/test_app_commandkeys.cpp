@@ -7,6 +7,7 @@
 
 #include "CommentWidget.h"
 #include "DocumentCommands.h"
+#include "EditCommands.h"
 #include "FormatCommands.h"
 #include "GCustomShortcut.h"
 #include "JXFilePathManager.h"
@@ -23,6 +24,7 @@
 #include "app_fixtures.h"
 #include "app_test_config.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QStackedWidget>
 
@@ -53,6 +55,7 @@ enum Effect {
     Traverses,     // the topic (kind 0) or branch (kind 1) traversal starts
     ShowsBackstage,// the File menu opens (on its print page)
     ShowsSpellPanel,// the spell check panel shows
+    Pastes,        // after the selected topic is copied: one more topic
 };
 
 const int kFullScreen = 5;
@@ -280,6 +283,9 @@ private:
         // A saved file is read when the window is made: that row makes its own.
         std::unique_ptr<WindowMap> own;
         if (!savedId.isEmpty()) {
+            // Nothing to paste while the window makes its shortcuts (earlier rows copy).
+            if (effect == Pastes)
+                QGuiApplication::clipboard()->clear();
             own = std::make_unique<WindowMap>();
             QVERIFY(GCustomShortcut::instance()->commandKeys(savedId).contains(liveChange ? changedFrom : key));
             QVERIFY(showWindow(*own));
@@ -355,6 +361,14 @@ private:
             QVERIFY(panel && panel->count() > kind);
             panel->setCurrentIndex(0);
         }
+        if (effect == Pastes) {
+            // Paste is enabled once something was copied.
+            QAction* paste = w.frame.commands<EditCommands>()->pasteAction();
+            QVERIFY(paste && !paste->isEnabled());
+            QTest::keySequence(focus, QKeySequence(Qt::CTRL | Qt::Key_C));
+            QVERIFY(w.waitIdle());
+            QTRY_VERIFY(paste->isEnabled());
+        }
         ModalResponder responder;
         if (effect == OpensDialog)
             responder.answer([](QWidget* modal) {
@@ -387,6 +401,7 @@ private:
             QCOMPARE(w.view.tool()->mode(), kind);
             break;
         case MoreTopics:
+        case Pastes:
             QTRY_COMPARE(topicCount(w.page->centerTopic(true)), topics + 1);
             break;
         case FewerTopics:
@@ -518,6 +533,10 @@ private slots:
                     << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F) << int(GoesFullScreen) << 0 << p << "FullScreenEdit"
                     << QKeySequence();
         }
+        // A command the file gives the key of an action that is disabled at
+        // start-up leaves the key to that action.
+        QTest::newRow("export to PDF on Paste's key")
+            << QKeySequence(Qt::CTRL | Qt::Key_V) << int(Pastes) << 0 << 0 << "ExportPDF" << QKeySequence();
     }
     void savedKeysWorkEverywhere() { pressAndCheck(); }
 
