@@ -235,8 +235,9 @@ private:
         return QTest::qWaitForWindowActive(&w.window) ? QString() : QStringLiteral("the window is not active");
     }
 
-    // Rows of the keys of one part of the table (before or after its break), on each page.
-    static void addRows(bool windowKeys)
+    // The columns pressAndCheck reads; savedId: the command a saved file gives
+    // the key, or with changedFrom the one whose key changes from it while the window runs.
+    static void addColumns()
     {
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<int>("effect");
@@ -244,6 +245,12 @@ private:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("savedId");
         QTest::addColumn<QKeySequence>("changedFrom");
+    }
+
+    // Rows of the keys of one part of the table (before or after its break), on each page.
+    static void addRows(bool windowKeys)
+    {
+        addColumns();
         bool second = false;
         for (const Key& k : kKeys) {
             if (!k.name) {
@@ -514,12 +521,7 @@ private slots:
     // Keys a user gave commands in a saved shortcut file work in every place too.
     void savedKeysWorkEverywhere_data()
     {
-        QTest::addColumn<QKeySequence>("key");
-        QTest::addColumn<int>("effect");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("page");
-        QTest::addColumn<QString>("savedId");
-        QTest::addColumn<QKeySequence>("changedFrom");
+        addColumns();
         const QKeySequence noteKey(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
         const QKeySequence boundaryKey(Qt::CTRL | Qt::ALT | Qt::Key_B);
         for (int p : {0, 4, kFullScreen}) {
@@ -600,12 +602,7 @@ private slots:
     // runs the command, the old one nothing.
     void changedKeyMovesAtOnce_data()
     {
-        QTest::addColumn<QKeySequence>("key");
-        QTest::addColumn<int>("effect");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("page");
-        QTest::addColumn<QString>("savedId");
-        QTest::addColumn<QKeySequence>("changedFrom");
+        addColumns();
         const auto row = [](const char* name, const char* id, const QKeySequence& from, const QKeySequence& to,
                             Effect effect, int page, int kind = 0) {
             QTest::newRow(name) << to << int(effect) << kind << page << QString::fromLatin1(id) << from;
