@@ -551,6 +551,27 @@ private slots:
         QCOMPARE(help->styleSheet(), QString("QToolButton{background-color: #00000000; border: none;}"));
     }
 
+    // The pointer passing over the button pops nothing; resting on it does.
+    void helpPassOverPopsNothing()
+    {
+        MainWindow w;
+        w.setGeometry(50, 50, 1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        RibbonButton* help = w.ribbonBar()->actHelpBtn();
+        QCursor::setPos(w.mapToGlobal(QPoint(10, 600)));
+        QSignalSpy shown(w.helpMenu(), &QMenu::aboutToShow);
+        emit help->enterBtn();
+        emit help->leaveBtn();
+        // A timer started after the hover's and due later runs after it would have.
+        bool later = false;
+        QTimer::singleShot(200, &w, [&later] { later = true; });
+        QTRY_VERIFY(later);
+        QCOMPARE(shown.count(), 0);
+        emit help->enterBtn();
+        QTRY_COMPARE(shown.count(), 1);
+    }
+
     void helpMenuStaysWhenCursorOnButton()
     {
         MainWindow w;

@@ -378,22 +378,27 @@ void RibbonWindow::initRightTopsBtnMenu()
     if (RibbonButton* b = bar->actHelpBtn()) {
         b->setPopupMode(QToolButton::InstantPopup);
         b->setMenu(m_helpMenu);
-        connect(b, &RibbonButton::enterBtn, this, [this, b]() {
+        // The menu comes once the pointer rests on the button; passing over it pops nothing.
+        auto* rest = new QTimer(b);
+        rest->setSingleShot(true);
+        rest->setInterval(100);
+        connect(rest, &QTimer::timeout, this, [this, b]() {
+            // A late hover pops nothing once the menu is up from a click,
+            // or another popup or a dialog came first.
+            if (b->icon().isNull() || m_helpMenu->isVisible() || QApplication::activePopupWidget()
+                || QApplication::activeModalWidget())
+                return;
+            popUpAtButton(b, m_helpMenu);
+        });
+        connect(b, &RibbonButton::enterBtn, this, [b, rest]() {
             b->setStyleSheet(highlightA());
-            QPointer<RibbonButton> guard = b;
-            QTimer::singleShot(100, this, [this, guard]() {
-                // A late hover pops nothing once the menu is up from a click,
-                // or another popup or a dialog came first.
-                if (!guard || guard->icon().isNull() || m_helpMenu->isVisible()
-                    || QApplication::activePopupWidget() || QApplication::activeModalWidget())
-                    return;
-                popUpAtButton(guard, m_helpMenu);
-            });
-        }, Qt::UniqueConnection);
-        connect(b, &RibbonButton::leaveBtn, this, [this, b]() {
+            rest->start();
+        });
+        connect(b, &RibbonButton::leaveBtn, this, [this, b, rest]() {
+            rest->stop();
             if (!m_helpMenu->isVisible())
                 b->setStyleSheet(QLatin1String(kHighlightReset));
-        }, Qt::UniqueConnection);
+        });
     }
 }
 
