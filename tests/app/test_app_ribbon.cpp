@@ -530,29 +530,9 @@ private slots:
             QVERIFY(SkinIcon::path(a).startsWith(":/dock/image32/dock/9_") && SkinIcon::reloadedInMenus(a));
     }
 
+    // The pointer passing over the button pops nothing; resting on it pops
+    // the menu, which closes away from the pointer.
     void helpHoverOpensThenClosesAwayFromCursor()
-    {
-        MainWindow w;
-        w.setGeometry(50, 50, 1000, 700);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        RibbonButton* help = w.ribbonBar()->actHelpBtn();
-        QCursor::setPos(w.mapToGlobal(QPoint(10, 600)));
-        QSignalSpy shown(w.helpMenu(), &QMenu::aboutToShow);
-        emit help->enterBtn();
-        QVERIFY(!w.helpMenu()->isVisible());   // it waits 100 ms
-        QTRY_COMPARE(shown.count(), 1);
-        // The button rectangle lies just above the menu.
-        QCOMPARE(w.helpMenu()->stayRect.size(), help->size());
-        QCOMPARE(w.helpMenu()->stayRect.bottom() + 1, help->mapToGlobal(QPoint(0, help->height())).y()
-                                                          - w.helpMenu()->pos().y());
-        // The cursor is over neither the button nor the menu: the check closes it.
-        QTRY_VERIFY(!w.helpMenu()->isVisible());
-        QCOMPARE(help->styleSheet(), QString("QToolButton{background-color: #00000000; border: none;}"));
-    }
-
-    // The pointer passing over the button pops nothing; resting on it does.
-    void helpPassOverPopsNothing()
     {
         MainWindow w;
         w.setGeometry(50, 50, 1000, 700);
@@ -568,8 +548,17 @@ private slots:
         QTimer::singleShot(200, &w, [&later] { later = true; });
         QTRY_VERIFY(later);
         QCOMPARE(shown.count(), 0);
+
         emit help->enterBtn();
+        QVERIFY(!w.helpMenu()->isVisible());   // it waits 100 ms
         QTRY_COMPARE(shown.count(), 1);
+        // The button rectangle lies just above the menu.
+        QCOMPARE(w.helpMenu()->stayRect.size(), help->size());
+        QCOMPARE(w.helpMenu()->stayRect.bottom() + 1, help->mapToGlobal(QPoint(0, help->height())).y()
+                                                          - w.helpMenu()->pos().y());
+        // The cursor is over neither the button nor the menu: the check closes it.
+        QTRY_VERIFY(!w.helpMenu()->isVisible());
+        QCOMPARE(help->styleSheet(), QString("QToolButton{background-color: #00000000; border: none;}"));
     }
 
     void helpMenuStaysWhenCursorOnButton()
