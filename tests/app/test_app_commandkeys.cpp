@@ -227,7 +227,26 @@ private:
         }
         w.frame.ribbonBar()->setCurrentPage(0);
         w.window.activateWindow();
-        return QTest::qWaitForWindowActive(&w.window) ? QString() : QStringLiteral("the window is not active");
+        if (QTest::qWaitForWindowActive(&w.window))
+            return QString();
+        // Without a window manager Qt can miss the main window's focus after
+        // the full-screen window went while the X server gives it the focus,
+        // so no new focus event comes: the focus goes through a window of the
+        // test's own and back.
+        {
+            QWidget bounce;
+            bounce.setGeometry(0, 0, 16, 16);
+            bounce.show();
+            bounce.activateWindow();
+            if (!QTest::qWaitForWindowActive(&bounce))
+                return QStringLiteral("no window takes the focus");
+        }
+        w.window.activateWindow();
+        if (QTest::qWaitForWindowActive(&w.window))
+            return QString();
+        QWidget* other = QApplication::activeWindow();
+        return QStringLiteral("the window is not active (%1 is)")
+            .arg(other ? QString::fromLatin1(other->metaObject()->className()) : QStringLiteral("none"));
     }
 
     // Rows of the keys of one part of the table (before or after its break), on each page.
