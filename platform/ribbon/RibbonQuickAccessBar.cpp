@@ -12,6 +12,10 @@
 
 namespace Qtitan {
 
+namespace {
+const char* const kCommandName = "quickAccessCommand";
+}
+
 RibbonQuickAccessBar::RibbonQuickAccessBar(QWidget* parent)
     : QToolBar(parent)
 {
@@ -42,12 +46,21 @@ QString RibbonQuickAccessBar::commandName(QAction* action)
 {
     if (!action)
         return QString();
+    const QString named = action->property(kCommandName).toString();
+    if (!named.isEmpty())
+        return named;
     const QString data = action->data().toString();
     if (!data.isEmpty())
         return data;
     QString t = action->text();
     t.remove(QLatin1Char('&'));
     return t;
+}
+
+void RibbonQuickAccessBar::setCommandName(QAction* action, const QString& name)
+{
+    if (action)
+        action->setProperty(kCommandName, name);
 }
 
 void RibbonQuickAccessBar::setActionVisible(QAction* action, bool visible)

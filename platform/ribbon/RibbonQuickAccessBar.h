@@ -21,8 +21,11 @@ public:
 
     void setActionVisible(QAction* action, bool visible);
     bool isActionVisible(QAction* action) const;
-    // The name a command is listed and reported under: its data text, else its text.
+    // The name a command is listed and reported under: the one set with
+    // setCommandName, else its data text, else its text.
     static QString commandName(QAction* action);
+    // Names the command apart from its data, which may hold its menu key text.
+    static void setCommandName(QAction* action, const QString& name);
     int visibleCount() const;
 
 signals:

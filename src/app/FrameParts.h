@@ -15,7 +15,6 @@
 #include "QtitanRibbon.h"
 #include "TextFindResult.h"
 
-struct ActionStateCache;
 
 struct FrameParts : QObject
 {
@@ -67,7 +66,6 @@ struct FrameParts : QObject
     QList<class QShortcut*> quickShortcuts;
     class QGraphicsScene* canvasScene = nullptr;
     QPointer<QWidget> canvasWidget;
-    std::shared_ptr<ActionStateCache> stateCache;
     class JXView* stateView = nullptr;
     int firstModifyMark = -1;
     class DockWidget* rightDock = nullptr;

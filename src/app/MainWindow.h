@@ -232,8 +232,6 @@ public:
     // made commands object, then brings the window's own entries up to it;
     // mask bits name the parts to refresh.
     void updateActionStates(int mask);
-    // The page's tasks may have changed: the next refresh looks for them again.
-    void invalidateTaskState();
     void updateEncryptAction();
     void updateSidePanelButtons();
     // The canvas view the ribbon and side panels follow (the one given, else

@@ -3,6 +3,7 @@
 
 #include "CustomRClickMenu.h"
 #include "FileMenuCommands.h"
+#include "GanttCommands.h"
 #include "MainWindow.h"
 #include "NewPage.h"
 #include "TipWidget.h"
@@ -50,7 +51,8 @@ QMenu* WindowDocuments::canvasZoomMenu() const
 
 void WindowDocuments::invalidateTaskPanel()
 {
-    w.invalidateTaskState();
+    if (GanttCommands* gantt = frame().commands<GanttCommands>())
+        gantt->invalidateTaskState();
 }
 
 void WindowDocuments::refreshFileMenu()

@@ -8,8 +8,6 @@
 
 #include "DKFontSettingPage.h"
 #include "FormatCommands.h"
-#include "FormulaCommands.h"
-#include "GanttCommands.h"
 #include "TopicCommands.h"
 
 #include <QAction>
@@ -30,7 +28,6 @@
 #include "JXMultiSel.h"
 #include "JXPage.h"
 #include "JXShape.h"
-#include "JXVersion.h"
 #include "JXView.h"
 #include "MdiView.h"
 #include "MenuStyleButton.h"
@@ -39,23 +36,7 @@
 
 using namespace Qtitan;
 
-// Whether the shown page has tasks, kept between refreshes: looked for again
-// only on another page or after the tasks may have changed.
-struct ActionStateCache
-{
-    const JXPage* taskPage = nullptr;
-    bool taskKnown = false;
-    bool hasTask = false;
-};
-
 namespace {
-
-ActionStateCache& stateCache(std::shared_ptr<ActionStateCache>& cache)
-{
-    if (!cache)
-        cache = std::make_shared<ActionStateCache>();
-    return *cache;
-}
 
 // The parts of a refresh that need the view's page.
 constexpr int kPageParts = 0x1000 | 0x2 | 0x4000 | 0x20 | 0x80 | 0x40 | 0x8000;
@@ -80,11 +61,6 @@ JXView* MainWindow::actionStateView() const
     return host ? host->canvasJXView() : nullptr;
 }
 
-void MainWindow::invalidateTaskState()
-{
-    stateCache(m_parts->stateCache).taskKnown = false;
-}
-
 void MainWindow::setActionStateView(JXView* view)
 {
     m_parts->stateView = view;
@@ -92,6 +68,9 @@ void MainWindow::setActionStateView(JXView* view)
 
 void MainWindow::updateActionStates(int mask)
 {
+    // Nothing to bring up to date once the commands objects are gone.
+    if (!m_commands || m_commands->closed)
+        return;
     JXView* view = actionStateView();
     if (!view)
         return;
@@ -101,10 +80,9 @@ void MainWindow::updateActionStates(int mask)
     // Without a page the refresh stops after the slides.
     const bool stopped = (mask & 0x2000) && !page;
     const ActionStateChange change{view, stopped ? mask & ~kPageParts : mask};
-    if (m_commands)
-        for (CommandsRegistry::Entry& e : m_commands->entries)
-            if (auto* owner = qobject_cast<FrameCommands*>(e.object.data()))
-                owner->updateActionStates(change);
+    for (CommandsRegistry::Entry& e : m_commands->entries)
+        if (auto* owner = qobject_cast<FrameCommands*>(e.object.data()))
+            owner->updateActionStates(change);
     updateOwnActionStates(change);
 }
 
@@ -122,33 +100,18 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
             m_parts->firstModifyMark = 0;
             restartBubbleTimer();
         }
-        const bool open = doc && JXView::s_documents.contains(doc);
+        const bool open = change.documentOpen();
         for (RibbonPage* p : {m_parts->homePage, m_parts->pageStylePage, m_parts->viewPage, m_parts->slideshowPage})
             if (p)
                 p->setEnabled(open);
         for (RibbonGroup* g : advancedDocumentGroups())
             g->setEnabled(open);
-        for (QAction* a : {m_parts->actionPrint, m_parts->actionExport, commands<GanttCommands>()->ganttAction(), commands<GanttCommands>()->ganttOptionAction(),
-                           commands<TopicCommands>()->encryptAction(), commands<TopicCommands>()->changePasswordAction()})
+        for (QAction* a : {m_parts->actionPrint, m_parts->actionExport})
             ActionStateChange::setEnabled(a, open);
         // Without a document the task page's buttons go off with the commands.
         if (!open)
             if (auto* tasks = qobject_cast<TaskinFmtWidget*>(m_parts->taskPanel))
                 tasks->setTaskButtonsEnabled(false);
-        // The window's canvas tells when the page's tasks may have changed.
-        ActionStateCache& cache = stateCache(m_parts->stateCache);
-        bool hasTask = false;
-        if (page && view == static_cast<JXView*>(m_parts->mdiView)) {
-            if (!cache.taskKnown || cache.taskPage != page) {
-                cache.hasTask = page->hasTaskInPage();
-                cache.taskPage = page;
-                cache.taskKnown = true;
-            }
-            hasTask = cache.hasTask;
-        } else if (page) {
-            hasTask = page->hasTaskInPage();
-        }
-        ActionStateChange::setEnabled(commands<GanttCommands>()->ganttExportAction(), open && hasTask);
         if (m_parts->rightDock)
             m_parts->rightDock->setEnabled(open);
         if (m_parts->taskPanel)
@@ -167,7 +130,8 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
         JXMultiSel* multi = sel->objToMultiSel();
         if (shown != 0 && shown != 1) {
             if (sel->objToBoundary() || type == JXKind::Summary || type == JXKind::Relationship)
-                commands<FormatCommands>()->styleShapeFormatDialog();
+                if (FormatCommands* format = commands<FormatCommands>())
+                    format->styleShapeFormatDialog();
         } else if ((type >= JXKind::MainIdea && type <= JXKind::FloatingTopic) || (multi && multi->hasMMShape())) {
             clickedDockButton(m_parts->sidePage);
         }
@@ -213,38 +177,21 @@ void MainWindow::updateOwnActionStates(const ActionStateChange& change)
 void MainWindow::updateTopicActions(JXView* view)
 {
     const SelectionState s(view);
-    ActionStateChange::setEnabled(commands<FormatCommands>()->topicMarginAction(), s.isTopic);
-    ActionStateChange::setEnabled(commands<FormatCommands>()->topicTextWidthAction(), s.isTopic);
     if (s.isTopic && SelectionState::isRestrictedKind(s.topic))
         if (auto* tasks = qobject_cast<TaskinFmtWidget*>(m_parts->taskPanel))
             tasks->setTopicFieldsEnabled(false);
-
-    // The formula entries of the Insert group.
-    const bool homeMarket = JXVersion::s_langPackingID == 4;
-    if (!s.selection) {
-        ActionStateChange::setEnabled(commands<FormulaCommands>()->formulaItemAction(), true);
-        if (homeMarket)
-            ActionStateChange::setEnabled(commands<FormulaCommands>()->latexAction(), true);
-        ActionStateChange::setEnabled(commands<FormulaCommands>()->formulaAction(), true);
-        return;
-    }
-    ActionStateChange::setEnabled(commands<FormulaCommands>()->formulaItemAction(), !s.isRelationship);
-    if (s.isRelationship || homeMarket)
-        ActionStateChange::setEnabled(commands<FormulaCommands>()->latexAction(), !s.isRelationship);
-    ActionStateChange::setEnabled(commands<FormulaCommands>()->formulaAction(), !s.isRelationship && !s.isBoundaryOrSummary);
 }
 
 void MainWindow::updateEncryptAction()
 {
+    TopicCommands* topics = commands<TopicCommands>();
+    RibbonGroup* panels = fileGroup();
+    if (!topics || !panels)
+        return;
     JXView* view = actionStateView();
     JXDocument* doc = view ? view->m_document : nullptr;
-    QAction* encrypt = commands<TopicCommands>()->encryptAction();
-    QAction* change = commands<TopicCommands>()->changePasswordAction();
-    if (change)
-        change->setEnabled(doc != nullptr);
-    RibbonGroup* panels = fileGroup();
-    if (!panels)
-        return;
+    QAction* encrypt = topics->encryptAction();
+    QAction* change = topics->changePasswordAction();
     // Without a document the group offers "Encrypt File" (disabled), never a password change.
     const bool hasPassword = doc && !doc->password.isEmpty();
     QAction* remove = hasPassword ? encrypt : change;

@@ -96,7 +96,7 @@ QAction* MainWindow::quickAccessAction(const QString& name) const
     const QList<QAction*> all = {m_parts->actionUndo, m_parts->actionRedo, m_parts->actionNew,    m_parts->actionOpen,
                                  m_parts->actionSave, m_parts->actionPrint, m_parts->actionExport, m_parts->actionImport};
     for (QAction* a : all)
-        if (a && a->data().toString() == name)
+        if (a && RibbonQuickAccessBar::commandName(a) == name)
             return a;
     return nullptr;
 }
@@ -122,10 +122,14 @@ void MainWindow::createQuickAccess()
         if (c.toolTip)
             a->setToolTip(tr(c.toolTip));
         a->setEnabled(c.enabled);
+        const QString name = QString::fromLatin1(c.name);
+        // The data holds the menu key text; the bar lists the command by its name.
+        RibbonQuickAccessBar::setCommandName(a, name);
         a->setShortcuts(commandKeys(c));
         a->setShortcutContext(Qt::WindowShortcut);
-        a->setData(QString::fromLatin1(c.name));
-        m_parts->commandEntries->bind(a, QString::fromLatin1(c.name));
+        // A key changed in the shortcut table reaches the button at once.
+        GCustomShortcut::instance()->applyActionShortcut(a, name);
+        m_parts->commandEntries->bind(a, name);
     }
 
     // Undo history drop-down.
@@ -135,7 +139,7 @@ void MainWindow::createQuickAccess()
     // through a window shortcut (showQuickAction makes it).
     for (int i = 0; i < 6; ++i) {
         QAction* a = *commandActions[i];
-        const QString name = a->data().toString();
+        const QString name = RibbonQuickAccessBar::commandName(a);
         if (config().quickAccessCommands.contains(name)) {
             bar->setActionVisible(a, true);
         } else {
@@ -157,7 +161,7 @@ void MainWindow::createQuickAccess()
 
     ribbonBar()->showQuickAccess(true);
 
-    auto* copyLog = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F12")), this);
+    auto* copyLog = new QShortcut(GCustomShortcut::instance()->commandKeys(QStringLiteral("CopyRunningLog")).value(0), this);
     copyLog->setObjectName(QStringLiteral("CopyRunningLog"));
     copyLog->setContext(Qt::WindowShortcut);
     connect(copyLog, &QShortcut::activated, this, &MainWindow::copyRuningLog);

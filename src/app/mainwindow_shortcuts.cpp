@@ -45,6 +45,7 @@ void MainWindow::createDocumentShortcuts()
     };
     GCustomShortcut* table = GCustomShortcut::instance();
     CommandEntries* entries = m_parts->commandEntries;
+    QSet<QKeySequence> carried = commands<ShortcutCommands>()->windowKeys();
     for (const Key& k : keys) {
         const QString id = QString::fromLatin1(k.id);
         // Other windows (full screen) run the command by its id.
@@ -56,8 +57,9 @@ void MainWindow::createDocumentShortcuts()
         // command's keys so a changed key follows.
         const QList<QKeySequence> bound = entries->keys(id);
         for (int index = 0; index < bound.size(); ++index) {
-            if (commands<ShortcutCommands>()->windowCarriesKey(bound.at(index)))
+            if (carried.contains(bound.at(index)))
                 continue;
+            carried.insert(bound.at(index));
             auto* sc = new QShortcut(bound.at(index), this);
             sc->setContext(Qt::WindowShortcut);
             sc->setObjectName(id + QStringLiteral("-Key"));
@@ -67,7 +69,7 @@ void MainWindow::createDocumentShortcuts()
     }
     // Ctrl+Q quits as on every desktop; closing asks to save first.
     const QKeySequence quitKey(Qt::CTRL | Qt::Key_Q);
-    if (!commands<ShortcutCommands>()->windowCarriesKey(quitKey)) {
+    if (!carried.contains(quitKey)) {
         auto* quit = new QShortcut(quitKey, this);
         quit->setContext(Qt::WindowShortcut);
         quit->setObjectName(QStringLiteral("Quit-Key"));

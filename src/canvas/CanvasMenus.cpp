@@ -44,15 +44,6 @@ QString iconOf(const QString& area, const QString& name)
            + name;
 }
 
-// Sub-menu of the window whose title is given (menus built by other groups).
-QMenu* menuTitled(const QObject* root, const QString& title)
-{
-    for (QMenu* menu : root->findChildren<QMenu*>())
-        if (menu->title() == title)
-            return menu;
-    return nullptr;
-}
-
 } // namespace
 
 QAction* CanvasMenus::contextAction(const QString& name) const
@@ -102,9 +93,8 @@ QAction* CanvasMenus::displayLevelEntry() const
 
 QMenu* CanvasMenus::selectSubMenu() const
 {
-    if (CustomRClickMenu* menu = frame().commands<ViewCommands>()->selectMenu())
-        return menu;
-    return menuTitled(window(), tr("Select"));
+    // Null while the window has no Select group: the entry is then disabled.
+    return frame().commands<ViewCommands>()->selectMenu();
 }
 
 void CanvasMenus::createTopicEditActions()

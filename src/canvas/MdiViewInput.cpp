@@ -265,9 +265,7 @@ void MdiView::mouseMoveEvent(QMouseEvent* e)
 
 void MdiView::keepFloatPopupsVisible()
 {
-    FormatForCanvas* format = m_frame ? m_frame->get<FormatForCanvas>() : nullptr;
-    QWidget* mini = format ? format->miniToolbarWidget() : nullptr;
-    if (!mini || !m_float)
+    if (!m_float)
         return;
     // The pop-ups are painted on the page, below every widget over it.
     QRectF popups;
@@ -277,6 +275,13 @@ void MdiView::keepFloatPopupsVisible()
         popups |= m_float->hoverNote.rect;
     if (m_float->commentPopup.isOpen())
         popups |= m_float->commentPopup.rect;
+    // A plain move with nothing open and nothing put aside ends here.
+    if (popups.isEmpty() && !m_miniToolbarAside)
+        return;
+    FormatForCanvas* format = m_frame ? m_frame->get<FormatForCanvas>() : nullptr;
+    QWidget* mini = format ? format->miniToolbarWidget() : nullptr;
+    if (!mini)
+        return;
     if (popups.isEmpty()) {
         if (m_miniToolbarAside) {
             m_miniToolbarAside = false;

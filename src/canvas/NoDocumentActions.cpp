@@ -22,7 +22,29 @@ void NoDocumentActions::add(QAction* action)
     if (!action)
         return;
     m_actions.append({action, QString()});
+    // A tip the owner sets while the reason shows is the one given back.
+    connect(action, &QAction::changed, this, [this, action] {
+        if (m_setting)
+            return;
+        for (Kept& k : m_actions)
+            if (k.action == action && k.held && action->toolTip() != k.shown) {
+                k.held = false;
+                hold(k);
+            }
+    });
     follow();
+}
+
+void NoDocumentActions::hold(Kept& k)
+{
+    if (!k.held)
+        k.toolTip = k.action->toolTip();
+    k.held = true;
+    m_setting = true;
+    k.action->setEnabled(false);
+    k.shown = reason();
+    k.action->setToolTip(k.shown);
+    m_setting = false;
 }
 
 void NoDocumentActions::follow()
@@ -33,13 +55,12 @@ void NoDocumentActions::follow()
         if (!k.action)
             continue;
         if (off) {
-            if (k.action->toolTip() != reason())
-                k.toolTip = k.action->toolTip();
-            k.action->setEnabled(false);
-            k.action->setToolTip(reason());
-        } else if (m_off && k.action->toolTip() == reason()) {
+            hold(k);
+        } else if (k.held) {
+            k.held = false;
+            m_setting = true;
             k.action->setToolTip(k.toolTip);
+            m_setting = false;
         }
     }
-    m_off = off;
 }

@@ -26,8 +26,13 @@ private:
     struct Kept
     {
         QPointer<QAction> action;
+        // The owner's tip, kept while the action shows the reason (`shown`) instead.
         QString toolTip;
+        QString shown;
+        bool held = false;
     };
+    void hold(Kept& k);
     QVector<Kept> m_actions;
-    bool m_off = false;
+    // Set while this object changes an action's tip itself.
+    bool m_setting = false;
 };

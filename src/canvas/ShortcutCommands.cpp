@@ -2,7 +2,10 @@
 // the window shortcuts that carry such keys.
 #include "ShortcutCommands.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QSet>
 #include <QShortcut>
 #include <QWidget>
 
@@ -61,22 +64,25 @@ void ShortcutCommands::runShortcutCommand(const QString& id)
         qWarning("The command %s is not in this program.", qPrintable(id));
 }
 
-bool ShortcutCommands::windowCarriesKey(const QKeySequence& key) const
+QSet<QKeySequence> ShortcutCommands::windowKeys() const
 {
-    // Two window shortcuts on one key run neither: the key stays with its first owner.
+    // Two window shortcuts on one key run neither, even if one is only
+    // disabled for now: the key stays with its first owner.
     QWidget* window = this->window();
+    QSet<QKeySequence> keys;
     for (QShortcut* s : window->findChildren<QShortcut*>())
-        if (s->isEnabled() && s->key() == key && s->context() != Qt::WidgetShortcut && s->parentWidget()
+        if (!s->key().isEmpty() && s->context() != Qt::WidgetShortcut && s->parentWidget()
             && s->parentWidget()->window() == window)
-            return true;
+            keys.insert(s->key());
     for (QAction* a : window->findChildren<QAction*>()) {
-        if (!a->isEnabled() || a->shortcutContext() == Qt::WidgetShortcut || !a->shortcuts().contains(key))
+        if (a->shortcutContext() == Qt::WidgetShortcut || a->shortcuts().isEmpty())
             continue;
-        for (QWidget* w : a->associatedWidgets())
-            if (w->window() == window)
-                return true;
+        const QList<QWidget*> widgets = a->associatedWidgets();
+        if (std::any_of(widgets.cbegin(), widgets.cend(), [window](QWidget* w) { return w->window() == window; }))
+            for (const QKeySequence& key : a->shortcuts())
+                keys.insert(key);
     }
-    return false;
+    return keys;
 }
 
 void ShortcutCommands::createCommandShortcuts()
@@ -85,6 +91,7 @@ void ShortcutCommands::createCommandShortcuts()
                                              "FullDrawArrow", "FullEraser",  "EraseAllTraces"};
     GCustomShortcut* table = GCustomShortcut::instance();
     const ShortcutTable current = table->currentTable();
+    QSet<QKeySequence> carried = windowKeys();
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
         const QString& id = it.key();
         const ShortcutEntry& e = it.value();
@@ -96,8 +103,9 @@ void ShortcutCommands::createCommandShortcuts()
             || !takesShortcutCommand(id))
             continue;
         const QKeySequence key = QKeySequence::fromString(e.keys.first(), QKeySequence::PortableText);
-        if (windowCarriesKey(key))
+        if (carried.contains(key))
             continue;
+        carried.insert(key);
         auto* sc = new QShortcut(key, window());
         sc->setContext(Qt::WindowShortcut);
         sc->setObjectName(id + QStringLiteral("-Key"));

@@ -2,12 +2,12 @@
 // shortcuts that run them by the shortcut's id.
 #pragma once
 
+#include <QKeySequence>
+#include <QSet>
 #include <QStringList>
 
 #include "AppFrame.h"
 #include "GenericShortcutCommands.h"
-
-class QKeySequence;
 
 // The ids of the commands the generic shortcuts run.
 QStringList shortcutCommandIds();
@@ -21,8 +21,8 @@ public:
 
     // Window shortcuts of the user-keyed commands nobody else carries.
     void createCommandShortcuts();
-    // An enabled window shortcut or action of the window already has the key.
-    bool windowCarriesKey(const QKeySequence& key) const;
+    // The keys the window's shortcuts and actions carry, enabled or not.
+    QSet<QKeySequence> windowKeys() const;
 
 public slots:
     // Runs the command of the activating shortcut's id.

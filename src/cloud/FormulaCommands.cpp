@@ -7,6 +7,7 @@
 #include "JXDocument.h"
 #include "JXImage.h"
 #include "MdiView.h"
+#include "SelectionState.h"
 #include "CommandEntries.h"
 #include "CustomRClickMenu.h"
 #include "HomeIcons.h"
@@ -118,3 +119,22 @@ void FormulaCommands::showFormulaEditor(QString formula, QString suffix)
     m_formulaDialog->exec();
 }
 
+void FormulaCommands::updateActionStates(const ActionStateChange& change)
+{
+    if (!change.any(0x8000))
+        return;
+    const SelectionState s(change.view);
+    // LaTeX is offered by the home edition only.
+    const bool homeMarket = JXVersion::s_langPackingID == 4;
+    if (!s.selection) {
+        ActionStateChange::setEnabled(m_formulaItemAction, true);
+        if (homeMarket)
+            ActionStateChange::setEnabled(m_latexAction, true);
+        ActionStateChange::setEnabled(m_formulaAction, true);
+        return;
+    }
+    ActionStateChange::setEnabled(m_formulaItemAction, !s.isRelationship);
+    if (s.isRelationship || homeMarket)
+        ActionStateChange::setEnabled(m_latexAction, !s.isRelationship);
+    ActionStateChange::setEnabled(m_formulaAction, !s.isRelationship && !s.isBoundaryOrSummary);
+}

@@ -26,7 +26,9 @@ public:
     QAction* formulaAction() const { return m_formulaAction; }
     QAction* formulaItemAction() const { return m_formulaItemAction; }
     QAction* latexAction() const { return m_latexAction; }
-    // The canvas's key for a new formula.
+    // The formula entries follow the selection: none for a relationship,
+    // and Formula none for a boundary or summary either.
+    void updateActionStates(const ActionStateChange& change) override;
 
     // The formula editor, made on first call; owner: the note editor it serves, if any.
     CefFormulaDialog* formulaDialog(QWidget* owner, const QString& formula);

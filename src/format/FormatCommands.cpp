@@ -283,9 +283,12 @@ void FormatCommands::updateActionStates(const ActionStateChange& change)
     if (change.any(0x2) && sel)
         if (ShortcutBar* bar = miniToolbar())
             bar->refreshFontControls();
-    // The style panel's Change Shape takes the topics that can change shape.
+    // The topic size entries and the style panel's Change Shape take topics
+    // (Change Shape only those that can change shape).
     if (change.any(0x8000)) {
         const SelectionState s(change.view);
+        ActionStateChange::setEnabled(m_topicMarginAction, s.isTopic);
+        ActionStateChange::setEnabled(m_topicTextWidthAction, s.isTopic);
         NewMapStyle* style = s.isTopic ? SidePanelsForFormat::stylePanelOf(&frame(), false) : nullptr;
         if (style && style->shape.menu)
             style->shape.menu->menuAction()->setEnabled(!SelectionState::isRestrictedKind(s.topic));

@@ -627,8 +627,9 @@ void PageStyleCommands::fillLayoutGroup(RibbonGroup* group)
         auto* connector = new QAction(QIcon(dockFolder(QStringLiteral("connectorstyle/4_elbow.png"))),
                                       tr("Connector Style"), window());
         connector->setObjectName(QStringLiteral("actionConnectStyle"));
-        // The style panel's connector button opens the same drop-down.
-        connector->setMenu(m_connectStyleMenu);
+        // Only the button holds the drop-down (the style panel's connector
+        // button opens it too): an action owning it would become the menu's
+        // own action, and the button would drop it as its default action.
         group->addAction(connector, Qt::ToolButtonTextUnderIcon, m_connectStyleMenu, QToolButton::InstantPopup);
     }
 }

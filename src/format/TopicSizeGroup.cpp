@@ -39,6 +39,7 @@ void FormatCommands::fillTopicSizeGroup(RibbonGroup* group)
     CustomRClickMenu* marginMenu = makeMenu();
     marginMenu->setObjectName(QStringLiteral("topicMarginMenu"));
     m_topicMarginAction = new QAction(resourceIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), window);
+    m_topicMarginAction->setObjectName(QStringLiteral("Topic Margins"));
     SkinIcon::setReloadedInMenus(m_topicMarginAction, largeHomeIcon(QStringLiteral("2_topicmargin.png")));
     connect(m_topicMarginAction, &QAction::triggered, this, &FormatCommands::setTopicMargin);
     marginMenu->addAction(m_topicMarginAction);
@@ -48,6 +49,7 @@ void FormatCommands::fillTopicSizeGroup(RibbonGroup* group)
     CustomRClickMenu* widthMenu = makeMenu();
     widthMenu->setObjectName(QStringLiteral("topicTextWidthMenu"));
     m_topicTextWidthAction = new QAction(resourceIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), window);
+    m_topicTextWidthAction->setObjectName(QStringLiteral("Topic Text Width"));
     SkinIcon::setReloadedInMenus(m_topicTextWidthAction, largeHomeIcon(QStringLiteral("2_textWidth.png")));
     connect(m_topicTextWidthAction, &QAction::triggered, this, &FormatCommands::setTopicTextWidth);
     widthMenu->addAction(m_topicTextWidthAction);

@@ -6,8 +6,10 @@
 
 #include "CommandEntries.h"
 #include "DataFormat.h"
+#include "GCustomShortcut.h"
 #include "OfficeStyle.h"
 #include "QtitanRibbon.h"
+#include "TopicCommands.h"
 #include "UnitUtil.h"
 #include "SkinIcon.h"
 
@@ -34,7 +36,8 @@ void OutlineCommands::fillModeGroup(RibbonGroup* group)
     SkinIcon::set(mindMap, QStringLiteral(":/home/image32/home/2_out_ramiFlow.png"));
     mindMap->setCheckable(true);
     mindMap->setChecked(true);
-    mindMap->setData(QStringLiteral("Ctrl+Shift+M, F10"));
+    // The outline switch's keys lead back to the map too.
+    mindMap->setData(GCustomShortcut::instance()->keysText(QStringLiteral("OutlineSwitch")));
     // The map is the normal mode: a click never unchecks it.
     connect(mindMap, &QAction::triggered, mindMap, [mindMap]() { mindMap->setChecked(true); });
     group->addAction(mindMap, Qt::ToolButtonTextUnderIcon, nullptr,
@@ -43,9 +46,7 @@ void OutlineCommands::fillModeGroup(RibbonGroup* group)
     auto* outliner = new QAction(QIcon(folder + QStringLiteral("2_outline.png")), tr("Outliner"), window);
     outliner->setToolTip(tr("Switch to outline mode"));
     SkinIcon::set(outliner, QStringLiteral(":/home/image32/home/2_outline.png"));
-    outliner->setShortcuts({QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_M), QKeySequence(Qt::Key_F10)});
-    outliner->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(outliner);
+    TopicCommands::bindCommandKey(outliner, QStringLiteral("OutlineSwitch"));
     // Queued: the first outline makes the window's web view, which must not
     // happen inside the key or mouse event that asked for it.
     connect(

@@ -163,9 +163,8 @@ void PresentCommands::closePlaySlideView()
 
 void PresentCommands::updateActionStates(const ActionStateChange& change)
 {
-    JXDocument* doc = change.view->m_document;
     if (change.any(0x1) && m_brainstormAction)
-        m_brainstormAction->setEnabled(doc && JXView::s_documents.contains(doc));
+        m_brainstormAction->setEnabled(change.documentOpen());
 }
 
 void PresentCommands::fillTraverseGroup(RibbonGroup* group)

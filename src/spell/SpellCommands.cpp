@@ -11,7 +11,6 @@
 #include "UnitUtil.h"
 #include "TopicCommands.h"
 #include "CommandEntries.h"
-#include "GCustomShortcut.h"
 #include "HomeIcons.h"
 #include "QtitanRibbon.h"
 
@@ -43,14 +42,10 @@ void SpellCommands::fillProofingGroup(Qtitan::RibbonGroup* group)
     auto* spelling = new QAction(resourceIcon(homeIcon(QStringLiteral("2_spelling.png"))), tr("Spelling Check"), window);
     spelling->setObjectName(QStringLiteral("Spelling Check"));
     spelling->setToolTip(tr("Check the spelling of text. <br/>"));
-    const QKeySequence key(Qt::Key_F7);
-    spelling->setShortcut(key);
-    spelling->setData(QStringLiteral("\t") + key.toString(QKeySequence::NativeText));
-    GCustomShortcut::instance()->applyActionShortcut(spelling, QStringLiteral("ShowSpellCheck"));
     if (!frame().get<CommandEntries>()->bind(spelling, QStringLiteral("ShowSpellCheck")))
         return;
-    // F7 works whichever ribbon page shows.
-    window->addAction(spelling);
+    // The key works whichever ribbon page shows.
+    TopicCommands::bindCommandKey(spelling, QStringLiteral("ShowSpellCheck"));
     group->addAction(spelling, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("2_spelling.png")));
 }

@@ -192,7 +192,7 @@ void GanttCommands::createGanttChart()
     s_ganttRefreshEnabled = true;
     m_ganttChart->refreshGantt();
     setGanttActionChecked(true);
-    setTaskActionEnabled(view->m_page->hasTaskInPage());
+    refreshExportAction(view);
     frame().require<WindowDocks>()->closeSlideDockWidget(false);
     QStackedWidget* side = frame().sidePanelStack();
     const bool taskPageShown = frame().isSidePanelOpen() && side && side->currentIndex() == 4;
@@ -370,10 +370,31 @@ QAction* GanttCommands::ribbonAction(const char* id) const
     return entries ? entries->action(QLatin1String(id)) : nullptr;
 }
 
-void GanttCommands::setTaskActionEnabled(bool enabled)
+bool GanttCommands::pageHasTasks(const JXView* view)
 {
-    if (QAction* a = ribbonAction("ExportGantt"))
-        a->setEnabled(enabled);
+    JXPage* page = view ? view->m_page : nullptr;
+    if (!page)
+        return false;
+    if (view != static_cast<JXView*>(frame().mdiView()))
+        return page->hasTaskInPage();
+    if (!m_taskKnown || m_taskPage != page) {
+        m_hasTask = page->hasTaskInPage();
+        m_taskPage = page;
+        m_taskKnown = true;
+    }
+    return m_hasTask;
+}
+
+void GanttCommands::updateExportAction(JXView* view)
+{
+    const bool open = ActionStateChange{view}.documentOpen();
+    ActionStateChange::setEnabled(m_ganttExportAction, open && pageHasTasks(view));
+}
+
+void GanttCommands::refreshExportAction(JXView* view)
+{
+    invalidateTaskState();
+    updateExportAction(view);
 }
 
 void GanttCommands::setGanttActionChecked(bool checked)
@@ -399,6 +420,12 @@ void GanttCommands::setGantToHide()
 
 void GanttCommands::updateActionStates(const ActionStateChange& change)
 {
-    if (change.any(0x1) && m_ganttChart && isGanttShown())
-        m_ganttChart->refreshIfPageChanged();
+    if (change.any(0x1)) {
+        const bool open = change.documentOpen();
+        ActionStateChange::setEnabled(m_ganttAction, open);
+        ActionStateChange::setEnabled(m_ganttOptionAction, open);
+        updateExportAction(change.view);
+        if (m_ganttChart && isGanttShown())
+            m_ganttChart->refreshIfPageChanged();
+    }
 }

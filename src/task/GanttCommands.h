@@ -15,6 +15,8 @@ class QSplitter;
 class GanttGraphicsView;
 class GtTreeWidget;
 class JXMMShape;
+class JXPage;
+class JXView;
 class TaskinFmtWidget;
 namespace Qtitan {
 class RibbonGroup;
@@ -33,8 +35,14 @@ public:
     QAction* ganttAction() const { return m_ganttAction; }
     QAction* ganttOptionAction() const { return m_ganttOptionAction; }
     QAction* ganttExportAction() const { return m_ganttExportAction; }
-    // A switch of document or page rebuilds the shown chart.
+    // The group's entries are on while a document is open, Export Gantt Chart
+    // only when its page has tasks; a switch of document or page rebuilds the
+    // shown chart.
     void updateActionStates(const ActionStateChange& change) override;
+    // The page's tasks may have changed: looked for again on the next refresh.
+    void invalidateTaskState() { m_taskKnown = false; }
+    // Tasks were added or removed in the view: Export Gantt Chart follows at once.
+    void refreshExportAction(JXView* view);
 
     // The chart's refresh off while a panel changes task data, and on again.
     void setGanttRefreshEnabled(bool on) override;
@@ -70,8 +78,7 @@ public:
     void updateGanttMarkColumns(const QVector<JXMMShape*>& topics, const QString& groupName) override;
     // Table and chart widths of the Gantt area kept usable (called on each new chart size).
     void adjustGanttSplitter();
-    // The ribbon's Export Gantt Chart and Gantt Chart entries.
-    void setTaskActionEnabled(bool enabled);
+    // The ribbon's Gantt Chart entry.
     void setGanttActionChecked(bool checked);
     // The Options page's date format after the Gantt options changed it.
     void refreshGanttOption();
@@ -102,6 +109,13 @@ private:
     QAction* m_ganttAction = nullptr;
     QAction* m_ganttOptionAction = nullptr;
     QAction* m_ganttExportAction = nullptr;
+    void updateExportAction(JXView* view);
+    // Whether the view's page has tasks; kept for the window's canvas between
+    // refreshes, looked for again on another page or after invalidateTaskState.
+    bool pageHasTasks(const JXView* view);
+    const JXPage* m_taskPage = nullptr;
+    bool m_taskKnown = false;
+    bool m_hasTask = false;
     TaskinFmtWidget* taskPanel() const;
     // The Advanced page's Gantt entries, by command id.
     QAction* ribbonAction(const char* id) const;

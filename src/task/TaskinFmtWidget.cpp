@@ -1073,7 +1073,7 @@ void TaskinFmtWidget::addTaskBtn()
     m_addTaskBtn->setEnabled(false);
     m_addAllTaskBtn->setEnabled(false);
     addTask(topics, view);
-    gantt()->setTaskActionEnabled(true);
+    gantt()->refreshExportAction(view);
 }
 
 void TaskinFmtWidget::deleteTaskBtn()
@@ -1096,7 +1096,7 @@ void TaskinFmtWidget::deleteTaskBtn(JXMMShape* topic)
     m_addTaskBtn->setEnabled(true);
     m_deleteTaskBtn->setEnabled(false);
     deleteTask(topics, view);
-    gantt()->setTaskActionEnabled(view->page() && view->page()->hasTaskInPage());
+    gantt()->refreshExportAction(view);
 }
 
 void TaskinFmtWidget::addAllTaskBtn()
@@ -1113,7 +1113,7 @@ void TaskinFmtWidget::addAllTaskBtn()
     m_addAllTaskBtn->setEnabled(false);
     m_deleteAllTaskBtn->setEnabled(true);
     addTask(topics, view);
-    gantt()->setTaskActionEnabled(true);
+    gantt()->refreshExportAction(view);
 }
 
 void TaskinFmtWidget::deleteAllTaskBtn()
@@ -1130,7 +1130,7 @@ void TaskinFmtWidget::deleteAllTaskBtn()
     m_deleteAllTaskBtn->setEnabled(false);
     m_addAllTaskBtn->setEnabled(true);
     deleteTask(topics, view);
-    gantt()->setTaskActionEnabled(view->page()->hasTaskInPage());
+    gantt()->refreshExportAction(view);
 }
 
 void TaskinFmtWidget::setContainersEnabled(bool on)

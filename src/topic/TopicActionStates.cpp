@@ -10,6 +10,12 @@
 
 void TopicCommands::updateActionStates(const ActionStateChange& change)
 {
+    // The File group's password entries want an open document.
+    if (change.any(0x1)) {
+        const bool open = change.documentOpen();
+        ActionStateChange::setEnabled(m_encryptAction, open);
+        ActionStateChange::setEnabled(m_changePasswordAction, open);
+    }
     // Without a page the comment panel lets go of its topic.
     if (change.any(0x80) && !change.view->m_page && m_commentWidget) {
         m_commentWidget->clearShape();

@@ -1,12 +1,10 @@
 // The comment panel, shown over the canvas for the selected topic.
 #include "TopicCommands.h"
 
-#include <QAction>
 #include <QTimer>
 
 #include "CommentWidget.h"
 #include "DataFormat.h"
-#include "GCustomShortcut.h"
 #include "JXMMShape.h"
 #include "MdiView.h"
 #include "UnitUtil.h"
@@ -22,24 +20,6 @@ void TopicCommands::createToolWidgets()
         HoverPanel::mark(m_commentWidget);
         m_commentWidget->setTitleBarHeight(int(42 * UnitUtil::dpiScale96()));
         m_commentWidget->hide();
-
-        // The comment key, unless a ribbon command already holds it.
-        QString text;
-        QKeySequence key(Qt::CTRL | Qt::SHIFT | Qt::Key_T);
-        if (GCustomShortcut::instance()->customKey(QStringLiteral("AddComment"), 0, &text) && !text.isEmpty())
-            key = QKeySequence(text);
-        bool taken = false;
-        for (QAction* a : window()->findChildren<QAction*>())
-            if (a->shortcut() == key)
-                taken = true;
-        if (!taken) {
-            auto* action = new QAction(tr("Comment"), window());
-            action->setObjectName(QStringLiteral("AddCommentKey"));
-            action->setShortcut(key);
-            action->setShortcutContext(Qt::WindowShortcut);
-            window()->addAction(action);
-            connect(action, &QAction::triggered, this, [this] { updateShapeComment(); });
-        }
     }
     m_commentWidget->updateTheme();
 }

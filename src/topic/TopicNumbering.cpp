@@ -8,7 +8,6 @@
 
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
-#include "GCustomShortcut.h"
 #include "JXItem.h"
 #include "JXMMShape.h"
 #include "JXMultiSel.h"
@@ -135,13 +134,8 @@ QAction* TopicCommands::createNumberingAction(QWidget* owner, RibbonGroup* group
     auto* action = new QAction(QIcon(folder + QStringLiteral("3_number.png")), tr("Numbering"), window());
     action->setObjectName(QStringLiteral("Numbering"));
     action->setToolTip(tr("Insert numbering to all shapes in the mind map except for the Main Idea shape."));
-    const QKeySequence key(Qt::CTRL | Qt::SHIFT | Qt::Key_U);
-    action->setShortcut(key);
-    action->setData(QStringLiteral("\t") + key.toString(QKeySequence::NativeText));
     connect(action, &QAction::triggered, this, &TopicCommands::defaultNumbering);
-    GCustomShortcut::instance()->applyActionShortcut(action, QStringLiteral("AddNumber"));
-    // The key works while another ribbon page shows.
-    window()->addAction(action);
+    bindCommandKey(action, QStringLiteral("AddNumber"));
     m_numberingAction = action;
     if (group)
         group->addAction(action, Qt::ToolButtonTextUnderIcon, m_numberingMenu, QToolButton::MenuButtonPopup,

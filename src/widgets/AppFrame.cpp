@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include "JXDocument.h"
+#include "JXView.h"
 
 namespace {
 // Few windows: a short list beats a hash.
@@ -58,6 +59,12 @@ void AppFrame::detach(const QObject* window)
 }
 
 FrameCommands::FrameCommands(AppFrame& frame) : QObject(frame.frameWindow()), m_frame(frame) {}
+
+bool ActionStateChange::documentOpen() const
+{
+    JXDocument* doc = view ? view->m_document : nullptr;
+    return doc && JXView::s_documents.contains(doc);
+}
 
 void ActionStateChange::setEnabled(QAction* action, bool on)
 {

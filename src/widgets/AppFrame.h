@@ -144,6 +144,8 @@ struct ActionStateChange
     JXView* view = nullptr;
     int mask = 0;
     bool any(int bits) const { return (mask & bits) != 0; }
+    // The view shows one of the open documents (not one closed meanwhile).
+    bool documentOpen() const;
     // Sets the state of an action that may not be made yet.
     static void setEnabled(QAction* action, bool on);
 };

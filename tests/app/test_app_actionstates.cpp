@@ -122,6 +122,11 @@ private slots:
             return QString();
         };
         QCOMPARE(off(), QString());
+        // A tip its owner gives while no map is open is the one it gets back.
+        QAction* hyperlink = ribbonAction(m_window, "Hyperlink");
+        const QString ownTip = QStringLiteral("Link a web page or a file to the topic.");
+        hyperlink->setToolTip(ownTip);
+        QCOMPARE(off(), QString());
 
         JXDocument* doc = canvas->newDocument(QString());
         QVERIFY(doc);
@@ -129,6 +134,7 @@ private slots:
             const QString tip = ribbonAction(m_window, name)->toolTip();
             QVERIFY2(!tip.isEmpty() && tip != NoDocumentActions::reason(), qPrintable(name));
         }
+        QCOMPARE(hyperlink->toolTip(), ownTip);
         canvas->selectObject(canvas->page()->centerTopic(true), false);
         QTRY_VERIFY(ribbonAction(m_window, "Note")->isEnabled());
 
@@ -449,6 +455,7 @@ private slots:
         Qtitan::RibbonGroup* file = ribbonGroup(m_window->ribbonBar(), QStringLiteral("File"));
         QVERIFY(file);
         map.doc->password = password;
+        m_window->updateActionStates(0x1);
         m_window->updateEncryptAction();
         QAction* on = ribbonAction(m_window, shown);
         QAction* off = ribbonAction(m_window, hidden);
@@ -458,17 +465,51 @@ private slots:
         QVERIFY(file->buttonForAction(on));
         QVERIFY(!on->icon().isNull());
         QVERIFY(ribbonAction(m_window, "Change Password")->isEnabled());
+        QVERIFY(ribbonAction(m_window, "Encrypt File")->isEnabled());
         const QString icon = password.isEmpty() ? ":/pro/image32/pro/5_encrypt.png" : ":/pro/image32/pro/5_decrypt.png";
         QVERIFY(QFile::exists(icon));
 
+        // A document no longer among the open ones takes no password, like none at all.
+        JXView::s_documents.removeAll(map.doc);
+        m_window->updateActionStates(0x1);
+        m_window->updateEncryptAction();
+        QVERIFY(!ribbonAction(m_window, "Change Password")->isEnabled());
+        QVERIFY(!ribbonAction(m_window, "Encrypt File")->isEnabled());
+        JXView::s_documents.append(map.doc);
+
         // Without a document the group offers "Encrypt File" again, and "Change Password" is off.
+        m_window->updateActionStates(0x1);
+        QVERIFY(ribbonAction(m_window, "Change Password")->isEnabled());
         map.view.m_document = nullptr;
+        m_window->updateActionStates(0x1);
         m_window->updateEncryptAction();
         QAction* change = ribbonAction(m_window, "Change Password");
         QVERIFY(!change->isEnabled());
         QVERIFY(!file->actions().contains(change));
         QVERIFY(file->actions().contains(ribbonAction(m_window, "Encrypt File")));
         map.view.m_document = map.doc;
+    }
+
+    // A refresh asked for while the window closes its commands objects (a
+    // document or panel going with them) finds no commands and does nothing.
+    void refreshWhileCommandsCloseDoesNothing()
+    {
+        AppFrame& frame = *AppFrame::of(m_window);
+        MdiView& view = *frame.mdiView();
+        JXDocument* doc = view.newDocument(QString());
+        QVERIFY(doc);
+        view.selectObject(view.page()->centerTopic(true), true);
+        int refreshes = 0;
+        // The last made of them goes first; the others are still there then.
+        for (QObject* o : m_window->findChildren<FrameCommands*>())
+            connect(o, &QObject::destroyed, m_window, [&frame, &refreshes] {
+                frame.updateActionStates(0x7FFFF);
+                ++refreshes;
+            });
+        delete m_window;
+        m_window = nullptr;
+        QVERIFY(refreshes > 0);
+        JXView::s_documents.clear();
     }
 
     // The ribbon as the user sees it while the window's canvas changes: each
@@ -486,14 +527,16 @@ private slots:
         QTest::newRow("a map, nothing selected")
             << "map"
             << QStringList{"Topic", "Subtopic", "Multiple Topics", "Picture", "Calcivo Formula", "Formula",
-                           "Brainstorming", "Gantt Chart", "Encrypt File"}
+                           "Brainstorming", "Gantt Chart", "Gantt Chart Option", "Encrypt File", "Change Password"}
             << QStringList{"Cut", "Copy", "Format Painter", "Save", "Undo", "Redo", "Note", "Mark", "Hyperlink",
                            "Callout", "Boundary", "Summary", "Topic Before", "Select Same Type", "Focus On",
-                           "Export Gantt Chart", "Remove Background", "Export PPT"};
+                           "Export Gantt Chart", "Remove Background", "Export PPT", "Topic Margins",
+                           "Topic Text Width"};
         QTest::newRow("the main idea")
             << "root"
             << QStringList{"Cut", "Copy", "Format Painter", "Topic", "Subtopic", "Note", "Mark", "Hyperlink",
-                           "Attachment", "Comment", "Tag", "Select Same Type", "Focus On", "Picture", "Table", "Clipart", "More"}
+                           "Attachment", "Comment", "Tag", "Select Same Type", "Focus On", "Picture", "Table", "Clipart", "More",
+                           "Topic Margins", "Topic Text Width"}
             << QStringList{"Topic Before", "Callout", "Boundary", "Summary"};
         QTest::newRow("a main topic")
             << "topic"
@@ -501,15 +544,20 @@ private slots:
                            "Mark", "Tag", "Focus On", "Picture", "Formula"}
             << QStringList{};
         QTest::newRow("two main topics")
-            << "two" << QStringList{"Topic Before", "Callout", "Boundary", "Summary", "Mark", "Tag", "Focus On"}
+            << "two" << QStringList{"Topic Before", "Callout", "Boundary", "Summary", "Mark", "Tag", "Focus On",
+                                    "Topic Margins", "Topic Text Width"}
             << QStringList{"Note", "Hyperlink", "Attachment", "Comment"};
         QTest::newRow("a relationship")
             << "relationship" << QStringList{"Cut", "Copy", "Format Painter", "Select Same Type"}
             << QStringList{"Table", "Clipart", "Calcivo Formula", "Formula", "Picture", "More", "Note", "Mark",
-                           "Callout", "Topic Before", "Boundary", "Focus On"};
+                           "Callout", "Topic Before", "Boundary", "Focus On", "Topic Margins", "Topic Text Width"};
         QTest::newRow("a callout")
             << "callout" << QStringList{"Note", "Mark"}
             << QStringList{"Topic", "Subtopic", "Multiple Topics", "Callout", "Boundary", "Summary", "Tag"};
+        QTest::newRow("a map closed again")
+            << "closed" << QStringList{}
+            << QStringList{"Gantt Chart", "Gantt Chart Option", "Export Gantt Chart", "Encrypt File", "Change Password",
+                           "Note", "Save"};
         QTest::newRow("after an edit") << "edited" << QStringList{"Save", "Undo"} << QStringList{"Redo"};
         QTest::newRow("after an undo") << "undone" << QStringList{"Redo"} << QStringList{};
         QTest::newRow("a slide") << "slide" << QStringList{"Export PPT", "Export PDF", "Print Slides"}
@@ -536,6 +584,11 @@ private slots:
             }
             if (state == "map") {
                 view.selectObject(nullptr, true);
+            } else if (state == "closed") {
+                view.selectObject(root, true);
+                QTRY_VERIFY(ribbonAction(m_window, "Change Password")->isEnabled());
+                view.removeDocument(doc);
+                doc = nullptr;
             } else if (state == "root") {
                 view.selectObject(root, true);
             } else if (state == "topic" || state == "edited") {

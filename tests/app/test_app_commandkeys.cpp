@@ -1,12 +1,13 @@
 // The default keys of the commands work whichever ribbon page shows, and in
 // the full-screen window: each key, pressed on the canvas of the window at a
 // real screen's size with each page showing (or in full screen), does its
-// command's work; so do keys a saved shortcut file gives. Runs on an X server
-// of its own.
+// command's work; so do keys a saved shortcut file gives, and a key changed
+// while the window runs. Runs on an X server of its own.
 #include <QtTest>
 
 #include "CommentWidget.h"
 #include "DocumentCommands.h"
+#include "EditCommands.h"
 #include "FormatCommands.h"
 #include "GCustomShortcut.h"
 #include "JXFilePathManager.h"
@@ -23,6 +24,7 @@
 #include "app_fixtures.h"
 #include "app_test_config.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QStackedWidget>
 
@@ -53,9 +55,12 @@ enum Effect {
     Traverses,     // the topic (kind 0) or branch (kind 1) traversal starts
     ShowsBackstage,// the File menu opens (on its print page)
     ShowsSpellPanel,// the spell check panel shows
+    Pastes,        // after the selected topic is copied: one more topic
 };
 
 const int kFullScreen = 5;
+// Kind of a changed quick-access command: its button is off the bar.
+const int OffQuickAccess = 1;
 const char* const kPages[] = {"Home", "Page Style", "Slideshow", "Advanced", "View", "full screen"};
 
 int topicCount(JXMMShape* from)
@@ -249,14 +254,22 @@ private:
             .arg(other ? QString::fromLatin1(other->metaObject()->className()) : QStringLiteral("none"));
     }
 
-    // Rows of the keys of one part of the table (before or after its break), on each page.
-    static void addRows(bool windowKeys)
+    // The columns pressAndCheck reads; savedId: the command a saved file gives
+    // the key, or with changedFrom the one whose key changes from it while the window runs.
+    static void addColumns()
     {
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<int>("effect");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("savedId");
+        QTest::addColumn<QKeySequence>("changedFrom");
+    }
+
+    // Rows of the keys of one part of the table (before or after its break), on each page.
+    static void addRows(bool windowKeys)
+    {
+        addColumns();
         bool second = false;
         for (const Key& k : kKeys) {
             if (!k.name) {
@@ -268,7 +281,7 @@ private:
             for (int p = 0; p <= kFullScreen; ++p)
                 if ((p < kFullScreen || k.fullScreen) && (!k.somePages || p == 0 || p >= kFullScreen - 1))
                     QTest::newRow(qPrintable(QStringLiteral("%1 on %2").arg(QLatin1String(k.name), QLatin1String(kPages[p]))))
-                        << k.key << int(k.effect) << k.kind << p << QString();
+                        << k.key << int(k.effect) << k.kind << p << QString() << QKeySequence();
         }
     }
 
@@ -281,7 +294,9 @@ private:
         QFETCH(int, kind);
         QFETCH(int, page);
         QFETCH(QString, savedId);
-        if (!savedId.isEmpty()) {
+        QFETCH(QKeySequence, changedFrom);
+        const bool liveChange = !changedFrom.isEmpty();
+        if (!savedId.isEmpty() && !liveChange) {
             // A saved shortcut file gives the command the row's key; the window reads it.
             GCustomShortcut::resetInstance();
             ShortcutTable table = GCustomShortcut::builtInDefaults();
@@ -294,8 +309,11 @@ private:
         // A saved file is read when the window is made: that row makes its own.
         std::unique_ptr<WindowMap> own;
         if (!savedId.isEmpty()) {
+            // Nothing to paste while the window makes its shortcuts (earlier rows copy).
+            if (effect == Pastes)
+                QGuiApplication::clipboard()->clear();
             own = std::make_unique<WindowMap>();
-            QVERIFY(GCustomShortcut::instance()->commandKeys(savedId).contains(key));
+            QVERIFY(GCustomShortcut::instance()->commandKeys(savedId).contains(liveChange ? changedFrom : key));
             QVERIFY(showWindow(*own));
         } else {
             const QString failed = freshSharedMap();
@@ -338,6 +356,23 @@ private:
                     && QApplication::activeWindow() == keysWindow && !QApplication::activePopupWidget());
         QWidget* focus = QApplication::focusWidget();
 
+        auto* main = qobject_cast<MainWindow*>(&w.window);
+        QVERIFY(main);
+        if (liveChange && kind == OffQuickAccess) {
+            // As the bar's menu does: the button goes, a window shortcut keeps the key.
+            QAction* button = main->quickAccessAction(savedId);
+            QVERIFY(button && main->ribbonBar()->quickAccessBar()->isActionVisible(button));
+            main->ribbonBar()->quickAccessBar()->setActionVisible(button, false);
+            main->showQuickAction(savedId);
+        }
+        if (liveChange) {
+            // As the Options shortcut dialog applies an edit.
+            GCustomShortcut* table = GCustomShortcut::instance();
+            QCOMPARE(table->setCommandKey(savedId, key.toString(QKeySequence::PortableText)),
+                     int(GCustomShortcut::KeyApplied));
+            table->reapplyAll();
+        }
+
         const auto count = [&w](int kind) {
             int n = 0;
             for (JXObject* o : w.page->shapes())
@@ -352,6 +387,14 @@ private:
             QVERIFY(panel && panel->count() > kind);
             panel->setCurrentIndex(0);
         }
+        if (effect == Pastes) {
+            // Paste is enabled once something was copied.
+            QAction* paste = w.frame.commands<EditCommands>()->pasteAction();
+            QVERIFY(paste && !paste->isEnabled());
+            QTest::keySequence(focus, QKeySequence(Qt::CTRL | Qt::Key_C));
+            QVERIFY(w.waitIdle());
+            QTRY_VERIFY(paste->isEnabled());
+        }
         ModalResponder responder;
         if (effect == OpensDialog)
             responder.answer([](QWidget* modal) {
@@ -360,6 +403,18 @@ private:
                 else
                     modal->close();
             });
+
+        if (liveChange) {
+            // The key the command had before does nothing now.
+            QTest::keySequence(focus, changedFrom);
+            QCOMPARE(w.view.document(), w.doc);
+            QCOMPARE(JXView::s_documents.size(), 1);
+            QCOMPARE(w.steps(), steps);
+            QVERIFY(responder.seen().isEmpty());
+            SpellCheckWidget* spell = w.frame.commands<SpellCommands>()->existingSpellPanel();
+            QVERIFY(!spell || !spell->isVisible());
+            QCOMPARE(QApplication::focusWidget(), focus);
+        }
 
         QTest::keySequence(focus, key);
 
@@ -372,6 +427,7 @@ private:
             QCOMPARE(w.view.tool()->mode(), kind);
             break;
         case MoreTopics:
+        case Pastes:
             QTRY_COMPARE(topicCount(w.page->centerTopic(true)), topics + 1);
             break;
         case FewerTopics:
@@ -439,12 +495,10 @@ private:
             QVERIFY(!JXView::s_isFullTravel);
             break;
         }
-        case ShowsBackstage: {
-            auto* main = qobject_cast<MainWindow*>(&w.window);
-            QVERIFY(main && main->backstageView());
+        case ShowsBackstage:
+            QVERIFY(main->backstageView());
             QTRY_VERIFY(main->backstageView()->isVisible());
             break;
-        }
         case ShowsSpellPanel:
             QTRY_VERIFY(w.frame.commands<SpellCommands>()->existingSpellPanel()
                         && w.frame.commands<SpellCommands>()->existingSpellPanel()->isVisible());
@@ -486,24 +540,103 @@ private slots:
     // Keys a user gave commands in a saved shortcut file work in every place too.
     void savedKeysWorkEverywhere_data()
     {
-        QTest::addColumn<QKeySequence>("key");
-        QTest::addColumn<int>("effect");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("page");
-        QTest::addColumn<QString>("savedId");
+        addColumns();
         const QKeySequence noteKey(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
         const QKeySequence boundaryKey(Qt::CTRL | Qt::ALT | Qt::Key_B);
         for (int p : {0, 4, kFullScreen}) {
             const QString page = QLatin1String(kPages[p]);
-            QTest::newRow(qPrintable("note on " + page)) << noteKey << int(NoteOpens) << 0 << p << "AddNote";
+            QTest::newRow(qPrintable("note on " + page)) << noteKey << int(NoteOpens) << 0 << p << "AddNote"
+                                                         << QKeySequence();
             QTest::newRow(qPrintable("boundary on " + page))
-                << boundaryKey << int(Adds) << int(JXKind::Boundary) << p << "AddBoundary";
+                << boundaryKey << int(Adds) << int(JXKind::Boundary) << p << "AddBoundary" << QKeySequence();
             if (p < kFullScreen)
                 QTest::newRow(qPrintable("full screen on " + page))
-                    << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F) << int(GoesFullScreen) << 0 << p << "FullScreenEdit";
+                    << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F) << int(GoesFullScreen) << 0 << p << "FullScreenEdit"
+                    << QKeySequence();
         }
+        // A command the file gives the key of an action that is disabled at
+        // start-up leaves the key to that action.
+        QTest::newRow("export to PDF on Paste's key")
+            << QKeySequence(Qt::CTRL | Qt::Key_V) << int(Pastes) << 0 << 0 << "ExportPDF" << QKeySequence();
     }
     void savedKeysWorkEverywhere() { pressAndCheck(); }
+
+    // A command the saved file switches off, or gives a key another command
+    // holds, has no key: its default key does nothing.
+    void keysTheFileTakesAwayDoNothing_data()
+    {
+        QTest::addColumn<QString>("savedId");
+        QTest::addColumn<QKeySequence>("key");    // the command's default key
+        QTest::addColumn<QString>("savedKey"); // the file's key in conflict; empty: switched off
+        QTest::newRow("spell check, key in conflict") << "ShowSpellCheck" << QKeySequence(Qt::Key_F7) << "F8";
+        QTest::newRow("numbering, key in conflict")
+            << "AddNumber" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U) << "Ctrl+R";
+        QTest::newRow("comment, switched off") << "AddComment" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)
+                                               << QString();
+    }
+    void keysTheFileTakesAwayDoNothing()
+    {
+        QFETCH(QString, savedId);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, savedKey);
+        ShortcutTable table = GCustomShortcut::builtInDefaults();
+        QVERIFY(table.contains(savedId));
+        if (savedKey.isEmpty()) {
+            table[savedId].enabled = false;
+        } else {
+            table[savedId].keys = QStringList{savedKey};
+            table[savedId].conflict = true;
+        }
+        GCustomShortcut saved;
+        saved.setCurrentTable(table);
+        QVERIFY(saved.saveToFile(JXFilePathManager::configPath(QStringLiteral("shortcuts.xml"))));
+        GCustomShortcut::resetInstance();
+        WindowMap w;
+        QVERIFY(GCustomShortcut::instance()->commandKeys(savedId).isEmpty());
+        QVERIFY(showWindow(w));
+        w.add(QStringLiteral("Alpha"));
+        JXMMShape* beta = w.add(QStringLiteral("Beta"));
+        w.view.selectObject(beta, true);
+        // The comment panel was opened from its button and closed once.
+        TopicCommands* topics = w.frame.commands<TopicCommands>();
+        QVERIFY(topics->commentAction() && topics->commentAction()->isEnabled());
+        topics->commentAction()->trigger();
+        QTRY_VERIFY(topics->commentWidget() && topics->commentWidget()->isVisible());
+        topics->updateShapeComment(nullptr, false, true);
+        QVERIFY(!topics->commentWidget()->isVisible());
+        w.view.setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == &w.window
+                    && QApplication::activeWindow() == &w.window && !QApplication::activePopupWidget());
+        const int steps = w.steps();
+
+        QTest::keySequence(QApplication::focusWidget(), key);
+
+        QCOMPARE(w.steps(), steps);
+        QVERIFY(!topics->commentWidget()->isVisible());
+        SpellCheckWidget* spell = w.frame.commands<SpellCommands>()->existingSpellPanel();
+        QVERIFY(!spell || !spell->isVisible());
+    }
+
+    // A key changed in the Options shortcut dialog moves at once: the new key
+    // runs the command, the old one nothing.
+    void changedKeyMovesAtOnce_data()
+    {
+        addColumns();
+        const auto row = [](const char* name, const char* id, const QKeySequence& from, const QKeySequence& to,
+                            Effect effect, int page, int kind = 0) {
+            QTest::newRow(name) << to << int(effect) << kind << page << QString::fromLatin1(id) << from;
+        };
+        const QKeySequence ctrlN(Qt::CTRL | Qt::Key_N), ctrlAltN(Qt::CTRL | Qt::ALT | Qt::Key_N);
+        row("new", "New", ctrlN, ctrlAltN, NewDocument, 0);
+        row("new, off the quick-access bar", "New", ctrlN, ctrlAltN, NewDocument, 4, OffQuickAccess);
+        row("save", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+            OpensDialog, 4);
+        row("numbering", "AddNumber", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U),
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U), NewStep, 4);
+        row("spell check", "ShowSpellCheck", QKeySequence(Qt::Key_F7), QKeySequence(Qt::SHIFT | Qt::Key_F7),
+            ShowsSpellPanel, 0);
+    }
+    void changedKeyMovesAtOnce() { pressAndCheck(); }
 };
 
 QTEST_MAIN(TestAppCommandKeys)

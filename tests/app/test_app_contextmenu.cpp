@@ -26,6 +26,7 @@
 #include "PresentCommands.h"
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
+#include "ViewCommands.h"
 #include "app_fixtures.h"
 #include "MarkCommands.h"
 
@@ -106,21 +107,34 @@ private slots:
                  static_cast<QMenu*>(m_frame->commands<MarkCommands>()->tagGalleryMenu()));
     }
 
+    // The entry of that text in a subtopic's menu and in the page menu.
+    QList<QAction*> entryInTopicAndPageMenu(const QString& text)
+    {
+        m_view->selectObject(addChild(m_root), false);
+        QAction* inTopicMenu = m_menus->buildTopicContextMenu() ? entry(m_menus->topicContextMenu(), text) : nullptr;
+        m_view->selectObject(nullptr, false);
+        m_menus->buildPageContextMenu();
+        return {inTopicMenu, entry(m_menus->pageContextMenu(), text)};
+    }
+
     // Display Level opens its levels in the topic and the page menu.
     void displayLevelEntryHasLevels()
     {
-        auto hasLevels = [this](QMenu* menu) {
-            QAction* level = menu ? entry(menu, QStringLiteral("Display Level")) : nullptr;
+        for (QAction* level : entryInTopicAndPageMenu(QStringLiteral("Display Level"))) {
             const QStringList levels = level && level->menu() ? texts(level->menu()) : QStringList();
-            return levels.contains(QStringLiteral("Level 1")) && levels.contains(QStringLiteral("All Levels"));
-        };
-        JXMMShape* child = addChild(m_root);
-        m_view->selectObject(child, false);
-        QVERIFY(m_menus->buildTopicContextMenu());
-        QVERIFY(hasLevels(m_menus->topicContextMenu()));
-        m_view->selectObject(nullptr, false);
-        m_menus->buildPageContextMenu();
-        QVERIFY(hasLevels(m_menus->pageContextMenu()));
+            QVERIFY(levels.contains(QStringLiteral("Level 1")) && levels.contains(QStringLiteral("All Levels")));
+        }
+    }
+
+    // Select Topics opens the ribbon's own Select menu in the topic and the page menu.
+    void selectTopicsEntryOpensRibbonMenu()
+    {
+        QMenu* ribbon = m_frame->commands<ViewCommands>()->selectMenu();
+        QVERIFY(ribbon);
+        for (QAction* select : entryInTopicAndPageMenu(QStringLiteral("Select Topics"))) {
+            QVERIFY(select && select->isEnabled());
+            QCOMPARE(select->menu(), ribbon);
+        }
     }
 
     void relationshipMenu()

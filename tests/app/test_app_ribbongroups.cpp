@@ -2,15 +2,19 @@
 // commands object fills its own; the commands objects go in the reverse of
 // the order they were made.
 #include <QAction>
+#include <QClipboard>
 #include <QMenu>
 #include <QtTest>
 
 #include "AppFrame.h"
 #include "CustomRClickMenu.h"
+#include "GalleryMenu.h"
 #include "CommandEntries.h"
 #include "MainWindow.h"
+#include "OnMenuShow.h"
 #include "QtitanRibbon.h"
 #include "TestConfigDir.h"
+#include "app_fixtures.h"
 #include "app_test_config.h"
 
 using namespace Qtitan;
@@ -24,6 +28,85 @@ QString groupLine(const RibbonGroup* group)
     for (QAction* a : group->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return group->title() + QStringLiteral(": ") + entries.join(QStringLiteral(", "));
+}
+
+// Closes, from inside its loop, any menu but the one a click should open, so
+// a wrong menu fails the test instead of holding the click.
+class OtherMenus : public QObject
+{
+public:
+    explicit OtherMenus(QMenu* expected) : m_expected(expected) { qApp->installEventFilter(this); }
+    ~OtherMenus() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && menu != m_expected && event->type() == QEvent::Show) {
+            shown << menu->metaObject()->className();
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QMenu* m_expected;
+};
+
+// Opens the menu of a group's entry with a click on its arrow (on the whole
+// button when it has no command part), and closes it with Escape from inside
+// the menu's loop. Empty when the menu showed with an entry to choose and
+// closed; else what went wrong.
+QString opensItsMenu(WindowMap& m, const QString& groupId, const QString& entry)
+{
+    CommandEntries* entries = m.frame.get<CommandEntries>();
+    RibbonGroup* group = entries->group(groupId);
+    if (!group)
+        return QStringLiteral("no group");
+    QAction* action = nullptr;
+    for (QAction* a : group->actions())
+        if (a->text() == entry && !action)
+            action = a;
+    RibbonButton* button = action ? group->buttonForAction(action) : nullptr;
+    if (!button)
+        return QStringLiteral("no button");
+    RibbonPage* page = group->ribbonPage();
+    page->ribbonBar()->setCurrentPage(page->ribbonBar()->pageIndex(page));
+    if (!QTest::qWaitFor([button] { return button->isVisible() && button->isEnabled(); }))
+        return QStringLiteral("the button is hidden or disabled");
+    QMenu* menu = button->menu() ? button->menu() : action->menu();
+    if (!menu)
+        return QStringLiteral("no menu");
+    if (groupId == QLatin1String("view.zoom") && menu != entries->menu(QStringLiteral("view.zoom")))
+        return QStringLiteral("not the status bar's zoom menu");
+
+    int choosable = 0;
+    bool shown = false;
+    OnMenuShow open(menu, [&] {
+        shown = menu->isVisible();
+        for (QAction* a : menu->actions())
+            choosable += !a->isSeparator() && a->isVisible() && a->isEnabled();
+        if (auto* gallery = qobject_cast<GalleryMenu*>(menu); gallery && gallery->gallery()
+            && gallery->gallery()->isVisible())
+            choosable += gallery->gallery()->itemCount();
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    OtherMenus others(menu);
+    open.arm();
+    const QPoint at = button->isSplit() ? button->menuArea().center() : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
+    if (!others.shown.isEmpty())
+        return QStringLiteral("the click opened another menu (%1)").arg(others.shown.join(QStringLiteral(", ")));
+    if (!QTest::qWaitFor([&open] { return open.ran; }))
+        return QStringLiteral("the click opened no menu");
+    if (!shown)
+        return QStringLiteral("the menu did not show");
+    if (!choosable)
+        return QStringLiteral("the menu shows nothing to choose");
+    if (!QTest::qWaitFor([menu] { return !menu->isVisible(); }))
+        return QStringLiteral("Escape left the menu open");
+    return QString();
 }
 
 } // namespace
@@ -99,43 +182,38 @@ private slots:
             QCOMPARE(entries->group(ids.at(i)), ribbonPage->getGroup(i));
     }
 
-    // The entries whose drop-down another commands object or the window makes.
-    void entriesOpenTheirMenus_data()
-    {
-        QTest::addColumn<QString>("group");
-        QTest::addColumn<QString>("entry");
-        for (const char* entry : {"Relationship", "Mark", "Picture", "Formula", "Numbering", "More"})
-            QTest::newRow(entry) << "home.insert" << entry;
-        QTest::newRow("Topic") << "home.topic" << "Topic";
-        QTest::newRow("Paste") << "home.clipboard" << "Paste";
-        QTest::newRow("Layout") << "home.layout" << "Layout";
-        QTest::newRow("Connector Style") << "home.layout" << "Connector Style";
-        QTest::newRow("Theme Font") << "pageStyle.theme" << "Theme Font";
-        QTest::newRow("Traverse Topics") << "slideshow.traverse" << "Traverse Topics";
-        QTest::newRow("Topic Margins") << "advanced.topicSize" << "Topic Margins";
-        QTest::newRow("Topic Text Width") << "advanced.topicSize" << "Topic Text Width";
-        QTest::newRow("Select All") << "view.select" << "Select All";
-        QTest::newRow("Display Level") << "view.display" << "Display Level";
-        QTest::newRow("Zoom") << "view.zoom" << "Zoom";
-    }
+    // The entries whose drop-down another commands object or the window
+    // makes: each opens it from its button on the shown window (one window
+    // for all: making one takes seconds).
     void entriesOpenTheirMenus()
     {
-        QFETCH(QString, group);
-        QFETCH(QString, entry);
-        MainWindow w;
-        RibbonGroup* g = w.frame().get<CommandEntries>()->group(group);
-        QVERIFY(g);
-        QAction* action = nullptr;
-        for (QAction* a : g->actions())
-            if (a->text() == entry && !action)
-                action = a;
-        QVERIFY(action);
-        RibbonButton* button = g->buttonForAction(action);
-        QVERIFY(button);
-        QMenu* menu = button->menu() ? button->menu() : action->menu();
-        QVERIFY(menu);
-        if (entry == QLatin1String("Zoom"))
-            QCOMPARE(menu, static_cast<QMenu*>(w.zoomMenu()));
+        const std::pair<const char*, const char*> entries[] = {
+            {"home.insert", "Relationship"}, {"home.insert", "Mark"},       {"home.insert", "Picture"},
+            {"home.insert", "Formula"},      {"home.insert", "Numbering"},  {"home.insert", "More"},
+            {"home.topic", "Topic"},         {"home.clipboard", "Paste"},   {"home.layout", "Layout"},
+            {"home.layout", "Connector Style"}, {"pageStyle.theme", "Theme Font"},
+            {"slideshow.traverse", "Traverse Topics"}, {"advanced.topicSize", "Topic Margins"},
+            {"advanced.topicSize", "Topic Text Width"}, {"view.select", "Select All"},
+            {"view.display", "Display Level"}, {"view.zoom", "Zoom"},
+        };
+        WindowMap m;
+        m.window.resize(1920, 1080);
+        m.window.show();
+        m.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m.window));
+        QCOMPARE(m.window.width(), 1920);
+        // Paste has something to paste once a topic is copied.
+        m.view.selectObject(m.add(QStringLiteral("copied")), false);
+        QVERIFY(m.frame.get<CommandEntries>()->run(QStringLiteral("Copy")));
+        QVERIFY(m.waitIdle());
+        QStringList failed;
+        for (const auto& [group, entry] : entries) {
+            const QString why = opensItsMenu(m, QLatin1String(group), QLatin1String(entry));
+            if (!why.isEmpty())
+                failed << QStringLiteral("%1: %2").arg(QLatin1String(entry), why);
+        }
+        QGuiApplication::clipboard()->clear();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QStringLiteral("; "))));
     }
 
     // What a commands object made later uses goes after it.

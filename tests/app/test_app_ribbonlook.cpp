@@ -19,6 +19,7 @@
 #include "ImageInk.h"
 #include "MainWindow.h"
 #include "ModalResponder.h"
+#include "OnMenuShow.h"
 #include "OfficeStyle.h"
 #include "QtitanRibbon.h"
 #include "ShortcutsDialog.h"
@@ -65,46 +66,6 @@ void clickAt(QWidget* widget, const QPoint& at)
     const QPoint local = pointTo(widget, widget->mapToGlobal(at));
     QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, local);
 }
-
-// Runs `step` once the menu has shown after arm(), from its own event loop.
-class OnShow : public QObject
-{
-public:
-    void arm() { m_armed = true; }
-    OnShow(QMenu* menu, std::function<void()> step)
-        : m_menu(menu)
-        , m_step(std::move(step))
-    {
-        menu->installEventFilter(this);
-    }
-    ~OnShow() override
-    {
-        if (m_menu)
-            m_menu->removeEventFilter(this);
-    }
-    bool ran = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_menu && event->type() == QEvent::Show && m_armed && !m_posted) {
-            m_posted = true;
-            QMetaObject::invokeMethod(
-                this, [this] {
-                    ran = true;
-                    m_step();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QPointer<QMenu> m_menu;
-    std::function<void()> m_step;
-    bool m_armed = false;
-    bool m_posted = false;
-};
 
 } // namespace
 
@@ -235,7 +196,7 @@ private slots:
             QVERIFY(cancel);
             clickAt(cancel, cancel->rect().center());
         });
-        OnShow chosen(menu, [&] {
+        OnMenuShow chosen(menu, [&] {
             looks.append({QStringLiteral("its menu open"), seen()});
             clickAt(menu, menu->actionGeometry(shortcuts).center());
         });

@@ -843,18 +843,47 @@ private slots:
         PanelFixture f;
         JXMMShape* a = f.topic(f.root);
         JXMMShape* floating = f.floating();
+        QAction* exportGantt = f.frame.commands<GanttCommands>()->ganttExportAction();
         f.select(a);
+        QVERIFY(!exportGantt->isEnabled());
         f.panel->addAllTaskBtn();
         QVERIFY(a->hasTask());
         QVERIFY(f.root->hasTask());
         QVERIFY(!floating->hasTask());
         QCOMPARE(f.steps(), 1);
+        QVERIFY(exportGantt->isEnabled());
         f.panel->addAllTaskBtn();
         QCOMPARE(f.steps(), 1);
         f.panel->deleteAllTaskBtn();
         QVERIFY(!a->hasTask());
         QVERIFY(!f.view.page()->hasTaskInPage());
         QCOMPARE(f.steps(), 2);
+        QVERIFY(!exportGantt->isEnabled());
+    }
+
+    // Export Gantt Chart is on while the page keeps a task: one task's
+    // removal leaves it on, the last one's turns it off.
+    void exportGanttFollowsTaskButtons()
+    {
+        PanelFixture f;
+        JXMMShape* a = f.topic(f.root);
+        JXMMShape* b = f.topic(f.root);
+        QAction* exportGantt = f.frame.commands<GanttCommands>()->ganttExportAction();
+        QVERIFY(!exportGantt->isEnabled());
+        for (JXMMShape* t : {a, b}) {
+            f.select(t);
+            f.panel->addTaskBtn();
+            QVERIFY(t->hasTask());
+            QVERIFY(exportGantt->isEnabled());
+        }
+        f.select(a);
+        f.panel->deleteTaskBtn();
+        QVERIFY(!a->hasTask());
+        QVERIFY(exportGantt->isEnabled());
+        f.select(b);
+        f.panel->deleteTaskBtn();
+        QVERIFY(!f.view.page()->hasTaskInPage());
+        QVERIFY(!exportGantt->isEnabled());
     }
 
     void deleteTaskDropsLinksAndShrinksSpans()
