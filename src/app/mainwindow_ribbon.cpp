@@ -15,6 +15,7 @@
 #include "JXTool.h"
 #include "JXView.h"
 #include "UnitUtil.h"
+#include "ResourceIcon.h"
 
 using namespace Qtitan;
 
@@ -111,12 +112,12 @@ void MainWindow::createRibbonPages()
 
 void MainWindow::fillFileGroup(RibbonGroup* group)
 {
-    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_recovery.png"))));
+    group->setIcon(resourceIcon(groupHomeIcon(QStringLiteral("2_recovery.png"))));
     group->setObjectName(QStringLiteral("groupFile"));
     group->setTitle(tr("File"));
     group->setControlsCentering(true);
 
-    auto* recovery = new QAction(QIcon(homeIcon(QStringLiteral("2_recovery.png"))), tr("File Recovery"), this);
+    auto* recovery = new QAction(resourceIcon(homeIcon(QStringLiteral("2_recovery.png"))), tr("File Recovery"), this);
     recovery->setObjectName(QStringLiteral("File Recovery"));
     recovery->setToolTip(tr("Show the file recovery dialog."));
     connect(recovery, &QAction::triggered, this, &MainWindow::fileRecovery);

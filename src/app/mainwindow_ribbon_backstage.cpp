@@ -106,12 +106,12 @@ void MainWindow::createBackstage()
     optionPage->addOptionsButton();
     createSkinMenu();
 
-    // The pages the file menu commands make take the current skin now and every later one.
+    // The pages the file menu commands make take every skin the window applies,
+    // the first one at the end of its construction (applySkin).
     auto followSkin = [this](BasePage* page, AppFrame::Backstage id) {
         if (!page)
             return;
         m_parts->backstagePages.insert(id, page->page());
-        page->updateSkin();
         connect(this, &MainWindow::themeApplied, page, [page] { page->updateSkin(); });
     };
     FileMenuCommands* fileMenu = commands<FileMenuCommands>();

@@ -15,6 +15,7 @@
 #include "QtitanRibbon.h"
 #include "TextLabel.h"
 #include "UnitUtil.h"
+#include "ResourceIcon.h"
 
 using namespace Qtitan;
 
@@ -29,7 +30,7 @@ void setMenuKeyText(QAction* action)
 QAction* EditCommands::makeClipboardAction(QWidget* window, const QString& text, const QString& icon,
                                            bool withKeys, const QString& toolTip, const QString& command)
 {
-    auto* action = new QAction(icon.isEmpty() ? QIcon() : QIcon(homeIcon(icon)), text, window);
+    auto* action = new QAction(icon.isEmpty() ? QIcon() : resourceIcon(homeIcon(icon)), text, window);
     action->setObjectName(command);
     if (!toolTip.isEmpty())
         action->setToolTip(toolTip);

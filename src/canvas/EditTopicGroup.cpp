@@ -16,6 +16,7 @@
 #include "TextLabel.h"
 #include "UnitUtil.h"
 #include "SkinIcon.h"
+#include "ResourceIcon.h"
 
 using namespace Qtitan;
 
@@ -49,7 +50,7 @@ void setCommandKeys(QAction* action, const QString& id, bool withShortcut)
 
 QAction* makeAction(QObject* owner, const QString& icon, const QString& text, const QString& tip)
 {
-    auto* a = icon.isEmpty() ? new QAction(text, owner) : new QAction(QIcon(homeIcon(icon)), text, owner);
+    auto* a = icon.isEmpty() ? new QAction(text, owner) : new QAction(resourceIcon(homeIcon(icon)), text, owner);
     a->setToolTip(tip);
     return a;
 }
@@ -163,7 +164,7 @@ void EditCommands::fillTopicGroup(RibbonGroup* group)
     }
 
     // Topic group.
-    group->setIcon(QIcon(homeIcon(QStringLiteral("1_topic.png"))));
+    group->setIcon(resourceIcon(homeIcon(QStringLiteral("1_topic.png"))));
     group->setTitle(tr("Topic"));
     {
         group->setObjectName(QStringLiteral("groupTopic"));
@@ -224,7 +225,7 @@ void EditCommands::fillInsertGroup(RibbonGroup* insert)
     // Insert group: the topic kinds first.
     QWidget* window = this->window();
     const auto menuOf = [window] { return shortcutMenu(window); };
-    insert->setIcon(QIcon(homeIcon(QStringLiteral("1_relationship.png"))));
+    insert->setIcon(resourceIcon(homeIcon(QStringLiteral("1_relationship.png"))));
     insert->setTitle(tr("Insert"));
     SkinIcon::set(insert, QStringLiteral(":/home/image32/home/1_relationship.png"));
 

@@ -13,6 +13,7 @@
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
 #include "SkinIcon.h"
+#include "ResourceIcon.h"
 
 using namespace Qtitan;
 
@@ -59,7 +60,7 @@ void bindKeys(QWidget* window, QObject* context, QAction* action, const QString&
 
 QAction* makeViewAction(QObject* owner, const QString& icon, const QString& text, const QString& tip)
 {
-    auto* a = new QAction(QIcon(homeIcon(icon)), text, owner);
+    auto* a = new QAction(resourceIcon(homeIcon(icon)), text, owner);
     a->setToolTip(tip);
     return a;
 }
@@ -259,7 +260,7 @@ void ViewCommands::fillDisplayGroup(RibbonGroup* group)
 void ViewCommands::fillZoomGroup(RibbonGroup* group, QMenu* zoomMenu)
 {
     QWidget* window = this->window();
-    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("4_zoom.png"))));
+    group->setIcon(resourceIcon(groupHomeIcon(QStringLiteral("4_zoom.png"))));
     SkinIcon::set(group, QStringLiteral(":/home/image32/home/4_zoom.png"));
     group->setControlsCentering(true);
     group->setTitle(tr("Zoom"));

@@ -15,6 +15,7 @@
 #include "QtitanRibbon.h"
 #include "TopicCommands.h"
 #include "SkinIcon.h"
+#include "ResourceIcon.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -36,7 +37,7 @@ void FormulaCommands::fillInsertFormula(Qtitan::RibbonGroup* insert)
     m_formulaMenu = new CustomRClickMenu(window);
     m_formulaMenu->setDataAsShortcut(true);
     m_formulaMenu->setObjectName(QStringLiteral("formulaMenu"));
-    auto* formulaItem = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Calcivo Formula"), window);
+    auto* formulaItem = new QAction(resourceIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Calcivo Formula"), window);
     SkinIcon::setReloadedInMenus(formulaItem, largeHomeIcon(QStringLiteral("4_formulaBar.png")));
     formulaItem->setCheckable(true);
     formulaItem->setToolTip(tr("Insert a formula to the selected topic."));
@@ -53,7 +54,7 @@ void FormulaCommands::fillInsertFormula(Qtitan::RibbonGroup* insert)
         m_formulaMenu->addAction(latex);
         m_latexAction = latex;
     }
-    auto* formula = new QAction(QIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Formula"), window);
+    auto* formula = new QAction(resourceIcon(homeIcon(QStringLiteral("4_formulaBar.png"))), tr("Formula"), window);
     formula->setObjectName(QStringLiteral("Formula"));
     formula->setToolTip(tr("Insert a formula to the selected topic."));
     m_formulaAction = formula;

@@ -25,6 +25,7 @@
 #include "SlideshowIcons.h"
 #include "UnitUtil.h"
 #include "SkinIcon.h"
+#include "ResourceIcon.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -62,7 +63,7 @@ SlideExportCommands::SlideExportCommands(AppFrame& frame)
 void SlideExportCommands::fillExportPrintGroup(RibbonGroup* group)
 {
     const bool small = UnitUtil::isSmallImg();
-    group->setIcon(QIcon(slideshowIcon(QStringLiteral("5_exportppt.png"), UnitUtil::isSmallImgReal())));
+    group->setIcon(resourceIcon(slideshowIcon(QStringLiteral("5_exportppt.png"), UnitUtil::isSmallImgReal())));
     group->setTitle(tr("Export"));
     group->setTitle(tr("Export &&& Print"));
     SkinIcon::set(group, QStringLiteral(":/home/image32/home/5_exportppt.png"));

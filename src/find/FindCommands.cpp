@@ -29,6 +29,7 @@
 #include "WindowTheme.h"
 #include "HoverPanel.h"
 #include "SkinIcon.h"
+#include "ResourceIcon.h"
 
 
 namespace {
@@ -57,11 +58,11 @@ FindCommands::FindCommands(AppFrame& frame)
     entries->addCommand(QStringLiteral("FindTag"), this, [findOnTab] { findOnTab(1); });
     entries->addCommand(QStringLiteral("FindNoteComment"), this, [findOnTab] { findOnTab(2); });
     entries->withGroup(QStringLiteral("home.find"), this, [this, entries](Qtitan::RibbonGroup* group) {
-        group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_find.png"))));
+        group->setIcon(resourceIcon(groupHomeIcon(QStringLiteral("2_find.png"))));
         group->setTitle(tr("Find"));
         SkinIcon::set(group, largeHomeIcon(QStringLiteral("2_find.png")));
         group->setControlsCentering(true);
-        auto* find = new QAction(QIcon(homeIcon(QStringLiteral("2_find.png"))), tr("Find &&& Replace"), window());
+        auto* find = new QAction(resourceIcon(homeIcon(QStringLiteral("2_find.png"))), tr("Find &&& Replace"), window());
         find->setObjectName(QStringLiteral("Find"));
         find->setToolTip(tr("Find and replace the text in the document."));
         TopicCommands::bindCommandKey(find, QStringLiteral("Find"));

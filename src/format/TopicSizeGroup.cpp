@@ -11,12 +11,13 @@
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
 #include "SkinIcon.h"
+#include "ResourceIcon.h"
 
 using namespace Qtitan;
 
 void FormatCommands::fillTopicSizeGroup(RibbonGroup* group)
 {
-    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_topicmargin.png"))));
+    group->setIcon(resourceIcon(groupHomeIcon(QStringLiteral("2_topicmargin.png"))));
     SkinIcon::set(group, largeHomeIcon(QStringLiteral("2_topicmargin.png")));
     group->setTitle(tr("Topic"));
     group->setControlsCentering(true);
@@ -37,7 +38,7 @@ void FormatCommands::fillTopicSizeGroup(RibbonGroup* group)
 
     CustomRClickMenu* marginMenu = makeMenu();
     marginMenu->setObjectName(QStringLiteral("topicMarginMenu"));
-    m_topicMarginAction = new QAction(QIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), window);
+    m_topicMarginAction = new QAction(resourceIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), window);
     m_topicMarginAction->setObjectName(QStringLiteral("Topic Margins"));
     SkinIcon::setReloadedInMenus(m_topicMarginAction, largeHomeIcon(QStringLiteral("2_topicmargin.png")));
     connect(m_topicMarginAction, &QAction::triggered, this, &FormatCommands::setTopicMargin);
@@ -47,7 +48,7 @@ void FormatCommands::fillTopicSizeGroup(RibbonGroup* group)
 
     CustomRClickMenu* widthMenu = makeMenu();
     widthMenu->setObjectName(QStringLiteral("topicTextWidthMenu"));
-    m_topicTextWidthAction = new QAction(QIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), window);
+    m_topicTextWidthAction = new QAction(resourceIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), window);
     m_topicTextWidthAction->setObjectName(QStringLiteral("Topic Text Width"));
     SkinIcon::setReloadedInMenus(m_topicTextWidthAction, largeHomeIcon(QStringLiteral("2_textWidth.png")));
     connect(m_topicTextWidthAction, &QAction::triggered, this, &FormatCommands::setTopicTextWidth);
@@ -55,13 +56,13 @@ void FormatCommands::fillTopicSizeGroup(RibbonGroup* group)
     QAction* defaultWidth = widthMenu->addAction(tr("Set the default topic text width"));
     connect(defaultWidth, &QAction::triggered, this, jumpToOptions);
 
-    auto* margins = new QAction(QIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), window);
+    auto* margins = new QAction(resourceIcon(homeIcon(QStringLiteral("2_topicmargin.png"))), tr("Topic Margins"), window);
     margins->setObjectName(QStringLiteral("Topic Margins Button"));
     margins->setToolTip(tr("Setting the Topic Margins"));
     group->addAction(margins, Qt::ToolButtonTextUnderIcon, marginMenu, QToolButton::InstantPopup,
                      largeHomeIcon(QStringLiteral("2_topicmargin.png")));
 
-    auto* width = new QAction(QIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), window);
+    auto* width = new QAction(resourceIcon(homeIcon(QStringLiteral("2_textWidth.png"))), tr("Topic Text Width"), window);
     width->setObjectName(QStringLiteral("Topic Text Width Button"));
     width->setToolTip(tr("Set Topic Text Width"));
     group->addAction(width, Qt::ToolButtonTextUnderIcon, widthMenu, QToolButton::InstantPopup,

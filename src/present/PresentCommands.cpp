@@ -17,6 +17,7 @@
 #include "UnitUtil.h"
 #include "DocumentCommands.h"
 #include "CommandEntries.h"
+#include "ResourceIcon.h"
 
 #include <QAction>
 #include <QGraphicsScene>
@@ -169,14 +170,14 @@ void PresentCommands::updateActionStates(const ActionStateChange& change)
 void PresentCommands::fillTraverseGroup(RibbonGroup* group)
 {
     const bool small = UnitUtil::isSmallImg();
-    group->setIcon(QIcon(slideshowIcon(QStringLiteral("4_trave-topic.png"), small)));
+    group->setIcon(resourceIcon(slideshowIcon(QStringLiteral("4_trave-topic.png"), small)));
     group->setTitle(tr("Traverse"));
     group->setObjectName(QStringLiteral("groupTraverse"));
     group->setControlsCentering(true);
     auto* brainstorm = new QAction(tr("Brainstorming"), window());
     brainstorm->setObjectName(QStringLiteral("Brainstorming"));
     brainstorm->setToolTip(tr("Start brainstorming mode."));
-    brainstorm->setIcon(QIcon(slideshowIcon(QStringLiteral("4_brainstorming.png"), small)));
+    brainstorm->setIcon(resourceIcon(slideshowIcon(QStringLiteral("4_brainstorming.png"), small)));
     GCustomShortcut::instance()->applyActionShortcut(brainstorm, QStringLiteral("Brainstorming"));
     // Its key works from every ribbon page, not only while this group shows.
     window()->addAction(brainstorm);
@@ -191,7 +192,7 @@ void PresentCommands::fillTraverseGroup(RibbonGroup* group)
         auto* a = new QAction(text, window());
         a->setObjectName(text);
         a->setToolTip(tip);
-        a->setIcon(QIcon(slideshowIcon(icon, small)));
+        a->setIcon(resourceIcon(slideshowIcon(icon, small)));
         GCustomShortcut::instance()->applyActionShortcut(a, QString::fromLatin1(key));
         if (!a->shortcuts().isEmpty())
             a->setData(QLatin1Char('\t') + a->shortcuts().first().toString(QKeySequence::NativeText));

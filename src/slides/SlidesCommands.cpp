@@ -22,6 +22,7 @@
 #include "DockWidthAnimation.h"
 #include "WindowDocks.h"
 #include "CommandEntries.h"
+#include "ResourceIcon.h"
 
 #include <QGraphicsScene>
 #include <QStackedWidget>
@@ -97,14 +98,14 @@ SlidePreview* SlidesCommands::slidePreview() const
 void SlidesCommands::fillSlideGroup(RibbonGroup* group)
 {
     const bool small = UnitUtil::isSmallImg();
-    group->setIcon(QIcon(slideshowIcon(QStringLiteral("4_slide-editing.png"), small)));
+    group->setIcon(resourceIcon(slideshowIcon(QStringLiteral("4_slide-editing.png"), small)));
     group->setTitle(tr("Slide"));
     group->setObjectName(QStringLiteral("groupSlide"));
     auto add = [&](const QString& text, const QString& tip, const QString& icon, const char* key) {
         auto* a = new QAction(text, window());
         a->setObjectName(text);
         a->setToolTip(tip);
-        a->setIcon(QIcon(slideshowIcon(icon, small)));
+        a->setIcon(resourceIcon(slideshowIcon(icon, small)));
         if (key) {
             GCustomShortcut::instance()->applyActionShortcut(a, QString::fromLatin1(key));
             // Its key works from every ribbon page, not only while this one shows.

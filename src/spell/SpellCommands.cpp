@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include "WindowTheme.h"
 #include "HoverPanel.h"
+#include "ResourceIcon.h"
 
 SpellCommands::SpellCommands(AppFrame& frame)
     : FrameCommands(frame)
@@ -31,14 +32,14 @@ SpellCommands::SpellCommands(AppFrame& frame)
 
 void SpellCommands::fillProofingGroup(Qtitan::RibbonGroup* group)
 {
-    group->setIcon(QIcon(groupHomeIcon(QStringLiteral("2_spelling.png"))));
+    group->setIcon(resourceIcon(groupHomeIcon(QStringLiteral("2_spelling.png"))));
     group->setObjectName(QStringLiteral("groupProofing"));
     group->setTitle(tr("Proofing"));
     group->setControlsCentering(true);
     group->setEnabled(false);
 
     QWidget* window = this->window();
-    auto* spelling = new QAction(QIcon(homeIcon(QStringLiteral("2_spelling.png"))), tr("Spelling Check"), window);
+    auto* spelling = new QAction(resourceIcon(homeIcon(QStringLiteral("2_spelling.png"))), tr("Spelling Check"), window);
     spelling->setObjectName(QStringLiteral("Spelling Check"));
     spelling->setToolTip(tr("Check the spelling of text. <br/>"));
     if (!frame().get<CommandEntries>()->bind(spelling, QStringLiteral("ShowSpellCheck")))

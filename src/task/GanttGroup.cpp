@@ -8,6 +8,7 @@
 #include "HomeIcons.h"
 #include "QtitanRibbon.h"
 #include "UnitUtil.h"
+#include "ResourceIcon.h"
 
 using namespace Qtitan;
 
@@ -31,7 +32,7 @@ void GanttCommands::fillGanttGroup(RibbonGroup* group)
     group->addAction(task, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("4_information.png")));
 
-    m_ganttAction = new QAction(QIcon(homeIcon(QStringLiteral("2_gantt.png"))), tr("Gantt Chart"), window);
+    m_ganttAction = new QAction(resourceIcon(homeIcon(QStringLiteral("2_gantt.png"))), tr("Gantt Chart"), window);
     m_ganttAction->setObjectName(QStringLiteral("Gantt Chart"));
     m_ganttAction->setToolTip(tr("Create a Gantt chart from the mind map."));
     m_ganttAction->setCheckable(true);
@@ -42,7 +43,7 @@ void GanttCommands::fillGanttGroup(RibbonGroup* group)
     group->addAction(m_ganttAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                      largeHomeIcon(QStringLiteral("2_gantt.png")));
 
-    m_ganttOptionAction = new QAction(QIcon(homeIcon(QStringLiteral("2_ganttoption.png"))), tr("Gantt Chart Option"), window);
+    m_ganttOptionAction = new QAction(resourceIcon(homeIcon(QStringLiteral("2_ganttoption.png"))), tr("Gantt Chart Option"), window);
     m_ganttOptionAction->setObjectName(QStringLiteral("Gantt Chart Option"));
     m_ganttOptionAction->setToolTip(tr("Open the Gantt chart setting dialogue and set the Gantt chart details such as "
                           "start and finish date, time unit, etc."));
@@ -52,7 +53,7 @@ void GanttCommands::fillGanttGroup(RibbonGroup* group)
         group->addAction(m_ganttOptionAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                          largeHomeIcon(QStringLiteral("2_ganttoption.png")));
 
-    m_ganttExportAction = new QAction(QIcon(homeIcon(QStringLiteral("2_exportgantt.png"))), tr("Export Gantt Chart"), window);
+    m_ganttExportAction = new QAction(resourceIcon(homeIcon(QStringLiteral("2_exportgantt.png"))), tr("Export Gantt Chart"), window);
     m_ganttExportAction->setObjectName(QStringLiteral("Export Gantt Chart"));
     m_ganttExportAction->setToolTip(tr("Export Gantt chart to PDF format."));
     m_ganttExportAction->setEnabled(false);

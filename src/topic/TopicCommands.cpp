@@ -44,6 +44,7 @@
 #include "JXMMShape.h"
 #include "NoteDialog.h"
 #include "SkinIcon.h"
+#include "ResourceIcon.h"
 
 using namespace Qtitan;
 
@@ -149,7 +150,7 @@ void TopicCommands::createHyperlinkAttachmentActions()
 void TopicCommands::fillInsertNote(RibbonGroup* insert)
 {
     createHyperlinkAttachmentActions();
-    m_noteAction->setIcon(QIcon(homeIcon(QStringLiteral("5_note.png"))));
+    m_noteAction->setIcon(resourceIcon(homeIcon(QStringLiteral("5_note.png"))));
     insert->addAction(m_noteAction, Qt::ToolButtonTextUnderIcon, nullptr, QToolButton::MenuButtonPopup,
                       largeHomeIcon(QStringLiteral("5_note.png")));
 }
@@ -200,7 +201,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert)
     m_moreMenu->addAction(m_hyperlinkAction);
     m_moreMenu->addAction(m_attachmentAction);
 
-    auto* comment = new QAction(QIcon(homeIcon(QStringLiteral("2_comment.png"))), tr("Comment"), window());
+    auto* comment = new QAction(resourceIcon(homeIcon(QStringLiteral("2_comment.png"))), tr("Comment"), window());
     SkinIcon::setReloadedInMenus(comment, largeHomeIcon(QStringLiteral("2_comment.png")));
     comment->setToolTip(tr("Insert a comment to the selected topic. <br /><br />Click the comment to edit it."));
     bindCommandKey(comment, QStringLiteral("AddComment"));
@@ -208,7 +209,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert)
     m_commentAction = comment;
     m_moreMenu->addAction(comment);
 
-    auto* tag = new QAction(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag"), window());
+    auto* tag = new QAction(resourceIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag"), window());
     SkinIcon::setReloadedInMenus(tag, largeHomeIcon(QStringLiteral("1_tag.png")));
     tag->setToolTip(tr("Insert tag to the selected topic. <br /><br />Click the tag to edit it."));
     bindCommandKey(tag, QStringLiteral("TagManager"));
@@ -233,7 +234,7 @@ void TopicCommands::createMoreMenu(RibbonGroup* insert)
             symbol->setMenu(setUpFontSymbolMenu(menu, gallery));
     });
 
-    auto* more = new QAction(QIcon(homeIcon(QStringLiteral("1_more.png"))), tr("More"), window());
+    auto* more = new QAction(resourceIcon(homeIcon(QStringLiteral("1_more.png"))), tr("More"), window());
     more->setObjectName(QStringLiteral("More"));
     more->setToolTip(tr("Insert tables, hyperlinks, attachments, etc."));
     m_moreAction = more;

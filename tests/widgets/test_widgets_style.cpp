@@ -9,6 +9,7 @@
 
 #include "OfficeStyle.h"
 #include "SkinStyleSheets.h"
+#include "ResourceIcon.h"
 #include "ThemeStyle.h"
 #include "UnitUtil.h"
 
@@ -309,6 +310,28 @@ private slots:
         QVERIFY(narrow.contains(QString(QChar(0x2026)) + "xxxxx"));
         QVERIFY(narrow.contains(">needle<"));
         QVERIFY(narrow.contains(QString(QChar(0x2026)) + "</span>"));
+    }
+
+    // Resource pictures are shared between calls; a picture on disk may change
+    // and is read again each time.
+    void resourceIconsDrawTheirPicture()
+    {
+        const QString builtIn = QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-apply-16.png");
+        QVERIFY(QFile::exists(builtIn));
+        const QImage expected = QIcon(builtIn).pixmap(16, 16).toImage();
+        QVERIFY(!expected.isNull());
+        QCOMPARE(resourceIcon(builtIn).pixmap(16, 16).toImage(), expected);
+        QCOMPARE(resourceIcon(builtIn).pixmap(16, 16).toImage(), expected);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("picture.png"));
+        for (const QColor& colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+            QImage image(8, 8, QImage::Format_ARGB32);
+            image.fill(colour);
+            QVERIFY(image.save(file));
+            QCOMPARE(resourceIcon(file).pixmap(8, 8).toImage().pixelColor(4, 4), colour);
+        }
     }
 };
 

@@ -44,6 +44,7 @@
 #include "GalleriesForMarks.h"
 #include "CommandEntries.h"
 #include "SkinIcon.h"
+#include "ResourceIcon.h"
 
 using namespace Qtitan;
 
@@ -167,7 +168,7 @@ QMenu* MarkCommands::contextTagMenu() const
 
 QAction* MarkCommands::createMarkAction()
 {
-    auto* mark = new QAction(QIcon(homeIcon(QStringLiteral("1_mark.png"))), tr("Mark"), window());
+    auto* mark = new QAction(resourceIcon(homeIcon(QStringLiteral("1_mark.png"))), tr("Mark"), window());
     SkinIcon::set(mark, QStringLiteral(":/home/image32/home/1_mark.png"));
     mark->setToolTip(tr("Insert a mark to the selected topic."));
     mark->setCheckable(true);
@@ -198,7 +199,7 @@ GalleryMenu* MarkCommands::createTagGallery()
     connect(m_tagGallery, &RibbonGallery::itemGalleryClick, m_tagPopup, &GalleryMenu::galleryClick);
     connect(m_tagGallery, &RibbonGallery::itemClicked, this, &MarkCommands::itemClickedTag);
 
-    auto* manager = new CustomBtn(QIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag Manager..."), m_tagPopup);
+    auto* manager = new CustomBtn(resourceIcon(homeIcon(QStringLiteral("1_tag.png"))), tr("Tag Manager..."), m_tagPopup);
     SkinIcon::set(manager, QStringLiteral(":/home/image32/home/1_tag.png"));
     connect(manager, &QAbstractButton::clicked, this, &MarkCommands::tagManager);
     connect(manager, &QAbstractButton::released, m_tagPopup, &GalleryMenu::galleryClick);
