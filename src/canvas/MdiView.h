@@ -446,6 +446,11 @@ public:
     void setNavigationShortcutsEnabled(bool on);
     const QList<class QShortcut*>& toolShortcuts() const { return m_toolShortcuts; }
     QList<QAction*> toolActions() const;
+    // The full-screen window's table: a shortcut on the key (none when a tool
+    // or an action there has it already), a window action on its own keys.
+    QShortcut* addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id = QString());
+    void addToolAction(QAction* action);
+    bool isToolKeyTaken(const QKeySequence& key) const;
     // Ctrl+digit: the digit's mark of the "priority" group.
     void insertPriorityMark(int key);
     // Space events seen by the view's key filter (tap edits, hold pans).
@@ -504,13 +509,11 @@ private:
     void toggleLevelIndex(int index);
     QShortcut* addNavShortcut(const QKeySequence& key, void (MdiView::*slot)(), const QString& id = QString(),
                               int keyIndex = 0);
-    QShortcut* addToolShortcut(const QKeySequence& key, std::function<void()> run, const QString& id = QString());
     QList<class QShortcut*> m_navShortcuts;
     bool m_navShortcutsOff = false;
     QList<class QShortcut*> m_toolShortcuts;
     // The window's actions the full-screen window runs on their own keys.
     QList<QPointer<QAction>> m_toolActions;
-    bool isToolKeyTaken(const QKeySequence& key) const;
     // ---- end keyboard tables
 
     // ---- drops from other programs and panels (DropsForCanvas, MdiViewInput.cpp);

@@ -272,6 +272,12 @@ QList<QAction*> MdiView::toolActions() const
     return out;
 }
 
+void MdiView::addToolAction(QAction* action)
+{
+    addAction(action);
+    m_toolActions.append(action);
+}
+
 bool MdiView::isToolKeyTaken(const QKeySequence& key) const
 {
     for (QShortcut* other : m_toolShortcuts)
@@ -311,7 +317,6 @@ void MdiView::installToolShortcuts()
 {
     const bool homeMarket = JXVersion::s_langPackingID == 4;
     GCustomShortcut* table = GCustomShortcut::instance();
-    CommandEntries* entries = m_frame ? m_frame->get<CommandEntries>() : nullptr;
     QSet<QString> done;
     // Every key of the command, from the one key table.
     const auto addKeys = [this, table, &done](const QString& id, const std::function<void()>& run) {
@@ -349,65 +354,7 @@ void MdiView::installToolShortcuts()
             addToolShortcut(QKeySequence(Qt::ALT | keys[i]), [this, slot = levels[i]] { (this->*slot)(); });
     }
 
-    // The window's commands that run on a map (not its panels, modes or slide
-    // shows), on their keys, run as the window runs them. Keys the canvas
-    // handles itself (editing, selection, topics) stay with it.
-    static const QStringList fixedHere = {"AddCallout", "SelectAll", "SelectSameType", "Find", "FontBold",
-                                          "FontItalic", "FontUnderline", "FontSizePlus", "FontSizeSubtract",
-                                          "FontColor", "MapZoomPlus", "MapZoomSubtract"};
-    static const QStringList canvasOwn = {
-        "SelectArrow", "SelectLevelFirst", "SelectLevelLast", "SelectMainIdea", "SelectOther", "SelectLvOther",
-        "SelectSameLevel", "SelectNextLevel", "TopicMovePrior", "TopicMoveNext", "TopicMoveTop", "TopicMoveBottom",
-        "CopyTopicUp", "CopyTopicDown", "Delete", "DeleteSelect", "MapFoldCentered", "EditCursorBegin",
-        "EditSelectAll", "AddSecWeight", "MinusSecWeight", "HightTextCol", "ShowOutlinePanel", "ActivationWindow",
-        "AddTopic", "AddTopicBefore", "AddSubTopic", "AddParentTopic"};
-    const auto runsHere = [entries](const QString& id) {
-        return entries && entries->hasCommand(id) && !id.startsWith(QLatin1String("Show"))
-               && !id.startsWith(QLatin1String("Travel")) && id != QLatin1String("FullScreenEdit")
-               && id != QLatin1String("DisplaySlide");
-    };
-    const auto byId = [entries](const QString& id) { return [entries, id] { entries->run(id); }; };
-    // A command whose keys an action of the window owns runs that one action
-    // here too: a second shortcut on its key would be ambiguous wherever the
-    // action also shows in this window (the mini toolbar's menus), and run neither.
-    const QList<QAction*> carried = m_frame ? m_frame->frameWindow()->actions() : QList<QAction*>();
-    const auto addCommand = [&](const QString& id) {
-        for (QAction* a : table->keyActions(id)) {
-            if (a->shortcutContext() != Qt::WindowShortcut || a->shortcuts().isEmpty() || !carried.contains(a))
-                continue;
-            const QList<QKeySequence> keys = a->shortcuts();
-            if (std::any_of(keys.cbegin(), keys.cend(), [this](const QKeySequence& k) { return isToolKeyTaken(k); }))
-                break;  // the window's own tool keeps the key
-            done.insert(id);
-            addAction(a);
-            m_toolActions.append(a);
-            return;
-        }
-        addKeys(id, byId(id));
-    };
-    for (const QString& id : fixedHere)
-        if (runsHere(id) && (id != QLatin1String("SelectSameType") || homeMarket))
-            addCommand(id);
-    const ShortcutTable& defaults = GCustomShortcut::builtInDefaults();
-    const ShortcutTable current = table->currentTable();
-    for (auto it = current.cbegin(); it != current.cend(); ++it) {
-        const QString& id = it.key();
-        const ShortcutEntry& e = it.value();
-        if (!e.canSet || done.contains(id) || canvasOwn.contains(id))
-            continue;
-        // Other editions show and hide branches on the canvas's Alt+D release.
-        if (id == QLatin1String("DisplayBranch") && !homeMarket)
-            continue;
-        if (runsHere(id)) {
-            addCommand(id);
-            continue;
-        }
-        // A user's key of another command goes to the window's generic runner.
-        const bool userKey = !(defaults.contains(id) && defaults.value(id).keys == e.keys);
-        const QList<QKeySequence> keys = table->commandKeys(id);
-        if (!userKey || keys.isEmpty() || !m_frame)
-            continue;
-        QShortcut* sc = addToolShortcut(keys.first(), {}, id);
-        connect(sc, &QShortcut::activated, m_frame->commands<ShortcutCommands>(), &ShortcutCommands::shortcutActivated);
-    }
+    // Then the window's commands, from the key table.
+    if (ShortcutCommands* keys = m_frame ? m_frame->commands<ShortcutCommands>() : nullptr)
+        keys->addFullScreenKeys(this, done);
 }

@@ -1,5 +1,6 @@
-// Commands without a ribbon entry of their own that take a custom key, and
-// the window shortcuts that carry such keys.
+// Commands without a ribbon entry of their own that take a custom key, the
+// window shortcuts that carry such keys, and the window's commands' keys in
+// the full-screen window.
 #include "ShortcutCommands.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "CommandEntries.h"
 #include "GCustomShortcut.h"
+#include "JXVersion.h"
 #include "MdiView.h"
 
 namespace {
@@ -112,5 +114,78 @@ void ShortcutCommands::createCommandShortcuts()
         connect(sc, &QShortcut::activated, this, &ShortcutCommands::shortcutActivated);
         table->registerShortcut(sc, id, 0);
         table->setResetMarker(QString());
+    }
+}
+
+// The full-screen window's keys of the window's commands: the commands that
+// run on a map (not its panels, modes or slide shows), on their keys, run as
+// the window runs them. Keys the canvas handles itself (editing, selection,
+// topics) stay with it; `done` holds the commands the window's own tools took.
+void ShortcutCommands::addFullScreenKeys(MdiView* view, QSet<QString>& done)
+{
+    const bool homeMarket = JXVersion::s_langPackingID == 4;
+    GCustomShortcut* table = GCustomShortcut::instance();
+    CommandEntries* entries = frame().get<CommandEntries>();
+    const auto addKeys = [view, table, &done](const QString& id, const std::function<void()>& run) {
+        done.insert(id);
+        for (const QKeySequence& key : table->commandKeys(id))
+            view->addToolShortcut(key, run, id);
+    };
+    static const QStringList fixedHere = {"AddCallout", "SelectAll", "SelectSameType", "Find", "FontBold",
+                                          "FontItalic", "FontUnderline", "FontSizePlus", "FontSizeSubtract",
+                                          "FontColor", "MapZoomPlus", "MapZoomSubtract"};
+    static const QStringList canvasOwn = {
+        "SelectArrow", "SelectLevelFirst", "SelectLevelLast", "SelectMainIdea", "SelectOther", "SelectLvOther",
+        "SelectSameLevel", "SelectNextLevel", "TopicMovePrior", "TopicMoveNext", "TopicMoveTop", "TopicMoveBottom",
+        "CopyTopicUp", "CopyTopicDown", "Delete", "DeleteSelect", "MapFoldCentered", "EditCursorBegin",
+        "EditSelectAll", "AddSecWeight", "MinusSecWeight", "HightTextCol", "ShowOutlinePanel", "ActivationWindow",
+        "AddTopic", "AddTopicBefore", "AddSubTopic", "AddParentTopic"};
+    const auto runsHere = [entries](const QString& id) {
+        return entries && entries->hasCommand(id) && !id.startsWith(QLatin1String("Show"))
+               && !id.startsWith(QLatin1String("Travel")) && id != QLatin1String("FullScreenEdit")
+               && id != QLatin1String("DisplaySlide");
+    };
+    const auto byId = [entries](const QString& id) { return [entries, id] { entries->run(id); }; };
+    // A command whose keys an action of the window owns runs that one action
+    // here too: a second shortcut on its key would be ambiguous wherever the
+    // action also shows in this window (the mini toolbar's menus), and run neither.
+    const QList<QAction*> carried = frame().frameWindow()->actions();
+    const auto addCommand = [&](const QString& id) {
+        for (QAction* a : table->keyActions(id)) {
+            if (a->shortcutContext() != Qt::WindowShortcut || a->shortcuts().isEmpty() || !carried.contains(a))
+                continue;
+            const QList<QKeySequence> keys = a->shortcuts();
+            if (std::any_of(keys.cbegin(), keys.cend(), [view](const QKeySequence& k) { return view->isToolKeyTaken(k); }))
+                break;  // the window's own tool keeps the key
+            done.insert(id);
+            view->addToolAction(a);
+            return;
+        }
+        addKeys(id, byId(id));
+    };
+    for (const QString& id : fixedHere)
+        if (runsHere(id) && (id != QLatin1String("SelectSameType") || homeMarket))
+            addCommand(id);
+    const ShortcutTable& defaults = GCustomShortcut::builtInDefaults();
+    const ShortcutTable current = table->currentTable();
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        const QString& id = it.key();
+        const ShortcutEntry& e = it.value();
+        if (!e.canSet || done.contains(id) || canvasOwn.contains(id))
+            continue;
+        // Other editions show and hide branches on the canvas's Alt+D release.
+        if (id == QLatin1String("DisplayBranch") && !homeMarket)
+            continue;
+        if (runsHere(id)) {
+            addCommand(id);
+            continue;
+        }
+        // A user's key of another command goes to the window's generic runner.
+        const bool userKey = !(defaults.contains(id) && defaults.value(id).keys == e.keys);
+        const QList<QKeySequence> keys = table->commandKeys(id);
+        if (!userKey || keys.isEmpty())
+            continue;
+        QShortcut* sc = view->addToolShortcut(keys.first(), {}, id);
+        connect(sc, &QShortcut::activated, this, &ShortcutCommands::shortcutActivated);
     }
 }

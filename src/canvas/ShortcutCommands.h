@@ -9,6 +9,8 @@
 #include "AppFrame.h"
 #include "GenericShortcutCommands.h"
 
+class MdiView;
+
 // The ids of the commands the generic shortcuts run.
 QStringList shortcutCommandIds();
 
@@ -23,6 +25,9 @@ public:
     void createCommandShortcuts();
     // The keys the window's shortcuts and actions carry, enabled or not.
     QSet<QKeySequence> windowKeys() const;
+    // Gives the full-screen view the keys of the window's commands that run
+    // there (after its own tools, whose commands `done` holds).
+    void addFullScreenKeys(MdiView* view, QSet<QString>& done);
 
 public slots:
     // Runs the command of the activating shortcut's id.
