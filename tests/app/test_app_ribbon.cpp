@@ -169,7 +169,7 @@ private slots:
             if (a->text() == name)
                 entry = a;
         QCOMPARE(entry == &unknown, name == "Huge");
-        QVERIFY(QMetaObject::invokeMethod(&w, "optionsFont", Q_ARG(QAction*, entry)));
+        w.optionsFont(entry);
         QCOMPARE(w.ribbonBar()->font().pointSize(), size);
         QCOMPARE(w.defaultRibbonFontSize(), 9);
     }

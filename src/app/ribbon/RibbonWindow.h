@@ -55,6 +55,8 @@ signals:
     void themeChanged(Qtitan::OfficeStyle::Theme theme);
 
 public slots:
+    // Gives the ribbon the font size of a Ribbon Font Size entry (its data).
+    void optionsFont(QAction* act);
     virtual void options(QAction* act);
 
 protected:
@@ -76,7 +78,6 @@ protected slots:
     void includingAnimation(bool on);
     void maximizeToggle();
     void minimizationChanged(bool minimized);
-    void optionsFont(QAction* act);
     void setDPIToggled(bool on);
     void showQuickAccessCustomizeMenu(QMenu* menu);
     void switchQuickAccessBarPosition();
