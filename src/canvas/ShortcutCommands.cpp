@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QHash>
 #include <QSet>
 #include <QShortcut>
 #include <QWidget>
@@ -149,17 +150,22 @@ void ShortcutCommands::addFullScreenKeys(MdiView* view, QSet<QString>& done)
     // A command whose keys an action of the window owns runs that one action
     // here too: a second shortcut on its key would be ambiguous wherever the
     // action also shows in this window (the mini toolbar's menus), and run neither.
+    QHash<QString, QAction*> owned;  // by command id, gathered once
     const QList<QAction*> carried = frame().frameWindow()->actions();
+    for (QObject* o : table->registeredObjects())
+        if (auto* a = qobject_cast<QAction*>(o))
+            if (a->shortcutContext() == Qt::WindowShortcut && !a->shortcuts().isEmpty() && carried.contains(a)
+                && !owned.contains(a->whatsThis()))
+                owned.insert(a->whatsThis(), a);
     const auto addCommand = [&](const QString& id) {
-        for (QAction* a : table->keyActions(id)) {
-            if (a->shortcutContext() != Qt::WindowShortcut || a->shortcuts().isEmpty() || !carried.contains(a))
-                continue;
+        if (QAction* a = owned.value(id)) {
             const QList<QKeySequence> keys = a->shortcuts();
-            if (std::any_of(keys.cbegin(), keys.cend(), [view](const QKeySequence& k) { return view->isToolKeyTaken(k); }))
-                break;  // the window's own tool keeps the key
-            done.insert(id);
-            view->addToolAction(a);
-            return;
+            // the window's own tool keeps its key
+            if (std::none_of(keys.cbegin(), keys.cend(), [view](const QKeySequence& k) { return view->isToolKeyTaken(k); })) {
+                done.insert(id);
+                view->addToolAction(a);
+                return;
+            }
         }
         addKeys(id, byId(id));
     };

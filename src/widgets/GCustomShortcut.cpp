@@ -496,16 +496,6 @@ QVector<QObject*> GCustomShortcut::registeredObjects() const
     return out;
 }
 
-QList<QAction*> GCustomShortcut::keyActions(const QString& id) const
-{
-    QList<QAction*> out;
-    for (const QPointer<QObject>& o : m_registeredObjects)
-        if (auto* a = qobject_cast<QAction*>(o.data()))
-            if (a->whatsThis() == id)
-                out.append(a);
-    return out;
-}
-
 // ---- operations
 
 int GCustomShortcut::setCommandKey(const QString& id, const QString& key, bool enabled)

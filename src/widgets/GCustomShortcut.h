@@ -86,8 +86,6 @@ public:
     void updateDisplayActions(const QString& id, const QString& keyText);
     bool isRegistered(const QString& id) const;
     QVector<QObject*> registeredObjects() const;
-    // The live actions that own the command's keys (applyActionShortcut).
-    QList<QAction*> keyActions(const QString& id) const;
 
     // ---- operations on the table
     // Gives the command a new primary key: KeyInUse (marked conflict, objects
