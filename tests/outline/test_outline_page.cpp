@@ -30,6 +30,7 @@
 #include "ActionManager.h"
 #include "CefOutlineView.h"
 #include "ScopedRestore.h"
+#include "WaitInLoop.h"
 #include "OfficeStyle.h"
 #include "ColorUtil.h"
 #include "FindCommands.h"
@@ -117,15 +118,20 @@ private:
 
     static QVariant js(CefBrowserBase* view, const QString& script)
     {
-        QVariant out;
-        bool done = false;
-        view->runJavaScript(script, [&](const QVariant& v) {
-            out = v;
-            done = true;
+        // The answer may come after a time-out: it lands in state kept alive for it.
+        struct Answer
+        {
+            QVariant value;
+            bool done = false;
+        };
+        auto answer = std::make_shared<Answer>();
+        view->runJavaScript(script, [answer](const QVariant& v) {
+            answer->value = v;
+            answer->done = true;
         });
-        if (!QTest::qWaitFor([&] { return done; }, 10000))
+        if (!waitInLoop([&] { return answer->done; }, 10000))
             return QVariant();
-        return out;
+        return answer->value;
     }
 
     // Outline mode of the fixture's window, its page loaded and given the tree.
@@ -135,7 +141,7 @@ private:
         f.window.show();
         f.frame.commands<OutlineCommands>()->turnToOutline();
         CefOutlineView* view = f.frame.commands<OutlineCommands>()->outlineWidget()->outlineView();
-        if (!QTest::qWaitFor([view] { return !view->isFirstLoad() && !view->lastTreeScript().isEmpty(); }, 20000))
+        if (!waitInLoop([view] { return !view->isFirstLoad() && !view->lastTreeScript().isEmpty(); }, 20000))
             return nullptr;
         return view;
     }
@@ -146,7 +152,7 @@ private:
         js(view, "window.out = null; true");
         view->runJavaScript(QString("window.DataManager.outputText('%1', '%2').then(function (r) { window.out = r; })")
                                 .arg(kind, b64("Plan.rmfx")));
-        if (!QTest::qWaitFor([&] { return js(view, "window.out !== null").toBool(); }, 30000))
+        if (!waitInLoop([&] { return js(view, "window.out !== null").toBool(); }, 30000))
             return QByteArray();
         if (name)
             *name = js(view, "window.out ? window.out.name : ''").toString();
