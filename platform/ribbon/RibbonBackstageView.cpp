@@ -357,6 +357,8 @@ void RibbonBackstageView::open()
 {
     if (isVisible())
         return;
+    // Its owner may make the pages now, before one is chosen.
+    emit aboutToOpen();
     if (m_bar && parentWidget() != m_bar->window())
         setParent(m_bar->window());
     if (!m_active) {

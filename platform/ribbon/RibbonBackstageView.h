@@ -62,6 +62,7 @@ public slots:
     void close();
 
 signals:
+    void aboutToOpen();
     void aboutToShow();
     void aboutToHide();
     void actionClicked();

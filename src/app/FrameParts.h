@@ -30,6 +30,7 @@ struct FrameParts : QObject
     Qtitan::RibbonPage* slideshowPage = nullptr;
     Qtitan::RibbonBackstageView* backstageView = nullptr;
     QMap<AppFrame::Backstage, QPointer<QWidget>> backstagePages;
+    bool backstageBuilt = false;
     Qtitan::RibbonBackstagePage* savePage = nullptr;
     Qtitan::RibbonBackstagePage* quitPage = nullptr;
     class QTimer* firstUpdateCheck = nullptr;

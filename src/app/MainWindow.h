@@ -87,6 +87,8 @@ public:
 public:
     Qtitan::RibbonBackstageView* backstageView() const;
     QWidget* backstagePage(AppFrame::Backstage page) const;
+    // The File menu's pages, made once, when first needed.
+    void buildBackstagePages();
     // The quick-access command of that name ("Undo" ... "Import"), or null.
     QAction* quickAccessAction(const QString& name) const;
     class CustomRClickMenu* quickExportMenu() const;

@@ -67,7 +67,8 @@ void WindowDocuments::activateFileMenuPage()
 
 void WindowDocuments::clearPendingTemplate()
 {
-    if (NewPage* page = frame().commands<FileMenuCommands>()->newPage())
+    FileMenuCommands* fileMenu = frame().commands<FileMenuCommands>();
+    if (NewPage* page = fileMenu->pagesMade() ? fileMenu->newPage() : nullptr)
         page->setPendingTemplateIndex(-1);
 }
 

@@ -77,6 +77,11 @@ QWidget* WindowFrame::backstagePage(Backstage page) const
     return w.backstagePage(page);
 }
 
+void WindowFrame::ensureBackstagePages() const
+{
+    w.buildBackstagePages();
+}
+
 Qtitan::RibbonSliderPane* WindowFrame::zoomSlider() const
 {
     return w.zoomSlider();

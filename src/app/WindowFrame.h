@@ -24,6 +24,7 @@ public:
     Qtitan::RibbonBar* ribbonBar() const override;
     Qtitan::RibbonBackstageView* backstageView() const override;
     QWidget* backstagePage(Backstage page) const override;
+    void ensureBackstagePages() const override;
     Qtitan::RibbonSliderPane* zoomSlider() const override;
     MdiView* mdiView() const override;
     MdiTitle* tabStrip() const override;

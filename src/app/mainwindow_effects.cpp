@@ -26,6 +26,9 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     commands<PageStyleCommands>()->updateColorBarVisibility();
     if (m_parts->pageBar)
         m_parts->pageBar->fitWidth();
+    // Pages not made yet lay out their cards when made.
+    if (!m_parts->backstageBuilt)
+        return;
     if (ImportPage* importPage = commands<FileMenuCommands>()->importPage())
         importPage->layoutCards();
     if (AccountPage* accountPage = commands<FileMenuCommands>()->accountPage())

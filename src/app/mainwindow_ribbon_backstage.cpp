@@ -102,35 +102,49 @@ void MainWindow::createBackstage()
     m_parts->backstageView->hide();
     // The Options button leads the corner row, before the skin button; its
     // page entry follows Account further down.
-    OptionPage* optionPage = commands<OptionsCommands>()->createOptionPage();
-    optionPage->addOptionsButton();
+    commands<OptionsCommands>()->createOptionPage()->addOptionsButton();
     createSkinMenu();
+    restoreSavedSignIn();
+    commands<FileMenuCommands>()->initBackstageState();
+    // The pages are made when the menu first opens or a page is first asked for.
+    connect(m_parts->backstageView, &RibbonBackstageView::aboutToOpen, this, &MainWindow::buildBackstagePages);
 
-    // The pages the file menu commands make take every skin the window applies,
-    // the first one at the end of its construction (applySkin).
-    auto followSkin = [this](BasePage* page, AppFrame::Backstage id) {
+    if (RibbonSystemButton* button = bar->getSystemButton())
+        button->setBackstage(m_parts->backstageView);
+}
+
+void MainWindow::buildBackstagePages()
+{
+    if (m_parts->backstageBuilt || !m_parts->backstageView)
+        return;
+    // Set first: the pages ask each other for their commands objects' pages while made.
+    m_parts->backstageBuilt = true;
+    // The pages take every skin the window applies from now on, and the
+    // current one once all are made.
+    QList<std::function<void()>> skinNow;
+    auto followSkin = [this, &skinNow](auto* page) {
+        connect(this, &MainWindow::themeApplied, page, [page] { page->updateSkin(); });
+        skinNow << [page] { page->updateSkin(); };
+    };
+    auto followPage = [this, &followSkin](BasePage* page, AppFrame::Backstage id) {
         if (!page)
             return;
         m_parts->backstagePages.insert(id, page->page());
-        connect(this, &MainWindow::themeApplied, page, [page] { page->updateSkin(); });
+        followSkin(page);
     };
     FileMenuCommands* fileMenu = commands<FileMenuCommands>();
-    auto keepPage = [this](BasePage* page, AppFrame::Backstage id) {
+    auto keepPage = [this, &followPage](BasePage* page, AppFrame::Backstage id) {
         // The pages have no parent; they go with the window.
         connect(this, &QObject::destroyed, page, [page]() { delete page; });
-        if (page && page->page()) {
-            m_parts->backstagePages.insert(id, page->page());
-            connect(this, &MainWindow::themeApplied, page, [page]() { page->updateSkin(); });
-        }
+        if (page && page->page())
+            followPage(page, id);
     };
 
     // 1 Open
     keepPage(fileMenu->createOpenPage(), AppFrame::Backstage::Open);
-    restoreSavedSignIn();
     // 2 New, 3 Import
-    followSkin(fileMenu->createNewPage(), AppFrame::Backstage::New);
-    followSkin(fileMenu->createImportPage(), AppFrame::Backstage::Import);
-    fileMenu->initBackstageState();
+    followPage(fileMenu->createNewPage(), AppFrame::Backstage::New);
+    followPage(fileMenu->createImportPage(), AppFrame::Backstage::Import);
     // 4 Cloud Documents, 5 MindMap Gallery
     fileMenu->createCloudDocumentsPage();
     fileMenu->createCommunityPage();
@@ -147,7 +161,7 @@ void MainWindow::createBackstage()
     exportPage->init();
     if (exportPage->page())
         m_parts->backstagePages.insert(AppFrame::Backstage::Export, exportPage->page());
-    connect(this, &MainWindow::themeApplied, exportPage, [exportPage]() { exportPage->updateSkin(); });
+    followSkin(exportPage);
     if (PrintPage* print = fileMenu->createPrintPage())
         m_parts->backstagePages.insert(AppFrame::Backstage::Print, print->page());
     // 10 Quit
@@ -156,14 +170,16 @@ void MainWindow::createBackstage()
     m_parts->backstageView->addPage(m_parts->quitPage, themeIcon(CoolArea, QStringLiteral("1_exit_normal.png"),
                                                    QStringLiteral("1_exit_hover.png")));
     // 11 Account, 12 Options
-    followSkin(fileMenu->createAccountPage(), AppFrame::Backstage::Account);
+    followPage(fileMenu->createAccountPage(), AppFrame::Backstage::Account);
+    OptionPage* optionPage = commands<OptionsCommands>()->createOptionPage();
     optionPage->createOptionsPage();
     if (optionPage->page())
         m_parts->backstagePages.insert(AppFrame::Backstage::Options, optionPage->page());
-    connect(this, &MainWindow::themeApplied, optionPage, [optionPage]() { optionPage->updateSkin(); });
+    followSkin(optionPage);
 
-    if (RibbonSystemButton* button = bar->getSystemButton())
-        button->setBackstage(m_parts->backstageView);
+    for (const auto& skin : skinNow)
+        skin();
+    updateBackstageMenu();
 }
 
 void MainWindow::restoreSavedSignIn()
@@ -196,6 +212,7 @@ void MainWindow::userSignOut()
 
 QWidget* MainWindow::backstagePage(AppFrame::Backstage page) const
 {
+    const_cast<MainWindow*>(this)->buildBackstagePages();
     return m_parts->backstagePages.value(page);
 }
 
@@ -413,7 +430,7 @@ void MainWindow::hideBackstage()
     }
     const bool laidOut = commands<FileMenuCommands>()->applyPendingDocOptions();
     // the Print page's slide preview drew the floating items for slides
-    if (PrintPage* print = commands<FileMenuCommands>()->printPage()) {
+    if (PrintPage* print = m_parts->backstageBuilt ? commands<FileMenuCommands>()->printPage() : nullptr) {
         if (!laidOut && print->isSlidePrint())
             if (JXView* view = ribbonView()) {
                 view->updateFloatings();

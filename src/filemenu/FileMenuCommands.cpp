@@ -315,6 +315,7 @@ void FileMenuCommands::createCommunityView()
 
 void FileMenuCommands::jumpToBackstageGallery()
 {
+    frame().ensureBackstagePages();
     Qtitan::RibbonBackstageView* backstage = frame().backstageView();
     if (!backstage || !m_communityPage)
         return;

@@ -36,8 +36,11 @@ public:
     // as one undo step, and only once. True when the page was laid out again.
     bool applyPendingDocOptions();
 
-    OpenPage* openPage() const { return m_openPage; }
-    SaveAsPage* saveAsPage() const { return m_saveAsPage; }
+    // The pages are made when first asked for (the window makes them all, in
+    // their order); pagesMade() tells whether they are, without making them.
+    bool pagesMade() const { return m_openPage != nullptr; }
+    OpenPage* openPage() const { frame().ensureBackstagePages(); return m_openPage; }
+    SaveAsPage* saveAsPage() const { frame().ensureBackstagePages(); return m_saveAsPage; }
     OpenPage* createOpenPage();
     SaveAsPage* createSaveAsPage();
     int openLocationRow() const { return m_openLocationRow; }
@@ -61,7 +64,7 @@ public:
     static void clearListWidget(QListWidget* list);
 
     // The Print page (a child of the window).
-    PrintPage* printPage() const { return m_printPage; }
+    PrintPage* printPage() const { frame().ensureBackstagePages(); return m_printPage; }
     PrintPage* createPrintPage();
 
     // The web pages: Cloud Documents and MindMap Gallery, their views built on first visit.
@@ -69,8 +72,8 @@ public:
     void createCommunityPage();
     void createCloudDocumentsView();
     void createCommunityView();
-    Qtitan::RibbonBackstagePage* cloudDocumentsPage() const { return m_cloudDocumentsPage; }
-    Qtitan::RibbonBackstagePage* communityPage() const { return m_communityPage; }
+    Qtitan::RibbonBackstagePage* cloudDocumentsPage() const { frame().ensureBackstagePages(); return m_cloudDocumentsPage; }
+    Qtitan::RibbonBackstagePage* communityPage() const { frame().ensureBackstagePages(); return m_communityPage; }
     QWidget* cloudDocumentsView() const { return m_cloudDocumentsView; }
     QWidget* communityView() const { return m_communityView; }
     // The File menu opened on its MindMap Gallery page.
@@ -81,9 +84,9 @@ public:
     // The canvas view the ribbon's commands act on.
     JXView* commandView() const;
 
-    NewPage* newPage() const { return m_newPage; }
-    ImportPage* importPage() const { return m_importPage; }
-    AccountPage* accountPage() const { return m_accountPage; }
+    NewPage* newPage() const { frame().ensureBackstagePages(); return m_newPage; }
+    ImportPage* importPage() const { frame().ensureBackstagePages(); return m_importPage; }
+    AccountPage* accountPage() const { frame().ensureBackstagePages(); return m_accountPage; }
     // Builds each page into the File menu (entries New, Import, Account) once;
     // the page made, or null when there is no File menu or it was made before.
     NewPage* createNewPage();

@@ -477,6 +477,7 @@ void ImportCommands::buildImportedMap(MdDataSheet& rows, const QString& fileName
 
 void ImportCommands::forgetPendingTemplate()
 {
-    if (NewPage* page = frame().commands<FileMenuCommands>()->newPage())
+    FileMenuCommands* fileMenu = frame().commands<FileMenuCommands>();
+    if (NewPage* page = fileMenu->pagesMade() ? fileMenu->newPage() : nullptr)
         page->setPendingTemplateIndex(-1);
 }

@@ -49,7 +49,7 @@ signals:
     void hasPrinterNames(const QStringList& names);
 };
 
-// A child of the main window (findChild<PrintPage*>).
+// A child of the main window, kept by FileMenuCommands (printPage()).
 class PrintPage : public BasePage
 {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include "MdiView.h"
 #include "PDFExporter.h"
 #include "PPTXExport.h"
+#include "FileMenuCommands.h"
 #include "PrintPage.h"
 #include "QtitanRibbon.h"
 #include "SlidePreview.h"
@@ -190,7 +191,7 @@ void SlideExportCommands::slideExportPDF()
     options.predefinedPaper = pageSize;
     options.onlyThisPage = 0;
     bool ok = false;
-    if (auto* print = window()->findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (PrintPage* print = frame().commands<FileMenuCommands>()->printPage()) {
         print->printToPdfFile(file, options);
         ok = options.result != 0;
     }
@@ -221,7 +222,7 @@ void SlideExportCommands::openExportedFile(const QString& path)
 void SlideExportCommands::printSlideShow()
 {
     JXPage* page = canvasPage();
-    auto* print = window()->findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
+    PrintPage* print = frame().commands<FileMenuCommands>()->printPage();
     if (!page || !print)
         return;
     ExportRun::commitTyping(canvas());

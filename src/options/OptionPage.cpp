@@ -246,6 +246,8 @@ void OptionPage::optionsItemClicked(QTableWidgetItem* current, QTableWidgetItem*
 
 void OptionPage::openOnPage()
 {
+    // The page is made with the other File menu pages.
+    m_frame->ensureBackstagePages();
     if (!m_backstage || !m_owner || !m_page)
         return;
     m_backstage->setActivePage(m_page);
@@ -280,6 +282,8 @@ void OptionPage::jumpToBackstageOptionFmt()
 
 void OptionPage::jumpToFormatPage()
 {
+    // The page is made with the other File menu pages.
+    m_frame->ensureBackstagePages();
     if (!m_owner || !m_backstage || !m_stack || !m_format || !m_page)
         return;
     FileMenuForCanvas* fileMenu = m_frame->get<FileMenuForCanvas>();

@@ -33,6 +33,7 @@ void OptionsCommands::showDefaultDateFormat(int index)
 {
     if (!m_optionPage)
         return;
+    frame().ensureBackstagePages();
     m_optionPage->createContent();
     m_optionPage->setDateFormatIndex(index);
 }

@@ -14,7 +14,8 @@ public:
     // Adds its commands to the window's command table.
     explicit OptionsCommands(AppFrame& frame);
 
-    OptionPage* optionPage() const { return m_optionPage; }
+    // Its page is made with the other File menu pages, when first asked for.
+    OptionPage* optionPage() const { frame().ensureBackstagePages(); return m_optionPage; }
     // Makes the Options page once (a child of the window); null when there is no File menu.
     OptionPage* createOptionPage();
     // The general section's mini toolbar box, when the page is made.

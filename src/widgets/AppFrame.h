@@ -88,9 +88,11 @@ public:
     virtual QMainWindow* frameWindow() const = 0;
     virtual Qtitan::RibbonBar* ribbonBar() const = 0;
     virtual Qtitan::RibbonBackstageView* backstageView() const = 0;
-    // The File menu's pages; null when the window made none.
+    // The File menu's pages, made when first needed (the menu opens, or a page
+    // or its commands object's page is asked for); null when the window made none.
     enum class Backstage { Open, New, Import, Save, SaveAs, Export, Print, Account, Options };
     virtual QWidget* backstagePage(Backstage page) const = 0;
+    virtual void ensureBackstagePages() const = 0;
     virtual Qtitan::RibbonSliderPane* zoomSlider() const = 0;
     virtual MdiView* mdiView() const = 0;
     virtual MdiTitle* tabStrip() const = 0;

@@ -128,9 +128,33 @@ private slots:
         QCOMPARE(states.value("ImportToMenu"), true);
     }
 
+    // The File menu's pages are not part of the first window: they are made
+    // when the menu first opens, all of them, and then once only.
+    void pagesMadeWhenTheMenuFirstOpens()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FileMenuCommands* fileMenu = w.frame().commands<FileMenuCommands>();
+        QVERIFY(!fileMenu->pagesMade());
+        QVERIFY(w.backstageView()->pages().isEmpty());
+        w.ribbonBar()->getSystemButton()->click();
+        QVERIFY(w.backstageView()->isVisible());
+        QVERIFY(fileMenu->pagesMade());
+        const QList<QWidget*> pages = w.backstageView()->pages();
+        QCOMPARE(pages.size(), 12);
+        w.backstageView()->close();
+        w.ribbonBar()->getSystemButton()->click();
+        QCOMPARE(w.backstageView()->pages(), pages);
+    }
+
     void entriesInOrder()
     {
         MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ribbonBar()->getSystemButton()->click();
+        QVERIFY(w.backstageView()->isVisible());
         QStringList entries;
         for (QAction* a : w.backstageView()->actions())
             entries << a->text() + "|" + a->objectName() + "|" + a->whatsThis();
@@ -557,6 +581,8 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ribbonBar()->getSystemButton()->click();
+        QVERIFY(w.backstageView()->isVisible());
         QWidget* cloud = nullptr;
         QWidget* gallery = nullptr;
         for (QWidget* page : w.backstageView()->pages()) {

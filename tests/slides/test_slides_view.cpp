@@ -8,6 +8,7 @@
 #include "JXSlideView.h"
 #include "MdiTitle.h"
 #include "ModalResponder.h"
+#include "FileMenuCommands.h"
 #include "PrintPage.h"
 #include "QtitanRibbon.h"
 #include "SlidesCommands.h"
@@ -301,7 +302,7 @@ void TestSlidesView::printOpensSlidePrint()
 {
     SlidesFixture f;
     f.addSlides({f.root});
-    auto* print = f.window->findChild<PrintPage*>(QString(), Qt::FindDirectChildrenOnly);
+    PrintPage* print = f.frame.commands<FileMenuCommands>()->printPage();
     QVERIFY(print);
     f.slideExport.printSlideShow();
     QVERIFY(print->isSlidePrint());
