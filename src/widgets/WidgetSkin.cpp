@@ -38,9 +38,12 @@ bool isRestyleEvent(const QEvent* event, bool alwaysOnStyle)
     return event->type() == QEvent::StyleChange && (alwaysOnStyle || isThemeSwitch());
 }
 
-void restyleWith(QWidget* widget, const QEvent* event, const QString& sheet)
+void restyleWith(QWidget* widget, const QEvent*, const QString& sheet)
 {
-    if (event && event->type() == QEvent::Show && widget->styleSheet() == sheet)
+    // A widget that has the sheet already keeps it: on Show it is polished, and
+    // a style change during a skin switch comes from its polish (an ancestor's
+    // new sheet), which setting the same sheet would only repeat.
+    if (widget->styleSheet() == sheet)
         return;
     widget->setStyleSheet(sheet);
 }

@@ -27,8 +27,8 @@ bool takeRestyleEvent(QEvent* event, bool alwaysOnStyle, F refresh);
 
 bool isRestyleEvent(const QEvent* event, bool alwaysOnStyle);
 
-// Sets the style sheet for a restyle event; on Show a widget that has the
-// sheet already keeps it (setting it again would only polish it once more).
+// Sets the style sheet for a restyle event; a widget that has the sheet
+// already keeps it (setting it again would only polish it once more).
 void restyleWith(QWidget* widget, const QEvent* event, const QString& sheet);
 
 // Light large-picture path (":/area/image32/...png") -> path for the skin and
