@@ -1,37 +1,12 @@
 #include "ResourceIcon.h"
 
-#include <QCoreApplication>
-#include <QHash>
-
-namespace
-{
-QHash<QString, QIcon>& icons()
-{
-    static QHash<QString, QIcon> cache;
-    return cache;
-}
-
-bool s_cleanupRegistered = false;
-
-// The icons hold pixmaps: they go with the application, not after it.
-void dropIcons()
-{
-    icons().clear();
-    s_cleanupRegistered = false;
-}
-} // namespace
-
 QIcon resourceIcon(const QString& path)
 {
-    if (!path.startsWith(QLatin1String(":/")) || !QCoreApplication::instance())
+    QHash<QString, QIcon>* cache = path.startsWith(QLatin1String(":/")) ? applicationCache<QIcon>() : nullptr;
+    if (!cache)
         return QIcon(path);
-    QHash<QString, QIcon>& cache = icons();
-    auto it = cache.constFind(path);
-    if (it != cache.constEnd())
+    auto it = cache->constFind(path);
+    if (it != cache->constEnd())
         return *it;
-    if (!s_cleanupRegistered) {
-        qAddPostRoutine(dropIcons);
-        s_cleanupRegistered = true;
-    }
-    return *cache.insert(path, QIcon(path));
+    return *cache->insert(path, QIcon(path));
 }

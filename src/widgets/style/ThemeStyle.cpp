@@ -1,8 +1,7 @@
 #include "ThemeStyle.h"
+#include "ResourceIcon.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -65,33 +64,18 @@ QPixmap prepare(QPixmap pm, const QSize& target = QSize())
 
 // The program's own pictures never change: each is loaded and prepared once
 // for the screen's scale, and shared by every window.
-QHash<QString, QPixmap>& preparedPictures()
-{
-    static QHash<QString, QPixmap> cache;
-    return cache;
-}
-
-bool s_preparedCleanup = false;
-
-// The pixmaps go with the application, not after it.
-void dropPreparedPictures()
-{
-    preparedPictures().clear();
-    s_preparedCleanup = false;
-}
-
 void addPrepared(QIcon& icon, const QString& path, const QSize& target, QIcon::Mode mode, QIcon::State state)
 {
     if (path.isEmpty())
         return;
-    const bool shared = path.startsWith(QLatin1String(":/")) && QCoreApplication::instance();
+    QHash<QString, QPixmap>* shared = path.startsWith(QLatin1String(":/")) ? applicationCache<QPixmap>() : nullptr;
     QString key;
     if (shared) {
         key = path + QLatin1Char('|') + QString::number(target.width()) + QLatin1Char('x')
               + QString::number(target.height()) + QLatin1Char('|') + QString::number(StyleEnv::pixelRatio())
               + (StyleEnv::isScale() ? QLatin1String("|s") : QLatin1String("")) + (StyleEnv::isMac() ? QLatin1String("|m") : QLatin1String(""));
-        auto it = preparedPictures().constFind(key);
-        if (it != preparedPictures().constEnd()) {
+        auto it = shared->constFind(key);
+        if (it != shared->constEnd()) {
             if (!it->isNull())
                 icon.addPixmap(*it, mode, state);
             return;
@@ -101,13 +85,8 @@ void addPrepared(QIcon& icon, const QString& path, const QSize& target, QIcon::M
     // the small folders hold pictures at their size on screen, not twice it
     const QSize size = target.isValid() || !path.contains(QLatin1String("image32/")) ? target : picture.size();
     QPixmap pm = prepare(picture, size);
-    if (shared) {
-        if (!s_preparedCleanup) {
-            qAddPostRoutine(dropPreparedPictures);
-            s_preparedCleanup = true;
-        }
-        preparedPictures().insert(key, pm);
-    }
+    if (shared)
+        shared->insert(key, pm);
     if (!pm.isNull())
         icon.addPixmap(pm, mode, state);
 }
