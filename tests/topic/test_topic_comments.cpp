@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "../canvas/canvas_fixture.h"
+#include "topic_fixture.h"
 #include "PresentCommands.h"
 #include "ActionManager.h"
 #include "CommentItem.h"
@@ -25,15 +26,6 @@
 #include "TopicCommands.h"
 
 namespace {
-
-int eventCount(const QString& category, const QString& event)
-{
-    int n = 0;
-    for (const QJsonObject& e : DataFormat::recentEvents())
-        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event)
-            ++n;
-    return n;
-}
 
 void addComment(JXMMShape* topic, const QString& text, uint time = 1600000000)
 {

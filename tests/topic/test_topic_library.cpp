@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "../canvas/canvas_fixture.h"
+#include "topic_fixture.h"
 #include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
@@ -44,15 +45,6 @@
 #include "UnitUtil.h"
 
 namespace {
-
-int eventCount(const QString& category, const QString& event)
-{
-    int n = 0;
-    for (const QJsonObject& e : DataFormat::recentEvents())
-        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event)
-            ++n;
-    return n;
-}
 
 QPixmap square(int side, QColor c)
 {
