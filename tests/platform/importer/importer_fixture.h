@@ -5,10 +5,15 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVector>
+
+#include "JXView.h"
 
 class JXDocument;
 class JXPage;
 class JXMMShape;
+class QColor;
+class QSize;
 
 namespace ImpTest {
 // Path of a file below tests/platform/importer/fixtures.
@@ -26,4 +31,15 @@ int topicCount(const JXPage* page);
 QString marks(const JXMMShape* topic);
 // Tags (text marks) of a topic: their display names, sorted.
 QString tags(const JXDocument* doc, const JXMMShape* topic);
+// A PNG of that size filled with one colour.
+QByteArray png(const QSize& size, const QColor& fill);
+
+// A view whose new-document requests are answered like the main window does;
+// it deletes the documents it made.
+class ImportView : public JXView
+{
+public:
+    ~ImportView() override;
+    QVector<JXDocument*> made;
+};
 }

@@ -43,17 +43,6 @@ using namespace ImpTest;
 namespace {
 const QString kRootText = QStringLiteral("Launch & <Go>");
 
-QByteArray png()
-{
-    QImage img(4, 4, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
-}
-
 JXMMShape* addTopic(JXMMShape* parent, const QString& text)
 {
     JXMMShape* t = parent->addSubTopic(nullptr, false, false);
@@ -91,7 +80,7 @@ std::unique_ptr<JXDocument> fixtureDocument()
     inside->type = 1;
     inside->subAddress = QStringLiteral("%1?%2").arg(page->id()).arg(build->id());
     auto* img = new JXImage(JXKind::Picture);
-    img->setImageData(png(), QStringLiteral("png"));
+    img->setImageData(png(QSize(4, 4), Qt::blue), QStringLiteral("png"));
     build->appendChild(img, true);
     img->setSize(QSizeF(4, 4));
     auto* floating = new JXMMShape(JXKind::FloatingTopic);
@@ -155,7 +144,7 @@ std::unique_ptr<JXDocument> tableDocument()
         table->rows.append(row);
     }
     auto* img = new JXImage(JXKind::Picture);
-    img->setImageData(png(), QStringLiteral("png"));
+    img->setImageData(png(QSize(4, 4), Qt::blue), QStringLiteral("png"));
     img->setTable(table);
     costs->appendChild(img, true);
     img->setSize(QSizeF(4, 4));

@@ -24,31 +24,6 @@
 
 using namespace ImpTest;
 
-namespace {
-QByteArray png()
-{
-    QImage img(8, 6, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
-}
-
-// A view whose new-document requests are answered like the main window does.
-class ImportView : public JXView
-{
-public:
-    ~ImportView() override
-    {
-        for (JXDocument* d : made)
-            delete d;
-    }
-    QVector<JXDocument*> made;
-};
-}
-
 class TestImporterXMind : public QObject
 {
     Q_OBJECT
@@ -83,15 +58,15 @@ private slots:
         m_xml = m_dir.filePath("eight.xmind");
         m_both = m_dir.filePath("both.xmind");
         QVERIFY(writeZip(m_json, {{"content.json", readFixture("xmind/content.json")},
-                                  {"resources/pic.png", png()},
+                                  {"resources/pic.png", png(QSize(8, 6), Qt::red)},
                                   {"resources/report.txt", "report body"},
                                   {"metadata.json", "{}"}}));
         QVERIFY(writeZip(m_xml, {{"content.xml", readFixture("xmind/content.xml")},
-                                 {"attachments/pic.png", png()},
+                                 {"attachments/pic.png", png(QSize(8, 6), Qt::red)},
                                  {"META-INF/manifest.xml", "<manifest/>"}}));
         QVERIFY(writeZip(m_both, {{"content.xml", readFixture("xmind/content.xml")},
                                   {"content.json", readFixture("xmind/content.json")},
-                                  {"resources/pic.png", png()}}));
+                                  {"resources/pic.png", png(QSize(8, 6), Qt::red)}}));
     }
 
     void sheets_data();
