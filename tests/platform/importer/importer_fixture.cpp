@@ -9,9 +9,7 @@
 #include "JXText.h"
 #include "rf_paths.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <QStringList>
 
 #include <zip.h>
@@ -107,17 +105,6 @@ QString tags(const JXDocument* doc, const JXMMShape* t)
     }
     out.sort();
     return out.join(QLatin1Char(','));
-}
-
-QByteArray png(const QSize& size, const QColor& fill)
-{
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(fill);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
 }
 
 ImportView::~ImportView()

@@ -12,8 +12,6 @@
 class JXDocument;
 class JXPage;
 class JXMMShape;
-class QColor;
-class QSize;
 
 namespace ImpTest {
 // Path of a file below tests/platform/importer/fixtures.
@@ -31,8 +29,6 @@ int topicCount(const JXPage* page);
 QString marks(const JXMMShape* topic);
 // Tags (text marks) of a topic: their display names, sorted.
 QString tags(const JXDocument* doc, const JXMMShape* topic);
-// A PNG of that size filled with one colour.
-QByteArray png(const QSize& size, const QColor& fill);
 
 // A view whose new-document requests are answered like the main window does;
 // it deletes the documents it made.

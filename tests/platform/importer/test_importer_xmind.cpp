@@ -2,6 +2,7 @@
 // floating topics, relationships, boundaries, summaries, callouts, notes,
 // labels, markers, links, pictures, attachments, numbering, structures.
 #include "importer_fixture.h"
+#include "TestPictures.h"
 
 #include "JXAttachment.h"
 #include "JXBoundary.h"
@@ -58,15 +59,15 @@ private slots:
         m_xml = m_dir.filePath("eight.xmind");
         m_both = m_dir.filePath("both.xmind");
         QVERIFY(writeZip(m_json, {{"content.json", readFixture("xmind/content.json")},
-                                  {"resources/pic.png", png(QSize(8, 6), Qt::red)},
+                                  {"resources/pic.png", pngBytes(QSize(8, 6), Qt::red)},
                                   {"resources/report.txt", "report body"},
                                   {"metadata.json", "{}"}}));
         QVERIFY(writeZip(m_xml, {{"content.xml", readFixture("xmind/content.xml")},
-                                 {"attachments/pic.png", png(QSize(8, 6), Qt::red)},
+                                 {"attachments/pic.png", pngBytes(QSize(8, 6), Qt::red)},
                                  {"META-INF/manifest.xml", "<manifest/>"}}));
         QVERIFY(writeZip(m_both, {{"content.xml", readFixture("xmind/content.xml")},
                                   {"content.json", readFixture("xmind/content.json")},
-                                  {"resources/pic.png", png(QSize(8, 6), Qt::red)}}));
+                                  {"resources/pic.png", pngBytes(QSize(8, 6), Qt::red)}}));
     }
 
     void sheets_data();
