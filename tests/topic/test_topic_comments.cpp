@@ -339,14 +339,14 @@ private slots:
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         JXMMShape* topic = f.page()->centerTopic();
-        const int before = eventCount(QStringLiteral("Home"), QStringLiteral("Comment"));
+        const int before = eventCountAnyLabel(QStringLiteral("Home"), QStringLiteral("Comment"));
 
         // An undo refreshes only a panel that shows.
         f.frame.commands<TopicCommands>()->updateShapeComment(topic, true, false);
         CommentWidget* panel = f.frame.commands<TopicCommands>()->commentWidget();
         QVERIFY(panel);
         QVERIFY(panel->isHidden());
-        QCOMPARE(eventCount(QStringLiteral("Home"), QStringLiteral("Comment")), before + 1);
+        QCOMPARE(eventCountAnyLabel(QStringLiteral("Home"), QStringLiteral("Comment")), before + 1);
 
         f.frame.commands<TopicCommands>()->updateShapeComment(topic);
         QVERIFY(panel->isVisible());

@@ -402,11 +402,11 @@ private slots:
     {
         CanvasFixture f;
         f.view.setActDocument(nullptr, false);
-        const int before = eventCount(QStringLiteral("Advanced"), QStringLiteral("Encryption"));
+        const int before = eventCountAnyLabel(QStringLiteral("Advanced"), QStringLiteral("Encryption"));
         ModalResponder responder;
         f.frame.commands<TopicCommands>()->pageEncrypt();
         f.frame.commands<TopicCommands>()->alterPassword();
-        QCOMPARE(eventCount(QStringLiteral("Advanced"), QStringLiteral("Encryption")), before + 2);
+        QCOMPARE(eventCountAnyLabel(QStringLiteral("Advanced"), QStringLiteral("Encryption")), before + 2);
         QVERIFY(responder.seen().isEmpty());
         QVERIFY(responder.unanswered().isEmpty());
     }

@@ -9,8 +9,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "../app/app_test_config.h"
 #include "../canvas/canvas_fixture.h"
-#include "topic_fixture.h"
 #include "ActionManager.h"
 #include "CustomSpinBox.h"
 #include "DataFormat.h"
