@@ -161,6 +161,8 @@ void EditCommands::fillTopicGroup(RibbonGroup* group)
         bind(QKeySequence(Qt::CTRL | Qt::Key_Enter), &EditCommands::addSubTopic2);
         bind(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Enter), &EditCommands::addSubTopic2);
         bind(QKeySequence(Qt::SHIFT | Qt::Key_Insert), &EditCommands::addParentTopic);
+        // The user may give Add Parent Topic another key.
+        GCustomShortcut::instance()->registerShortcut(m_topicShortcuts.last(), QStringLiteral("AddParentTopic"));
     }
 
     // Topic group.

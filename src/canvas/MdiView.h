@@ -284,6 +284,7 @@ private:
     void moveEditorWithScroll();
     bool editorKeyPress(QObject* watched, QKeyEvent* event);
     bool koreanKeyPress(QKeyEvent* event);
+    static bool isCommandKey(const QString& id, Qt::KeyboardModifiers mods, int key);
     void startReplacingEdit();
     QString m_editStartHtml;
     QString m_lastRecordedHtml;

@@ -7,6 +7,7 @@
 #include "CustomRClickMenu.h"
 #include "DataFormat.h"
 #include "EditCommands.h"
+#include "GCustomShortcut.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
 #include "JXImage.h"
@@ -77,6 +78,14 @@ void MdiView::startReplacingEdit()
     m_editTextLength = 0;
 }
 
+// A command the user may give other keys: the editor runs it for a key only
+// while that key is still the command's.
+bool MdiView::isCommandKey(const QString& id, Qt::KeyboardModifiers mods, int key)
+{
+    const Qt::KeyboardModifiers kept = mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return GCustomShortcut::instance()->commandKeys(id).contains(QKeySequence(int(kept) | key));
+}
+
 bool MdiView::koreanKeyPress(QKeyEvent* ke)
 {
     QTextEdit* ed = JXText::s_richEdit;
@@ -117,20 +126,24 @@ bool MdiView::koreanKeyPress(QKeyEvent* ke)
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter: runCommand(QStringLiteral("AddSubTopic")); return true;
-        case Qt::Key_Insert: runCommand(QStringLiteral("CopyToSubTopic")); return true;
+        case Qt::Key_Insert:
+            if (!isCommandKey(QStringLiteral("CopyToSubTopic"), mods, key))
+                return false;
+            runCommand(QStringLiteral("CopyToSubTopic"));
+            return true;
         case Qt::Key_Home: selectMapHome(); return true;
         default: return false;
         }
     }
     if (shift) {
-        if (key == Qt::Key_Delete) {
+        if (key == Qt::Key_Delete && isCommandKey(QStringLiteral("DeleteSelect"), mods, key)) {
             endEdit();
             runCommand(QStringLiteral("DeleteSelect"));
             armTextEditing();
             return true;
         }
         if (isEnter()) { runCommand(QStringLiteral("AddTopicBefore")); return true; }
-        if (key == Qt::Key_Insert) {
+        if (key == Qt::Key_Insert && isCommandKey(QStringLiteral("AddParentTopic"), mods, key)) {
             endEdit();
             runCommand(QStringLiteral("AddParentTopic"));
             armTextEditing();
@@ -285,10 +298,14 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
     const int key = ke->key();
     const bool editing = isEditting();
 
-    if (key == Qt::Key_Tab || key == Qt::Key_Insert) {
-        if (shift && key == Qt::Key_Insert)
-            runCommand(QStringLiteral("AddParentTopic"));
-        else if (key == Qt::Key_Insert)
+    // Add Parent Topic runs on whatever key the user gave it; Shift+Insert
+    // once it has another is the editor's own.
+    if ((ke->text().isEmpty() || ctrl || alt || meta) && isCommandKey(QStringLiteral("AddParentTopic"), mods, key)) {
+        runCommand(QStringLiteral("AddParentTopic"));
+        return true;
+    }
+    if (key == Qt::Key_Tab || (key == Qt::Key_Insert && !shift)) {
+        if (key == Qt::Key_Insert)
             runCommand(QStringLiteral("AddSubTopic"));
         else
             insertSubTopic();   // Tab goes straight to the model
@@ -332,7 +349,7 @@ bool MdiView::editorKeyPress(QObject* watched, QKeyEvent* ke)
         return true;
     }
     // The multiple-topics dialog; a window action with this key takes it first.
-    if (ctrl && !shift && !alt && key == Qt::Key_M && !editing) {
+    if (ctrl && !shift && !alt && key == Qt::Key_M && !editing && isCommandKey(QStringLiteral("AddMutipleTopic"), mods, key)) {
         runCommand(QStringLiteral("AddMutipleTopic"));
         return true;
     }

@@ -1,12 +1,15 @@
 #pragma once
 // Maps the main-window tests work on.
+#include <QImage>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 #include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
+#include "GalleryItemColor.h"
 #include "JXDocument.h"
 #include "JXLayoutMindmap.h"
 #include "JXMMShape.h"
@@ -15,6 +18,8 @@
 #include "JXView.h"
 #include "PageStyleCommands.h"
 #include "MdiView.h"
+#include "RibbonGallery.h"
+#include "ThemeRecords.h"
 
 // The first object of a kind at or below `from`, depth first; null when none.
 inline JXObject* findKind(JXObject* from, int kind)
@@ -100,4 +105,26 @@ void closeGalleryMap(Window*& window, JXView* view, JXDocument* doc)
     delete window;
     window = nullptr;
     JXView::s_documents.clear();
+}
+
+// The shared colour group's first item whose theme panel index is `index`.
+inline Qtitan::RibbonGalleryItem* colourAtPanelIndex(JXPage* page, int index)
+{
+    ThemeColor* theme = page->themeColor();
+    Qtitan::RibbonGalleryGroup* group = PageStyleCommands::s_shapeColorGroup;
+    for (int i = 0; group && theme && i < group->itemCount(); ++i)
+        if (auto* c = dynamic_cast<GalleryItemColor*>(group->item(i)))
+            if (theme->panelColorIndex(c->color().qColor()) == index)
+                return c;
+    return nullptr;
+}
+
+// A w x h picture file in `dir`.
+inline QString pictureFile(const QTemporaryDir& dir, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    const QString path = dir.filePath(QStringLiteral("p%1x%2.png").arg(w).arg(h));
+    img.save(path);
+    return path;
 }

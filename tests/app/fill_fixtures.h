@@ -12,6 +12,7 @@
 #include "ThemeFormatTarget.h"
 #include "app_fixtures.h"
 #include "SidePanelsForFormat.h"
+#include "UnitUtil.h"
 
 // Records what a theme editor receives from the dialogs.
 struct ThemeRecorder : ThemeFormatTarget
@@ -40,6 +41,9 @@ inline Emitted emitted(const QSignalSpy& spy)
         out.append({args.at(0).toUInt(), args.value(args.size() - 1).toBool()});
     return out;
 }
+
+// A length in pixels as points, as the dialogs show it.
+inline double pt(double px) { return UnitUtil::pixelToUnit(px, 10); }
 
 // Types text into a spin box and ends the edit with Return.
 inline void typeInto(QAbstractSpinBox* box, const QString& text)

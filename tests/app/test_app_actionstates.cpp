@@ -40,7 +40,7 @@
 
 namespace {
 
-int countEvents(const QString& event, int from)
+int countEventsFrom(const QString& event, int from)
 {
     const QVector<QJsonObject> events = DataFormat::recentEvents();
     int n = 0;
@@ -205,15 +205,15 @@ private slots:
         QCOMPARE(map.doc->actionManager()->undoCount(), 1);
         m_window->updateActionStates(0x20);
         QVERIFY(enabled("Undo"));
-        QCOMPARE(countEvents("SL128_Edit_MindMap", from), 1);
-        QCOMPARE(countEvents("S_Edit_MindMap", from), 1);
-        QCOMPARE(countEvents("SL142_Edit_First_New_Blank_MindMap", from), 0);
+        QCOMPARE(countEventsFrom("SL128_Edit_MindMap", from), 1);
+        QCOMPARE(countEventsFrom("S_Edit_MindMap", from), 1);
+        QCOMPARE(countEventsFrom("SL142_Edit_First_New_Blank_MindMap", from), 0);
 
         // A second step is not a first edit.
         QVERIFY(map.view.insertSubTopic());
         m_window->updateActionStates(0x20);
-        QCOMPARE(countEvents("SL128_Edit_MindMap", from), 1);
-        QCOMPARE(countEvents("S_Edit_MindMap", from), 1);
+        QCOMPARE(countEventsFrom("SL128_Edit_MindMap", from), 1);
+        QCOMPARE(countEventsFrom("S_Edit_MindMap", from), 1);
     }
 
     void firstUndoStepEvents_data()
@@ -240,8 +240,8 @@ private slots:
         const int from = DataFormat::recentEvents().size();
         m_window->updateActionStates(0x20);
         map.doc->suppressEvents = false;
-        QCOMPARE(countEvents("SL128_Edit_MindMap", from), edits);
-        QCOMPARE(countEvents("SL142_Edit_First_New_Blank_MindMap", from), firstRun);
+        QCOMPARE(countEventsFrom("SL128_Edit_MindMap", from), edits);
+        QCOMPARE(countEventsFrom("SL142_Edit_First_New_Blank_MindMap", from), firstRun);
     }
 
     void relationshipDisablesInsertions_data()

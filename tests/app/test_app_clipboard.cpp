@@ -31,7 +31,7 @@
 
 namespace {
 // A window with a map: main idea, subtopics "A" and "B".
-struct Map : WindowMap
+struct ClipboardMap : WindowMap
 {
     JXMMShape* a = add(QStringLiteral("A"));
     JXMMShape* b = add(QStringLiteral("B"));
@@ -94,7 +94,7 @@ private slots:
 
     void secondCopyWithinTheGuardIsDropped()
     {
-        Map f;
+        ClipboardMap f;
         const int events = eventCount("Home", "Copy");
         f.view.selectObject(f.a, true);
         f.frame.commands<EditCommands>()->copySlot();
@@ -109,7 +109,7 @@ private slots:
 
     void backstageKeepsTheClipboard()
     {
-        Map f;
+        ClipboardMap f;
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.frame.backstageView()->open();
@@ -146,7 +146,7 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QStringList, messages);
         QFETCH(int, topicsGone);
-        Map f;
+        ClipboardMap f;
         if (selection == "linked")
             f.a->beDLinkedNodesRef().append(btdp::DLinkedNodeInfo());
         f.view.selectObject(selection == "root" ? f.root : selection.isEmpty() ? nullptr : f.a, true);
@@ -166,7 +166,7 @@ private slots:
 
     void secondMainIdeaIsRefused()
     {
-        Map f;
+        ClipboardMap f;
         f.view.selectObject(f.root, true);
         f.frame.commands<EditCommands>()->copySlot();
         QVERIFY(f.waitIdle());
@@ -183,7 +183,7 @@ private slots:
 
     void pasteTwiceWithinTheGuardPastesOnce()
     {
-        Map f;
+        ClipboardMap f;
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
         const int events = eventCount("Home", "Paste", "Paste");
         f.view.selectObject(f.a, true);
@@ -219,7 +219,7 @@ private slots:
         QFETCH(bool, map);
         QFETCH(bool, before);
         QFETCH(bool, after);
-        Map f;
+        ClipboardMap f;
         JXConfig::instance().normalPasteMode = option;
         auto* data = new QMimeData;
         if (!html.isNull())
@@ -250,7 +250,7 @@ private slots:
     {
         QFETCH(int, row);
         QFETCH(QStringList, pasted);
-        Map f;
+        ClipboardMap f;
         QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo\n"));
         f.view.selectObject(f.a, true);
         QStringList offered;
@@ -278,7 +278,7 @@ private slots:
 
     void removingANoteIsOneStep()
     {
-        Map f;
+        ClipboardMap f;
         f.a->setNoteHtml(QStringLiteral("<p>remember</p>"));
         const QString note = f.a->noteHtml();
         f.view.m_clickedObject = f.a;
@@ -294,7 +294,7 @@ private slots:
 
     void removingSlidesIsNotUndoable()
     {
-        Map f;
+        ClipboardMap f;
         JXSlideShow* deck = f.view.page()->slideSheet().createSlideShow(f.view.page());
         deck->appendSlide(f.a->id());
         f.doc->setModified(false, false);
@@ -324,7 +324,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(bool, undoes);
         QFETCH(bool, redoes);
-        Map f;
+        ClipboardMap f;
         f.doc->actionManager()->undo(1);   // something to redo
         f.doc->m_wasUndone = false;
         const int redoSteps = f.doc->actionManager()->redoCount();
@@ -360,7 +360,7 @@ private slots:
         QFETCH(bool, onBar);
         JXConfig::instance().quickAccessCommands =
             onBar ? QStringList{"Undo", "Redo"} : QStringList{"Undo"};
-        Map f;
+        ClipboardMap f;
         f.window.show();
         QApplication::setActiveWindow(&f.window);
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
@@ -377,7 +377,7 @@ private slots:
 
     void historyListsEveryStep()
     {
-        Map f;
+        ClipboardMap f;
         f.add(QStringLiteral("C"));
         const QStringList names = f.doc->actionManager()->undoActionNames();
         QVERIFY(names.size() >= 3);
@@ -400,7 +400,7 @@ private slots:
 
     void historyEntryUndoesSeveralSteps()
     {
-        Map f;
+        ClipboardMap f;
         f.add(QStringLiteral("C"));
         const int steps = f.steps();
         QVERIFY(steps >= 3);
@@ -415,7 +415,7 @@ private slots:
 
     void multipleTopics()
     {
-        Map f;
+        ClipboardMap f;
         f.view.selectObject(f.b, true);
         ModalResponder responder;
         responder.answer([](QWidget* w) {

@@ -38,14 +38,15 @@
 
 namespace {
 
-struct MapView
+// A view without a canvas holding one document with only its main idea.
+struct MainIdeaView
 {
     JXView view;
     JXDocument* doc = nullptr;
     JXPage* page = nullptr;
     JXMMShape* root = nullptr;
 
-    MapView()
+    MainIdeaView()
     {
         doc = view.newDocument(false, -1);
         view.setActDocument(doc, false);
@@ -53,7 +54,7 @@ struct MapView
         view.addMainIdea();
         root = page->centerTopic(true);
     }
-    ~MapView() { view.removeDocument(doc); }
+    ~MainIdeaView() { view.removeDocument(doc); }
 };
 
 } // namespace
@@ -183,7 +184,7 @@ private slots:
     void tabOfShownPageDoesNothing()
     {
         MainWindow w;
-        MapView map;
+        MainIdeaView map;
         w.setActionStateView(&map.view);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -217,7 +218,7 @@ private slots:
     void closeAndReopenDuringAnimationIsIgnored()
     {
         MainWindow w;
-        MapView map;
+        MainIdeaView map;
         w.setActionStateView(&map.view);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -250,7 +251,7 @@ private slots:
     void toggleClosesOpenPanel()
     {
         MainWindow w;
-        MapView map;
+        MainIdeaView map;
         w.setActionStateView(&map.view);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -282,7 +283,7 @@ private slots:
         QFETCH(bool, selected);
         QFETCH(int, expected);
         MainWindow w;
-        MapView map;
+        MainIdeaView map;
         w.setActionStateView(&map.view);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -296,7 +297,7 @@ private slots:
     void singlePageModeIgnoresTabs()
     {
         MainWindow w;
-        MapView map;
+        MainIdeaView map;
         w.setActionStateView(&map.view);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -333,7 +334,7 @@ private slots:
     void pageWithoutSlidesClosesSlidePreviews()
     {
         MainWindow w;
-        MapView map;
+        MainIdeaView map;
         w.setActionStateView(&map.view);
         QAction* slideAction = ribbonAction(&w, QStringLiteral("Slide Preview"));
         QVERIFY(slideAction);
@@ -356,7 +357,7 @@ private slots:
     void actionStatesEnableDockWithDocument()
     {
         MainWindow w;
-        MapView map;
+        MainIdeaView map;
         w.setActionStateView(&map.view);
         w.updateActionStates(0x1);
         QVERIFY(w.rightDock()->isEnabled());

@@ -37,7 +37,6 @@ struct StyleLog
     }
 };
 
-double pt(double px) { return UnitUtil::pixelToUnit(px, 10); }
 double px(double points) { return UnitUtil::unitToPixel(points, 10); }
 
 // The line dialog opened from the style panel.

@@ -15,8 +15,6 @@
 
 namespace {
 
-double pt(double px) { return UnitUtil::pixelToUnit(px, 10); }
-
 // The shadow dialog opened from the style panel's "Shadow Options…".
 struct ShadowMap : StyledMap
 {

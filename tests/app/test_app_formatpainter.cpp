@@ -21,7 +21,7 @@
 #include "TopicCommands.h"
 
 namespace {
-struct Map : WindowMap
+struct FormatPainterMap : WindowMap
 {
     JXMMShape* a = add(QStringLiteral("A"));
     JXMMShape* b = add(QStringLiteral("B"));
@@ -61,7 +61,7 @@ private slots:
     // tool, cursor and usage event follow; a click paints the clicked topic.
     void multipleSelectionStartsThePainter()
     {
-        Map m;
+        FormatPainterMap m;
         m.view.selectItems({m.a, m.b}, true);
         m.frame.updateActionStates(0xFFFF);
         QVERIFY(m.frame.commands<FormatCommands>()->formatPainterAction()->isEnabled());
@@ -77,7 +77,7 @@ private slots:
 
     void disabledActionDoesNothing()
     {
-        Map m;
+        FormatPainterMap m;
         m.view.selectObject(m.a, true);
         m.frame.commands<FormatCommands>()->formatPainterAction()->setEnabled(false);
         const int events = m.painterEvents();
@@ -91,7 +91,7 @@ private slots:
     // it is deleted the painter does not start.
     void earlierSourceIsKeptOnlyWhileItExists()
     {
-        Map m;
+        FormatPainterMap m;
         m.view.selectObject(m.a, true);
         m.frame.updateActionStates(0xFFFF);
         m.frame.commands<FormatCommands>()->formatPainterSlot();
@@ -129,7 +129,7 @@ private slots:
         QFETCH(bool, background);
         QFETCH(QString, name);
         QFETCH(bool, applied);
-        Map m;
+        FormatPainterMap m;
         JXConfig& config = JXConfig::instance();
         if (background)
             config.recentBackgroundColor = name;
@@ -155,7 +155,7 @@ private slots:
     // menu builder keeps it for the next right click.
     void previewEntryLeavesTheMenuAlive()
     {
-        Map m;
+        FormatPainterMap m;
         QMenu menu;
         QPointer<QAction> preview = new QAction(QStringLiteral("Preview Image"), &m.window);
         menu.addAction(preview);

@@ -38,10 +38,10 @@
 using namespace Qtitan;
 
 // A canvas stand-in: a graphics view that is the model's view.
-class TestCanvas : public QGraphicsView, public JXView, public CanvasViewHost
+class GalleryCanvas : public QGraphicsView, public JXView, public CanvasViewHost
 {
 public:
-    explicit TestCanvas(QWidget* parent) : QGraphicsView(parent) {}
+    explicit GalleryCanvas(QWidget* parent) : QGraphicsView(parent) {}
     JXView* canvasJXView() override { return this; }
     bool checkMemoryUsage(qint64) override { return true; }
     void canvasWheelEvent(QWheelEvent*) override {}
@@ -94,7 +94,7 @@ private slots:
         // The window's own canvas when it has one, else a stand-in.
         m_canvas = m_frame->commands<PageStyleCommands>()->galleryView();
         if (!m_canvas)
-            m_canvas = new TestCanvas(m_window);
+            m_canvas = new GalleryCanvas(m_window);
         m_doc = m_canvas->newDocument(false, -1);
         m_canvas->setActDocument(m_doc, false);
         m_canvas->addMainIdea();

@@ -9,6 +9,7 @@
 #include "GCustomShortcut.h"
 #include "GlobalShortcut.h"
 #include "TestConfigDir.h"
+#include "app_helpers.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -28,11 +29,6 @@
 #undef Success
 
 namespace {
-
-QKeySequence seq(const char* text)
-{
-    return QKeySequence::fromString(QString::fromLatin1(text), QKeySequence::PortableText);
-}
 
 // Another X client holding a key on the root window.
 class OtherClient

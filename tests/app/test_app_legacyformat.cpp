@@ -53,27 +53,6 @@ double lastEventValue(const QString& category, const QString& event, const QStri
     return v;
 }
 
-// The shared colour group's first item whose theme panel index is `index`.
-RibbonGalleryItem* colourAtPanelIndex(JXPage* page, int index)
-{
-    ThemeColor* theme = page->themeColor();
-    RibbonGalleryGroup* group = PageStyleCommands::s_shapeColorGroup;
-    for (int i = 0; group && theme && i < group->itemCount(); ++i)
-        if (auto* c = dynamic_cast<GalleryItemColor*>(group->item(i)))
-            if (theme->panelColorIndex(c->color().qColor()) == index)
-                return c;
-    return nullptr;
-}
-
-QString pictureFile(const QTemporaryDir& dir, int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::darkCyan);
-    const QString path = dir.filePath(QStringLiteral("p%1x%2.png").arg(w).arg(h));
-    img.save(path);
-    return path;
-}
-
 } // namespace
 
 class TestAppLegacyFormat : public QObject

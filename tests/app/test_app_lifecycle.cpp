@@ -34,7 +34,7 @@
 
 namespace {
 
-int countEvents(const QString& event, qint64 since)
+int countEventsSince(const QString& event, qint64 since)
 {
     int n = 0;
     for (const QJsonObject& o : DataFormat::recentEvents())
@@ -228,12 +228,12 @@ private slots:
         const qint64 since = QDateTime::currentMSecsSinceEpoch();
         w.startupInformation();
         QCOMPARE(c.useDayCount, 4);
-        QCOMPARE(countEvents("Use Days", since), 1);
+        QCOMPARE(countEventsSince("Use Days", since), 1);
         QVERIFY(qAbs(c.lastRunTime - QDateTime::currentSecsSinceEpoch()) < 5);
         // Again on the same day: no new use day.
         w.startupInformation();
         QCOMPARE(c.useDayCount, 4);
-        QCOMPARE(countEvents("Use Days", since), 1);
+        QCOMPARE(countEventsSince("Use Days", since), 1);
     }
 
     void modelStringTables()

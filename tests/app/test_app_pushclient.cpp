@@ -94,8 +94,8 @@ public:
     void releaseSDK() override { note("releaseSDK"); }
 };
 
-const QString kAppKey = QStringLiteral("0123456789abcdef0123456789abcdef");
-const QString kSecret = QStringLiteral("fedcba9876543210fedcba9876543210");
+const QString kPushAppKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+const QString kPushSecret = QStringLiteral("fedcba9876543210fedcba9876543210");
 
 QByteArray tokenReply(const QByteArray& token)
 {
@@ -115,8 +115,8 @@ private:
     void setUpAccountApi()
     {
         SensitiveData::s_accountApiUrl = m_server->url(QStringLiteral("/account/")).toString();
-        SensitiveData::s_accountAppKey = kAppKey;
-        QVERIFY(SecretStore::write(QStringLiteral("endpoints/accountAppSecret"), kSecret));
+        SensitiveData::s_accountAppKey = kPushAppKey;
+        QVERIFY(SecretStore::write(QStringLiteral("endpoints/accountAppSecret"), kPushSecret));
     }
     JXConfig& config() { return *JXDocument::s_config; }
     QVector<FakeHttpServer::Request> tokenRequests() const
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(r.rawHeaderList(), (QList<QByteArray>{"Content-Type", "X-App-Key", "X-Client-Type", "X-Client-Sn",
                                                         "X-Prod-Id", "X-Prod-Ver"}));
         QCOMPARE(r.rawHeader("Content-Type"), QByteArray("application/json"));
-        QCOMPARE(r.rawHeader("X-App-Key"), kAppKey.toLatin1());
+        QCOMPARE(r.rawHeader("X-App-Key"), kPushAppKey.toLatin1());
         QCOMPARE(r.rawHeader("X-Client-Type"), QByteArray("1"));
         QCOMPARE(r.rawHeader("X-Client-Sn"), JXConnector::connectPort().toUtf8());
         QCOMPARE(r.rawHeader("X-Prod-Id"), QByteArray("77"));
@@ -249,8 +249,8 @@ private slots:
                                                          "bindToken", "queryNotificationUnreadCount"}));
         const auto requests = tokenRequests();
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.at(0).header("x-app-key"), kAppKey.toLatin1());
-        QCOMPARE(requests.at(0).body, AccountApiToken::body(QString(), kSecret));
+        QCOMPARE(requests.at(0).header("x-app-key"), kPushAppKey.toLatin1());
+        QCOMPARE(requests.at(0).body, AccountApiToken::body(QString(), kPushSecret));
         // No unread message: the plain icon.
         QCOMPARE(SkinIcon::path(clients->messageCenterAction()), QStringLiteral(":/skin/image32/pushWMsg.png"));
         // The library asks for a new token: the second request carries the first.
@@ -259,7 +259,7 @@ private slots:
         m_library->onToken();
         QTRY_COMPARE(m_library->binds.size(), 2);
         QCOMPARE(m_library->binds.at(1), qMakePair(0, QByteArray("T2")));
-        QCOMPARE(tokenRequests().at(1).body, AccountApiToken::body(QStringLiteral("T1"), kSecret));
+        QCOMPARE(tokenRequests().at(1).body, AccountApiToken::body(QStringLiteral("T1"), kPushSecret));
         window.reset();
         QCOMPARE(m_library->calls.mid(m_library->calls.size() - 2), (QStringList{"unbindToken", "releaseSDK"}));
     }
@@ -359,7 +359,7 @@ private slots:
         QTRY_COMPARE(m_library->binds.size(), 2);
         QCOMPARE(m_library->binds.at(1), qMakePair(0, QByteArray("T1")));
         QVERIFY(m_library->calls.contains(QStringLiteral("unbindToken")));
-        QCOMPARE(tokenRequests().at(0).body, AccountApiToken::body(QStringLiteral("ACC"), kSecret));
+        QCOMPARE(tokenRequests().at(0).body, AccountApiToken::body(QStringLiteral("ACC"), kPushSecret));
     }
 
     void unreadPopups_data()

@@ -25,16 +25,11 @@
 #include "ShortcutsDialog.h"
 #include "TestPictures.h"
 #include "app_test_config.h"
+#include "app_helpers.h"
 
 using namespace Qtitan;
 
 namespace {
-
-void switchSkin(MainWindow& w, bool dark)
-{
-    w.skinMenu()->findChild<QAction*>(dark ? QStringLiteral("DarkSkin") : QStringLiteral("WhiteSkin"))->trigger();
-    QCoreApplication::processEvents();
-}
 
 int channelGap(const QColor& a, const QColor& b)
 {

@@ -18,13 +18,9 @@
 #include "QtitanRibbon.h"
 #include "ViewCommands.h"
 #include "app_test_config.h"
+#include "app_helpers.h"
 
 namespace {
-
-QKeySequence seq(const char* text)
-{
-    return QKeySequence::fromString(QString::fromLatin1(text), QKeySequence::PortableText);
-}
 
 QList<QShortcut*> carrying(MainWindow& w, const QString& id)
 {

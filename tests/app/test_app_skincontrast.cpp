@@ -64,6 +64,7 @@
 #include "StyleButton.h"
 #include "TestConfigDir.h"
 #include "TestPictures.h"
+#include "app_helpers.h"
 #include "rf_paths.h"
 
 using namespace Qtitan;
@@ -105,12 +106,6 @@ double regionContrast(const QImage& host, const QRect& item)
 QRect rectIn(QWidget* host, QWidget* widget)
 {
     return QRect(widget->mapTo(host, QPoint(0, 0)), widget->size());
-}
-
-void switchSkin(MainWindow& w, bool dark)
-{
-    w.skinMenu()->findChild<QAction*>(dark ? QStringLiteral("DarkSkin") : QStringLiteral("WhiteSkin"))->trigger();
-    QCoreApplication::processEvents();
 }
 
 // Shows the window at the size the tests use and puts it in the skin.

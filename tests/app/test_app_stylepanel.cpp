@@ -94,31 +94,10 @@ struct StyleMap : WindowMap
     }
 };
 
-QString pictureFile(const QTemporaryDir& dir, int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::darkCyan);
-    const QString path = dir.filePath(QStringLiteral("p%1x%2.png").arg(w).arg(h));
-    img.save(path);
-    return path;
-}
-
 // A line weight in points to two decimals, as weight menus are compared.
 QString weightText(double points)
 {
     return QString::number(qRound(points * 100) / 100.0);
-}
-
-// The first item of the shared colour group whose panel index is `index`.
-RibbonGalleryItem* colourAtPanelIndex(JXPage* page, int index)
-{
-    ThemeColor* theme = page->themeColor();
-    RibbonGalleryGroup* group = PageStyleCommands::s_shapeColorGroup;
-    for (int i = 0; group && theme && i < group->itemCount(); ++i)
-        if (auto* c = dynamic_cast<GalleryItemColor*>(group->item(i)))
-            if (theme->panelColorIndex(c->color().qColor()) == index)
-                return c;
-    return nullptr;
 }
 
 } // namespace

@@ -17,10 +17,10 @@
 #include "UpgradeMsgBox.h"
 #include "ViVarurirTool.h"
 #include "app_test_config.h"
+#include "app_helpers.h"
 
 namespace {
 const QByteArray kUpdate = R"({"result":{"needupgrade":"1","forceupgrade":"0","packageSize":"100","upgradeVersion":"10.1.0"}})";
-const char* const kNewVersion = "NEW VERSION DETECTED";
 
 // The box that ends a check by hand is closed and noted. The waiting notice
 // before it goes by itself; the responder may or may not see it.

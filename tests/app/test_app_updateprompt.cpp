@@ -14,11 +14,11 @@
 #include "UpgradeMsgBox.h"
 #include "ViVarurirTool.h"
 #include "app_test_config.h"
+#include "app_helpers.h"
 
 namespace {
 const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0));
 const char* const kLatest = "You are running the latest version.";
-const char* const kNewVersion = "NEW VERSION DETECTED";
 const char* const kOnDisk = "The following versions have been downloaded";
 const char* const kSkipped = "You chose to skip this version.";
 // Closing by the title bar: the one way out of a download page without the main button.

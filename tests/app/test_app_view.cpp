@@ -25,7 +25,7 @@ using namespace Qtitan;
 namespace {
 
 // main idea -> A -> A1 -> A11, main idea -> B; a floating topic and a callout on B.
-struct Map : WindowMap
+struct ViewMap : WindowMap
 {
     JXMMShape* a = add(root, QStringLiteral("A"));
     JXMMShape* a1 = add(a, QStringLiteral("A1"));
@@ -43,7 +43,8 @@ struct Map : WindowMap
     }
 };
 
-QStringList texts(const QList<QAction*>& actions)
+// The texts of menu entries, a separator as "|".
+QStringList entryTexts(const QList<QAction*>& actions)
 {
     QStringList out;
     for (QAction* a : actions)
@@ -73,13 +74,13 @@ private slots:
         for (int i = 0; i < page->groupCount(); ++i)
             groups << page->getGroup(i)->title();
         QCOMPARE(groups, QStringList({"Select", "Display", "Zoom"}));
-        QCOMPARE(texts(frame.commands<ViewCommands>()->selectMenu()->actions()),
+        QCOMPARE(entryTexts(frame.commands<ViewCommands>()->selectMenu()->actions()),
                  QStringList({"Select All", "Select Same Type", "Select Peers", "Select All Peers", "Select All Parents",
                               "Select Current Branches", "Select Next Level", "|", "Select All Topics",
                               "Select All Relationships", "Select All Boundaries", "Select All Summaries",
                               "Select All Summary Topics", "Select All Floating Topics", "Select All Callouts", "|",
                               "Invert Selection"}));
-        QCOMPARE(texts(frame.commands<ViewCommands>()->displayLevelMenu()->actions()),
+        QCOMPARE(entryTexts(frame.commands<ViewCommands>()->displayLevelMenu()->actions()),
                  QStringList({"Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7", "Level 8",
                               "Level 9", "All Levels", "|", "Display Branch"}));
         QCOMPARE(frame.commands<ViewCommands>()->displayLevelMenu()->actions().at(2)->data().toString(), QStringLiteral("\tAlt+3"));
@@ -110,7 +111,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, selectedFirst);
         QFETCH(QStringList, expected);
-        Map f;
+        ViewMap f;
         f.root->text()->setPlainText(QStringLiteral("Main Idea"));
         f.view.selectObject(f.b, false);
         JXMMShape* callout = f.view.insertCallout();
@@ -138,7 +139,7 @@ private slots:
 
     void ctrlAWithPenOnlyRestoresSelectTool()
     {
-        Map f;
+        ViewMap f;
         f.view.selectObject(f.a, false);
         f.view.tool()->setMode(JXTool::ModePencil);
         f.commands()->selectAll();
@@ -151,7 +152,7 @@ private slots:
 
     void selectMenuEntriesFollowSelection()
     {
-        Map f;
+        ViewMap f;
         f.view.selectObject(nullptr, false);
         f.commands()->selectMenuToShow();
         const QList<QAction*> actions = f.commands()->selectMenu()->actions();
@@ -166,7 +167,7 @@ private slots:
 
     void levelKeyRepeatWithinGuardIsDropped()
     {
-        Map f;
+        ViewMap f;
         f.view.selectObject(f.root, false);
         const int events = eventCount("View", "Display Level");
         const int steps = f.steps();
@@ -187,7 +188,7 @@ private slots:
     // topic above it.
     void altDigitsShowLevels()
     {
-        Map f;
+        ViewMap f;
         f.window.resize(1000, 700);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
@@ -218,7 +219,7 @@ private slots:
     void levelMenuFollowsMapDepth()
     {
         QFETCH(QStringList, selected);
-        Map f;
+        ViewMap f;
         const QHash<QString, JXMMShape*> byName{{"root", f.root}, {"A11", f.a11}, {"B", f.b}};
         QVector<JXItem*> items;
         for (const QString& name : selected)
@@ -240,7 +241,7 @@ private slots:
 
     void levelMenuEntryShowsLevelsOnce()
     {
-        Map f;
+        ViewMap f;
         JXMMShape* b1 = f.add(f.b, QStringLiteral("B1"));
         f.view.selectObject(nullptr, false);
         const int steps = f.steps();
@@ -267,7 +268,7 @@ private slots:
 
     void displayBranchSteps()
     {
-        Map f;
+        ViewMap f;
         JXToggleDrill::toggle(f.a, true);
         f.view.selectObject(f.a, false);
         QList<int> levels;
@@ -297,7 +298,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(bool, folds);
         QFETCH(bool, unfolds);
-        Map f;
+        ViewMap f;
         if (state == QLatin1String("drilled"))
             JXToggleDrill::drill(f.a, false);
         if (state == QLatin1String("collapsed"))
@@ -317,7 +318,7 @@ private slots:
 
     void drillKeyTogglesAndRelabels()
     {
-        Map f;
+        ViewMap f;
         f.view.selectObject(f.a, false);
         const int events = eventCount("View", "Drill");
         f.commands()->showOrstopDrill();
@@ -340,7 +341,7 @@ private slots:
 
     void canvasKeysReachTheCommands()
     {
-        Map f;
+        ViewMap f;
         f.window.resize(1000, 700);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
@@ -360,7 +361,7 @@ private slots:
 
     void focusCentresTheSelection()
     {
-        Map f;
+        ViewMap f;
         f.view.resize(800, 600);
         f.view.selectObject(f.a11, false);
         const int events = eventCount("View", "Focus On");

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "ActionManager.h"
+#include "GCustomShortcut.h"
 #include "JXMMShape.h"
 #include "JXText.h"
 #include "JXVersion.h"
@@ -109,6 +110,40 @@ private slots:
             QCOMPARE(f.topic->parentShape(), added);
         else
             QCOMPARE(added->parentShape(), f.topic);
+    }
+
+    // Add Parent Topic given another key by the user: Shift+Insert no longer
+    // adds a parent, in the editor or on the canvas, and the new key does.
+    void movedKeyOfAddParentTopic_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("in the editor") << true;
+        QTest::newRow("on the canvas") << false;
+    }
+    void movedKeyOfAddParentTopic()
+    {
+        QFETCH(bool, editing);
+        GCustomShortcut* table = GCustomShortcut::instance();
+        const auto restore = qScopeGuard([table] {
+            table->setCommandKey(QStringLiteral("AddParentTopic"), QStringLiteral("Shift+Ins"));
+        });
+        Map f;
+        QCOMPARE(table->setCommandKey(QStringLiteral("AddParentTopic"), QStringLiteral("Ctrl+Alt+P")),
+                 int(GCustomShortcut::KeyApplied));
+        QWidget* target = f.view.inputAnchor();
+        if (editing) {
+            QVERIFY(f.edit());
+            target = f.editor;
+        }
+        QVERIFY(target);
+        const int before = f.topicCount();
+        QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(f.topicCount(), before);
+        QCOMPARE(f.topic->parentShape(), f.other->parentShape());
+
+        QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(f.topicCount(), before + 1);
+        QVERIFY(f.topic->parentShape() != f.other->parentShape());
     }
 
     void undoKeysGoThroughTheDocument()
