@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "CloudFileTree.h"
-#include "RuningLog.h"
+#include "RunningLogText.h"
 #include "TestConfigDir.h"
 
 namespace {
@@ -47,12 +47,6 @@ CloudFileNode* node(const QString& key, bool folder, const QDateTime& time = QDa
     n->isFolder = folder;
     n->lastModified = time;
     return n;
-}
-
-QByteArray logText()
-{
-    QFile f(RuningLog::logFilePath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -313,13 +307,13 @@ private slots:
         t.shareFiles << nullptr << plan;
         QCOMPARE(t.findShareFileByName(path), byName ? plan : nullptr);
         if (!byName)
-            QVERIFY(logText().contains("findShareFileByName-----notfind"));
+            QVERIFY(runningLogText().contains("findShareFileByName-----notfind"));
         QCOMPARE(t.findShareFileByPath(QStringLiteral("jdoe/Personal/Share/Plan.rmfx")), plan);
         QCOMPARE(t.findShareFileByPath(path), nullptr);
-        QVERIFY(logText().contains("findShareFileByPath-----notfind"));
+        QVERIFY(runningLogText().contains("findShareFileByPath-----notfind"));
         QCOMPARE(t.findShareIDByName(QStringLiteral("Plan")), 5);
         QCOMPARE(t.findShareIDByName(QStringLiteral("Plan.rmfx")), -1);
-        QVERIFY(logText().contains("findShareIDByName-----notfind"));
+        QVERIFY(runningLogText().contains("findShareIDByName-----notfind"));
         QVERIFY(t.hasShareFileNamed(QStringLiteral("Plan.rmfx")));
         QVERIFY(!t.hasShareFileNamed(QStringLiteral("Plan")));
         QVERIFY(!t.hasShareFileNamed(QStringLiteral("Plan.RMFX")));

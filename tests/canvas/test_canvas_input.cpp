@@ -46,10 +46,10 @@ public:
 };
 
 // A shown, active window with a main topic and subtopics.
-struct Shown : CanvasFixture
+struct InputFixture : CanvasFixture
 {
     bool active = false;
-    Shown()
+    InputFixture()
     {
         window.resize(1000, 700);
         window.show();
@@ -57,7 +57,7 @@ struct Shown : CanvasFixture
         active = QTest::qWaitForWindowActive(&window);
         view.setFocus();
     }
-    ~Shown() { GCustomShortcut::resetInstance(); }
+    ~InputFixture() { GCustomShortcut::resetInstance(); }
     JXMMShape* mainTopic() const { return page()->centerTopic(); }
     int undoSteps() const { return doc->actionManager()->undoCount(); }
     JXMMShape* addSub(JXMMShape* parent)
@@ -110,7 +110,7 @@ private slots:
     {
         QFETCH(int, modifiers);
         QFETCH(unsigned, bits);
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         RecordingTool tool(&f.view);
         JXTool* own = f.view.m_tool;
@@ -151,7 +151,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(int, added);
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         f.view.selectObject(f.mainTopic(), true);
         const int before = f.mainTopic()->subShapeNum();
@@ -162,7 +162,7 @@ private slots:
 
     void altDigitsApplyOneLevelPer30ms()
     {
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         // A chain seven levels deep, so levels 5 and 6 differ.
         JXMMShape* t = f.mainTopic();
@@ -179,7 +179,7 @@ private slots:
 
     void pageKeysScrollByPages()
     {
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         f.view.zoom(4.0, false);
         QScrollBar* v = f.view.verticalScrollBar();
@@ -209,7 +209,7 @@ private slots:
     {
         QFETCH(QString, deleteKey);
         QFETCH(bool, deletes);
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         if (!deleteKey.isEmpty())
             f.rebind(QStringLiteral("DeleteSelect"), {deleteKey});
@@ -231,7 +231,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(QString, mark);
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         f.view.selectObject(f.mainTopic(), true);
         QTest::keyClick(&f.view, Qt::Key(key), Qt::ControlModifier);
@@ -247,7 +247,7 @@ private slots:
 
     void spaceTapEditsAndHoldPans()
     {
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         f.view.selectObject(f.mainTopic(), true);
         TextLabel* anchor = f.view.inputAnchor();
@@ -303,7 +303,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, delta);
         QFETCH(int, to);
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         f.view.zoom(from / 100.0, false);
         const QPointF at(400, 300);
@@ -317,7 +317,7 @@ private slots:
 
     void wheelScrolls()
     {
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         f.view.zoom(4.0, false);
         QScrollBar* v = f.view.verticalScrollBar();
@@ -347,7 +347,7 @@ private slots:
 
     void arrowsNudgeFloatingTopicsAndWalkTheMap()
     {
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         // Siblings on one side of the map: the lower one's Up reaches the upper one.
         JXMMShape* branch = f.addSub(f.mainTopic());
@@ -376,7 +376,7 @@ private slots:
     void copyKeysCopyOncePer30ms()
     {
         QFETCH(QKeySequence, key);
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         JXMMShape* sub = f.addSub(f.mainTopic());
         f.view.selectObject(sub, true);
@@ -409,7 +409,7 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QString, effect);
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         f.addSub(f.mainTopic());
         f.view.selectObject(f.mainTopic(), true);
@@ -439,7 +439,7 @@ private slots:
 
     void reboundCommandKeysReplaceBuiltInOnes()
     {
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         QVERIFY(shortcutFor(f.view, QKeySequence(Qt::CTRL | Qt::Key_D)));
         f.rebind(QStringLiteral("CopyTopicDown"), {QStringLiteral("Ctrl+Shift+J"), QStringLiteral("Ctrl+J")});
@@ -515,7 +515,7 @@ private slots:
 
     void laserModeAlwaysShowsTheLaserCursor()
     {
-        Shown f;
+        InputFixture f;
         QVERIFY(f.active);
         f.view.tool()->setMode(JXTool::ModeLaser);
         f.view.setToolCursor(4);

@@ -32,16 +32,16 @@
 #include <QLineEdit>
 
 namespace {
-struct Shown : CanvasFixture
+struct PresentationFixture : CanvasFixture
 {
     bool exposed = false;
-    Shown()
+    PresentationFixture()
     {
         window.resize(1000, 700);
         window.show();
         exposed = QTest::qWaitForWindowExposed(&window);
     }
-    ~Shown()
+    ~PresentationFixture()
     {
         view.closeBrainstorming();
         GCustomShortcut::resetInstance();
@@ -124,7 +124,7 @@ private slots:
 
     void fullScreenOnlyHidesPanelsAndRestoresOptions()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         JXConfig::instance().showIdeaPanel = true;
         JXConfig::instance().showTimerPanel = true;
@@ -167,7 +167,7 @@ private slots:
     void theBarStaysOnItsWindow()
     {
         QFETCH(bool, onlyFullScreen);
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         QVERIFY(f.enter(onlyFullScreen));
         BrainstormingBar* bar = f.view.brainstormingBar();
@@ -195,7 +195,7 @@ private slots:
     // A horizontal scroll bar of the full-screen view leaves the bar whole, above it.
     void theBarStaysAboveTheScrollBar()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         QVERIFY(f.enter(true));
         BrainstormingBar* bar = f.view.brainstormingBar();
@@ -214,7 +214,7 @@ private slots:
     // The full-screen window carries the title of the map it shows.
     void theWindowIsTitledWithItsMap()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         JXDocument* other = f.view.newDocument(QString());
         f.frame.commands<DocumentCommands>()->activateDocument(f.doc);
@@ -227,7 +227,7 @@ private slots:
 
     void closingAModalGivesTheKeyboardBackToTheCanvas()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         auto* field = new QLineEdit(&f.window);
         field->show();
@@ -257,7 +257,7 @@ private slots:
 
     void zoomAndScrollComeBackOnlyWhenDocumentsDidNotChange()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         f.view.zoom(1.5, false);
         QVERIFY(f.enter(true));
@@ -276,7 +276,7 @@ private slots:
 
     void unknownPenColourChecksRed()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         JXConfig::instance().penColor = QStringLiteral("#123456");
         QVERIFY(f.enter(true));
@@ -291,7 +291,7 @@ private slots:
     // Picking a pen colour closes the trace menu and the page's context menu.
     void pickingAPenColourClosesTheMenus()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         QVERIFY(f.enter(true));
         CanvasMenus* menus = f.frame.commands<CanvasMenus>();
@@ -308,7 +308,7 @@ private slots:
 
     void pensSetModesAndClearingAllReturnsToTheArrow()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         QVERIFY(f.enter(true));
         const QList<QAction*> actions = f.view.traceMenu()->actions();
@@ -338,7 +338,7 @@ private slots:
     void tracesShowOnlyWhilePresenting()
     {
         QFETCH(bool, thenBrainstorming);
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         const QColor green(0, 176, 80);
         JXDocument::s_config->penColor = green.name();
@@ -373,7 +373,7 @@ private slots:
 
     void escapeLeavesTheLaserFirstThenTheMode()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         QVERIFY(f.enter(true));
         f.view.laserPenTool();
@@ -388,7 +388,7 @@ private slots:
 
     void turningTheTimerOnCountsNoSecond()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         QVERIFY(f.enter(true));
         JXConfig& c = JXConfig::instance();
@@ -411,7 +411,7 @@ private slots:
 
     void toolKeysGoAwayWithTheMode()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         QVERIFY(f.enter(true));
         QVERIFY(f.hasToolKey(QKeySequence(Qt::CTRL | Qt::Key_L)));
@@ -423,7 +423,7 @@ private slots:
     void leavingFromTheWindowTakesTheToolKeysAlong()
     {
         // A new document or a close while full screen leaves through the window.
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         QVERIFY(f.enter(true));
         QVERIFY(f.hasToolKey(QKeySequence(Qt::CTRL | Qt::Key_L)));
@@ -437,7 +437,7 @@ private slots:
 
     void userKeysWithoutDefaultJoinTheFullScreenWindow()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         GCustomShortcut::Entry mine;
         mine.id = QStringLiteral("SaveAll");
@@ -467,7 +467,7 @@ private slots:
     // and names it on the page button.
     void thePageMenuSwitchesPages()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         JXPage* first = f.page();
         first->setName(QStringLiteral("Plan"));
@@ -498,7 +498,7 @@ private slots:
 
     void sectorWeightsShareTheParentsSector()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         JXMMShape* parent = f.addSub(f.mainTopic());
         JXMMShape* a = f.addSub(parent);
@@ -532,7 +532,7 @@ private slots:
 
     void reducingTwiceWithTheSameShareChangesNothing()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         JXMMShape* parent = f.addSub(f.mainTopic());
         JXMMShape* a = f.addSub(parent);
@@ -556,7 +556,7 @@ private slots:
 
     void ringLayoutsGiveWeightedTopicsWiderSectors()
     {
-        Shown f;
+        PresentationFixture f;
         QVERIFY(f.exposed);
         JXMMShape* main = f.mainTopic();
         JXMMShape* a = f.addSub(main);

@@ -35,17 +35,13 @@
 #include "TestWebEngine.h"
 #include "JXTextFormat.h"
 #include "UnitUtil.h"
+#include "TestPictures.h"
 
 namespace {
 
 QString pngData(const QColor& color)
 {
-    QImage image(40, 20, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray bytes = pngBytes(QSize(40, 20), color, QImage::Format_ARGB32);
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 

@@ -58,7 +58,8 @@ QVector<FakeHttpServer::Request> requestsTo(const FakeHttpServer& server, const 
     return out;
 }
 
-QStringList eventsSince(int from)
+// Events recorded after `from` (an index into recentEvents) as "kind|category|event".
+QStringList eventNamesSince(int from)
 {
     QStringList out;
     const QVector<QJsonObject> all = DataFormat::recentEvents();
@@ -356,7 +357,7 @@ private slots:
         QCOMPARE(u.maxStorage, 0.0);
         QCOMPARE(u.lastLoginType, QStringLiteral("email_pw"));
         QCOMPARE(config().googleAccessToken, QStringLiteral("G"));
-        QCOMPARE(eventsSince(mark), events);
+        QCOMPARE(eventNamesSince(mark), events);
         // The window's account button names the user.
         QCOMPARE(m_frame->commands<AccountCommands>()->accountSignInAction()->text(), QStringLiteral("Ann"));
     }

@@ -19,7 +19,7 @@
 #include "JXDocument.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
-#include "RuningLog.h"
+#include "RunningLogText.h"
 #include "TestConfigDir.h"
 
 namespace {
@@ -28,12 +28,6 @@ struct Finished
     uint kind;
     uint result;
 };
-
-QByteArray logText()
-{
-    QFile f(RuningLog::logFilePath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A port on 127.0.0.1 that nothing listens on.
 quint16 closedPort()
@@ -216,7 +210,7 @@ private slots:
         else
             m_server->reply("GET", "/api/r", status, body, {}, how == "abort" ? 5000 : 0);
         QSignalSpy spy(m_cloud, &JXCloudManager::requestFinished);
-        const QByteArray logBefore = logText();
+        const QByteArray logBefore = runningLogText();
         ModalResponder responder;
         // The window tells the user about a request that failed on its way.
         const bool told = result == 4 || result == 5 || result == 7 || result == 8;
@@ -256,7 +250,7 @@ private slots:
             QCOMPARE(got.at(0).kind, uint(kind));
             QCOMPARE(got.at(0).result, uint(result));
         }
-        const QByteArray added = logText().mid(logBefore.size());
+        const QByteArray added = runningLogText().mid(logBefore.size());
         if (!logLine.isEmpty())
             QVERIFY2(added.contains(logLine.toUtf8()), added.constData());
         if (kind == CAT_OpenPersonalFile) {
@@ -311,12 +305,12 @@ private slots:
         QVERIFY(m_cloud->requestTimer()->isActive());
         QCOMPARE(m_cloud->requestTimer()->interval(), 30000);
         // The time-out releases the document.
-        const int before = logText().size();
+        const int before = runningLogText().size();
         m_cloud->requestTimer()->start(1);
         QTRY_VERIFY(!m_doc->requestRunning);
         QVERIFY(!m_cloud->requestTimer()->isActive());
         QVERIFY(m_cloud->requestTimer()->objectName().isEmpty());
-        QVERIFY(logText().mid(before).contains("requestTimedOut---timeOut"));
+        QVERIFY(runningLogText().mid(before).contains("requestTimedOut---timeOut"));
     }
 
     // After a time-out a new request of the scope may start; the old reply,
@@ -430,11 +424,11 @@ private slots:
         QVERIFY(!m_cloud->beginShareRequest(CAT_ShareSave));
         QCOMPARE(m_cloud->shareTimer()->interval(), 30000);
         QVERIFY(m_cloud->shareTimer()->isActive());
-        const int before = logText().size();
+        const int before = runningLogText().size();
         m_cloud->shareTimer()->start(1);
         QTRY_VERIFY(!m_cloud->isSharing());
         QVERIFY(!m_cloud->shareTimer()->isActive());
-        QVERIFY(logText().mid(before).contains("replyShareTimeOut---timeOut"));
+        QVERIFY(runningLogText().mid(before).contains("replyShareTimeOut---timeOut"));
     }
 
     // waitIdle ends at the third clear reading in a row.

@@ -17,18 +17,9 @@
 #include "TestSupport.h"
 #include "WebCommands.h"
 #include "WebPhotoPage.h"
+#include "TestPictures.h"
 
 namespace {
-QByteArray pngBytes()
-{
-    QImage image(8, 6, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 // A picture storage on the loopback interface and a downloader fetching from it.
 struct StorageFixture
 {
@@ -99,8 +90,8 @@ private slots:
     {
         StorageFixture f;
         auto& [server, network, downloader, done, status] = f;
-        server.reply("GET", "/p/a.png", 200, pngBytes(), {{"ETag", "\"e1\""}});
-        server.reply("GET", "/p/b.png", 200, pngBytes());
+        server.reply("GET", "/p/a.png", 200, pngBytes(QSize(8, 6), Qt::red, QImage::Format_ARGB32), {{"ETag", "\"e1\""}});
+        server.reply("GET", "/p/b.png", 200, pngBytes(QSize(8, 6), Qt::red, QImage::Format_ARGB32));
         QVERIFY(downloader.downloadUrl(server.url("/p/a.png")));
         // A second address within 300 ms is dropped.
         QVERIFY(!downloader.downloadUrl(server.url("/p/b.png")));

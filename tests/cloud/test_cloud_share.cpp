@@ -29,7 +29,7 @@
 #include "JXVersion.h"
 #include "MdiView.h"
 #include "ModalResponder.h"
-#include "RuningLog.h"
+#include "RunningLogText.h"
 #include "SensitiveData.h"
 #include "ShareCommands.h"
 #include "ShareDlg.h"
@@ -39,12 +39,6 @@
 #include "TestSignIn.h"
 
 namespace {
-
-QByteArray shareLogText()
-{
-    QFile f(RuningLog::logFilePath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // One form field of a multipart body.
 QByteArray formField(const QByteArray& body, const QByteArray& name)
@@ -478,7 +472,7 @@ private slots:
     void renewal()
     {
         QVERIFY(!m_cloud->saveShareFile(QStringLiteral("/Personal/Unknown.rmfx"), m_doc));
-        QVERIFY(shareLogText().contains("JXCloudManager::saveShareFile findShareIDByName == -1"));
+        QVERIFY(runningLogText().contains("JXCloudManager::saveShareFile findShareIDByName == -1"));
         QCOMPARE(m_server->requestCount(), 0);
 
         m_cloud->parseShareList(listReply(QJsonArray{shareItem("Plan", "jdoe/Personal/Plan.rmfx", 9)}));
@@ -564,7 +558,7 @@ private slots:
         QVERIFY(share);
         ShareCommands::s_bShowshareDlg = true;
         share->userShareDocument();
-        QVERIFY(shareLogText().contains("userShareDocument---s_bShowshareDlg || !m_view || m_isSaveBlock"));
+        QVERIFY(runningLogText().contains("userShareDocument---s_bShowshareDlg || !m_view || m_isSaveBlock"));
         QCOMPARE(m_server->requestCount(), 0);
         ShareCommands::s_bShowshareDlg = false;
 

@@ -21,7 +21,7 @@
 #include "JXView.h"
 #include "LoopbackSignIn.h"
 #include "ModalResponder.h"
-#include "RuningLog.h"
+#include "RunningLogText.h"
 #include "SensitiveData.h"
 #include "SignInRecord.h"
 #include "TestConfigDir.h"
@@ -47,12 +47,6 @@ QStringList eventsSince(int from)
                    + QString::fromUtf8(QJsonDocument(e.value("p").toObject()).toJson(QJsonDocument::Compact));
     }
     return out;
-}
-
-QString logText()
-{
-    QFile f(RuningLog::logFilePath());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // Sends the browser's redirect to the loopback listener; the listener's answer.
@@ -281,7 +275,7 @@ private slots:
             QVERIFY(!r.target.contains(saved.token.toLatin1()));
         }
         if (status != 200 && requests)
-            QVERIFY(logText().contains(QStringLiteral("---refreshUserToken error %1").arg(status)));
+            QVERIFY(QString::fromUtf8(runningLogText()).contains(QStringLiteral("---refreshUserToken error %1").arg(status)));
         if (newToken)
             QCOMPARE(SignInRecord::load().token, QStringLiteral("T2"));
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Usage-event lookups and a fresh configuration for the File menu tests.
+// Usage-event lookups, the open documents, the recent files and a fresh
+// configuration for the File menu tests.
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QVariantMap>
@@ -7,8 +8,19 @@
 #include "DataFormat.h"
 #include "JXConfig.h"
 #include "JXDocument.h"
+#include "JXRecentFileManager.h"
 #include "JXView.h"
 #include "TestConfigDir.h"
+
+inline int documentCount()
+{
+    return JXView::s_documents.size();
+}
+
+inline JXRecentFileManager& recent()
+{
+    return JXConfig::instance().recentFileManager();
+}
 
 // Events recorded since the mark was taken.
 class EventLog

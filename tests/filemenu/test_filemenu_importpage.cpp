@@ -163,11 +163,6 @@ struct Window
     }
 };
 
-int documentCount()
-{
-    return JXView::s_documents.size();
-}
-
 } // namespace
 
 class TestImportPage : public QObject

@@ -89,11 +89,6 @@ QStringList menuTexts(QMenu* menu)
     return texts;
 }
 
-int documentCount()
-{
-    return JXView::s_documents.size();
-}
-
 } // namespace
 
 class TestNewPage : public QObject

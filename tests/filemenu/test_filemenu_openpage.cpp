@@ -27,16 +27,12 @@
 #include "SensitiveData.h"
 #include "TestSignIn.h"
 #include "../app/app_test_config.h"
+#include "filemenu_fixture.h"
 #include "FileMenuForCanvas.h"
 
 using namespace Qtitan;
 
 namespace {
-
-JXRecentFileManager& recent()
-{
-    return JXConfig::instance().recentFileManager();
-}
 
 // Rows of a list: "P"/"U" for pinned and unpinned entries with their title, "-" for the separator.
 QStringList rowKinds(QListWidget* list)

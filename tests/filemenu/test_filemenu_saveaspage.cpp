@@ -27,17 +27,13 @@
 #include "TableWidget.h"
 #include "UnitUtil.h"
 #include "../app/app_test_config.h"
+#include "filemenu_fixture.h"
 #include "TipWidget.h"
 #include "FileMenuForCanvas.h"
 
 using namespace Qtitan;
 
 namespace {
-
-JXRecentFileManager& recent()
-{
-    return JXConfig::instance().recentFileManager();
-}
 
 // Answers the save dialog with a name typed in it and the filter chosen.
 ModalResponder::Handler typeName(const QString& path, const QString& filter, QString* filters = nullptr)

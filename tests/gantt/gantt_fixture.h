@@ -17,6 +17,9 @@
 #include "MdiView.h"
 #include "TestConfigDir.h"
 
+// A Monday, so that the working week (Saturday and Sunday off) is easy to follow.
+inline const QDate kMonday(2026, 3, 2);
+
 inline uint at(const QDate& d, int h = 0, int m = 0, int s = 0)
 {
     return uint(QDateTime(d, QTime(h, m, s)).toSecsSinceEpoch());

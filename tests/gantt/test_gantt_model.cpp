@@ -8,11 +8,6 @@
 #include "UnitUtil.h"
 #include "gantt_fixture.h"
 
-namespace {
-// A Monday, so that the working week (Saturday and Sunday off) is easy to follow.
-const QDate kMonday(2026, 3, 2);
-}
-
 class TestGanttModel : public QObject
 {
     Q_OBJECT

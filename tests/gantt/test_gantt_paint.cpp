@@ -9,7 +9,6 @@
 #include "gantt_fixture.h"
 
 namespace {
-const QDate kMonday(2026, 3, 2);
 const QColor kNotDone(130, 193, 255);
 const QColor kDone(104, 218, 104);
 

@@ -21,7 +21,6 @@
 #include "gantt_fixture.h"
 
 namespace {
-const QDate kMonday(2026, 3, 2);
 
 struct TableFixture : GanttFixture
 {

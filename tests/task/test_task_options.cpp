@@ -19,13 +19,9 @@
 #include "JXPage.h"
 #include "MdiView.h"
 #include "TestConfigDir.h"
+#include "task_fixture.h"
 
 namespace {
-
-uint at(const QDate& d)
-{
-    return uint(QDateTime(d, QTime(0, 0)).toSecsSinceEpoch());
-}
 
 struct OptionsFixture
 {

@@ -30,15 +30,11 @@
 #include "ModalResponder.h"
 #include "TaskinFmtWidget.h"
 #include "TestConfigDir.h"
+#include "task_fixture.h"
 
 namespace {
 
 const QDate kMonday(2027, 1, 4);
-
-uint at(const QDate& d, int h = 0)
-{
-    return uint(QDateTime(d, QTime(h, 0)).toSecsSinceEpoch());
-}
 
 struct PanelFixture
 {

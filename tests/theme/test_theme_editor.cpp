@@ -27,6 +27,7 @@
 #include "ThemeManager.h"
 #include "ThemeStyle.h"
 #include "rf_paths.h"
+#include "theme_fixture.h"
 
 #include <QMainWindow>
 #include <QPushButton>
@@ -34,17 +35,6 @@
 #include <QShortcut>
 
 namespace {
-
-JXShape* firstOf(JXPage* page, int row)
-{
-    for (JXMMShape* t : page->getMMShapeAll(false))
-        if (CustomThemeDialog::rowOf(t) == row)
-            return t;
-    for (JXObject* o : page->shapes())
-        if (JXShape* s = o->objToShape(); s && CustomThemeDialog::rowOf(s) == row)
-            return s;
-    return nullptr;
-}
 
 void pick(CustomThemeDialog& d, JXShape* s)
 {

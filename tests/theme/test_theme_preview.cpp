@@ -25,23 +25,13 @@
 #include "TestConfigDir.h"
 #include "UnitUtil.h"
 #include "rf_paths.h"
+#include "theme_fixture.h"
 
 #include <QGraphicsScene>
 
 Q_DECLARE_METATYPE(JXShape*)
 
 namespace {
-
-JXShape* firstOf(JXPage* page, int row, JXShape* not1 = nullptr)
-{
-    for (JXMMShape* t : page->getMMShapeAll(false))
-        if (CustomThemeDialog::rowOf(t) == row && t != not1)
-            return t;
-    for (JXObject* o : page->shapes())
-        if (JXShape* s = o->objToShape(); s && CustomThemeDialog::rowOf(s) == row && s != not1)
-            return s;
-    return nullptr;
-}
 
 // View point of a page point.
 QPoint at(JXThemeView* view, const QPointF& pagePoint)

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "../canvas/canvas_fixture.h"
+#include "topic_fixture.h"
 #include "PresentCommands.h"
 #include "ActionManager.h"
 #include "CommentItem.h"
@@ -25,15 +26,6 @@
 #include "TopicCommands.h"
 
 namespace {
-
-int eventCount(const QString& category, const QString& event)
-{
-    int n = 0;
-    for (const QJsonObject& e : DataFormat::recentEvents())
-        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event)
-            ++n;
-    return n;
-}
 
 void addComment(JXMMShape* topic, const QString& text, uint time = 1600000000)
 {
@@ -347,14 +339,14 @@ private slots:
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         JXMMShape* topic = f.page()->centerTopic();
-        const int before = eventCount(QStringLiteral("Home"), QStringLiteral("Comment"));
+        const int before = eventCountAnyLabel(QStringLiteral("Home"), QStringLiteral("Comment"));
 
         // An undo refreshes only a panel that shows.
         f.frame.commands<TopicCommands>()->updateShapeComment(topic, true, false);
         CommentWidget* panel = f.frame.commands<TopicCommands>()->commentWidget();
         QVERIFY(panel);
         QVERIFY(panel->isHidden());
-        QCOMPARE(eventCount(QStringLiteral("Home"), QStringLiteral("Comment")), before + 1);
+        QCOMPARE(eventCountAnyLabel(QStringLiteral("Home"), QStringLiteral("Comment")), before + 1);
 
         f.frame.commands<TopicCommands>()->updateShapeComment(topic);
         QVERIFY(panel->isVisible());

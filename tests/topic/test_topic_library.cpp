@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "../canvas/canvas_fixture.h"
+#include "topic_fixture.h"
 #include "ActionManager.h"
 #include "AppFrame.h"
 #include "AppWindow.h"
@@ -44,15 +45,6 @@
 #include "UnitUtil.h"
 
 namespace {
-
-int eventCount(const QString& category, const QString& event)
-{
-    int n = 0;
-    for (const QJsonObject& e : DataFormat::recentEvents())
-        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event)
-            ++n;
-    return n;
-}
 
 QPixmap square(int side, QColor c)
 {
@@ -387,8 +379,8 @@ private slots:
         JXMMShape* root = f.page()->centerTopic(false);
         f.view.selectObject(root, false);
         QSignalSpy finished(&page, &LibrariesPage::doubleClickedFinished);
-        const int clicked = eventCount(QStringLiteral("NavigationBar"), QStringLiteral("Clipart"));
-        const int inserted = eventCount(QStringLiteral("Clipart"), QStringLiteral("SL124_Insert_Clipart"));
+        const int clicked = eventCountAnyLabel(QStringLiteral("NavigationBar"), QStringLiteral("Clipart"));
+        const int inserted = eventCountAnyLabel(QStringLiteral("Clipart"), QStringLiteral("SL124_Insert_Clipart"));
         const int undo = f.doc->actionManager()->undoCount();
         const int pageObjects = f.page()->childCount();
 
@@ -400,8 +392,8 @@ private slots:
         QCOMPARE(f.page()->childCount(), pageObjects);
         QVERIFY(!PageEngine::of(f.page())->grid.contains(arts[0]));   // drawn by its topic only
         QCOMPARE(f.doc->actionManager()->undoCount(), undo + 1);
-        QCOMPARE(eventCount(QStringLiteral("NavigationBar"), QStringLiteral("Clipart")), clicked + 1);
-        QCOMPARE(eventCount(QStringLiteral("Clipart"), QStringLiteral("SL124_Insert_Clipart")), inserted + 1);
+        QCOMPARE(eventCountAnyLabel(QStringLiteral("NavigationBar"), QStringLiteral("Clipart")), clicked + 1);
+        QCOMPARE(eventCountAnyLabel(QStringLiteral("Clipart"), QStringLiteral("SL124_Insert_Clipart")), inserted + 1);
         QVERIFY(f.doc->actionManager()->undo(1));
         QVERIFY(cliparts(f.page()->centerTopic(false)).isEmpty());
         QCOMPARE(f.page()->childCount(), pageObjects);   // no free copy left behind
@@ -411,8 +403,8 @@ private slots:
         page.libDbClickAddShape(list->model()->index(0, 0));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(f.page()->childCount(), pageObjects);
-        QCOMPARE(eventCount(QStringLiteral("NavigationBar"), QStringLiteral("Clipart")), clicked + 2);
-        QCOMPARE(eventCount(QStringLiteral("Clipart"), QStringLiteral("SL124_Insert_Clipart")), inserted + 1);
+        QCOMPARE(eventCountAnyLabel(QStringLiteral("NavigationBar"), QStringLiteral("Clipart")), clicked + 2);
+        QCOMPARE(eventCountAnyLabel(QStringLiteral("Clipart"), QStringLiteral("SL124_Insert_Clipart")), inserted + 1);
     }
 
     // The chooser: a click picks, OK inserts once; a double-click inserts

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "../canvas/canvas_fixture.h"
+#include "topic_fixture.h"
 #include "DataFormat.h"
 #include "DocumentCommands.h"
 #include "JXDocumentIO.h"
@@ -24,15 +25,6 @@
 #include "RibbonEntries.h"
 
 namespace {
-
-int eventCount(const QString& category, const QString& event)
-{
-    int n = 0;
-    for (const QJsonObject& e : DataFormat::recentEvents())
-        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event)
-            ++n;
-    return n;
-}
 
 void click(QWidget* dialog, const QString& name)
 {
@@ -410,11 +402,11 @@ private slots:
     {
         CanvasFixture f;
         f.view.setActDocument(nullptr, false);
-        const int before = eventCount(QStringLiteral("Advanced"), QStringLiteral("Encryption"));
+        const int before = eventCountAnyLabel(QStringLiteral("Advanced"), QStringLiteral("Encryption"));
         ModalResponder responder;
         f.frame.commands<TopicCommands>()->pageEncrypt();
         f.frame.commands<TopicCommands>()->alterPassword();
-        QCOMPARE(eventCount(QStringLiteral("Advanced"), QStringLiteral("Encryption")), before + 2);
+        QCOMPARE(eventCountAnyLabel(QStringLiteral("Advanced"), QStringLiteral("Encryption")), before + 2);
         QVERIFY(responder.seen().isEmpty());
         QVERIFY(responder.unanswered().isEmpty());
     }

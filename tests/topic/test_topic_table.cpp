@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "../app/app_test_config.h"
 #include "../canvas/canvas_fixture.h"
 #include "ActionManager.h"
 #include "CustomSpinBox.h"
@@ -30,16 +31,6 @@
 #include "GalleryItemColor.h"
 
 namespace {
-int eventCount(const QString& category, const QString& event, const QString& label)
-{
-    int n = 0;
-    for (const QJsonObject& e : DataFormat::recentEvents())
-        if (e.value(QStringLiteral("c")).toString() == category && e.value(QStringLiteral("e")).toString() == event
-            && e.value(QStringLiteral("l")).toString() == label)
-            ++n;
-    return n;
-}
-
 // A table of rows x columns plain cells, laid out in the dialog's grid.
 void fill(TableDialog& d, int rows, int columns, const QStringList& texts = {})
 {

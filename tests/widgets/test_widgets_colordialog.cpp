@@ -6,16 +6,7 @@
 #include "OfficeStyle.h"
 #include "ThemeStyle.h"
 #include "UnitUtil.h"
-
-namespace
-{
-void sendMouse(QWidget* w, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-}
+#include "widgets_fixture.h"
 
 class TestWidgetsColorDialog : public QObject
 {

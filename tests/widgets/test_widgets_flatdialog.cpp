@@ -4,15 +4,7 @@
 
 #include "FlatDialog.h"
 #include "UnitUtil.h"
-
-namespace
-{
-void moveTo(QWidget* w, const QPoint& pos, Qt::MouseButtons buttons = Qt::NoButton)
-{
-    QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-}
-}
+#include "widgets_fixture.h"
 
 class TestFlatDialog : public QObject
 {

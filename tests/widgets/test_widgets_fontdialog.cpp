@@ -5,15 +5,7 @@
 #include "CustomFontDialog.h"
 #include "OfficeStyle.h"
 #include "UnitUtil.h"
-
-namespace {
-void sendMouse(QWidget* w, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-}
+#include "widgets_fixture.h"
 
 class TestWidgetsFontDialog : public QObject
 {

@@ -9,15 +9,7 @@
 #include "ModalResponder.h"
 #include "MsgBox.h"
 #include "OfficeStyle.h"
-
-namespace
-{
-void moveTo(QWidget* w, const QPoint& pos, Qt::MouseButtons buttons = Qt::NoButton)
-{
-    QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-}
-}
+#include "widgets_fixture.h"
 
 class TestInputDialog : public QObject
 {

@@ -107,4 +107,9 @@ QString tags(const JXDocument* doc, const JXMMShape* t)
     return out.join(QLatin1Char(','));
 }
 
+ImportView::~ImportView()
+{
+    qDeleteAll(made);
+}
+
 }

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVector>
+
+#include "JXView.h"
 
 class JXDocument;
 class JXPage;
@@ -26,4 +29,13 @@ int topicCount(const JXPage* page);
 QString marks(const JXMMShape* topic);
 // Tags (text marks) of a topic: their display names, sorted.
 QString tags(const JXDocument* doc, const JXMMShape* topic);
+
+// A view whose new-document requests are answered like the main window does;
+// it deletes the documents it made.
+class ImportView : public JXView
+{
+public:
+    ~ImportView() override;
+    QVector<JXDocument*> made;
+};
 }

@@ -20,6 +20,7 @@
 #include "MapPainter.h"
 #include "PageEngine.h"
 #include "PermissionsBind.h"
+#include "TestPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,17 +38,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray pngBytes(const QColor& c)
-{
-    QImage img(24, 16, QImage::Format_RGB32);
-    img.fill(c);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
 
 // A new document on view whose first page, with its main idea, is named "Plan".
 JXPage* planPage(JXView& view, JXDocument** doc)
@@ -76,7 +66,7 @@ struct Sample
         alpha->text()->setPlainText(QStringLiteral("Alpha"));
         alpha->setNoteHtml(QStringLiteral("<p>Alpha note line</p>"));
         JXImage* pic = new JXImage(JXKind::Picture);
-        pic->setImageData(pngBytes(Qt::green), QStringLiteral("png"));
+        pic->setImageData(pngBytes(QSize(24, 16), Qt::green), QStringLiteral("png"));
         pic->setSize(QSizeF(24, 16));
         alpha->appendChild(pic, true);
         JXHyperlink* link = alpha->hyperlinkSheet()->autoAddHyperlink();
@@ -221,7 +211,7 @@ struct Words
             table->rows.append(row);
         }
         auto* picture = new JXImage(JXKind::Picture);
-        picture->setImageData(pngBytes(Qt::gray), QStringLiteral("png"));
+        picture->setImageData(pngBytes(QSize(24, 16), Qt::gray), QStringLiteral("png"));
         picture->setTable(table);
         costs->appendChild(picture, true);
         picture->setSize(QSizeF(180, 52));

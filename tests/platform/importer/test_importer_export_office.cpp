@@ -2,6 +2,7 @@
 // checked structurally (zip entries, XML parts, relationships, compound file
 // and BIFF records), the .mmap through our own importer.
 #include "importer_fixture.h"
+#include "TestPictures.h"
 
 #include "ExportPackage.h"
 #include "ImportArchive.h"
@@ -43,17 +44,6 @@ using namespace ImpTest;
 namespace {
 const QString kRootText = QStringLiteral("Launch & <Go>");
 
-QByteArray png()
-{
-    QImage img(4, 4, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
-}
-
 JXMMShape* addTopic(JXMMShape* parent, const QString& text)
 {
     JXMMShape* t = parent->addSubTopic(nullptr, false, false);
@@ -91,7 +81,7 @@ std::unique_ptr<JXDocument> fixtureDocument()
     inside->type = 1;
     inside->subAddress = QStringLiteral("%1?%2").arg(page->id()).arg(build->id());
     auto* img = new JXImage(JXKind::Picture);
-    img->setImageData(png(), QStringLiteral("png"));
+    img->setImageData(pngBytes(QSize(4, 4), Qt::blue), QStringLiteral("png"));
     build->appendChild(img, true);
     img->setSize(QSizeF(4, 4));
     auto* floating = new JXMMShape(JXKind::FloatingTopic);
@@ -155,7 +145,7 @@ std::unique_ptr<JXDocument> tableDocument()
         table->rows.append(row);
     }
     auto* img = new JXImage(JXKind::Picture);
-    img->setImageData(png(), QStringLiteral("png"));
+    img->setImageData(pngBytes(QSize(4, 4), Qt::blue), QStringLiteral("png"));
     img->setTable(table);
     costs->appendChild(img, true);
     img->setSize(QSizeF(4, 4));

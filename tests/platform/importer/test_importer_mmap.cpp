@@ -13,6 +13,7 @@
 #include "JXText.h"
 #include "MJImporter.h"
 #include "MindManagerReader.h"
+#include "TestPictures.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -34,14 +35,9 @@ private:
 private slots:
     void initTestCase()
     {
-        QImage img(4, 4, QImage::Format_RGB32);
-        img.fill(Qt::blue);
-        QByteArray bytes;
-        QBuffer b(&bytes);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
         m_path = m_dir.filePath("launch.mmap");
-        QVERIFY(writeZip(m_path, {{"Document.xml", readFixture("mindmanager/Document.xml")}, {"bin/pic.png", bytes}}));
+        QVERIFY(writeZip(m_path, {{"Document.xml", readFixture("mindmanager/Document.xml")},
+                                  {"bin/pic.png", pngBytes(QSize(4, 4), Qt::blue)}}));
         m_doc = std::make_unique<JXDocument>(false);
         m_doc->createPage(-1);
         m_doc->setActivePage(0);

@@ -17,13 +17,6 @@ using namespace ImpTest;
 
 namespace {
 
-class ImportView : public JXView
-{
-public:
-    ~ImportView() override { qDeleteAll(made); }
-    QVector<JXDocument*> made;
-};
-
 // "text:style/depth" of every numbered topic, in tree order
 void collect(const JXPage* page, const JXMMShape* t, QStringList& out)
 {

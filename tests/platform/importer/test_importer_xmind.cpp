@@ -2,6 +2,7 @@
 // floating topics, relationships, boundaries, summaries, callouts, notes,
 // labels, markers, links, pictures, attachments, numbering, structures.
 #include "importer_fixture.h"
+#include "TestPictures.h"
 
 #include "JXAttachment.h"
 #include "JXBoundary.h"
@@ -23,31 +24,6 @@
 #include <QtTest>
 
 using namespace ImpTest;
-
-namespace {
-QByteArray png()
-{
-    QImage img(8, 6, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
-}
-
-// A view whose new-document requests are answered like the main window does.
-class ImportView : public JXView
-{
-public:
-    ~ImportView() override
-    {
-        for (JXDocument* d : made)
-            delete d;
-    }
-    QVector<JXDocument*> made;
-};
-}
 
 class TestImporterXMind : public QObject
 {
@@ -83,15 +59,15 @@ private slots:
         m_xml = m_dir.filePath("eight.xmind");
         m_both = m_dir.filePath("both.xmind");
         QVERIFY(writeZip(m_json, {{"content.json", readFixture("xmind/content.json")},
-                                  {"resources/pic.png", png()},
+                                  {"resources/pic.png", pngBytes(QSize(8, 6), Qt::red)},
                                   {"resources/report.txt", "report body"},
                                   {"metadata.json", "{}"}}));
         QVERIFY(writeZip(m_xml, {{"content.xml", readFixture("xmind/content.xml")},
-                                 {"attachments/pic.png", png()},
+                                 {"attachments/pic.png", pngBytes(QSize(8, 6), Qt::red)},
                                  {"META-INF/manifest.xml", "<manifest/>"}}));
         QVERIFY(writeZip(m_both, {{"content.xml", readFixture("xmind/content.xml")},
                                   {"content.json", readFixture("xmind/content.json")},
-                                  {"resources/pic.png", png()}}));
+                                  {"resources/pic.png", pngBytes(QSize(8, 6), Qt::red)}}));
     }
 
     void sheets_data();

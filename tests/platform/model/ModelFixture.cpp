@@ -14,20 +14,10 @@
 #include "JXAttachment.h"
 #include "JXComment.h"
 #include "JXTaskInfo.h"
+#include "TestPictures.h"
 #include <QFile>
 #include <QImage>
 #include <QBuffer>
-
-static QByteArray pngBytes(QColor c)
-{
-    QImage img(8, 6, QImage::Format_ARGB32);
-    img.fill(c);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return b;
-}
 
 JXDocument* ModelFixture::richDocument()
 {
@@ -97,7 +87,7 @@ JXDocument* ModelFixture::richDocument()
     b->setTaskInfo(task);
     // picture with a table on a topic
     JXImage* pic = new JXImage(JXKind::Picture);
-    pic->setImageData(pngBytes(Qt::green), QStringLiteral("png"));
+    pic->setImageData(pngBytes(QSize(8, 6), Qt::green, QImage::Format_ARGB32), QStringLiteral("png"));
     pic->setSize(QSizeF(80, 60));
     JXTable* table = new JXTable;
     table->rowCount = 1;
@@ -131,10 +121,10 @@ JXDocument* ModelFixture::richDocument()
     rel->control1 = QPointF(1.5, 2.5);
     rel->text()->setPlainText(QStringLiteral("label"));
     JXImage* free = new JXImage(JXKind::Picture);
-    free->setImageData(pngBytes(Qt::red), QStringLiteral("png"));
+    free->setImageData(pngBytes(QSize(8, 6), Qt::red, QImage::Format_ARGB32), QStringLiteral("png"));
     p->addShape(free, true);
     JXImage* clip = new JXImage(JXKind::Clipart);
-    clip->setImageData(pngBytes(Qt::red), QStringLiteral("png"));   // de-duplicated resource
+    clip->setImageData(pngBytes(QSize(8, 6), Qt::red, QImage::Format_ARGB32), QStringLiteral("png"));   // de-duplicated resource
     p->addShape(clip, true);
     // unknown parts kept
     a->unknownXmlRef().elements = QStringLiteral("<future x=\"1\"><inner>t</inner></future>");

@@ -109,7 +109,8 @@ void TestModelDocument::roundTripKeepsEveryObject()
     QCOMPARE(ModelFixture::contentOf(again.get()), a);
 }
 
-static QByteArray zipOf(const QList<QPair<QByteArray, QByteArray>>& entries)
+// A zip archive of those entries, written by libzip.
+static QByteArray libzipOf(const QList<QPair<QByteArray, QByteArray>>& entries)
 {
     zip_error_t err;
     zip_error_init(&err);
@@ -142,18 +143,18 @@ void TestModelDocument::loadResults_data()
     QTest::newRow("damaged zip") << QByteArray("PK\x03\x04 not really a zip at all", int(sizeof("PK\x03\x04 not really a zip at all")) - 1) << true << -1;
     QTest::newRow("foreign xml file") << QByteArray("<?xml version=\"1.0\"?><svg/>") << true << -1;
     QTest::newRow("foreign xml in zip")
-        << zipOf({{"mimetype", "application/vnd.halvex.ramiflow"},
+        << libzipOf({{"mimetype", "application/vnd.halvex.ramiflow"},
                   {"content.xml", "<ramiflow xmlns=\"urn:other\"><document/></ramiflow>"}})
         << true << -1;
-    QTest::newRow("zip without content") << zipOf({{"mimetype", "x"}}) << true << -1;
+    QTest::newRow("zip without content") << libzipOf({{"mimetype", "x"}}) << true << -1;
     QTest::newRow("newer major refused")
-        << zipOf({{"content.xml", "<ramiflow format=\"2.0\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"300000001\"/></pages></document></ramiflow>"}})
+        << libzipOf({{"content.xml", "<ramiflow format=\"2.0\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"300000001\"/></pages></document></ramiflow>"}})
         << true << -3;
     QTest::newRow("minimal document")
-        << zipOf({{"content.xml", "<ramiflow format=\"1.3\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"1\" name=\"P\"/></pages><later/></document></ramiflow>"}})
+        << libzipOf({{"content.xml", "<ramiflow format=\"1.3\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"1\" name=\"P\"/></pages><later/></document></ramiflow>"}})
         << true << 0;
     QTest::newRow("missing resource repaired")
-        << zipOf({{"content.xml", "<ramiflow format=\"1.0\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"300000001\"><item id=\"5\" kind=\"25\" src=\"resources/pictures/none.png\"/></page></pages></document></ramiflow>"}})
+        << libzipOf({{"content.xml", "<ramiflow format=\"1.0\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"300000001\"><item id=\"5\" kind=\"25\" src=\"resources/pictures/none.png\"/></page></pages></document></ramiflow>"}})
         << true << 1;
 }
 
@@ -188,7 +189,7 @@ void TestModelDocument::refusesEscapingEntries_data()
 void TestModelDocument::refusesEscapingEntries()
 {
     QFETCH(QByteArray, name);
-    const QByteArray bytes = zipOf({{"content.xml", "<ramiflow format=\"1.0\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"300000001\"/></pages></document></ramiflow>"},
+    const QByteArray bytes = libzipOf({{"content.xml", "<ramiflow format=\"1.0\" xmlns=\"urn:halvex:ramiflow:1\"><document><pages><page id=\"300000001\"/></pages></document></ramiflow>"},
                                     {name, "payload"}});
     const QString path = m_dir.filePath(QStringLiteral("hostile.rmfx"));
     QFile f(path);
@@ -252,16 +253,16 @@ void TestModelDocument::encryptedRoundTrip()
     QVERIFY(tampered.loadFromFile(badPath, 0) < 0);
 }
 
-using Edit = std::function<void(JXDocument*)>;
-Q_DECLARE_METATYPE(Edit)
+using DocumentEdit = std::function<void(JXDocument*)>;
+Q_DECLARE_METATYPE(DocumentEdit)
 
 static JXMMShape* topicA(JXDocument* d) { return d->pageByIndex(0)->centerTopic(true)->subShapeAt(0); }
 static JXMMShape* topicB(JXDocument* d) { return d->pageByIndex(0)->centerTopic(true)->subShapeAt(1); }
 
 void TestModelDocument::undoRestoresExactly_data()
 {
-    QTest::addColumn<Edit>("edit");
-    QTest::newRow("record: insert subtopic") << Edit([](JXDocument* d) {
+    QTest::addColumn<DocumentEdit>("edit");
+    QTest::newRow("record: insert subtopic") << DocumentEdit([](JXDocument* d) {
         JXPage* p = d->pageByIndex(0);
         ActionManager::preUndoAction(p, JXUndoKind::InsertTopic);
         ActionManager::backupLayoutData(2);
@@ -270,12 +271,12 @@ void TestModelDocument::undoRestoresExactly_data()
         ActionManager::addAddedItem(t);
         QVERIFY(ActionManager::addUndoAction());
     });
-    QTest::newRow("record: delete branch") << Edit([](JXDocument* d) {
+    QTest::newRow("record: delete branch") << DocumentEdit([](JXDocument* d) {
         ActionManager::preUndoAction(d->pageByIndex(0), JXUndoKind::DeleteShape);
         ActionManager::addDeletedItem(topicA(d));
         QVERIFY(ActionManager::addUndoAction());
     });
-    QTest::newRow("record: move and re-parent") << Edit([](JXDocument* d) {
+    QTest::newRow("record: move and re-parent") << DocumentEdit([](JXDocument* d) {
         ActionManager::preUndoAction(d->pageByIndex(0), JXUndoKind::MoveShape);
         ActionManager::backupLayoutData(0x3);
         JXMMShape* b = topicB(d);
@@ -283,7 +284,7 @@ void TestModelDocument::undoRestoresExactly_data()
         b->setPin(QPointF(500, 600));
         QVERIFY(ActionManager::addUndoAction());
     });
-    QTest::newRow("record: content and format") << Edit([](JXDocument* d) {
+    QTest::newRow("record: content and format") << DocumentEdit([](JXDocument* d) {
         ActionManager::preUndoAction(d->pageByIndex(0), JXUndoKind::ShapeFormat);
         ActionManager::addChangedItem(topicA(d), 0x2000);
         JXMMShape* a = topicA(d);
@@ -293,30 +294,30 @@ void TestModelDocument::undoRestoresExactly_data()
         a->clearNote();
         QVERIFY(ActionManager::addUndoAction());
     });
-    QTest::newRow("record: page properties") << Edit([](JXDocument* d) {
+    QTest::newRow("record: page properties") << DocumentEdit([](JXDocument* d) {
         ActionManager::preUndoAction(d->pageByIndex(0), JXUndoKind::Theme);
         ActionManager::backupLayoutData(0x8000);
         d->pageByIndex(0)->setThemeId(77);
         d->pageByIndex(0)->setSpacing(40, 50);
         QVERIFY(ActionManager::addUndoAction());
     });
-    QTest::newRow("NoteAction") << Edit([](JXDocument* d) {
+    QTest::newRow("NoteAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new NoteAction(topicA(d), QStringLiteral("Note")), true);
         topicA(d)->setNoteHtml(QStringLiteral("<p>changed</p>"));
     });
-    QTest::newRow("CommentAction") << Edit([](JXDocument* d) {
+    QTest::newRow("CommentAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new CommentAction(topicB(d), QStringLiteral("Comment")), true);
         topicB(d)->commentSheet()->autoComment()->text = QStringLiteral("more");
     });
-    QTest::newRow("HyperlinkAction") << Edit([](JXDocument* d) {
+    QTest::newRow("HyperlinkAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new HyperlinkAction(topicA(d), QStringLiteral("Link")), true);
         topicA(d)->hyperlinkSheet()->deleteHyperlink(0);
     });
-    QTest::newRow("AttachmentAction") << Edit([](JXDocument* d) {
+    QTest::newRow("AttachmentAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new AttachmentAction(topicB(d), QStringLiteral("Attach")), true);
         topicB(d)->attachmentSheet()->clear();
     });
-    QTest::newRow("TaskAction") << Edit([](JXDocument* d) {
+    QTest::newRow("TaskAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new TaskAction(d->pageByIndex(0), QStringLiteral("Task")), true);
         JXTaskInfo t = topicB(d)->taskInfo();
         t.progress = 1;
@@ -324,55 +325,55 @@ void TestModelDocument::undoRestoresExactly_data()
         topicA(d)->setTaskInfo(t);
         d->gantt.majorUnit = 1;
     });
-    QTest::newRow("TextTypingAction") << Edit([](JXDocument* d) {
+    QTest::newRow("TextTypingAction") << DocumentEdit([](JXDocument* d) {
         JXMMShape* a = topicA(d);
         d->actionManager()->addUndoAction(new TextTypingAction(a, a->text()->htmlText(), 2, QStringLiteral("Typing")), true);
         a->text()->setPlainText(QStringLiteral("typed"));
     });
-    QTest::newRow("TextReplaceAction") << Edit([](JXDocument* d) {
+    QTest::newRow("TextReplaceAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new TextReplaceAction(d->pageByIndex(0), {topicA(d), topicB(d)}, QStringLiteral("Replace Text")), true);
         topicA(d)->text()->replaceTextStr(QStringLiteral("Topic"), QStringLiteral("Item"), false, false, false);
         topicB(d)->text()->replaceTextStr(QStringLiteral("Topic"), QStringLiteral("Item"), false, false, false);
     });
-    QTest::newRow("TextFormatAction") << Edit([](JXDocument* d) {
+    QTest::newRow("TextFormatAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new TextFormatAction({topicA(d)}, 0x40, QStringLiteral("Text Format")), true);
         JXTextFormat f;
         f.charFormat.setFontWeight(75);
         topicA(d)->text()->setTextFormat(f, 0x40);
     });
-    QTest::newRow("OpeSlideAction") << Edit([](JXDocument* d) {
+    QTest::newRow("OpeSlideAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new OpeSlideAction(d->pageByIndex(0), QStringLiteral("Slide")), true);
         d->pageByIndex(0)->slideSheet().actSlideShow()->deleteSlidePage(0);
         d->pageByIndex(0)->slideSheet().createSlideShow(d->pageByIndex(0));
     });
-    QTest::newRow("PageAddAction") << Edit([](JXDocument* d) {
+    QTest::newRow("PageAddAction") << DocumentEdit([](JXDocument* d) {
         const int prev = d->activeIndex();
         JXPage* p = d->createPage(1);
         d->setActivePage(1);
         d->actionManager()->addUndoAction(new PageAddAction(d, p, prev), true);
     });
-    QTest::newRow("PageRemoveAction") << Edit([](JXDocument* d) {
+    QTest::newRow("PageRemoveAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new PageRemoveAction(d, 0), true);
         d->removePage(0);
     });
-    QTest::newRow("PageRenameAction") << Edit([](JXDocument* d) {
+    QTest::newRow("PageRenameAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new PageRenameAction(d->pageByIndex(1)), true);
         d->pageByIndex(1)->setName(QStringLiteral("renamed"));
     });
-    QTest::newRow("PageReorderAction") << Edit([](JXDocument* d) {
+    QTest::newRow("PageReorderAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new PageReorderAction(d), true);
         d->changePageOrder(0, 1);
     });
-    QTest::newRow("SwitchPageAction") << Edit([](JXDocument* d) {
+    QTest::newRow("SwitchPageAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new SwitchPageAction(d), true);
         d->setActivePage(0);
     });
-    QTest::newRow("WaterMarkAction") << Edit([](JXDocument* d) {
+    QTest::newRow("WaterMarkAction") << DocumentEdit([](JXDocument* d) {
         d->actionManager()->addUndoAction(new WaterMarkAction(d->watermark), true);
         d->watermark.text = QStringLiteral("FINAL");
         d->watermark.alpha = 10;
     });
-    QTest::newRow("ValueChangeAction") << Edit([](JXDocument* d) {
+    QTest::newRow("ValueChangeAction") << DocumentEdit([](JXDocument* d) {
         auto* a = new ValueChangeAction<int>(d->pageByIndex(0), {topicA(d), topicB(d)},
             [](JXItem* i) { return i->objToMMShape()->imagePos(); },
             [](JXItem* i, const int& v) { i->objToMMShape()->setImagePos(v, false); },
@@ -385,7 +386,7 @@ void TestModelDocument::undoRestoresExactly_data()
 
 void TestModelDocument::undoRestoresExactly()
 {
-    QFETCH(Edit, edit);
+    QFETCH(DocumentEdit, edit);
     std::unique_ptr<JXDocument> doc(ModelFixture::richDocument());
     const QByteArray before = ModelFixture::contentOf(doc.get());
     edit(doc.get());

@@ -13,12 +13,12 @@
 
 namespace {
 
-enum Kind { Relationship, Summary, Boundary };
+enum LineKind { RelationshipLine, SummaryLine, BoundaryLine };
 enum Change { PanelWeight, PanelDashes, DialogWidth, DialogDashes, PreviewWeight };
 
 // A map of three main topics with a relationship, a summary and a boundary;
 // returns the one asked for.
-JXShape* makeLine(MapFixture& f, Kind kind)
+JXShape* makeLine(MapFixture& f, LineKind kind)
 {
     const QVector<JXMMShape*> mains = f.build(3, 2);
     f.view.selectObject(mains[0], false);
@@ -28,7 +28,9 @@ JXShape* makeLine(MapFixture& f, Kind kind)
     f.view.insertBoundary(true);
     f.view.selectObject(mains[2], false);
     f.view.insertBoundary(false);
-    const int type = kind == Relationship ? JXKind::Relationship : kind == Summary ? JXKind::Summary : JXKind::Boundary;
+    const int type = kind == RelationshipLine ? JXKind::Relationship
+                     : kind == SummaryLine    ? JXKind::Summary
+                                              : JXKind::Boundary;
     for (JXObject* o : f.page->shapes())
         if (o->type() == type)
             return o->objToShape();
@@ -91,7 +93,8 @@ void TestModelLineFormat::oneValueKeepsTheLine_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("change");
-    const std::pair<const char*, Kind> kinds[] = {{"relationship", Relationship}, {"summary", Summary}, {"boundary", Boundary}};
+    const std::pair<const char*, LineKind> kinds[] = {{"relationship", RelationshipLine}, {"summary", SummaryLine},
+                                                      {"boundary", BoundaryLine}};
     const std::pair<const char*, Change> changes[] = {{"panel weight", PanelWeight}, {"panel dashes", PanelDashes},
                                                       {"dialog width", DialogWidth}, {"dialog dashes", DialogDashes},
                                                       {"weight preview", PreviewWeight}};
@@ -105,7 +108,7 @@ void TestModelLineFormat::oneValueKeepsTheLine()
     QFETCH(int, kind);
     QFETCH(int, change);
     MapFixture f;
-    JXShape* s = makeLine(f, Kind(kind));
+    JXShape* s = makeLine(f, LineKind(kind));
     QVERIFY(s);
     const JXLineFormat before = s->getLineFormat();
     QVERIFY(!before.paint.isNone());
@@ -160,9 +163,9 @@ void TestModelLineFormat::oneValueKeepsTheLine()
 void TestModelLineFormat::lineTickedAgainTakesItsColour_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("relationship") << int(Relationship);
-    QTest::newRow("summary") << int(Summary);
-    QTest::newRow("boundary") << int(Boundary);
+    QTest::newRow("relationship") << int(RelationshipLine);
+    QTest::newRow("summary") << int(SummaryLine);
+    QTest::newRow("boundary") << int(BoundaryLine);
 }
 
 // "Line color" off and on again: the line comes back as it was, weight changed.
@@ -170,7 +173,7 @@ void TestModelLineFormat::lineTickedAgainTakesItsColour()
 {
     QFETCH(int, kind);
     MapFixture f;
-    JXShape* s = makeLine(f, Kind(kind));
+    JXShape* s = makeLine(f, LineKind(kind));
     QVERIFY(s);
     JXLineFormat wanted = s->getLineFormat();
     f.view.selectObject(s, false);
@@ -201,7 +204,7 @@ void TestModelLineFormat::relationshipLineTypeIsDrawnAndSaved()
     QFETCH(QString, kinds);
     QFETCH(bool, alongAxes);
     MapFixture f;
-    JXShape* s = makeLine(f, Relationship);
+    JXShape* s = makeLine(f, RelationshipLine);
     QVERIFY(s);
     auto* rel = s->objToRelatConnector();
     QVERIFY(rel);

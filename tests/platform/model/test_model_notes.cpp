@@ -10,6 +10,7 @@
 #include "JXPage.h"
 #include "JXText.h"
 #include "TestConfigDir.h"
+#include "TestPictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -19,17 +20,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray png(QColor c)
-{
-    QImage img(4, 3, QImage::Format_RGB32);
-    img.fill(c);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
-}
 
 QString writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -85,7 +75,7 @@ void TestModelNotes::registeredPictureRoundTrip()
 {
     TestConfigDir config;
     NoteDoc d;
-    const QByteArray bytes = png(Qt::blue);
+    const QByteArray bytes = pngBytes(QSize(4, 3), Qt::blue);
     const QString file = writeFile(d.page->pictureFolder() + QStringLiteral("/n1.png"), bytes);
     QVERIFY(!file.isEmpty());
     QVERIFY(JXHtmlSdk::createFileHandle(file, true));
@@ -183,7 +173,7 @@ void TestModelNotes::missingPictureIsRepaired()
 {
     TestConfigDir config;
     NoteDoc d;
-    const QString file = writeFile(d.page->pictureFolder() + QStringLiteral("/gone.png"), png(Qt::red));
+    const QString file = writeFile(d.page->pictureFolder() + QStringLiteral("/gone.png"), pngBytes(QSize(4, 3), Qt::red));
     QVERIFY(JXHtmlSdk::createFileHandle(file, false));
     d.topic->setNoteHtml(QStringLiteral("<img src=\"%1\"/>").arg(file));
     JXResourceSet res;
@@ -203,7 +193,7 @@ void TestModelNotes::pictureTravelsWithCopiedTopic()
 {
     TestConfigDir config;
     NoteDoc a, b;
-    const QByteArray bytes = png(Qt::green);
+    const QByteArray bytes = pngBytes(QSize(4, 3), Qt::green);
     const QString file = writeFile(a.page->pictureFolder() + QStringLiteral("/copy.png"), bytes);
     QVERIFY(JXHtmlSdk::createFileHandle(file, false));
     a.topic->setNoteHtml(QStringLiteral("<img src=\"%1\"/>").arg(file));

@@ -22,7 +22,7 @@
 namespace {
 
 using Geometry = QMap<uint, QRectF>;
-using Edit = std::function<void(MapFixture&, const QVector<JXMMShape*>&)>;
+using LayoutEdit = std::function<void(MapFixture&, const QVector<JXMMShape*>&)>;
 
 // Every shown topic is in the index at the place layout gave it.
 QString indexMismatch(JXPage* page)
@@ -98,7 +98,7 @@ JXMMShape* deepTopic(JXPage* page)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(LayoutEdit)
 
 class TestModelPageLayout : public QObject
 {
@@ -236,21 +236,21 @@ void TestModelPageLayout::deleteUndoRedoGiveBackEveryRectangle()
 void TestModelPageLayout::incrementalWritesWhatFullLayoutWrites_data()
 {
     QTest::addColumn<int>("layout");
-    QTest::addColumn<Edit>("edit");
-    const Edit subTopic = [](MapFixture& f, auto&) {
+    QTest::addColumn<LayoutEdit>("edit");
+    const LayoutEdit subTopic = [](MapFixture& f, auto&) {
         f.view.selectObject(deepTopic(f.page), false);
         QVERIFY(f.view.insertSubTopic());
     };
-    const Edit sibling = [](MapFixture& f, auto&) {
+    const LayoutEdit sibling = [](MapFixture& f, auto&) {
         f.view.selectObject(deepTopic(f.page), false);
         QVERIFY(f.view.insertTopic(0));
     };
-    const Edit remove = [](MapFixture& f, auto&) {
+    const LayoutEdit remove = [](MapFixture& f, auto&) {
         f.view.selectObject(deepTopic(f.page), false);
         f.view.deleteShape();
     };
-    const Edit collapse = [](MapFixture& f, auto& m) { f.view.toggleCollapse(m[1]); };
-    const Edit longerText = [](MapFixture& f, auto& m) {
+    const LayoutEdit collapse = [](MapFixture& f, auto& m) { f.view.toggleCollapse(m[1]); };
+    const LayoutEdit longerText = [](MapFixture& f, auto& m) {
         m[2]->subShapeAt(1)->text()->setPlainText(QStringLiteral("A much longer text\non two lines"));
         m[2]->subShapeAt(1)->calcLayout();
         JXLayoutMindmap::reLayoutMindMap(f.page);
@@ -271,7 +271,7 @@ void TestModelPageLayout::incrementalWritesWhatFullLayoutWrites_data()
 void TestModelPageLayout::incrementalWritesWhatFullLayoutWrites()
 {
     QFETCH(int, layout);
-    QFETCH(Edit, edit);
+    QFETCH(LayoutEdit, edit);
     MapFixture f;
     f.page->setLayoutCodeValue(layout);
     buildLargeMap(f.page, 400);
@@ -429,22 +429,22 @@ void TestModelPageLayout::mapSideCommandSavedAndCopied()
 
 void TestModelPageLayout::editsKeepMainTopicSides_data()
 {
-    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<LayoutEdit>("edit");
     QTest::addColumn<bool>("bigCollapsed"); // the tall first branch starts collapsed
-    QTest::newRow("expand a branch") << Edit([](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]); }) << true;
-    QTest::newRow("collapse a branch") << Edit([](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]); }) << false;
+    QTest::newRow("expand a branch") << LayoutEdit([](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]); }) << true;
+    QTest::newRow("collapse a branch") << LayoutEdit([](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]); }) << false;
     QTest::newRow("collapse a deeper topic")
-        << Edit([](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]->subShapeAt(0)); }) << false;
-    QTest::newRow("show all levels") << Edit([](MapFixture& f, auto&) {
+        << LayoutEdit([](MapFixture& f, auto& m) { f.view.toggleCollapse(m[0]->subShapeAt(0)); }) << false;
+    QTest::newRow("show all levels") << LayoutEdit([](MapFixture& f, auto&) {
         JXToggleDrill::displayShapesByLevel(f.page, nullptr, 10000, true); }) << true;
     QTest::newRow("insert a main topic first")
-        << Edit([](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.insertTopic(1); }) << false;
+        << LayoutEdit([](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.insertTopic(1); }) << false;
     QTest::newRow("insert a sub-topic into a collapsed branch")
-        << Edit([](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.insertSubTopic(); }) << true;
+        << LayoutEdit([](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.insertSubTopic(); }) << true;
     QTest::newRow("delete the tall branch")
-        << Edit([](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.deleteShape(); }) << false;
+        << LayoutEdit([](MapFixture& f, auto& m) { f.view.selectObject(m[0], false); f.view.deleteShape(); }) << false;
     QTest::newRow("move a branch under another")
-        << Edit([](MapFixture& f, auto& m) { f.view.moveTopics({m[0]}, m[5], -1, QPointF(), 5); }) << false;
+        << LayoutEdit([](MapFixture& f, auto& m) { f.view.moveTopics({m[0]}, m[5], -1, QPointF(), 5); }) << false;
 }
 
 // In a balanced map, opening or closing a branch, adding, removing or moving
@@ -452,7 +452,7 @@ void TestModelPageLayout::editsKeepMainTopicSides_data()
 // result equals a layout from scratch and undo gives the old map back.
 void TestModelPageLayout::editsKeepMainTopicSides()
 {
-    QFETCH(Edit, edit);
+    QFETCH(LayoutEdit, edit);
     QFETCH(bool, bigCollapsed);
     MapFixture f;
     f.page->setLayoutCodeValue(11);
@@ -864,8 +864,8 @@ QString firstCover(JXPage* page, const QRectF& r, const JXMMShape* self)
 
 void TestModelPageLayout::grownNeighbourMovesFloatingAside_data()
 {
-    QTest::addColumn<Edit>("grow");
-    QTest::newRow("a picture in the topic") << Edit([](MapFixture& f, auto& m) {
+    QTest::addColumn<LayoutEdit>("grow");
+    QTest::newRow("a picture in the topic") << LayoutEdit([](MapFixture& f, auto& m) {
         QTemporaryDir dir;
         QImage img(260, 180, QImage::Format_RGB32);
         img.fill(Qt::darkGreen);
@@ -874,7 +874,7 @@ void TestModelPageLayout::grownNeighbourMovesFloatingAside_data()
         f.view.selectObject(m[1]->subShapeAt(0), false);
         QVERIFY(f.view.insertPicture(path));
     });
-    QTest::newRow("subtopics") << Edit([](MapFixture& f, auto& m) {
+    QTest::newRow("subtopics") << LayoutEdit([](MapFixture& f, auto& m) {
         for (int i = 0; i < 4; ++i) {
             f.view.selectObject(m[1]->subShapeAt(0), false);
             QVERIFY(f.view.insertSubTopic());
@@ -887,7 +887,7 @@ void TestModelPageLayout::grownNeighbourMovesFloatingAside_data()
 // both back.
 void TestModelPageLayout::grownNeighbourMovesFloatingAside()
 {
-    QFETCH(Edit, grow);
+    QFETCH(LayoutEdit, grow);
     MapFixture f;
     f.page->setLayoutCodeValue(6);
     f.root->markLayoutDirty();
