@@ -34,19 +34,9 @@
 #include "UrlSink.h"
 #include "WebUserCenterDialog.h"
 #include "app_test_config.h"
+#include "TestPictures.h"
 
 namespace {
-QByteArray pngBytes(const QColor& colour)
-{
-    QImage image(48, 48, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QToolButton* accountButtonOf(AppFrame* frame)
 {
     return qobject_cast<QToolButton*>(frame->guideTarget(AppFrame::GuideTarget::Register));
@@ -135,7 +125,7 @@ private slots:
         QFETCH(int, delayMs);
         QFETCH(bool, fromNetwork);
         FakeHttpServer pictures;
-        pictures.reply("GET", "/profile/u1.png", status, pngBytes(Qt::red), {{"Content-Type", "image/png"}}, delayMs);
+        pictures.reply("GET", "/profile/u1.png", status, pngBytes(QSize(48, 48), Qt::red, QImage::Format_ARGB32), {{"Content-Type", "image/png"}}, delayMs);
         auto window = makeMainWindow();
         AppFrame* frame = AppFrame::of(window.get());
         JXCloudManager* cloud = JXCloudManager::of(frame);
