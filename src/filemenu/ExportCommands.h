@@ -20,8 +20,7 @@ public:
     // Writes the export of that kind (format number) to path; fromCommand
     // opens the result. False when cancelled or the writer failed.
     bool exportFormatTo(int kind, QString path, const QString& selectedFilter, bool fromCommand);
-    // The File menu's Export page (made with the File menu).
-    // Made with the other File menu pages, when first asked for.
+    // The File menu's Export page, made with the other File menu pages when first asked for.
     ExportPage* exportPage() const { frame().ensureBackstagePages(); return m_exportPage; }
     void setExportPage(ExportPage* page) { m_exportPage = page; }
     bool exportDocumentTo(const QString& path, const QString& filter) override { return exportDocumentAs(path, filter); }

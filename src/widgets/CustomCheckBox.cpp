@@ -60,8 +60,8 @@ void CustomCheckBox::setPixmap(const QPixmap& picture, int maxWidth, bool keepEx
 
 bool CustomCheckBox::event(QEvent* event)
 {
-    if (WidgetSkin::takeRestyleEvent(event, false, [this, event] {
-            WidgetSkin::restyleWith(this, event, radioCheckStyleSheet(CheckStyleParams(21)));
+    if (WidgetSkin::takeRestyleEvent(event, false, [this] {
+            WidgetSkin::restyleWith(this, radioCheckStyleSheet(CheckStyleParams(21)));
         }))
         return true;
     return QCheckBox::event(event);

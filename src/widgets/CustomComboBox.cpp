@@ -56,7 +56,7 @@ CustomComboBox::CustomComboBox(QWidget* parent) : QComboBox(parent)
     }
 }
 
-void CustomComboBox::restyle(const QEvent* event)
+void CustomComboBox::restyle()
 {
     const bool dark = StyleEnv::dark();
     ComboBoxStyleParams params;
@@ -66,7 +66,7 @@ void CustomComboBox::restyle(const QEvent* event)
         params.hoverBorderColor = dark ? QStringLiteral("#646466") : QStringLiteral("#e6e6e6");
         params.dropDown.backgroundColor = dark ? QStringLiteral("#49494b") : QStringLiteral("#ebebf5");
     }
-    WidgetSkin::restyleWith(this, event, comboBoxStyleSheet(params));
+    WidgetSkin::restyleWith(this, comboBoxStyleSheet(params));
     if (QLineEdit* edit = lineEdit()) {
         StyleSheetParams editParams(3);
         editParams.borderRadius = 6;
@@ -77,13 +77,13 @@ void CustomComboBox::restyle(const QEvent* event)
             editParams.backgroundColor = dark ? QStringLiteral("#353537") : QStringLiteral("#ffffff");
             editParams.disabledBackgroundColor = dark ? QStringLiteral("#353738") : QStringLiteral("#eeeeee");
         }
-        WidgetSkin::restyleWith(edit, event, themeStyleSheet(editParams));
+        WidgetSkin::restyleWith(edit, themeStyleSheet(editParams));
     }
 }
 
 bool CustomComboBox::event(QEvent* event)
 {
-    if (WidgetSkin::takeRestyleEvent(event, false, [this, event] { restyle(event); }))
+    if (WidgetSkin::takeRestyleEvent(event, false, [this] { restyle(); }))
         return true;
     return QComboBox::event(event);
 }

@@ -47,7 +47,7 @@ protected:
 
 private:
     // For a Show event the sheets the widgets already have are kept.
-    void restyle(const QEvent* event = nullptr);
+    void restyle();
 
     bool m_popupOpen = false;
     QFrame* m_popupFrame = nullptr;

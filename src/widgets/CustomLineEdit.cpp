@@ -13,7 +13,7 @@ CustomLineEdit::CustomLineEdit(QWidget* parent) : QLineEdit(parent)
 
 bool CustomLineEdit::event(QEvent* event)
 {
-    if (WidgetSkin::takeRestyleEvent(event, false, [this, event] { WidgetSkin::restyleWith(this, event, lineEditStyleSheet(0)); }))
+    if (WidgetSkin::takeRestyleEvent(event, false, [this] { WidgetSkin::restyleWith(this, lineEditStyleSheet(0)); }))
         return true;
     return QLineEdit::event(event);
 }

@@ -38,7 +38,7 @@ bool isRestyleEvent(const QEvent* event, bool alwaysOnStyle)
     return event->type() == QEvent::StyleChange && (alwaysOnStyle || isThemeSwitch());
 }
 
-void restyleWith(QWidget* widget, const QEvent*, const QString& sheet)
+void restyleWith(QWidget* widget, const QString& sheet)
 {
     // A widget that has the sheet already keeps it: on Show it is polished, and
     // a style change during a skin switch comes from its polish (an ancestor's

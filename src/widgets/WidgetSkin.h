@@ -29,7 +29,7 @@ bool isRestyleEvent(const QEvent* event, bool alwaysOnStyle);
 
 // Sets the style sheet for a restyle event; a widget that has the sheet
 // already keeps it (setting it again would only polish it once more).
-void restyleWith(QWidget* widget, const QEvent* event, const QString& sheet);
+void restyleWith(QWidget* widget, const QString& sheet);
 
 // Light large-picture path (":/area/image32/...png") -> path for the skin and
 // scale. Empty when the name is not a ":/...png" resource path.
