@@ -48,7 +48,12 @@ QImage iconOf(RibbonBar* bar, RibbonButton* button)
 // through the window system as a user's.
 QPoint pointTo(QWidget* window, const QPoint& global)
 {
+    // The server's own pointer events come first: asking it where the pointer
+    // is answers after the move's events, which run now, so none of them
+    // reaches a menu opened later (a late move off it closes it).
     QCursor::setPos(global);
+    QTest::qWaitFor([&global] { return QCursor::pos() == global; });
+    QCoreApplication::processEvents();
     QWindow* handle = window->window()->windowHandle();
     const QPoint local = handle->mapFromGlobal(global);
     QTest::mouseMove(handle, local);
